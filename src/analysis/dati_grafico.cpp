@@ -214,6 +214,7 @@ void GraficoMulti::Azzera()
     for (SerieGrafico& s : serie)
         s = SerieGrafico{u"-"_s, {}, false};
     indice = -1;
+    aperte = 0;
 }
 
 namespace {
@@ -221,6 +222,7 @@ namespace {
 void apriSerieSuccessiva(GraficoMulti& g)
 {
     g.indice = (g.indice + 1) % GraficoMulti::numeroSerie;
+    g.aperte = qMin(g.aperte + 1, GraficoMulti::numeroSerie);
     SerieGrafico& s = g.serie[g.indice];
     s.punti.clear();
     s.negativi = false;

@@ -94,6 +94,9 @@ struct GraficoMulti {
     std::array<SerieGrafico, numeroSerie> serie;
     std::array<quint32, numeroSerie> colori{};
     int indice = -1;
+    /// Series opened since "Azzera", at most numeroSerie: once the current one has gone
+    /// round, every series holds data again.
+    int aperte = 0;
     int lunghezzaTitolo = 100;  // 100 in the multi-bar window, 10 in the multi-line one
 
     void Azzera();

@@ -133,7 +133,7 @@ platform::Result sommaMesiConto(const QString& numConto, int anno, SaldiAnno& sa
 
 namespace {
 
-std::vector<SaldiAnno> aggiornaSaldi(const QStringList& conti, int anno, int threads)
+std::vector<SaldiAnno> aggiornaSaldi(const QStringList& conti, int anno, int threads, bool sempre)
 {
     const std::size_t n = std::size_t(conti.size());
     // Every lock before any month file is read, so no sheet saves between the sum and
@@ -177,7 +177,7 @@ std::vector<SaldiAnno> aggiornaSaldi(const QStringList& conti, int anno, int thr
         }
         const SaldiAnno nuovi = comeNelFile(somme[i]);
         cashbook::StatoSaldi& s = cashbook::statoSaldi();
-        if (!s.saldiParziali && stessiValori(s.SaldiEntrate, nuovi.entrate) &&
+        if (!sempre && !s.saldiParziali && stessiValori(s.SaldiEntrate, nuovi.entrate) &&
             stessiValori(s.SaldiUscite, nuovi.uscite))
             continue;
         s.SaldiEntrate = nuovi.entrate;
@@ -191,13 +191,14 @@ std::vector<SaldiAnno> aggiornaSaldi(const QStringList& conti, int anno, int thr
 
 }  // namespace
 
-std::vector<SaldiAnno> aggiornaSaldiConti(const QStringList& conti, int anno, int threads)
+std::vector<SaldiAnno> aggiornaSaldiConti(const QStringList& conti, int anno, int threads,
+                                          bool sempre)
 {
     // The cash book's reader loads the totals into its own state; what it held comes back.
     cashbook::StatoSaldi& s = cashbook::statoSaldi();
     const SaldiAnno prima{s.SaldiEntrate, s.SaldiUscite};
     const bool parziali = s.saldiParziali;
-    std::vector<SaldiAnno> risultato = aggiornaSaldi(conti, anno, threads);
+    std::vector<SaldiAnno> risultato = aggiornaSaldi(conti, anno, threads, sempre);
     s.SaldiEntrate = prima.entrate;
     s.SaldiUscite = prima.uscite;
     s.saldiParziali = parziali;
@@ -219,7 +220,7 @@ SaldiAnno sommaSchedaUnica(const QString& percorso, int da, int a)
 SaldiAnno CalcolaSaldiMensili(const cashbook::Conto& conto, int anno)
 {
     if (!conto.schedaUnica)
-        return aggiornaSaldiConti({conto.numero}, anno, 1).front();
+        return aggiornaSaldiConti({conto.numero}, anno, 1, true).front();
     // Every key of the year with a month 1..12.
     SaldiAnno s = sommaSchedaUnica(cashbook::percorsoMese({conto, 1, anno}), 500 * anno + 35,
                                    500 * anno + 35 * 12 + 34);

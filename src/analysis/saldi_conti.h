@@ -33,19 +33,20 @@ struct SaldiAnno {
 /// Brings the totals files of ordinary accounts' year up to date with their month files:
 /// every account's totals lock is taken first (refused: that account's file is read as it
 /// is), the month files are summed on threads threads, and a totals file is rewritten
-/// only when one of its 24 values, as the file stores it, changed; a missing file counts
-/// as zeros. A month file read only in part leaves its account's totals file alone (shown
-/// once, as its reader does). The values returned are those of the totals files
+/// only when one of its 24 values, as the file stores it, changed (a missing file counts
+/// as zeros), or always with sempre. A month file read only in part leaves its account's totals
+/// file alone (shown once, as its reader does). The values returned are those of the totals files
 /// afterwards. Shows "Nel salvataggio saldi" when a write fails. The cash book's loaded
 /// totals (statoSaldi) are left as they were.
-std::vector<SaldiAnno> aggiornaSaldiConti(const QStringList& conti, int anno, int threads);
+std::vector<SaldiAnno> aggiornaSaldiConti(const QStringList& conti, int anno, int threads,
+                                          bool sempre = false);
 
 /// The movements of a single sheet whose date key lies in da..a: income and expense by
 /// month of the key (month 0 holds keys of no month). A missing sheet gives zeros.
 SaldiAnno sommaSchedaUnica(const QString& percorso, int da, int a);
 
 /// The monthly balances of an account and year: from its single sheet, or from its totals
-/// file brought up to date.
+/// file rewritten from the month files (zeros for a year without movements).
 SaldiAnno CalcolaSaldiMensili(const cashbook::Conto& conto, int anno);
 
 /// The grid of the monthly balances: 14 rows by month or 6 by quarter, the total row

@@ -44,9 +44,18 @@ void ValutaFormula(const RecArchivio* arc, int pos, const QString& corrente, con
     bool soloPositivo = false;
     QString f = base::Maiuscolo(formula);
 
-    // A date, time or user macro makes the result a text.
+    // A date, time or user macro makes the result a text. The document macros the record
+    // editor knows (the signatures among them) are expanded too, so a value the editor
+    // showed and saved is not turned into its bare key by a later recalculation.
     if (SostituisciMacroFormula(f))
         numerico = false;
+    if (QString conMacro; f.contains(u'[')) {
+        SostituisciMacroDoc(f, {}, {}, conMacro, {}, {});
+        if (conMacro != f) {
+            f = conMacro;
+            numerico = false;
+        }
+    }
 
     const int arita = arc ? qMin(arc->Arita, MaxCampiArchivio) : 0;
     for (int i = 1; i <= arita && f.contains(u'['); ++i) {
@@ -72,7 +81,8 @@ void ValutaFormula(const RecArchivio* arc, int pos, const QString& corrente, con
         } else if (f.startsWith(u"COD("_s)) {
             f = CodificaCifre(f);
             numerico = false;
-        } else if (f.startsWith(u'[')) {
+        } else if (f.startsWith(u'[') || f.startsWith(u'=')) {
+            // "=" marks a text as the record editor reads it.
             f = f.mid(1).trimmed();
             numerico = false;
         }

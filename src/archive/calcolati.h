@@ -15,7 +15,7 @@ inline constexpr int MaxPassateFormule = 61;
 
 /// The value the formula gives the field at pos. A formula that does not evaluate leaves
 /// its substituted text; "RISPOS" with a result not above 0 gives corrente. Reads the
-/// working date, the login and the settings for the date and user macros.
+/// working date, the login and the settings for the date, user and document macros.
 void ValutaFormula(const RecArchivio* arc, int pos, const QString& corrente, const QString& formula,
                    QString& risultato, const REC_254& rec);
 /// Rewrites in rec every field whose formula gives a new value; "#" formulas only while

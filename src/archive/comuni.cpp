@@ -12,6 +12,7 @@
 #include "platform/save_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -265,6 +266,11 @@ platform::Result SalvaComuni(std::vector<RigaComune> righe, const FileComuni& fi
         testo.append(capacita - testo.size(), ' ');
         record.push_back(RecordComune{std::int32_t(i + 1), 'N', testo});
     }
+    // The old table stays beside the new one with the extension "Bak"; the new one replaces
+    // it whole, so a failed save still leaves it in place.
+    if (QFileInfo::exists(file.percorso))
+        (void)platform::copyWholeFile(file.percorso,
+                                      base::SostituisciEstensione(file.percorso, u"Bak"_s));
     const platform::Result esito =
         platform::writeWholeFile(file.percorso, BytesRecordComuni(record, file.dimensioneRecord));
     if (!esito) {

@@ -76,8 +76,9 @@ struct RigaComune {
 };
 
 /// Sorts the rows by town and writes those with a town, numbered by their sorted row
-/// (from 1). The file is replaced as a whole, so a failure leaves the old table as it was;
-/// the failure is shown and returned, success shows "Salvataggio CAP effettuato".
+/// (from 1). The old table is first copied to the extension "Bak"; the file is replaced as a
+/// whole, so a failure leaves the old table as it was; the failure is shown and returned,
+/// success shows "Salvataggio CAP effettuato".
 [[nodiscard]] platform::Result SalvaComuni(std::vector<RigaComune> righe, const FileComuni& file);
 
 }  // namespace archive

@@ -224,7 +224,6 @@ QString CalcolaFormulaCampo(int pos, const QString& corrente, const QString& for
     const RecArchivio* arc = s.ArchivioInser;
     QString f;
     SostituisciMacroDoc(base::Maiuscolo(formula), {}, {}, f, {}, {});
-    f = base::Maiuscolo(f);
     CopiaGrigliaInCompleta();
     const int arita = arc ? qMin(arc->Arita, MaxCampiArchivio) : 0;
     for (int i = 1; i <= arita && f.contains(u'['); ++i) {
@@ -345,6 +344,12 @@ std::vector<RisultatoComune> ComuniCandidati(const QString& comune, int famiglia
 
 IndicatoreLunghezzaInser IndicatoreLunghezza()
 {
+    const StatoInser& s = statoInser();
+    return IndicatoreLunghezza(s.valoriRighe.value(s.rigaCorrente));
+}
+
+IndicatoreLunghezzaInser IndicatoreLunghezza(const QString& valore)
+{
     StatoInser& s = statoInser();
     IndicatoreLunghezzaInser out;
     const int riga = s.rigaCorrente;
@@ -354,7 +359,7 @@ IndicatoreLunghezzaInser IndicatoreLunghezza()
     const INF_CAMPI* c = campo(p);
     if (!c)
         return out;
-    const int n = int(s.valoriRighe.value(riga).size());
+    const int n = int(valore.size());
     out.testo = u"Lung. "_s + base::InteroInTesto(n) + u'/' + base::InteroInTesto(c->LunghCampo);
     out.troppoLungo = n > c->LunghCampo;
     out.beep = out.troppoLungo && n > s.lunghezzaMostrata;

@@ -46,5 +46,7 @@ struct IndicatoreLunghezzaInser {
     bool beep = false;
 };
 [[nodiscard]] IndicatoreLunghezzaInser IndicatoreLunghezza();
+/// The same for the value being typed into the current row, before it is committed.
+[[nodiscard]] IndicatoreLunghezzaInser IndicatoreLunghezza(const QString& valore);
 
 }  // namespace archive

@@ -457,7 +457,8 @@ bool SalvaDati(bool notifica, bool mostraFatto)
     if (s.ModificaOk) {
         if (s.opzioni.segnalaSalvataggio)
             base::presenter().beep();
-        if (!RiscriviElemento(*arc, s.ElementoInser, nuovo))
+        // The editor's own formulas ran on the values it shows: those are stored.
+        if (!RiscriviElemento(*arc, s.ElementoInser, nuovo, false))
             return nonSalvato();
         s.TestoRecordInser = s.ElementoInser->STR_ELEM;
         const bool senzaMov = art && s.opzioni.nonRegistrareMovQta;

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -799,8 +800,18 @@ bool RicercaPrecedenteDisponibile()
 bool RicercaSuccessivaDisponibile()
 {
     const StatoRicerca& s = statoRicerca();
-    return s.ArchivioRicerca && std::int64_t(s.ArchivioRicerca->DAT.MaskNumPrecRic) >=
-                                    std::int64_t(s.MascheraRicerca) * 2;
+    // No search remembered yet (mask 0): nothing comes after.
+    return s.ArchivioRicerca && s.MascheraRicerca > 0 &&
+           std::int64_t(s.ArchivioRicerca->DAT.MaskNumPrecRic) >=
+               std::int64_t(s.MascheraRicerca) * 2;
+}
+
+QString TestoTempoRicerca(qint64 millisecondi)
+{
+    // Each second shown counts a hundredth of a second.
+    return QTime(0, 0)
+        .addMSecs(int(std::min<qint64>(millisecondi * 100, 86'399'999)))
+        .toString(u"HH:mm:ss"_s);
 }
 
 bool EsistonoRicercheMemorizzate()

@@ -165,6 +165,9 @@ void MostraRicercaMemorizzata(int maschera);
 void ScorriRicercheMemorizzate(bool precedente);
 [[nodiscard]] bool RicercaPrecedenteDisponibile();
 [[nodiscard]] bool RicercaSuccessivaDisponibile();
+/// The time a search took as "Label_Tempo" shows it: hh:mm:ss where each second shown is a
+/// hundredth of a second taken.
+[[nodiscard]] QString TestoTempoRicerca(qint64 millisecondi);
 /// At least one element carries a remembered search.
 [[nodiscard]] bool EsistonoRicercheMemorizzate();
 

@@ -118,10 +118,13 @@ TEST_F(SaldiContiTest, AYearWithoutMovementsShowsEmptyCells)
     EXPECT_EQ(g.cell(0, 13), u"Totale"_s);
 }
 
-TEST_F(SaldiContiTest, Issue27_TotalsFileIsWrittenOnlyWhenAValueChanged)
+TEST_F(SaldiContiTest, Issue27_TheTotalBalancesRewriteATotalsFileOnlyWhenAValueChanged)
 {
     const QString path = cashbook::NomeFileSaldi(u"01"_s, 2024);
-    (void)CalcolaSaldiMensili(u"Cassa"_s, 2024);
+    report::GrigliaTesti g(6, 100, 1, 1);
+    bool unica = false;
+    const int n = ElencaContiSaldiTotali(g, unica);
+    CalcolaSaldiTotali(g, n, 12, 2024, false, 1);
     const QByteArray scritto = readBytes(path);
     ASSERT_FALSE(scritto.isEmpty());
     const QDateTime vecchia(QDate(2001, 1, 1), QTime(0, 0));
@@ -132,18 +135,42 @@ TEST_F(SaldiContiTest, Issue27_TotalsFileIsWrittenOnlyWhenAValueChanged)
     }
     // Same values: the file is not touched, so a window without the modifying right
     // changes nothing.
-    (void)CalcolaSaldiMensili(u"Cassa"_s, 2024);
+    CalcolaSaldiTotali(g, n, 12, 2024, false, 1);
     EXPECT_EQ(QFileInfo(path).lastModified(), vecchia);
     // A year without movements and without a totals file gets none.
-    (void)CalcolaSaldiMensili(u"Cassa"_s, 2019);
+    CalcolaSaldiTotali(g, n, 12, 2019, false, 1);
     EXPECT_FALSE(QFileInfo::exists(cashbook::NomeFileSaldi(u"01"_s, 2019)));
     // A changed month file is a changed value.
     mese(u"01"_s, 2, 2024, {{1, 2, 2024, 60, u"E0012"}});
-    const SaldiAnno s = CalcolaSaldiMensili(u"Cassa"_s, 2024);
+    CalcolaSaldiTotali(g, n, 12, 2024, false, 1);
     EXPECT_NE(QFileInfo(path).lastModified(), vecchia);
-    EXPECT_EQ(s.entrate[2], 60);
     ASSERT_TRUE(cashbook::LeggiSaldi(u"01"_s, 2024).ok);
     EXPECT_EQ(cashbook::statoSaldi().SaldiEntrate[2], 60);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+TEST_F(SaldiContiTest, Issue89_CalcolaAlwaysRewritesTheTotalsFileAndAYearWithoutMovementsGetsZeros)
+{
+    const QString path = cashbook::NomeFileSaldi(u"01"_s, 2024);
+    (void)CalcolaSaldiMensili(u"Cassa"_s, 2024);
+    const QByteArray scritto = readBytes(path);
+    ASSERT_FALSE(scritto.isEmpty());
+    // A totals file that disagrees with nothing is written again all the same.
+    const QDateTime vecchia(QDate(2001, 1, 1), QTime(0, 0));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(vecchia, QFileDevice::FileModificationTime));
+    }
+    (void)CalcolaSaldiMensili(u"Cassa"_s, 2024);
+    EXPECT_NE(QFileInfo(path).lastModified(), vecchia);
+    EXPECT_EQ(readBytes(path), scritto);
+    // A year without movements: a file of twelve months of zeros.
+    const SaldiAnno s = CalcolaSaldiMensili(u"Cassa"_s, 2019);
+    EXPECT_EQ(s.entrate[6], 0);
+    cashbook::SaldiMesi zeri{};
+    EXPECT_EQ(readBytes(cashbook::NomeFileSaldi(u"01"_s, 2019)),
+              cashbook::formatTotalsFile(zeri, zeri));
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 

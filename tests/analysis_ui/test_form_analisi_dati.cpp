@@ -3,6 +3,8 @@
 #include "analysis/ui/form_analisi_dati.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
+#include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "report/anteprima.h"
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -258,6 +261,34 @@ TEST_F(FormAnalisiTest, KeptOptionsSurviveTheNextOpening)
     clic(g, u"BitBtn3"_s);
     EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Valore numerico errato (abc)"_s});
     EXPECT_EQ(analysis::ui::memoriaAnalisi().divisore, 0.0);
+}
+
+TEST_F(FormAnalisiTest, Issue89_ANonNumberLeftInTheValueOrThresholdFieldIsReportedAsBadData)
+{
+    analysis::ui::TFormpStat f;
+    f.IniziaFinestraAnalisi();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.findChild<QTabWidget*>()->setCurrentIndex(2);
+    clic(f, u"CheckBox10"_s);
+    for (const QString& nome : {u"Edit3"_s, u"Edit_Perc"_s}) {
+        SCOPED_TRACE(nome.toStdString());
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        QLineEdit* campo = figlio<QLineEdit>(f, nome);
+        ASSERT_TRUE(campo->isVisible());
+        campo->setFocus();
+        campo->clear();
+        QTest::keyClicks(campo, u"12,5"_s);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        EXPECT_EQ(campo->text(), base::FormattaNumero(17, true, 12.5));
+        campo->setFocus();
+        campo->clear();
+        QTest::keyClicks(campo, u"abc"_s);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        EXPECT_EQ(campo->text(), u"abc"_s) << "the text stays";
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: dati numerici errati"_s});
+    }
 }
 
 TEST_F(FormAnalisiTest, ConfigurationRoundTripsThroughTheChooser)

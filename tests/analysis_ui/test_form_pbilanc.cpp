@@ -1,9 +1,11 @@
 #include "analysis/analisi_fixture.h"
 #include "analysis/ui/form_pbilanc.h"
+#include "analysis/ui/form_pricerc.h"
 #include "base/percorsi_condivisi.h"
 #include "report/configurazioni.h"
 #include "report/ui/griglia_widget.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,6 +15,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -137,6 +143,63 @@ TEST_F(FormBilancTest, ConfigurationRoundTripsThroughTheChooser)
     c.indiceConto = 40;
     g.applica(c);
     EXPECT_EQ(figlio<QComboBox>(g, u"ComboBox1"_s)->currentIndex(), 2);
+}
+
+TEST_F(FormBilancTest, Issue89_AListOfManyAccountsShowsSeveralColumnsWhenWide)
+{
+    QStringList conti;
+    for (int i = 1; i <= 12; ++i)
+        conti << u"CS0%1"_s.arg(i, 2, 10, u'0') << u"Conto %1"_s.arg(i);
+    writeConti(conti);
+    struct Caso {
+        const char* finestra;
+        std::function<std::unique_ptr<QDialog>()> crea;
+        int larghezza;  // of one column
+        int perColonna;
+    };
+    const std::vector<Caso> casi{
+        {"Bilancio",
+         [] {
+             auto f = std::make_unique<analysis::ui::TFormpBilanc>();
+             f->prepara();
+             return std::unique_ptr<QDialog>(std::move(f));
+         },
+         222, 9},
+        {"Ricerca",
+         [] {
+             auto f = std::make_unique<analysis::ui::TFormpRicerc>();
+             f->prepara();
+             return std::unique_ptr<QDialog>(std::move(f));
+         },
+         216, 5},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.finestra);
+        std::unique_ptr<QDialog> f = c.crea();
+        f->resize(1100, 700);
+        f->show();
+        auto* altri = f->findChild<QCheckBox*>(
+            f->findChild<QCheckBox*>(u"CheckBox9_Altri"_s) ? u"CheckBox9_Altri"_s : u"CheckBox9"_s);
+        altri->click();
+        QApplication::processEvents();
+        auto* lista = figlio<QListWidget>(*f, u"CheckListBox1"_s);
+        ASSERT_EQ(lista->count(), 12);
+        const int w = lista->width();
+        ASSERT_GT(w, c.larghezza);
+        const int colonne = std::min(w / c.larghezza + 1, 12 / c.perColonna + 1);
+        EXPECT_TRUE(lista->isWrapping());
+        EXPECT_EQ(lista->gridSize().width(), lista->contentsRect().width() / colonne);
+        QSet<int> sinistre;
+        for (int i = 0; i < lista->count(); ++i)
+            sinistre.insert(lista->visualItemRect(lista->item(i)).left());
+        EXPECT_GT(sinistre.size(), 1) << "items stand in more than one column";
+
+        // Narrow, one column again.
+        f->resize(300, 700);
+        QApplication::processEvents();
+        if (lista->width() <= c.larghezza)
+            EXPECT_FALSE(lista->isWrapping());
+    }
 }
 
 }  // namespace

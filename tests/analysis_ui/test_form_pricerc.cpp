@@ -12,6 +12,7 @@
 #include "support/child_process.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -123,7 +124,47 @@ TEST_F(FormRicercTest, TypesCriteriaSearchesAndUsesTheTools)
                     ->toPlainText()
                     .startsWith(u"Risultati del controllo"_s));
     figlio<QRadioButton>(f, u"RadioButton_Vend"_s)->click();
-    EXPECT_EQ(figlio<QLineEdit>(f, u"Edit_Suff"_s)->text(), u"A98)"_s);
+    // Without a document store the tag ends with the working year's two digits.
+    EXPECT_EQ(figlio<QLineEdit>(f, u"Edit_Suff"_s)->text(),
+              u'A' + QString::number(base::statoDate().AnnoLavoro % 100) + u')');
+}
+
+TEST_F(FormRicercTest, Issue89_TheSearchedAccountGivesTheCodesDescriptionsOfTheGroupingByCode)
+{
+    mese(u"02"_s, 5, 2024, {{3, 5, 2024, 15, u"U0009", u"commissione"}});
+    analysis::ui::TFormpRicerc f;
+    f.prepara();
+    f.show();
+    EXPECT_EQ(report::ui::GrigliaWidget(f.griglia()).rowCount(), 30) << "30 rows at opening";
+    figlio<QComboBox>(f, u"ComboBox1"_s)->setCurrentText(u"Banca"_s);
+    figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    EXPECT_EQ(f.conteggio(), 2);
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Banca"_s);
+    figlio<QPushButton>(f, u"SpeedButton8"_s)->click();
+    EXPECT_EQ(colonna(f.griglia(), analysis::ColAnnotazione, 2),
+              (QStringList{u"Incassi banca"_s, u"Commissioni"_s}));
+}
+
+TEST_F(FormRicercTest, Issue89_ACancelledCodeChooserEmptiesTheCodeFields)
+{
+    analysis::ui::TFormpRicerc f;
+    f.prepara();
+    f.show();
+    for (const QString& nome : {u"Edit1"_s, u"Edit_ElCod"_s}) {
+        SCOPED_TRACE(nome.toStdString());
+        QLineEdit* campo = figlio<QLineEdit>(f, nome);
+        campo->setText(u"E0011"_s);
+        bool aperta = false;
+        QTimer::singleShot(0, [&aperta] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                aperta = true;
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+        });
+        QTest::mouseDClick(campo, Qt::LeftButton);
+        EXPECT_TRUE(aperta) << "the chooser opened";
+        EXPECT_EQ(campo->text(), QString());
+    }
 }
 
 TEST_F(FormRicercTest, DoubleClickOnTheResultsSavesThemAndShowsThemAsHelp)
@@ -263,6 +304,54 @@ TEST_F(MenuRicerca, FromTheMainMenuToAResultAndBackToItsSheet)
     EXPECT_TRUE(modali.first().contains(u"Febbraio"_s) || modali.first().contains(u"02"_s))
         << modali.first().toStdString();
     EXPECT_TRUE(modali.last().startsWith(u"Ricerca dal "_s)) << modali.last().toStdString();
+}
+
+TEST_F(MenuRicerca, Issue89_TheSalesAndPurchaseTagsEndWithTheDocumentArchivesYear)
+{
+    preparaInstallazione();
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.aggiornaDisponibilita();
+    const int anno = base::statoDate().AnnoLavoro;
+    const QString aa = QString::number(anno % 100).rightJustified(2, u'0');
+    QByteArray mese;
+    mese += cashbook::formatMovement(base::ChiaveData(3, 2, anno), 10,
+                                     u"Fattura (V1A"_s + aa + u')', u"E0001"_s, 1);
+    mese += cashbook::formatMovement(base::ChiaveData(4, 2, anno), 20,
+                                     u"Fattura (V2A"_s + aa + u')', u"E0001"_s, 2);
+    mese += cashbook::formatMovement(base::ChiaveData(5, 2, anno), 5,
+                                     u"Acquisto (A1A"_s + aa + u')', u"U0001"_s, 3);
+    QFile file(cashbook::NomeFileMese(2, anno));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(mese);
+    file.close();
+
+    QStringList suffissi;
+    QStringList risultati;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<analysis::ui::TFormpRicerc*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        QTest::keyClicks(figlio<QLineEdit>(*w, u"Edit1"_s), u"E"_s);
+        figlio<QPushButton>(*w, u"BitBtn1"_s)->click();
+        figlio<QCheckBox>(*w, u"CheckBox_Cntr"_s)->click();
+        for (const QString& tipo : {u"RadioButton_Vend"_s, u"RadioButton_Acqu"_s}) {
+            figlio<QRadioButton>(*w, tipo)->click();
+            suffissi << figlio<QLineEdit>(*w, u"Edit_Suff"_s)->text();
+            figlio<QPushButton>(*w, u"BitBtn6"_s)->click();
+            risultati << figlio<QTextEdit>(*w, u"RichEdit1"_s)->toPlainText();
+        }
+        w->reject();
+    });
+    f.voce(u"Ricerca1"_s)->trigger();
+    const QString attesa = u'A' + aa + u')';
+    EXPECT_EQ(suffissi, (QStringList{attesa, attesa}));
+    ASSERT_EQ(risultati.size(), 2);
+    EXPECT_EQ(risultati[0],
+              u"Risultati del controllo\n- Numeri documento da controllare: da 1 a "
+              u"2\n- - - Fine - - - "_s);
+    // The purchase tag is in no row of a search on the income codes.
+    EXPECT_TRUE(risultati[1].contains(u"- Errore >>> Numero documento 1 assente (A1"_s + attesa))
+        << risultati[1].toStdString();
 }
 
 }  // namespace

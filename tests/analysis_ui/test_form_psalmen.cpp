@@ -1,10 +1,14 @@
 #include "analysis/analisi_fixture.h"
 #include "analysis/ui/form_psalmen.h"
+#include "base/impostazioni.h"
+#include "base/testo.h"
+#include "base/ui/colori.h"
 #include "report/ui/griglia_widget.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -55,8 +59,45 @@ TEST_F(FormSalMenTest, OpensOnTheActiveAccountAndYearByMonth)
     // The total row is current: no sheet to open.
     EXPECT_FALSE(figlio<QPushButton>(f, u"JvXPButton1"_s)->isVisible());
     // Every column as wide as the others.
-    EXPECT_EQ(f.griglia()->columnWidth(0), f.griglia()->verticalHeader()->width());
-    EXPECT_EQ(f.griglia()->columnWidth(0), f.griglia()->columnWidth(3));
+    for (int c = 1; c < 5; ++c)
+        EXPECT_EQ(f.griglia()->columnWidth(0), f.griglia()->columnWidth(c));
+}
+
+TEST_F(FormSalMenTest, Issue89_ThePeriodColumnIsACellCentredInTheColoursOfItsRow)
+{
+    base::impostazioni().ColoreClienti = 0xE0F0E0;
+    analysis::ui::TFormpSalMen f;
+    f.prepara();
+    f.resize(700, 500);
+    f.show();
+    QTableWidget* t = f.griglia();
+    EXPECT_FALSE(t->verticalHeader()->isVisible());
+    EXPECT_EQ(t->horizontalHeaderItem(0)->text(), u"Mese"_s);
+    t->setCurrentCell(0, 1);
+    const QImage img = t->viewport()->grab().toImage();
+    const qreal scala = img.devicePixelRatio();
+    const auto sfondo = [&](int riga) {
+        const QRect r = t->visualItemRect(t->item(riga, 0));
+        return img.pixelColor(QPoint(r.left() + 2, r.top() + 2) * scala);
+    };
+    const auto atteso = [](quint32 colore) {
+        return base::ui::coloreQt(base::LuminositaColore(colore, -3));
+    };
+    EXPECT_EQ(sfondo(1), atteso(base::impostazioni().ColoreClienti)) << "an even row";
+    EXPECT_EQ(sfondo(2), atteso(0xFFFFFF)) << "an odd row";
+    EXPECT_EQ(sfondo(12), atteso(0xF5F1F1)) << "the total row";
+    // "Totale" stands in the middle of its cell.
+    const QRect r = t->visualItemRect(t->item(12, 0));
+    int sinistra = r.right();
+    int destra = r.left();
+    for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (img.pixelColor(QPoint(x, y) * scala).lightness() < 100) {
+                sinistra = std::min(sinistra, x);
+                destra = std::max(destra, x);
+            }
+    ASSERT_LT(sinistra, destra);
+    EXPECT_NEAR((sinistra + destra) / 2.0, r.center().x(), 3.0);
 }
 
 TEST_F(FormSalMenTest, MonthRowOffersItsSheetQuartersDoNot)

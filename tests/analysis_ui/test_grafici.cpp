@@ -225,6 +225,35 @@ TEST_F(GraficiTest, MultiBarsShowThirtyMonthsAsThreeSeriesAndAddASavedCopy)
     }
 }
 
+TEST_F(GraficiTest, Issue89_AfterTheEleventhAddEverySeriesIsStillDrawn)
+{
+    for (int k = 1; k <= 10; ++k)
+        writeBytes(
+            m_dir.filePath(u"c%1.das"_s.arg(k)),
+            "Copia " + QByteArray::number(k) + "\r\nGen\r\n" + QByteArray::number(k) + "\r\n");
+    for (bool linee : {false, true}) {
+        SCOPED_TRACE(linee);
+        scrivi("Prima\r\nGen\r\n5\r\n");
+        TFormGraficoMulti f(linee);
+        f.prepara(0);
+        f.show();
+        int k = 0;
+        report::serviziFile().dialogoFile = [&](const report::RichiestaFile&) {
+            return m_dir.filePath(u"c%1.das"_s.arg(++k));
+        };
+        for (int i = 0; i < 10; ++i)
+            f.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+        // The eleventh series took the place of the first; the other nine stay.
+        ASSERT_EQ(f.grafico()->serie().size(), 10u);
+        QStringList titoli;
+        for (const SerieDisegno& s : f.grafico()->serie())
+            titoli << s.dati.titolo;
+        EXPECT_EQ(titoli, (QStringList{u"Copia 10"_s, u"Copia 1"_s, u"Copia 2"_s, u"Copia 3"_s,
+                                       u"Copia 4"_s, u"Copia 5"_s, u"Copia 6"_s, u"Copia 7"_s,
+                                       u"Copia 8"_s, u"Copia 9"_s}));
+    }
+}
+
 TEST_F(GraficiTest, SaveAndOpenCopyTheChartDataAndImageSavesABitmap)
 {
     scrivi(mesi);

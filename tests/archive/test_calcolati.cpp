@@ -1,6 +1,7 @@
 #include "archive/calcolati.h"
 #include "archivio_fixture.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 
 #include <vector>
 
@@ -78,6 +79,32 @@ TEST_F(Calcolati, FormulasGiveTheirValues)
         QString risultato;
         ValutaFormula(m_arc.get(), c.pos, QString::fromUtf8(c.corrente),
                       QString::fromUtf8(c.formula), risultato, r);
+        EXPECT_EQ(risultato, c.atteso);
+    }
+}
+
+TEST_F(Calcolati, Issue87_DocumentMacrosAndTheEqualsSignAreReadAsTheRecordEditorReadsThem)
+{
+    base::impostazioni().Firma1 = u"Mario Rossi"_s;
+    const REC_254 r = record({{1, "AB12"}, {2, "10"}});
+    struct Caso {
+        const char* nome;
+        int pos;
+        const char* formula;
+        QString atteso;
+    };
+    const std::vector<Caso> casi{
+        {"a signature keeps the case of the settings", 4, "[Firma 1]", u"Mario Rossi"_s},
+        {"a document macro in a numeric field gives text", 3, "[FIRMA 1] [PREZZO 1]",
+         u"Mario Rossi 10"_s},
+        {"an empty document value", 4, "[NUM DOC]x", u"X"_s},
+        {"= gives the text after it", 4, "=[Codice]", u"AB12"_s},
+        {"= in a numeric field is not evaluated", 3, "=[PREZZO 1]*2", u"10*2"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QString risultato;
+        ValutaFormula(m_arc.get(), c.pos, {}, QString::fromUtf8(c.formula), risultato, r);
         EXPECT_EQ(risultato, c.atteso);
     }
 }

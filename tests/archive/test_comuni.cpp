@@ -169,6 +169,7 @@ TEST_F(Comuni, RecordsRoundTripAndACutTableIsAnError)
 TEST_F(Comuni, SaveSortsNumbersByRowAndLeavesEmptiedRowsOut)
 {
     scriviTabella(u"Cap2021.cap"_s, true, {u"VECCHIO|VV|00000"_s});
+    const QByteArray vecchia = readBytes(altri(u"Cap2021.cap"_s));
     const archive::FileComuni f = archive::NomeFileComuni(1);
     ASSERT_TRUE(archive::SalvaComuni({{u"como"_s, u"co"_s, u" 22100"_s},
                                       {QString(), u"XX"_s, u"1"_s},
@@ -184,7 +185,8 @@ TEST_F(Comuni, SaveSortsNumbersByRowAndLeavesEmptiedRowsOut)
     EXPECT_EQ(record[1].numero, 3);
     EXPECT_EQ(record[1].testo.mid(90, 8), QByteArray("CO22100N"));
     EXPECT_EQ(m_rec.texts().last(), u"Salvataggio CAP effettuato"_s);
-    EXPECT_FALSE(QFile::exists(altri(u"Cap2021.Bak"_s)));
+    // Issue 89: the old table stays beside the new one.
+    EXPECT_EQ(readBytes(altri(u"Cap2021.Bak"_s)), vecchia);
 }
 
 TEST_F(Comuni, Issue34_FailedSaveKeepsTheOldTableAndIsReported)

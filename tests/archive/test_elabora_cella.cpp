@@ -2,6 +2,7 @@
 #include "archive/elabora_cella.h"
 #include "archive/elementi.h"
 #include "archive/inserimento.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "editor_fixture.h"
 #include "platform/cp1252.h"
@@ -254,6 +255,7 @@ TEST_F(ElaboraCellaTest, FormulasThatFeedThemselvesStopAfter61Passes)
 
 TEST_F(ElaboraCellaTest, FormulaResults)
 {
+    base::impostazioni().Firma1 = u"Mario Rossi"_s;
     apriEditor(*m_arc, ModoInserisci);
     statoInser().valoriRighe[Importo] = u"5"_s;
     statoInser().valoriRighe[RagSoc] = u"Rossi"_s;
@@ -271,6 +273,11 @@ TEST_F(ElaboraCellaTest, FormulaResults)
         {"= gives text", Doppio, {}, u"=[Importo]*2"_s, u"5*2"_s},
         {"a text field takes the text", Codice, {}, u"[Ragione Sociale]-X"_s, u"Rossi-X"_s},
         {"a broken expression keeps its text", Doppio, {}, u"[Importo]*("_s, u"5*("_s},
+        {"Issue87: a signature is not upper-cased again",
+         Codice,
+         {},
+         u"[Firma 1]"_s,
+         u"Mario Rossi"_s},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -270,6 +272,25 @@ TEST_F(FormAggCap, EditedTableIsSortedAndSaved)
     EXPECT_TRUE(salva->isHidden());
     EXPECT_EQ(chiudi->text(), u"Chiudi"_s);
     EXPECT_FALSE(f.confermato());
+}
+
+TEST_F(FormAggCap, Issue89_TheSaveKeepsTheOldTableWithTheExtensionBak)
+{
+    scriviTabella({u"COMO|CO|22100"_s, u"ASTI|AT|14100"_s});
+    // A table copied from another system in capitals.
+    ASSERT_TRUE(QFile::rename(altri(u"Cap2021.cap"_s), altri(u"CAP2021.CAP"_s)));
+    const QByteArray prima = readBytes(altri(u"CAP2021.CAP"_s));
+    TFormAggCap f(1, 0);
+    f.show();
+    f.findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+    griglia(&f)->setCurrentCell(2, 1);
+    digita(&f, u"Lecco"_s);
+    m_rec.clear();
+    f.findChild<QPushButton*>(u"Button_SavAll"_s)->click();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Salvataggio CAP effettuato"_s});
+    EXPECT_EQ(readBytes(altri(u"CAP2021.Bak"_s)), prima);
+    EXPECT_NE(readBytes(altri(u"CAP2021.CAP"_s)), prima);
+    EXPECT_FALSE(QFileInfo::exists(altri(u"Cap2021.cap"_s)));
 }
 
 TEST_F(FormAggCap, Issue34_TableReadInPartIsListedButNeverSavedBack)

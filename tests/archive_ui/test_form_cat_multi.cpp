@@ -380,21 +380,22 @@ TEST_F(FormCatMulti, ACancelledPrintDialogPrintsNothingAndAFailedPrintIsReported
         << m_rec.texts().last().toStdString();
 }
 
-TEST_F(FormCatMulti, NamedConfigurationsLoadAndSaveTheParameters)
+TEST_F(FormCatMulti, Issue89_NamedConfigurationsAreOnlyLoadedThePageHasNoSaveKey)
 {
     aggiungiArticoli(1);
     auto f = apri();
+    EXPECT_EQ(f->findChild<QPushButton*>(u"Button_Salva"_s), nullptr);
+    for (QPushButton* b : f->findChildren<QPushButton*>())
+        EXPECT_NE(b->text(), u"Salva Configurazione"_s);
     const QString file = m_dir.path() + u"/Vetrina.~19"_s;
-    f->sceltaConfigurazione = [&](bool) { return file; };
-    controllo<QSpinBox>(f.get(), u"SpinEditColVis"_s)->setValue(6);
-    controllo<QPushButton>(f.get(), u"Button_Salva"_s)->click();
-    ParametriCatalogo atteso;
-    atteso.ColonneVista = 6;
-    EXPECT_EQ(readBytes(file), BytesParametriCatalogo(atteso));
+    ParametriCatalogo salvati;
+    salvati.ColonneVista = 6;
+    writeBytes(file, BytesParametriCatalogo(salvati));
+    f->sceltaConfigurazione = [&] { return file; };
     controllo<QSpinBox>(f.get(), u"SpinEditColVis"_s)->setValue(2);
     controllo<QPushButton>(f.get(), u"Button_Carica"_s)->click();
     EXPECT_EQ(controllo<QSpinBox>(f.get(), u"SpinEditColVis"_s)->value(), 6);
-    f->sceltaConfigurazione = [](bool) { return QString(); };
+    f->sceltaConfigurazione = [] { return QString(); };
     controllo<QSpinBox>(f.get(), u"SpinEditColVis"_s)->setValue(2);
     controllo<QPushButton>(f.get(), u"Button_Carica"_s)->click();
     EXPECT_EQ(controllo<QSpinBox>(f.get(), u"SpinEditColVis"_s)->value(), 2);

@@ -453,6 +453,62 @@ TEST_F(FormInser, DuplicateSavesTheShownValuesAsANewElement)
     EXPECT_EQ(ContaElementi(m_arc->PE), 2);
 }
 
+TEST_F(FormInser, Issue87_FormulaFieldsAreSavedAsTheEditorShowsThem)
+{
+    base::impostazioni().Firma1 = u"Mario Rossi"_s;
+    m_arc = &creaArchivio(AClienti7,
+                          {{"Ragione Sociale", 20, 1},
+                           {"Firma", 20, 0, 0, 0, "[FIRMA 1]"},
+                           {"Importo", 12, 0, 1, 12},
+                           {"Triplo", 12, 0, 1, 12, "[Importo]*3"},
+                           {"Doppio", 12, 0, 1, 12, "#[Importo]*2"},
+                           {"Sigla", 12, 0, 0, 0, "=[Ragione Sociale]"}},
+                          {{u"Rossi"_s}});
+    QStringList mostrati;
+    quandoAperto([&mostrati](TFormInser* f) {
+        EXPECT_EQ(cella(f, 1), u"Mario Rossi"_s) << "the signature as the settings write it";
+        digita(f, 2, u"10"_s);
+        digita(f, 2, u"20"_s);
+        for (int r = 0; r < 6; ++r)
+            mostrati << cella(f, r);
+        f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    // A formula without "#" fills its field once; "#" computes it again at every change.
+    EXPECT_EQ(mostrati, (QStringList{u"Rossi"_s, u"Mario Rossi"_s, u"20,00"_s, u"30,00"_s,
+                                     u"40,00"_s, u"Rossi"_s}));
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].text.left(88), testo(mostrati));
+    EXPECT_EQ(TestoCampoPosTrim(m_arc, m_arc->PE->STR_ELEM.s, 2), u"Mario Rossi"_s);
+}
+
+TEST_F(FormInser, Issue89_TheLengthLabelWarnsWhileTheValueIsTyped)
+{
+    quandoAperto([this](TFormInser* f) {
+        QTableWidget* g = griglia(f);
+        auto* etichetta = f->findChild<QLabel*>(u"Label3"_s);
+        g->setCurrentCell(1, 2);
+        g->editItem(g->item(1, 2));
+        auto* editor = g->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, u"Casalpusterlen"_s);
+        EXPECT_EQ(etichetta->text(), u"Lung. 14/15"_s);
+        const int beep = m_rec.beeps;
+        QTest::keyClicks(editor, u"go"_s);
+        EXPECT_EQ(etichetta->text(), u"Lung. 16/15"_s) << "before the editor commits";
+        EXPECT_EQ(etichetta->palette().color(QPalette::Window), QColor(0x00, 0xFF, 0xFF));
+        EXPECT_EQ(m_rec.beeps, beep + 1);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        EXPECT_EQ(etichetta->text(), u"Lung. 15/15"_s);
+        EXPECT_EQ(m_rec.beeps, beep + 1) << "no beep when shorter";
+        f->reject();
+    });
+    m_rec.answers = {1};
+    (void)ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false);
+}
+
 TEST_F(FormInser, ModifyAndDeleteNeedTheElementLockAndViewTakesNone)
 {
     base::impostazioni().MultiutenteOk = true;

@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
@@ -409,6 +410,77 @@ TEST_F(FormRicer, LockedParametersComeBackAtTheNextOpening)
         f->reject();
     });
     EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+}
+
+TEST_F(FormRicer, Issue89_TheDialogsChoicesAreKeptInTheirFileAcrossARestart)
+{
+    struct Spunta {
+        const char16_t* nome;
+        bool valore;
+    };
+    const std::vector<Spunta> spunte{{u"CheckBox1", true},         {u"CheckBox4", true},
+                                     {u"CheckBox2", false},        {u"CheckBox_Otmz", false},
+                                     {u"VisualizzaNCampo1", true}, {u"CheckBox_RicPrec", true},
+                                     {u"CheckBox_Blocca", true}};
+    quandoAperta([&spunte](TFormRicer* f) {
+        for (const Spunta& c : spunte)
+            f->findChild<QCheckBox*>(QString::fromUtf16(c.nome))->setChecked(c.valore);
+        // The field box lists the names with their numbers now.
+        f->findChild<QComboBox*>(u"ComboBox3_campo"_s)->setCurrentIndex(3);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
+    EXPECT_TRUE(QFileInfo::exists(base::cartelle().CartellaDatiSys + u"OpzRicer.dat"_s));
+
+    // A restart: nothing of the run is left but the files.
+    ui::statoFormRicer() = {};
+    statoRicerca() = {};
+    quandoAperta([&spunte](TFormRicer* f) {
+        for (const Spunta& c : spunte) {
+            SCOPED_TRACE(QString::fromUtf16(c.nome).toStdString());
+            EXPECT_EQ(f->findChild<QCheckBox*>(QString::fromUtf16(c.nome))->isChecked(), c.valore);
+        }
+        EXPECT_EQ(f->findChild<QComboBox*>(u"ComboBox3_campo"_s)->currentIndex(), 3);
+        EXPECT_EQ(f->findChild<QComboBox*>(u"ComboBox3_campo"_s)->currentText(), u"4-Prov"_s);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
+}
+
+TEST_F(FormRicer, Issue89_NextIsDisabledWithNoSearchRememberedAndTheTimeCountsHundredths)
+{
+    quandoAperta([](TFormRicer* f) {
+        EXPECT_FALSE(f->findChild<QPushButton*>(u"BitBtn_Succ"_s)->isEnabled());
+        EXPECT_FALSE(f->findChild<QPushButton*>(u"BitBtn_Prec"_s)->isEnabled());
+        cerca(f, u"Nome"_s, 1, u"rossi"_s);
+        EXPECT_FALSE(f->findChild<QPushButton*>(u"BitBtn_Succ"_s)->isEnabled());
+        EXPECT_TRUE(QRegularExpression(u"^\\d\\d:\\d\\d:\\d\\d$"_s)
+                        .match(f->findChild<QLabel*>(u"Label_Tempo"_s)->text())
+                        .hasMatch())
+            << f->findChild<QLabel*>(u"Label_Tempo"_s)->text().toStdString();
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
+    struct Caso {
+        qint64 ms;
+        const char16_t* testo;
+    };
+    for (const Caso& c : {Caso{0, u"00:00:00"}, Caso{370, u"00:00:37"}, Caso{1234, u"00:02:03"},
+                          Caso{40'000, u"01:06:40"}}) {
+        SCOPED_TRACE(c.ms);
+        EXPECT_EQ(TestoTempoRicerca(c.ms), QString::fromUtf16(c.testo));
+    }
+}
+
+TEST_F(FormRicer, Issue89_ASingleChoiceOpensTheGroupSearchFirstWhenTheArchiveAsksForIt)
+{
+    aggiungiConGruppi({{"C001", "|12|"}, {"C002", "|5|"}, {"C003", "|3|12|"}});
+    m_arc->DAT.RicGruppiNeiDocOk = true;
+    m_arc->DAT.VisCatgRicOk = false;  // the box stays unticked
+    sceltaGruppo(u"Cinque"_s);
+    EXPECT_TRUE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    ASSERT_TRUE(m_arc->PElemtr);
+    EXPECT_EQ(CodiceElemento(m_arc, m_arc->PElemtr), u"C002"_s);
 }
 
 TEST_F(FormRicer, EarlierSearchIsShownAgain)

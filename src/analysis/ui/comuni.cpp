@@ -90,7 +90,8 @@ QString testoCella(QTableWidget* tabella, int col, int riga)
 QTableWidget* grigliaRisultati(QWidget* finestra, int righe, int colonne,
                                std::function<report::ui::StileCella(int col, int riga)> stile)
 {
-    auto* t = new QTableWidget(righe, colonne, finestra);
+    // The heading row is the widget's header.
+    auto* t = new QTableWidget(righe - 1, colonne, finestra);
     t->setObjectName(u"JvSg"_s);
     report::ui::impostaParteFissa(t, 1, 0);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -212,13 +213,8 @@ QSpinBox* casellaNumero(QWidget* padre, const QString& nome, int minimo, int mas
 
 void riformattaNumero(QLineEdit* campo)
 {
-    QObject::connect(campo, &QLineEdit::editingFinished, campo, [campo] {
-        double x = 0;
-        if (base::TestoInNumeroOk(campo->text(), x, 17))
-            campo->setText(base::FormattaNumero(17, true, x));
-        else
-            (void)base::TestoInNumeroMsg(campo->text(), 17);
-    });
+    QObject::connect(campo, &QLineEdit::editingFinished, campo,
+                     [campo] { campo->setText(base::RiformattaNumero(campo->text(), 17, true)); });
 }
 
 void maiuscolo(QLineEdit* campo)

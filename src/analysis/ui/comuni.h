@@ -49,8 +49,8 @@ QHBoxLayout* rigaControlli(std::initializer_list<QWidget*> controlli);
 void impostaIndice(QButtonGroup* gruppo, int indice);
 /// A number box without thousands separators.
 QSpinBox* casellaNumero(QWidget* padre, const QString& nome, int minimo, int massimo, int valore);
-/// When its editing ends, a number field is written again as a real with two decimals; a text
-/// that is not a number is reported and stays.
+/// When its editing ends, a number field is written again under picture code 17, blank for
+/// zero; a text that is not a number is reported as bad data and stays.
 void riformattaNumero(QLineEdit* campo);
 
 /// Typed text becomes upper case as it is typed.
@@ -68,8 +68,8 @@ struct ColonneImporti {
     int codice = 0;
 };
 
-/// The read-only result grid "JvSg" of the balance and the search: one heading row, whole
-/// rows selected, cells drawn through stile.
+/// The read-only result grid "JvSg" of the balance and the search: righe rows, the first of
+/// them the heading, whole rows selected, cells drawn through stile.
 QTableWidget* grigliaRisultati(QWidget* finestra, int righe, int colonne,
                                std::function<report::ui::StileCella(int col, int riga)> stile);
 /// The colours of a result cell: income green, expense red, the balance by its sign, the

@@ -79,7 +79,7 @@ TFormpStat::TFormpStat(QWidget* parent) : QDialog(parent)
     m_paginaVari = paginaVari();
     m_pagine->addTab(m_paginaVari, u"Vari"_s);
 
-    m_griglia = grigliaRisultati(this, 30, 5, stileAnalisi);
+    m_griglia = grigliaRisultati(this, 31, 5, stileAnalisi);
     m_griglia->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
     m_griglia->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -105,7 +105,7 @@ void TFormGraficoMulti::salvaOpzioni() const
 void TFormGraficoMulti::ridisegna()
 {
     std::vector<SerieDisegno> serie;
-    for (int i = 0; i <= m_dati.indice; ++i) {
+    for (int i = 0; i < m_dati.aperte; ++i) {
         SerieDisegno s;
         s.dati = m_dati.serie[i];
         if (!m_linee) {

@@ -60,7 +60,7 @@ TFormpBilanc::TFormpBilanc(QWidget* parent) : QDialog(parent)
     riga2->addLayout(m_pannello.conti(), 1);
     riga2->addWidget(filtro, 1);
 
-    m_griglia = grigliaRisultati(this, 99, 6, [this](int col, int riga) {
+    m_griglia = grigliaRisultati(this, 100, 6, [this](int col, int riga) {
         report::ui::StileCella s =
             stileImporti(m_griglia, col, riga, {3, 4, 5, 0}, col == 3 || col == 4 ? -3 : 0);
         s.centro = riga == 0 || col == 0;
@@ -237,6 +237,7 @@ void TFormpBilanc::ElaboraBilancio(bool apertura)
             g.setCell(c, r, QString());
     if (!ControllaPeriodoBilancio(p, apertura))
         return;
+    cashbook::AttivaContoDaDescrizione(p.contoPrincipale);
     setWindowTitle(TitoloBilancio(p));
     // The accounts are found and their access checked here; the balance works on them.
     const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);

@@ -87,7 +87,7 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
     new shell::ui::ContrattoFinestra(this, u"FormpRicerc"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
                                      u"prima_nota\\ricerca.html"_s);
-    m_pannello.crea(this, {16, u"al"_s, u"CheckBox9"_s, u"CheckBox10"_s, 80});
+    m_pannello.crea(this, {16, u"al"_s, u"CheckBox9"_s, u"CheckBox10"_s, 80, 216, 5});
 
     QGroupBox* criteri = creaCriteri();
     m_controlloNumeri.crea(this, this);
@@ -381,6 +381,8 @@ void TFormpRicerc::EseguiRicerca()
     const ParametriRicerca p = parametri();
     if (!ControllaPeriodoRicerca(p))
         return;
+    // The searched account becomes the active one: the grouping by code reads its codes.
+    cashbook::AttivaContoDaDescrizione(p.contoPrincipale);
     setWindowTitle(TitoloRicerca(p));
     const FiltroRicerca filtro = FiltroDaParametri(p);
     m_media->setVisible(true);
@@ -535,13 +537,6 @@ void TFormpRicerc::visibilita()
     m_pannello.tutti->setVisible(altri);
     m_controlloNumeri.box->setVisible(m_controllo->isChecked());
     m_controlloNumeri.aggiornaTesti();
-    const int w = lista->width();
-    if (lista->count() > 9 && w > 216) {
-        const int colonne = std::min(w / 216 + 1, lista->count() / 5 + 1);
-        lista->setFlow(QListView::TopToBottom);
-        lista->setWrapping(true);
-        lista->setGridSize(QSize(w / colonne, lista->fontMetrics().height() + 4));
-    }
 }
 
 void TFormpRicerc::periodoVisibile()
@@ -570,9 +565,11 @@ void TFormpRicerc::BitBtn4Click()
 void TFormpRicerc::Button_RicGppClick()
 {
     cashbook::AttivaContoDaDescrizione(m_pannello.conto->currentText());
+    // The field takes the result, also the empty one of a cancelled choice.
     QString codice;
-    if (cashbook::ui::ScegliCodiceGruppo(false, true, true, codice))
-        m_codice->setText(codice);
+    if (!cashbook::ui::ScegliCodiceGruppo(false, true, true, codice))
+        codice.clear();
+    m_codice->setText(codice);
 }
 
 ConfigurazioneRicerca TFormpRicerc::configurazione() const
@@ -674,8 +671,9 @@ bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
         if (oggetto == m_eliminaCodice) {
             cashbook::AttivaContoDaDescrizione(m_pannello.conto->currentText());
             QString codice;
-            if (cashbook::ui::ScegliCodice(false, true, false, codice))
-                m_eliminaCodice->setText(codice);
+            if (!cashbook::ui::ScegliCodice(false, true, false, codice))
+                codice.clear();
+            m_eliminaCodice->setText(codice);
             return true;
         }
     }

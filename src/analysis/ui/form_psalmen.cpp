@@ -89,10 +89,11 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
 
 void TFormpSalMen::creaGriglia()
 {
-    m_griglia = new QTableWidget(13, 4, this);
+    m_griglia = new QTableWidget(13, 5, this);
     m_griglia->setObjectName(u"JvSg"_s);
     m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    report::ui::impostaParteFissa(m_griglia, 1, 1);
+    // Column 0, the period, is drawn as a cell of its row, not as a heading.
+    report::ui::impostaParteFissa(m_griglia, 1, 0);
     m_griglia->verticalHeader()->setDefaultSectionSize(23);
     m_griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     auto* delegato = new report::ui::DelegatoGriglia(m_griglia);
@@ -217,9 +218,8 @@ void TFormpSalMen::BitBtn3Click()
 
 void TFormpSalMen::larghezzeColonne()
 {
-    const int w = (m_griglia->viewport()->width() + m_griglia->verticalHeader()->width()) / 5 - 1;
-    m_griglia->verticalHeader()->setFixedWidth(w);
-    for (int c = 0; c < 4; ++c)
+    const int w = m_griglia->viewport()->width() / 5 - 1;
+    for (int c = 0; c < 5; ++c)
         m_griglia->setColumnWidth(c, w);
 }
 

@@ -4,6 +4,7 @@
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/ui/controlli_comuni.h"
+#include "shell/archivio_documenti.h"
 #include "shell/avvio_programma.h"
 
 #include <QEvent>
@@ -101,7 +102,8 @@ void PannelloControlloNumeri::aggiornaTesti()
     const bool ps = prefissoSuffisso->isChecked();
     m_labelMax->setVisible(!ps);
     m_max->setVisible(!ps);
-    const TestiControllo testi = TestiControlloNumeri(ps, vendite->isChecked(), AnnoDocIniziale);
+    const TestiControllo testi =
+        TestiControlloNumeri(ps, vendite->isChecked(), shell::contestoDocCorrente().anno);
     m_prefisso->setText(testi.prefisso);
     m_suffisso->setText(testi.suffisso);
 }

@@ -19,9 +19,6 @@ class Griglia;
 
 namespace analysis::ui {
 
-/// The year the (V...) and (A...) tags end with until the document store sets one.
-inline constexpr int AnnoDocIniziale = 1998;
-
 /// The box " Controllo progressione numero documenti " and what its controls do.
 class PannelloControlloNumeri {
 public:
@@ -29,7 +26,7 @@ public:
     /// filtro, which passes them to doppioClic.
     QGroupBox* crea(QWidget* finestra, QObject* filtro);
     /// "Max N.doc" hidden for "Prefisso/Suffisso"; prefix and suffix of the chosen kind, over
-    /// what was typed.
+    /// what was typed. The tags end with the document archive's current year.
     void aggiornaTesti();
     /// The check over the result rows 1..conteggio; its lines go to the results box.
     void controlla(report::Griglia& griglia, int conteggio);

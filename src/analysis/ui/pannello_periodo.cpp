@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace analysis::ui {
@@ -34,6 +36,28 @@ void spuntaTutte(QListWidget* lista, Qt::CheckState stato)
     for (int i = 0; i < lista->count(); ++i)
         lista->item(i)->setCheckState(stato);
 }
+
+/// Lays the account list out in columns again whenever it is resized.
+class ColonneLista final : public QObject {
+public:
+    ColonneLista(QListWidget* lista, int larghezza, int vociPerColonna)
+        : QObject(lista), m_lista(lista), m_larghezza(larghezza), m_voci(vociPerColonna)
+    {
+        lista->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (oggetto == m_lista && evento->type() == QEvent::Resize)
+            colonneListaConti(m_lista, m_larghezza, m_voci);
+        return false;
+    }
+
+private:
+    QListWidget* m_lista;
+    int m_larghezza;
+    int m_voci;
+};
 
 }  // namespace
 
@@ -143,6 +167,9 @@ void PannelloPeriodoConti::crea(QWidget* finestra, const OpzioniPannello& o)
     lista = new QListWidget(finestra);
     lista->setObjectName(u"CheckListBox1"_s);
     lista->setMaximumHeight(o.altezzaLista);
+    m_larghezzaColonneLista = o.larghezzaColonneLista;
+    m_vociPerColonna = o.vociPerColonna;
+    new ColonneLista(lista, o.larghezzaColonneLista, o.vociPerColonna);
     seleziona = base::ui::makeButton(finestra, u"Button_Sel"_s, u"Seleziona"_s);
     deseleziona = base::ui::makeButton(finestra, u"Button_Des"_s, u"Deseleziona"_s);
 
@@ -174,6 +201,7 @@ void PannelloPeriodoConti::caricaConti()
     cashbook::ui::CaricaContiCombo(conto, false);
     for (int i = 0; i < conto->count(); ++i)
         aggiungiSpuntabile(lista, conto->itemText(i));
+    colonneListaConti(lista, m_larghezzaColonneLista, m_vociPerColonna);
     (void)cashbook::ui::SelezionaTestoCombo(cashbook::statoContoAttivo().DesContoAttivo, conto);
 }
 
@@ -237,6 +265,20 @@ bool PannelloPeriodoConti::clicDataLavoro(QObject* oggetto, QEvent* evento)
         }
     }
     return false;
+}
+
+void colonneListaConti(QListWidget* lista, int larghezza, int vociPerColonna)
+{
+    const int w = lista->width();
+    int colonne = 1;
+    if (lista->count() > 9 && w > larghezza)
+        colonne = std::min(w / larghezza + 1, int(lista->count()) / vociPerColonna + 1);
+    lista->setFlow(QListView::TopToBottom);
+    // Items fill a column down to the list's foot, then the next one, each a share of the width.
+    lista->setWrapping(colonne > 1);
+    lista->setGridSize(
+        colonne > 1 ? QSize(lista->contentsRect().width() / colonne, lista->sizeHintForRow(0) + 2)
+                    : QSize());
 }
 
 }  // namespace analysis::ui

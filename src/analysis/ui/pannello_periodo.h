@@ -67,6 +67,10 @@ QString spunteLista(const QListWidget* lista);
 /// Ticks from spunte ("S"/"s" ticks); items past its end are unticked.
 void applicaSpunteLista(QListWidget* lista, const QString& spunte);
 
+/// A list of more than 9 accounts wider than larghezza pixels shows its items in
+/// min(width div larghezza + 1, items div vociPerColonna + 1) columns, otherwise in one.
+void colonneListaConti(QListWidget* lista, int larghezza, int vociPerColonna);
+
 /// What the panel's controls are built with where the windows differ.
 struct OpzioniPannello {
     int larghezzaConto = 0;  ///< minimum contents length of the account combo
@@ -74,6 +78,9 @@ struct OpzioniPannello {
     QString nomeAltri;  ///< "e sui conti "
     QString nomeTutti;  ///< "su tutti i conti"
     int altezzaLista = 0;
+    /// The account list's columns (colonneListaConti), kept as the list is resized.
+    int larghezzaColonneLista = 222;
+    int vociPerColonna = 9;
 };
 
 /// The account, "anno" / "dal ..." period, working-date and further-accounts controls. They are
@@ -121,6 +128,8 @@ public:
 private:
     QHBoxLayout* m_riga = nullptr;
     QVBoxLayout* m_conti = nullptr;
+    int m_larghezzaColonneLista = 222;
+    int m_vociPerColonna = 9;
 };
 
 }  // namespace analysis::ui

@@ -99,10 +99,10 @@ TFormCatMulti::TFormCatMulti(RecArchivio& arc, bool stampa, QWidget* parent)
         dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
         return dialogo.exec() == QDialog::Accepted;
     };
-    sceltaConfigurazione = [this](bool salva) {
+    sceltaConfigurazione = [this] {
         return report::ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(),
-                                            u"~19"_s, QString(), QString(), QString(), salva,
-                                            !salva, true);
+                                            u"~19"_s, QString(), QString(), QString(), false, true,
+                                            true);
     };
 
     new shell::ui::ContrattoFinestra(this, u"FormCatMulti"_s,
@@ -181,17 +181,14 @@ QWidget* TFormCatMulti::creaParametri()
     auto* pulsanti = new QHBoxLayout;
     layout->addLayout(pulsanti);
     m_Button_Carica = base::ui::makeButton(pagina, u"Button_Carica"_s, u"Leggi Configurazione"_s);
-    m_Button_Salva = base::ui::makeButton(pagina, u"Button_Salva"_s, u"Salva Configurazione"_s);
     m_JvXPButton3 = base::ui::makeButton(pagina, u"JvXPButton3"_s, u"OK"_s);
     pulsanti->addWidget(m_Button_Carica);
-    pulsanti->addWidget(m_Button_Salva);
     pulsanti->addStretch();
     pulsanti->addWidget(m_JvXPButton3);
     layout->addStretch();
 
     connect(m_JvXPButton3, &QPushButton::clicked, this, [this] { mostraVisualizza(); });
     connect(m_Button_Carica, &QPushButton::clicked, this, [this] { leggiConfigurazione(); });
-    connect(m_Button_Salva, &QPushButton::clicked, this, [this] { salvaConfigurazione(); });
     return pagina;
 }
 
@@ -468,18 +465,9 @@ void TFormCatMulti::StampaCatalogo()
 
 void TFormCatMulti::leggiConfigurazione()
 {
-    const QString file = sceltaConfigurazione(false);
+    const QString file = sceltaConfigurazione();
     if (!file.isEmpty())
         LeggiParametriCatalogo(file);
-}
-
-void TFormCatMulti::salvaConfigurazione()
-{
-    const QString file = sceltaConfigurazione(true);
-    if (file.isEmpty())
-        return;
-    if (const platform::Result r = SalvaParametriCatalogo(file); !r)
-        base::ErroreTrPiu(u"Impossibile scrivere il file "_s, file + u": "_s + r.message);
 }
 
 bool TFormCatMulti::eventFilter(QObject* oggetto, QEvent* evento)

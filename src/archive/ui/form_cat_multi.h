@@ -62,7 +62,7 @@ public:
     // Dialogs the tests replace: the print dialog (false: cancelled) and the named
     // configurations chooser (the chosen file, empty: cancelled).
     std::function<bool(QPrinter& stampante)> dialogoStampa;
-    std::function<QString(bool salva)> sceltaConfigurazione;
+    std::function<QString()> sceltaConfigurazione;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -86,7 +86,6 @@ private:
     void paginaSuccessiva();
     void paginaPrecedente();
     void leggiConfigurazione();
-    void salvaConfigurazione();
     /// The next card from e on (e included), nil at the end of the list.
     ELEM* prossimaScheda(ELEM* e) const;
     [[nodiscard]] QImage fotoScheda(const ELEM* e, bool seconda) const;
@@ -124,7 +123,6 @@ private:
     QCheckBox* m_CheckBoxFoto2St = nullptr;
     QPushButton* m_JvXPButton3 = nullptr;
     QPushButton* m_Button_Carica = nullptr;
-    QPushButton* m_Button_Salva = nullptr;
 };
 
 /// The parameters file of arc's cards: NOME_ARCH7 + "-CatMult" + ".dat" in the user's

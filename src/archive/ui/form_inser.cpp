@@ -14,11 +14,13 @@
 #include "shell/ui/contratto_finestra.h"
 
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -198,6 +200,8 @@ void TFormInser::collega()
             if (!m_aggiornando && r >= 0)
                 rigaCorrenteCambiata(rigaPrincipale(g, r));
         });
+        // The length label follows the value as it is typed, before the editor commits it.
+        g->viewport()->installEventFilter(this);
     }
     connect(m_BitBtn1, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { salva(); }); });
@@ -368,9 +372,10 @@ void TFormInser::aggiornaPannelloHelp()
     m_Button_tab->setToolTip(suggerimento);
 }
 
-void TFormInser::aggiornaLunghezza()
+void TFormInser::aggiornaLunghezza(const QString* inModifica)
 {
-    const IndicatoreLunghezzaInser l = IndicatoreLunghezza();
+    const IndicatoreLunghezzaInser l =
+        inModifica ? IndicatoreLunghezza(*inModifica) : IndicatoreLunghezza();
     m_Label3->setText(l.testo);
     QPalette pal = palette();
     if (l.troppoLungo)
@@ -378,6 +383,11 @@ void TFormInser::aggiornaLunghezza()
     m_Label3->setPalette(pal);
     if (l.beep)
         base::presenter().beep();
+}
+
+void TFormInser::lunghezzaInModifica(const QString& testo)
+{
+    aggiornaLunghezza(&testo);
 }
 
 void TFormInser::nuovoInserimento()
@@ -459,6 +469,17 @@ void TFormInser::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
+}
+
+bool TFormInser::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    // A child is whole only once polished; the editor may be polished more than once.
+    if (evento->type() == QEvent::ChildPolished) {
+        if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))
+            connect(editor, &QLineEdit::textEdited, this, &TFormInser::lunghezzaInModifica,
+                    Qt::UniqueConnection);
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormInser::keyPressEvent(QKeyEvent* event)

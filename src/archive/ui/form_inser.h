@@ -43,6 +43,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     /// Esc leaves as "Chiudi" does, through the question on unsaved changes.
     void keyPressEvent(QKeyEvent* event) override;
+    /// A cell editor opened in a grid reports its typing to the length label.
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void costruisci();
@@ -52,7 +54,9 @@ private:
     void cellaModificata(QTableWidget* griglia, int riga, int colonna);
     void rigaCorrenteCambiata(int riga);
     void aggiornaPannelloHelp();
-    void aggiornaLunghezza();
+    /// The length label of the current field; inModifica: the text being typed.
+    void aggiornaLunghezza(const QString* inModifica = nullptr);
+    void lunghezzaInModifica(const QString& testo);
     void salva();
     void duplica();
     void apriNote();

@@ -10,7 +10,10 @@
 #include "archive/ricerca_vista.h"
 #include "archive/servizi_archivio.h"
 #include "archive/ui/form_inser.h"
+#include "base/cartelle.h"
+#include "base/file_parametri.h"
 #include "base/routine_varie.h"
+#include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
@@ -23,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
@@ -73,6 +77,64 @@ StatoFormRicer& statoFormRicer()
     static const platform::StateReset reset{[] { statoFormRicer() = {}; }};
     static StatoFormRicer s;
     return s;
+}
+
+namespace {
+
+using namespace base::righe;
+using base::membro;
+using enum base::TipoRiga;
+using F = StatoFormRicer;
+
+/// The lines of "OpzRicer.dat"; an end line closes them so lines can be added later.
+const base::RigaParametri kOpzioniRicer[] = {
+    riga(Bool, membro<&F::unSolo>()),  // 1
+    riga(Bool, membro<&F::selezionaSeUnico>()),
+    riga(BoolNeg, membro<&F::vaiInizio>()),
+    riga(BoolNeg, membro<&F::ottimizza>()),
+    riga(Bool, membro<&F::numeroCampo>()),  // 5
+    riga(Bool, membro<&F::apriSuPrecedente>()),
+    testo(membro<&F::blocco>()),
+    riga(Intero, membro<&F::campoPerTipo>(), 0, 4),  // 8-11
+    fineDati(0),
+};
+
+}  // namespace
+
+QString FileOpzioniRicer()
+{
+    return base::cartelle().CartellaDatiSys + u"OpzRicer.dat"_s;
+}
+
+void LeggiOpzioniRicer()
+{
+    StatoFormRicer& f = statoFormRicer();
+    if (f.letto)
+        return;
+    f.letto = true;
+    base::LettoreParametri l;
+    bool caricato = false;
+    if (!platform::existsNoCase(FileOpzioniRicer()) ||
+        !base::ApriFileParametri(l, caricato, FileOpzioniRicer(), false))
+        return;
+    StatoFormRicer letti;
+    base::LeggiRighe(l, kOpzioniRicer, letti);
+    if (l.datiErrati())
+        return;
+    letti.letto = true;
+    f = letti;
+    statoRicerca().BloccoRicerca = f.blocco;
+}
+
+bool ScriviOpzioniRicer()
+{
+    StatoFormRicer& f = statoFormRicer();
+    // A slot never ticked is kept as "N": a leading blank would not survive the line.
+    f.blocco = statoRicerca().BloccoRicerca.leftJustified(9, u' ').replace(u' ', u'N');
+    base::ScrittoreParametri w;
+    base::ScriviRighe(w, kOpzioniRicer, f);
+    QDir().mkpath(QFileInfo(FileOpzioniRicer()).path());
+    return base::RiscriviFileParametri(w, false, FileOpzioniRicer());
 }
 
 TFormRicer::TFormRicer(RecArchivio* arc, QWidget* parent) : QDialog(parent), m_arc(arc)
@@ -201,6 +263,8 @@ void TFormRicer::creaFiltri(QVBoxLayout* principale)
     m_ricCat = spunta(u"CheckBox_RicCat"_s, u"Attiva Ricerca Rapida"_s);
     m_blocca = spunta(u"CheckBox_Blocca"_s, u"Blocca"_s);
     m_numeroCampo = spunta(u"VisualizzaNCampo1"_s, u"Visualizza N. Campo"_s);
+    spunta(u"CheckBox_RicPrec"_s, u"Apri sull'ultima ricerca"_s)
+        ->setToolTip(u"Indica se aprire la ricerca sull'ultima ricerca memorizzata"_s);
     principale->addLayout(spunte);
 }
 
@@ -594,9 +658,12 @@ void TFormRicer::ImpostaComandiGruppi()
     m_succ->setEnabled(false);
 }
 
-bool TFormRicer::mostraGruppiPrima() const
+bool TFormRicer::mostraGruppiPrima(bool sceltaSingola) const
 {
-    return !m_gruppi->isHidden() && m_ricCat->isChecked();
+    if (m_gruppi->isHidden())
+        return false;
+    // With a single choice the archive's own option decides, whatever the tick.
+    return sceltaSingola ? m_arc->DAT.RicGruppiNeiDocOk : m_ricCat->isChecked();
 }
 
 bool TFormRicer::RicercaPerGruppi()
@@ -650,7 +717,7 @@ void TFormRicer::cerca(bool tuttoArchivio, bool mostraTutti)
         QElapsedTimer tempo;
         tempo.start();
         EseguiRicercaArchivio(tuttoArchivio, true, mostraTutti, true);
-        m_tempo->setText(QString::number(double(tempo.elapsed()) / 1000, 'f', 2) + u" s"_s);
+        m_tempo->setText(TestoTempoRicerca(tempo.elapsed()));
         const QString valore = m_valore[0]->currentText();
         if (!base::StringaVuota(valore) && statoRicerca().TrovatiRicerca > 0) {
             const int i = m_valore[0]->findText(valore, Qt::MatchExactly);

@@ -20,7 +20,7 @@ class QVBoxLayout;
 
 namespace archive::ui {
 
-/// What the dialog remembers from one opening to the next, for the run.
+/// What the dialog remembers from one opening to the next, kept in "OpzRicer.dat".
 struct StatoFormRicer {
     /// The field box's index per kind: customers, suppliers, personal, any other.
     std::array<int, 4> campoPerTipo{};
@@ -31,9 +31,20 @@ struct StatoFormRicer {
     bool numeroCampo = false;
     /// Open on the last remembered search.
     bool apriSuPrecedente = false;
+    /// The "Blocca" ticks of the nine slots, as StatoRicerca::BloccoRicerca.
+    QString blocco;
+    bool letto = false;
 };
 
 StatoFormRicer& statoFormRicer();
+
+/// "OpzRicer.dat" in the data folder's system folder.
+[[nodiscard]] QString FileOpzioniRicer();
+/// Reads the file once in a run (missing: the defaults); the "Blocca" ticks go to the engine.
+void LeggiOpzioniRicer();
+/// Writes what the dialog remembers, with the engine's "Blocca" ticks; false when it could
+/// not be saved (the old file stays).
+[[nodiscard]] bool ScriviOpzioniRicer();
 
 /// Opens the dialog to choose elements of arc; the chosen ones keep ValidoSel and PElemtr is
 /// the first of them. True when the user confirmed a choice.
@@ -67,7 +78,9 @@ public:
     /// The field box's index for the archive kind.
     int indiceCampo() const;
     void impostaIndiceCampo(int indice);
-    bool mostraGruppiPrima() const;
+    /// The group search opens first: in single choice when the archive asks for it in
+    /// documents, otherwise when its box is ticked; only with the groups command shown.
+    bool mostraGruppiPrima(bool sceltaSingola) const;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;

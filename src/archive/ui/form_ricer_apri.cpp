@@ -6,6 +6,7 @@
 #include "archive/ricerca.h"
 #include "archive/ui/form_inser.h"
 #include "archive/ui/form_ricer.h"
+#include "base/messaggi.h"
 #include "base/testo.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
@@ -55,6 +56,7 @@ bool apri(RecArchivio* arc, const QString& titolo, const QString& valore, int co
         return false;
     s.ArchivioRicerca = arc;
     arc->PElemtr = nullptr;
+    LeggiOpzioniRicer();
     s.VisualizzaNumeroCampo = f.numeroCampo;
     s.SelezionaSeUnico = f.selezionaSeUnico;
 
@@ -66,6 +68,7 @@ bool apri(RecArchivio* arc, const QString& titolo, const QString& valore, int co
     spunta("CheckBox4", f.selezionaSeUnico);
     spunta("CheckBox2", f.vaiInizio);
     spunta("CheckBox_Otmz", f.ottimizza);
+    spunta("CheckBox_RicPrec", f.apriSuPrecedente);
     finestra.mostraComandiFoto(comandiFoto);
 
     PreparaRicerca(!valoreCampo, valoreCampo || sceltaMultipla);
@@ -124,10 +127,7 @@ bool apri(RecArchivio* arc, const QString& titolo, const QString& valore, int co
         finestra.mostraStato();
         finestra.riempiTabella();
         attesa.reset();
-        if (finestra.mostraGruppiPrima() && !valoreCampo &&
-            ((sceltaSingola && arc->DAT.RicGruppiNeiDocOk) ||
-             (finestra.findChild<QCheckBox*>(u"CheckBox_RicCat"_s)->isChecked() &&
-              !sceltaSingola))) {
+        if (!valoreCampo && finestra.mostraGruppiPrima(sceltaSingola)) {
             risultato = finestra.RicercaPerGruppi();
         }
         s.RicercaAttiva = true;
@@ -168,6 +168,10 @@ bool apri(RecArchivio* arc, const QString& titolo, const QString& valore, int co
     f.selezionaSeUnico = spuntato("CheckBox4");
     f.ottimizza = spuntato("CheckBox_Otmz");
     f.numeroCampo = spuntato("VisualizzaNCampo1");
+    f.apriSuPrecedente = spuntato("CheckBox_RicPrec");
+    if (!ScriviOpzioniRicer())
+        base::ErroreTrPiu(u"Impossibile salvare le opzioni della ricerca in "_s,
+                          FileOpzioniRicer());
     std::vector<int> larghezze;
     for (int c = 0; c < finestra.findChild<QTableWidget*>(u"DrawGrid1"_s)->columnCount(); ++c)
         larghezze.push_back(finestra.findChild<QTableWidget*>(u"DrawGrid1"_s)->columnWidth(c));
