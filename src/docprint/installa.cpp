@@ -141,7 +141,8 @@ void installa()
         return platform::decodeCp1252(archive::TestoCampoPosElemGrezzo(articoli, e, pos));
     };
     s.EspandiCampiDoc = [](const Rec_TestFatt2v& t, const QString& testo) {
-        return docstore::EspandiCampiDoc(testo, t);
+        return docstore::EspandiCampiDoc(testo, t,
+                                         docstore::stato().ParametriDoc.NumerazioneAlfaOk);
     };
     s.ComponenteDistinta = [](const ARTC& riga, int n) {
         const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();

@@ -2,6 +2,7 @@
 
 #include "archive/archivio.h"
 #include "archive/campi.h"
+#include "archive/macro.h"
 #include "archive/opzioni.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_condivise.h"
@@ -613,11 +614,24 @@ bool DefaultCampiAggiuntivi(const std::array<QString, 33>& titoli, std::array<QS
     return cambiato;
 }
 
-QString EspandiCampiDoc(const QString& testo, const Rec_TestFatt2v& t)
+QString SostituisciMacroDocumento(const QString& testo, const Rec_TestFatt2v& t,
+                                  bool NumerazioneAlfaOk)
+{
+    const auto data = [](int g, int m, int a) {
+        return g > 0 && m > 0 ? base::DataInTesto(g, m, a) : QString();
+    };
+    QString risultato;
+    archive::SostituisciMacroDoc(testo, t.NumDoc > 0 ? QString::number(t.NumDoc) : QString(),
+                                 data(t.DGG, t.DMM, t.DAA), risultato, data(t.RgG, t.RgM, t.RgA),
+                                 TestoNumFattura(t, NumerazioneAlfaOk));
+    return risultato;
+}
+
+QString EspandiCampiDoc(const QString& testo, const Rec_TestFatt2v& t, bool NumerazioneAlfaOk)
 {
     if (!testo.contains(u'[') || !testo.contains(u']'))
         return testo;
-    QString s = testo;
+    QString s = SostituisciMacroDocumento(testo, t, NumerazioneAlfaOk);
     for (int n = 1; n <= 33; ++n) {
         const QString dd = base::InteroInCifreFisse(n, 2);
         if (s.contains(u"[DDA"_s))

@@ -117,8 +117,16 @@ bool ValoreTesto(const QString& testo, double& valore, int picture);
 /// Defaults of the 33 fields from their titles; returns whether a value changed.
 bool DefaultCampiAggiuntivi(const std::array<QString, 33>& titoli, std::array<QString, 33>& valori,
                             bool impostaDefault);
-/// "[DDAnn]" and "[RDAnn]" replaced by the header's titles and values.
-[[nodiscard]] QString EspandiCampiDoc(const QString& testo, const Rec_TestFatt2v& t);
+/// The document macros filled from the header: "[NUM DOC]" its number text (the alphanumeric
+/// number when NumerazioneAlfaOk), "[DATA DOC]", "[ANNO DOC]" and "[ANNO2 DOC]" its date,
+/// "[NUM PROG]" its position, "[DATA CONS]" its registration date; then the date, time, user,
+/// workstation, firm and signature macros. Reads the working date, the login and the settings.
+[[nodiscard]] QString SostituisciMacroDocumento(const QString& testo, const Rec_TestFatt2v& t,
+                                                bool NumerazioneAlfaOk);
+/// A text holding "[" and "]": the document macros, then "[DDAnn]" and "[RDAnn]" replaced by
+/// the header's titles and values.
+[[nodiscard]] QString EspandiCampiDoc(const QString& testo, const Rec_TestFatt2v& t,
+                                      bool NumerazioneAlfaOk);
 [[nodiscard]] QString ComponiDatiSdI(const std::array<QString, 11>& valori, bool flag);
 /// False, with the error shown, for a text that is not empty and not "^1".
 bool ControllaVersioneDatiSdI(const QString& testo);
