@@ -175,6 +175,13 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
         return d;
     RecordInMemoria nessunoStr({}, LunghezzaRecStr);
     LettoreRecord& pezzi = strAperto ? static_cast<LettoreRecord&>(str) : nessunoStr;
+    d.fileStr = p.str;
+    const auto annota = [&d](const EsitoCatena& catena) {
+        d.catenaDanneggiata |= !catena.ok();
+        d.testi.estranea |= catena.estranea;
+        d.testi.danneggiata |= catena.danneggiata;
+        d.testi.fileMancante |= catena.fileMancante;
+    };
 
     if (d.key.RecTestata != NessunRecord) {
         FileRecordDoc tst;
@@ -189,7 +196,7 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
                 d.testata = AzzeraTestata(DefaultDocumento{});
                 return d;
             }
-            d.catenaDanneggiata |= !catena.ok();
+            annota(catena);
         }
     }
     if (!conRighe || d.key.RecDettaglio == NessunRecord)
@@ -224,7 +231,7 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
             break;
         }
         if (r.NumDoc == d.key.NumDoc || r.NumDoc < 1 || d.key.NumDoc < 1) {
-            d.catenaDanneggiata |= !catena.ok();
+            annota(catena);
             ARTC nodo;
             nodo.REC = std::move(r.REC_F);
             AccodaArtc(d.righe, std::move(nodo));
@@ -808,6 +815,8 @@ LetturaDocumento LeggiDocumento(const ArchivioDoc& a, int pos, const Impostazion
     if (!dallaCopia)
         (void)creaSpecchio(a);
     out.doc = leggiCopia(a, pos, dallaCopia, imp, true);
+    out.testi = out.doc.testi;
+    out.fileStr = out.doc.fileStr;
     if (dallaCopia || out.doc.sano())
         return out;
     DocumentoLetto specchioLetto = leggiCopia(a, pos, true, imp, true);
@@ -852,6 +861,8 @@ LetturaDocumento LeggiTestataDoc(const ArchivioDoc& a, int pos, const Impostazio
         return out;
     }
     out.doc = leggiCopia(a, pos, copiaSana(a), imp, false);
+    out.testi = out.doc.testi;
+    out.fileStr = out.doc.fileStr;
     return out;
 }
 
@@ -992,6 +1003,7 @@ bool LeggiDocumento()
     const bool dettaglioGuasto = l.specchioGuasto && !l.doc.guasto.isEmpty();
     const std::int32_t numero = l.doc.key.NumDoc;
     prendiLettura(l, true);
+    SegnalaCatena(l.testi, s.LetNumDoc, l.fileStr);
     if (dettaglioGuasto)
         base::MostraErrore(u"Nella lettura del dettaglio del documento N. "_s +
                            QString::number(numero));
@@ -1008,6 +1020,7 @@ bool LeggiTestataDoc()
         return false;
     }
     prendiLettura(l, false);
+    SegnalaCatena(l.testi, s.LetNumDoc, l.fileStr);
     return true;
 }
 

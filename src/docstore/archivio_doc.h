@@ -52,6 +52,10 @@ struct DocumentoLetto {
     QString guasto;
     /// A row chain or text chain loops, points outside its file or names another owner.
     bool catenaDanneggiata = false;
+    /// How the overflow texts of the header and rows read, all of them together.
+    EsitoCatena testi;
+    /// The STR file of the copy read.
+    QString fileStr;
     /// A file of the copy is there but could not be read.
     platform::Result esito;
 
@@ -123,6 +127,9 @@ struct LetturaDocumento {
     bool specchioGuasto = false;
     /// A save cut short was completed or undone before reading.
     bool recuperato = false;
+    /// The overflow texts of the first copy read, and its STR file: what SegnalaCatena says.
+    EsitoCatena testi;
+    QString fileStr;
 };
 
 /// Reads a whole document under the shared lock. A save cut short is settled first, and a

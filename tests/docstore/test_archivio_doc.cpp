@@ -1397,3 +1397,49 @@ TEST_F(ArchivioDocTest, Issue83_AYearsMissingArchiveFileIsCreatedOnlyWhenTheUser
     // The store's own writers (a data folder made by a program) ask nothing.
     EXPECT_FALSE(ImpostazioniArchivio{}.chiediCreazione);
 }
+
+TEST_F(ArchivioDocTest, Issue91_AForeignOrMissingOverflowTextIsReportedWhenTheDocumentIsRead)
+{
+    StatoDocumenti& s = stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = 2024;
+    s.attesaBloccoMs = 200;
+    const ArchivioDoc a = ArchivioCorrente();
+    const QString str = NomeFileArchivioDoc(a, u"STR"_s, false);
+    const QString nome = QFileInfo(str).fileName();
+    struct Caso {
+        const char* nome;
+        std::function<void()> guasta;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {"il primo pezzo del testo appartiene al documento 9",
+         [&] {
+             QByteArray b = readBytes(str);
+             b.replace(LunghezzaRecStr + 4, 4, QByteArray::fromHex("09000000"));
+             writeBytes(str, b);
+         },
+         u"Nella lettura dei dati del doc n. 1 ["_s + nome + u']'},
+        {"manca il file dei testi", [&] { ASSERT_TRUE(QFile::remove(str)); },
+         u"File ["_s + nome + u"] non trovato (Load)"_s},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        for (const QString& tipo : {u"KEY"_s, u"TST"_s, u"DTT"_s, u"STR"_s, u"DAT"_s})
+            for (bool copia : {false, true})
+                QFile::remove(NomeFileArchivioDoc(a, tipo, copia));
+        Doc d = documento(3, 2, true);
+        RecKeyDoc key;
+        key.NOMECLIFATT = 10;
+        ASSERT_TRUE(
+            SalvaDocumento(a, 1, d.testata, key, d.righe, ParteDoc::Tutto, true, m_imp).esito.ok);
+        k.guasta();
+        m_presenter.clear();
+        s.LetNumDoc = 1;
+        ASSERT_TRUE(LeggiDocumento());
+        const QStringList errori = m_presenter.texts().filter(k.messaggio);
+        EXPECT_EQ(errori.size(), 1) << m_presenter.texts().join(u'\n').toStdString();
+        // The sound mirror gives the document back whole.
+        EXPECT_EQ(firma(s.Testata, s.Righe), firma(d));
+    }
+}
