@@ -729,18 +729,21 @@ int IndiceLettera(int predefinito, int n, int max, const QString& lista)
     return int(i) + 1;
 }
 
+QString DescrLogDoc(int tipo, int anno, int serie, int pos, const Rec_TestFatt2v& t,
+                    bool NumerazioneAlfaOk)
+{
+    return u" ["_s + NomeArchivioTipoDocEst(tipo, t.TipoDocForn2) + u" ND="_s +
+           base::InteroInTesto(pos) + SuffissoSerieDoc(serie) + u'/' + QString::number(anno) +
+           u" NF="_s + TestoNumFattura(t, NumerazioneAlfaOk) + u" - "_s + NomeClienteDoc(t) + u']' +
+           DescrDocCorrente(tipo, anno, pos, serie) + base::EtichettaUltimaRegPN() +
+           SiglaDocLog(tipo, anno, pos, serie);
+}
+
 QString DescrLogDoc()
 {
     const StatoDocumenti& s = stato();
-    const Rec_TestFatt2v& t = s.Testata.REC;
-    const int serie = SerieDoc(s.TipoDocCorrente);
-    return u" ["_s + NomeArchivioTipoDocEst(s.TipoDocCorrente, t.TipoDocForn2) + u" ND="_s +
-           base::InteroInTesto(s.LetNumDoc) + SuffissoSerieDoc(serie) + u'/' +
-           QString::number(s.AnnoDocCorrente) + u" NF="_s +
-           TestoNumFattura(t, s.ParametriDoc.NumerazioneAlfaOk) + u" - "_s + NomeClienteDoc(t) +
-           u']' + DescrDocCorrente(s.TipoDocCorrente, s.AnnoDocCorrente, s.LetNumDoc, serie) +
-           base::EtichettaUltimaRegPN() +
-           SiglaDocLog(s.TipoDocCorrente, s.AnnoDocCorrente, s.LetNumDoc, serie);
+    return DescrLogDoc(s.TipoDocCorrente, s.AnnoDocCorrente, SerieDoc(s.TipoDocCorrente),
+                       s.LetNumDoc, s.Testata.REC, s.ParametriDoc.NumerazioneAlfaOk);
 }
 
 void AvvisoScaricoDifferita(int tipo, const Rec_TestFatt2v& t)
@@ -758,6 +761,12 @@ void AvvisoScaricoDifferita(int tipo, const Rec_TestFatt2v& t)
     base::impostazioni().AvvisoScaricoDifferitaOk = false;
     if (!base::ScriviSys())
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, base::PercorsoFileSys());
+}
+
+void LogDoc(const QString& testo, int tipo, int anno, int serie, int pos, const Rec_TestFatt2v& t,
+            bool NumerazioneAlfaOk)
+{
+    base::AccodaLogModulo(2, testo + DescrLogDoc(tipo, anno, serie, pos, t, NumerazioneAlfaOk), 0);
 }
 
 void LogDoc(const QString& testo)

@@ -144,12 +144,18 @@ bool SegnaStampato(Rec_TestFatt2v& t, int tipo, int n);
 /// One decimal when packages count as quantities, else the quantities' code.
 [[nodiscard]] int DecimaliColli(bool ColliComeQta, int TipoArrQuantita);
 [[nodiscard]] int IndiceLettera(int predefinito, int n, int max, const QString& lista);
+/// The document part of a log line of document pos of an archive (type, year, series).
+[[nodiscard]] QString DescrLogDoc(int tipo, int anno, int serie, int pos, const Rec_TestFatt2v& t,
+                                  bool NumerazioneAlfaOk);
 /// The document part of a log line of the current document.
 [[nodiscard]] QString DescrLogDoc();
 /// For a deferred invoice (TipoDocForn2 2 or 10) of type 1 or 5, while the notice is on:
 /// "Scarico la fattura differita N. ..."; its ticked box switches the notice off in the saved
 /// system settings.
 void AvvisoScaricoDifferita(int tipo, const Rec_TestFatt2v& t);
+/// Appends the text and the document part to the documents' log (module log 2).
+void LogDoc(const QString& testo, int tipo, int anno, int serie, int pos, const Rec_TestFatt2v& t,
+            bool NumerazioneAlfaOk);
 void LogDoc(const QString& testo);
 
 // Row kinds.
