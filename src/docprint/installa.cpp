@@ -79,14 +79,14 @@ void installa()
     };
     s.EtichettaColli = [](const QString& etichetta, const QString& predefinita) {
         const docstore::StatoDocumenti& d = docstore::stato();
-        return docstore::ColliComeQta(d.impostazioni.impostazioneColli, d.TipoDocCorrente)
+        return docstore::ColliComeQta(base::impostazioni().OpzioneSys175, d.TipoDocCorrente)
                    ? etichetta
                    : predefinita;
     };
     s.DecimaliColli = [] {
         const docstore::StatoDocumenti& d = docstore::stato();
         return docstore::DecimaliColli(
-            docstore::ColliComeQta(d.impostazioni.impostazioneColli, d.TipoDocCorrente),
+            docstore::ColliComeQta(base::impostazioni().OpzioneSys175, d.TipoDocCorrente),
             base::impostazioni().TipoArrQuantita);
     };
     // Every caption asks for them: the settings in memory, which the print run reloads.

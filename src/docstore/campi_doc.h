@@ -139,7 +139,7 @@ bool ControllaVersioneDatiSdI(const QString& testo);
 bool SegnaStampato(Rec_TestFatt2v& t, int tipo, int n);
 [[nodiscard]] QString EtichettaColli(bool ColliComeQta, const QString& etichetta,
                                      const QString& NomeCfgColli);
-/// The packages setting is 1 and the type is an order (3, 7).
+/// The packages option of the settings (OpzioneSys175) is 1 and the type is an order (3, 7).
 [[nodiscard]] bool ColliComeQta(int impostazioneColli, int tipo);
 /// One decimal when packages count as quantities, else the quantities' code.
 [[nodiscard]] int DecimaliColli(bool ColliComeQta, int TipoArrQuantita);

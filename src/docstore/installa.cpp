@@ -62,6 +62,9 @@ void installa()
                 base::MostraErrore(r.message + u" - "_s + r.location);
         };
 
+    archive::serviziArchivio().SetArticleSizeFlags =
+        [](bool abilita, const archive::RecArchivio* arc) { SetArticleSizeFlags(abilita, arc); };
+
     base::serviziAvvio().resetDocumentStore = [](int anno) { AzzeraDocumentoCorrente(anno); };
     base::serviziAvvio().setDueDateRegister = [](const QString& codice, const QString& descr) {
         (void)ImpostaScadenzario(codice.trimmed().toInt());
