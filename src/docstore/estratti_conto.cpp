@@ -104,19 +104,20 @@ std::vector<Anello> catena(platform::PlannedFile& f, qint64 conteggio, std::int3
     return out;
 }
 
-QString testoImporto(double v)
-{
-    return QString::number(v, 'f', 2);
-}
-
-void segnalaEstraneo(const archive::ELEM& e, const MovimentoEstratto& m)
+/// Another element's movement met in the element's chain goes to the archive error log; it is
+/// never loaded, whatever the answer to the text's question would be.
+void segnalaEstraneo(const archive::RecArchivio& arc, const archive::ELEM& e,
+                     const MovimentoEstratto& m)
 {
     const RigaEstrattoConto& r = m.riga;
-    base::ScriviErrArch(u"Dati errati di: ["_s + QString::number(e.CodiceInt) + u"]\r\n"_s +
-                        u"Operazione: ["_s + QString::number(m.Proprietario) + u"] "_s +
+    const int picture = base::impostazioni().TipoArrEstrattiConto;
+    base::ScriviErrArch(u"Dati errati di: "_s + archive::CodiceElemento(&arc, &e) + u" ["_s +
+                        QString::number(e.CodiceInt) + u"]\r\n"_s + u"Operazione: ["_s +
+                        QString::number(m.Proprietario) + u"] "_s +
                         base::DataInTesto(r.Giorno, r.Mese, r.Anno) + u' ' + r.Riferimento + u' ' +
-                        r.Descrizione + u' ' + testoImporto(r.ImportoDare) + u"-D  "_s +
-                        testoImporto(r.ImportoAvere) + u"-A"_s);
+                        r.Descrizione + u' ' + base::FormattaNumero(picture, false, r.ImportoDare) +
+                        u"-D  "_s + base::FormattaNumero(picture, false, r.ImportoAvere) + u"-A"_s +
+                        u"\r\n"_s + u"Confermi lettura"_s);
 }
 
 /// Undoes a change or a compaction that a kill cut short. The caller holds the slot
@@ -565,7 +566,7 @@ Estratto CaricaEstratto(const archive::RecArchivio& arc, const archive::ELEM& e,
             for (Anello& a : catena(f, conteggio, primo, e.CodiceInt, &estranei))
                 letti.push_back(std::move(a.mov));
             for (const Anello& a : estranei)
-                segnalaEstraneo(e, a.mov);
+                segnalaEstraneo(arc, e, a.mov);
         }
         for (MovimentoEstratto& m : letti) {
             m.riga.Descrizione =
