@@ -60,9 +60,16 @@ QString chiaveCodice(const QString& codice)
     return base::CodiceSenzaSuffisso(codice.toUpper().left(LunghezzaCodiceLP));
 }
 
-/// The customer's key; also the key file's record count.
+/// The customer's key; also the key file's record count. The file's open goes through the I/O
+/// check, which logs one that fails.
 std::int32_t chiaveDa(const QString& pathKey, std::int32_t codice, qint64& conteggio)
 {
+    conteggio = 0;
+    QFile f(pathKey);
+    if (!base::ControllaIOLettura(u"LOAD_KEY_ELEMENTI >>> "_s + pathKey,
+                                  base::openWithIoCode(f, QIODevice::ReadOnly)))
+        return NessunRecordLP;
+    f.close();
     conteggio = DimensioneFile(pathKey) / LunghezzaChiaveLP;
     if (codice <= 0 || codice >= conteggio)
         return NessunRecordLP;
@@ -91,9 +98,13 @@ platform::Result salvaSottoSlot(int numeroArchivio, std::int32_t codice,
     const bool esiste = QFileInfo::exists(pathDtt);
     if (!esiste && lista.empty())
         return platform::Result::success();
+    // Both files that a new list needs are asked for before anything is written.
     if (!esiste &&
         !base::ChiediCreaFile(2, pathDtt, u"Archivio Dettagli Listino Personalizzato"_s, false))
         return platform::Result::failure(u"Archivio non creato"_s, pathDtt);
+    if (!QFileInfo::exists(pathKey) &&
+        !base::ChiediCreaFile(2, pathKey, u"Archivio Key Listino Personalizzato"_s, false))
+        return platform::Result::failure(u"Archivio non creato"_s, pathKey);
 
     const qint64 nDtt = DimensioneFile(pathDtt) / LunghezzaDettaglioLP;
     QFile f(pathDtt);
