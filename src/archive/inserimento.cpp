@@ -278,6 +278,8 @@ void PreparaGriglieInser()
 {
     StatoInser& s = statoInser();
     const RecArchivio* arc = s.ArchivioInser;
+    if (const auto& taglie = serviziArchivio().SetArticleSizeFlags)
+        taglie(s.InserOk && arc && arc->TipoArc7 == AArticoli78, arc);
     s.posizioniRighe = arc ? posizioniAttive(*arc) : std::vector<int>{};
     s.valoriRighe = QStringList(qsizetype(s.posizioniRighe.size()), QString());
     s.valoriCompleti = QStringList(arc ? qMax(arc->Arita, 0) : 0, QString());

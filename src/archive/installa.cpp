@@ -59,6 +59,8 @@ base::HookList hooks()
          bool(s.CampiDocRecentiOk), K::Installed},
         {"archive/servizi_archivio.h", "ServiziArchivio", "RegistraVariazioneGiacenza",
          bool(s.RegistraVariazioneGiacenza), K::Installed},
+        {"archive/servizi_archivio.h", "ServiziArchivio", "SetArticleSizeFlags",
+         bool(s.SetArticleSizeFlags), K::Installed},
         {"archive/servizi_archivio.h", "ServiziArchivio", "ApriLettereElemento",
          bool(s.ApriLettereElemento), K::Installed},
         {"archive/servizi_archivio.h", "ServiziArchivio", "ApriEmailElemento",

@@ -22,6 +22,10 @@ struct ServiziArchivio {
                        const QString& codice, const QString& descrizione, const QString& campo4,
                        const QString& nuova, const QString& vecchia)>
         RegistraVariazioneGiacenza;
+    /// Tells the document store whether sizes and types are managed for the archive the
+    /// record editor opens: enable is insert mode on an articles archive. Installed by the
+    /// document store.
+    std::function<void(bool enable, const RecArchivio* arc)> SetArticleSizeFlags;
     /// The letters list for one element of the archive. Installed by the mail windows.
     std::function<void(RecArchivio* arc, ELEM* elemento)> ApriLettereElemento;
     /// The e-mail dialog addressed to one element, with its letter models. Installed by the

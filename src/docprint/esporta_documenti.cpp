@@ -646,7 +646,7 @@ AmbienteExport AmbienteExportCorrente(const OpzioniEsportaDocumenti& o, bool& pa
     a.csv.nomiSpese = docstore::NomiSpeseTipo(o.tipo, s.ParametriDoc);
     if (const QString nome = archive::NomeElementoArticoli(); !nome.isEmpty())
         a.csv.nomeElementoArticoli = nome;
-    a.csv.colliComeQta = docstore::ColliComeQta(s.impostazioni.impostazioneColli, o.tipo);
+    a.csv.colliComeQta = docstore::ColliComeQta(base::impostazioni().OpzioneSys175, o.tipo);
     a.csv.didascaliaColli = docstore::NomeColli(s.ParametriDoc.NomeCfgColli);
     for (int n = 1; n <= int(a.csv.colonneAggiuntive.size()); ++n)
         a.csv.colonneAggiuntive[std::size_t(n - 1)] =

@@ -79,14 +79,14 @@ void installa()
     };
     s.EtichettaColli = [](const QString& etichetta, const QString& predefinita) {
         const docstore::StatoDocumenti& d = docstore::stato();
-        return docstore::ColliComeQta(d.impostazioni.impostazioneColli, d.TipoDocCorrente)
+        return docstore::ColliComeQta(base::impostazioni().OpzioneSys175, d.TipoDocCorrente)
                    ? etichetta
                    : predefinita;
     };
     s.DecimaliColli = [] {
         const docstore::StatoDocumenti& d = docstore::stato();
         return docstore::DecimaliColli(
-            docstore::ColliComeQta(d.impostazioni.impostazioneColli, d.TipoDocCorrente),
+            docstore::ColliComeQta(base::impostazioni().OpzioneSys175, d.TipoDocCorrente),
             base::impostazioni().TipoArrQuantita);
     };
     // Every caption asks for them: the settings in memory, which the print run reloads.
@@ -141,7 +141,8 @@ void installa()
         return platform::decodeCp1252(archive::TestoCampoPosElemGrezzo(articoli, e, pos));
     };
     s.EspandiCampiDoc = [](const Rec_TestFatt2v& t, const QString& testo) {
-        return docstore::EspandiCampiDoc(testo, t);
+        return docstore::EspandiCampiDoc(testo, t,
+                                         docstore::stato().ParametriDoc.NumerazioneAlfaOk);
     };
     s.ComponenteDistinta = [](const ARTC& riga, int n) {
         const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();

@@ -4,14 +4,21 @@
 #include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
+#include "docstore/campi_doc.h"
 #include "docstore/file_str.h"
 #include "docstore/modifica_record.h"
 #include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
 #include "platform/append_file.h"
 #include "platform/binary_record.h"
+#include "platform/file_faults.h"
 #include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +61,28 @@ platform::Result apriSeEsiste(FileRecordDoc& f, const QString& percorso, int lun
         return platform::Result::success();
     const platform::Result r = f.apri(percorso, lunghezza);
     aperto = r.ok;
+    return r;
+}
+
+/// Opens of a save's KEY, TST and DTT files: a file of a shared folder may be busy a moment.
+constexpr int TentativiAperturaSalvataggio = 6;
+
+/// apriSeEsiste for a save: a failed open is tried again, up to six times in all.
+platform::Result apriPerSalvare(FileRecordDoc& f, const QString& percorso, int lunghezza,
+                                bool& aperto)
+{
+    platform::Result r;
+    for (int tentativo = 1; tentativo <= TentativiAperturaSalvataggio; ++tentativo) {
+        if (tentativo > 1)
+            base::AttendiSecondi(0.12 * (tentativo - 1));
+        r = platform::fileCallMustFail()
+                ? platform::Result::failure(
+                      u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato"_s,
+                      percorso)
+                : apriSeEsiste(f, percorso, lunghezza, aperto);
+        if (r.ok)
+            return r;
+    }
     return r;
 }
 
@@ -175,6 +204,13 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
         return d;
     RecordInMemoria nessunoStr({}, LunghezzaRecStr);
     LettoreRecord& pezzi = strAperto ? static_cast<LettoreRecord&>(str) : nessunoStr;
+    d.fileStr = p.str;
+    const auto annota = [&d](const EsitoCatena& catena) {
+        d.catenaDanneggiata |= !catena.ok();
+        d.testi.estranea |= catena.estranea;
+        d.testi.danneggiata |= catena.danneggiata;
+        d.testi.fileMancante |= catena.fileMancante;
+    };
 
     if (d.key.RecTestata != NessunRecord) {
         FileRecordDoc tst;
@@ -189,7 +225,7 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
                 d.testata = AzzeraTestata(DefaultDocumento{});
                 return d;
             }
-            d.catenaDanneggiata |= !catena.ok();
+            annota(catena);
         }
     }
     if (!conRighe || d.key.RecDettaglio == NessunRecord)
@@ -224,7 +260,7 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
             break;
         }
         if (r.NumDoc == d.key.NumDoc || r.NumDoc < 1 || d.key.NumDoc < 1) {
-            d.catenaDanneggiata |= !catena.ok();
+            annota(catena);
             ARTC nodo;
             nodo.REC = std::move(r.REC_F);
             AccodaArtc(d.righe, std::move(nodo));
@@ -300,7 +336,7 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
     const PercorsiCopia p = percorsi(a, copia);
     FileRecordDoc keyFile;
     bool aperto = false;
-    if (platform::Result r = apriSeEsiste(keyFile, p.key, LunghezzaRecKey, aperto); !r)
+    if (platform::Result r = apriPerSalvare(keyFile, p.key, LunghezzaRecKey, aperto); !r)
         return r;
     const qint64 contaKey = aperto ? keyFile.conta() : 0;
     // The gap before the position is filled with empty keys, one record each in memory.
@@ -338,7 +374,7 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
 
     if (scriviTestata) {
         FileRecordDoc f;
-        if (platform::Result r = apriSeEsiste(f, p.tst, LunghezzaRecTestata, aperto); !r)
+        if (platform::Result r = apriPerSalvare(f, p.tst, LunghezzaRecTestata, aperto); !r)
             return r;
         const qint64 conta = aperto ? f.conta() : 0;
         std::int32_t vecchioInz = 0;
@@ -366,7 +402,7 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
         recDtt = NessunRecord;
     } else if (scriviRighe) {
         FileRecordDoc f;
-        if (platform::Result r = apriSeEsiste(f, p.dtt, LunghezzaRecDettaglio, aperto); !r)
+        if (platform::Result r = apriPerSalvare(f, p.dtt, LunghezzaRecDettaglio, aperto); !r)
             return r;
         const qint64 conta = aperto ? f.conta() : 0;
         qint64 vecchio = recDtt;
@@ -398,10 +434,10 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
                     sulPosto = false;
                 } else if (salvata.NumDoc != pos && salvata.NumDoc >= 1 && pos >= 1) {
                     if (o.principale)
-                        base::ScriviErrDebug(u"ERRORE >>> NUM. DOC. DIVERSO <<< LETNUMDOC="_s +
-                                                 QString::number(pos) + u" .NumDoc="_s +
-                                                 QString::number(salvata.NumDoc),
-                                             100);
+                        LogDoc(u"ERRORE >>> NUM. DOC. DIVERSO <<< LETNUMDOC="_s +
+                                   QString::number(pos) + u" .NumDoc="_s +
+                                   QString::number(salvata.NumDoc),
+                               a.tipo, a.anno, a.serie, pos, testata.REC, imp.NumerazioneAlfaOk);
                     esito.righeEstranee = true;
                     sulPosto = false;
                 }
@@ -437,11 +473,11 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
         }
         if (ridotto) {
             esito.dettaglioRidotto = true;
-            base::ScriviErrDebug(p.dtt + u" ERRORE >>> Numero di record su file <<< FileSize="_s +
-                                     QString::number(conta) + u" UltmFileSize="_s +
-                                     QString::number(registrati) + u" LetNumDoc="_s +
-                                     QString::number(pos),
-                                 100);
+            LogDoc(p.dtt + u" ERRORE >>> Numero di record su file <<< FileSize="_s +
+                       QString::number(conta) + u" UltmFileSize="_s + QString::number(registrati) +
+                       u" LetNumDoc="_s + QString::number(pos) + u" [v."_s +
+                       base::DataVersioneProgramma() + u']',
+                   a.tipo, a.anno, a.serie, pos, testata.REC, imp.NumerazioneAlfaOk);
         }
         if (prossimo > conta && (registrati < prossimo || ridotto))
             numDtt = int(prossimo);
@@ -635,14 +671,65 @@ bool copiaSana(const ArchivioDoc& a)
 
 }  // namespace
 
-BloccoDoc::BloccoDoc(const ArchivioDoc& a) : m_percorso(FileBloccoArchivio(a)) {}
+namespace {
+
+/// The document slots this process holds, with how many of its locks share each.
+std::map<int, int>& slotPresi()
+{
+    static const platform::StateReset reset{[] { slotPresi().clear(); }};
+    static std::map<int, int> s;
+    return s;
+}
+
+}  // namespace
+
+BloccoDoc::BloccoDoc(const ArchivioDoc& a)
+    : m_percorso(FileBloccoArchivio(a)), m_slot(NumBloccoDoc(a.tipo, a.serie, a.anno))
+{
+}
+
+BloccoDoc::~BloccoDoc()
+{
+    liberaSlot();
+}
+
+bool BloccoDoc::prendiSlot(bool condiviso)
+{
+    int& presi = slotPresi()[m_slot];
+    if (presi == 0 && base::BloccaSlotMultiUt(m_slot, condiviso) != 0) {
+        slotPresi().erase(m_slot);
+        return false;
+    }
+    ++presi;
+    m_slotPreso = true;
+    return true;
+}
+
+void BloccoDoc::liberaSlot() noexcept
+{
+    if (!m_slotPreso)
+        return;
+    m_slotPreso = false;
+    const auto it = slotPresi().find(m_slot);
+    if (it == slotPresi().end() || --it->second > 0)
+        return;
+    slotPresi().erase(it);
+    try {
+        (void)base::LiberaSlotMultiUt(m_slot, false, false);
+    } catch (...) {
+        // A damaged slot table is reported where it is next used.
+    }
+}
 
 bool BloccoDoc::prendi(platform::FileLock::Mode modo, int attesaMs)
 {
+    liberaSlot();
     m_lock.reset();
     m_lock.emplace(m_percorso, modo);
-    if (m_lock->tryLock(attesaMs) == platform::FileLock::Outcome::Taken)
-        return false;
+    if (m_lock->tryLock(attesaMs) == platform::FileLock::Outcome::Taken) {
+        if (prendiSlot(modo == platform::FileLock::Mode::Shared))
+            return false;
+    }
     m_lock.reset();
     return true;
 }
@@ -659,6 +746,7 @@ bool BloccoDoc::BloccaDocScrittura(int attesaMs)
 
 void BloccoDoc::SbloccaArchivioDoc()
 {
+    liberaSlot();
     m_lock.reset();
 }
 
@@ -707,10 +795,9 @@ EsitoSalvataggio SalvaDocumento(const ArchivioDoc& a, int pos, FileRec_TestFatt2
 {
     EsitoSalvataggio esito;
     if (pos < 1) {
-        base::ScriviErrDebug(u"ERRORE >>> NUM. DOC. Minore di Zero <<< LETNUMDOC="_s +
-                                 QString::number(pos) + u" Testata.NumDoc="_s +
-                                 QString::number(testata.REC.NumDoc),
-                             100);
+        LogDoc(u"ERRORE >>> NUM. DOC. Minore di Zero <<< LETNUMDOC="_s + QString::number(pos) +
+                   u" Testata.NumDoc="_s + QString::number(testata.REC.NumDoc),
+               a.tipo, a.anno, a.serie, pos, testata.REC, imp.NumerazioneAlfaOk);
         pos = nuovo || testata.REC.NumDoc < 1 ? 1 : testata.REC.NumDoc;
     }
     BloccoDoc blocco(a);
@@ -808,6 +895,8 @@ LetturaDocumento LeggiDocumento(const ArchivioDoc& a, int pos, const Impostazion
     if (!dallaCopia)
         (void)creaSpecchio(a);
     out.doc = leggiCopia(a, pos, dallaCopia, imp, true);
+    out.testi = out.doc.testi;
+    out.fileStr = out.doc.fileStr;
     if (dallaCopia || out.doc.sano())
         return out;
     DocumentoLetto specchioLetto = leggiCopia(a, pos, true, imp, true);
@@ -852,6 +941,8 @@ LetturaDocumento LeggiTestataDoc(const ArchivioDoc& a, int pos, const Impostazio
         return out;
     }
     out.doc = leggiCopia(a, pos, copiaSana(a), imp, false);
+    out.testi = out.doc.testi;
+    out.fileStr = out.doc.fileStr;
     return out;
 }
 
@@ -927,6 +1018,7 @@ ImpostazioniArchivio impostazioniArchivio()
     imp.multiutente = base::impostazioni().MultiutenteOk;
     imp.attesaBloccoMs = s.attesaBloccoMs;
     imp.chiediCreazione = true;
+    imp.NumerazioneAlfaOk = s.ParametriDoc.NumerazioneAlfaOk;
     return imp;
 }
 
@@ -992,6 +1084,7 @@ bool LeggiDocumento()
     const bool dettaglioGuasto = l.specchioGuasto && !l.doc.guasto.isEmpty();
     const std::int32_t numero = l.doc.key.NumDoc;
     prendiLettura(l, true);
+    SegnalaCatena(l.testi, s.LetNumDoc, l.fileStr);
     if (dettaglioGuasto)
         base::MostraErrore(u"Nella lettura del dettaglio del documento N. "_s +
                            QString::number(numero));
@@ -1008,6 +1101,7 @@ bool LeggiTestataDoc()
         return false;
     }
     prendiLettura(l, false);
+    SegnalaCatena(l.testi, s.LetNumDoc, l.fileStr);
     return true;
 }
 

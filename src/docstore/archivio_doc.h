@@ -23,11 +23,16 @@
 namespace docstore {
 
 /// The lock of one archive between workstations and processes: readers share it, a writer
-/// holds it alone. Taken whether or not multi-user mode is on, since two windows of one
-/// machine write the same files too. Released at the latest when the object goes.
+/// holds it alone. The system lock is taken whether or not multi-user mode is on, since two
+/// windows of one machine write the same files too; in multi-user mode the archive's slot of
+/// the shared slot table (NumBloccoDoc) is taken under it, so other workstations see it. The
+/// slot is taken once per process. Released at the latest when the object goes.
 class BloccoDoc {
 public:
     explicit BloccoDoc(const ArchivioDoc& a);
+    ~BloccoDoc();
+    BloccoDoc(const BloccoDoc&) = delete;
+    BloccoDoc& operator=(const BloccoDoc&) = delete;
     /// Takes the lock shared, waiting up to attesaMs; true when it was refused.
     [[nodiscard]] bool BloccaDocLettura(int attesaMs);
     /// Takes the lock exclusive; true when it was refused.
@@ -38,8 +43,13 @@ public:
 
 private:
     bool prendi(platform::FileLock::Mode modo, int attesaMs);
+    /// The slot; false when another workstation holds it and the user gave up.
+    bool prendiSlot(bool condiviso);
+    void liberaSlot() noexcept;
 
     QString m_percorso;
+    int m_slot = 0;
+    bool m_slotPreso = false;
     std::optional<platform::FileLock> m_lock;
 };
 
@@ -52,6 +62,10 @@ struct DocumentoLetto {
     QString guasto;
     /// A row chain or text chain loops, points outside its file or names another owner.
     bool catenaDanneggiata = false;
+    /// How the overflow texts of the header and rows read, all of them together.
+    EsitoCatena testi;
+    /// The STR file of the copy read.
+    QString fileStr;
     /// A file of the copy is there but could not be read.
     platform::Result esito;
 
@@ -76,6 +90,8 @@ struct ImpostazioniArchivio {
     /// A save creates a missing KEY, TST or DTT file of the year's main copy only after the
     /// question ChiediCreaFile asks; off: it creates them silently.
     bool chiediCreazione = false;
+    /// The type's alphanumeric numbering, for the number in the documents' log.
+    bool NumerazioneAlfaOk = true;
 };
 
 /// Reads position pos (below 1: 1) of one copy; never writes and takes no lock. A position
@@ -123,6 +139,9 @@ struct LetturaDocumento {
     bool specchioGuasto = false;
     /// A save cut short was completed or undone before reading.
     bool recuperato = false;
+    /// The overflow texts of the first copy read, and its STR file: what SegnalaCatena says.
+    EsitoCatena testi;
+    QString fileStr;
 };
 
 /// Reads a whole document under the shared lock. A save cut short is settled first, and a

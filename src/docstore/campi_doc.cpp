@@ -2,6 +2,7 @@
 
 #include "archive/archivio.h"
 #include "archive/campi.h"
+#include "archive/macro.h"
 #include "archive/opzioni.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_condivise.h"
@@ -613,11 +614,24 @@ bool DefaultCampiAggiuntivi(const std::array<QString, 33>& titoli, std::array<QS
     return cambiato;
 }
 
-QString EspandiCampiDoc(const QString& testo, const Rec_TestFatt2v& t)
+QString SostituisciMacroDocumento(const QString& testo, const Rec_TestFatt2v& t,
+                                  bool NumerazioneAlfaOk)
+{
+    const auto data = [](int g, int m, int a) {
+        return g > 0 && m > 0 ? base::DataInTesto(g, m, a) : QString();
+    };
+    QString risultato;
+    archive::SostituisciMacroDoc(testo, t.NumDoc > 0 ? QString::number(t.NumDoc) : QString(),
+                                 data(t.DGG, t.DMM, t.DAA), risultato, data(t.RgG, t.RgM, t.RgA),
+                                 TestoNumFattura(t, NumerazioneAlfaOk));
+    return risultato;
+}
+
+QString EspandiCampiDoc(const QString& testo, const Rec_TestFatt2v& t, bool NumerazioneAlfaOk)
 {
     if (!testo.contains(u'[') || !testo.contains(u']'))
         return testo;
-    QString s = testo;
+    QString s = SostituisciMacroDocumento(testo, t, NumerazioneAlfaOk);
     for (int n = 1; n <= 33; ++n) {
         const QString dd = base::InteroInCifreFisse(n, 2);
         if (s.contains(u"[DDA"_s))
@@ -715,18 +729,21 @@ int IndiceLettera(int predefinito, int n, int max, const QString& lista)
     return int(i) + 1;
 }
 
+QString DescrLogDoc(int tipo, int anno, int serie, int pos, const Rec_TestFatt2v& t,
+                    bool NumerazioneAlfaOk)
+{
+    return u" ["_s + NomeArchivioTipoDocEst(tipo, t.TipoDocForn2) + u" ND="_s +
+           base::InteroInTesto(pos) + SuffissoSerieDoc(serie) + u'/' + QString::number(anno) +
+           u" NF="_s + TestoNumFattura(t, NumerazioneAlfaOk) + u" - "_s + NomeClienteDoc(t) + u']' +
+           DescrDocCorrente(tipo, anno, pos, serie) + base::EtichettaUltimaRegPN() +
+           SiglaDocLog(tipo, anno, pos, serie);
+}
+
 QString DescrLogDoc()
 {
     const StatoDocumenti& s = stato();
-    const Rec_TestFatt2v& t = s.Testata.REC;
-    const int serie = SerieDoc(s.TipoDocCorrente);
-    return u" ["_s + NomeArchivioTipoDocEst(s.TipoDocCorrente, t.TipoDocForn2) + u" ND="_s +
-           base::InteroInTesto(s.LetNumDoc) + SuffissoSerieDoc(serie) + u'/' +
-           QString::number(s.AnnoDocCorrente) + u" NF="_s +
-           TestoNumFattura(t, s.ParametriDoc.NumerazioneAlfaOk) + u" - "_s + NomeClienteDoc(t) +
-           u']' + DescrDocCorrente(s.TipoDocCorrente, s.AnnoDocCorrente, s.LetNumDoc, serie) +
-           base::EtichettaUltimaRegPN() +
-           SiglaDocLog(s.TipoDocCorrente, s.AnnoDocCorrente, s.LetNumDoc, serie);
+    return DescrLogDoc(s.TipoDocCorrente, s.AnnoDocCorrente, SerieDoc(s.TipoDocCorrente),
+                       s.LetNumDoc, s.Testata.REC, s.ParametriDoc.NumerazioneAlfaOk);
 }
 
 void AvvisoScaricoDifferita(int tipo, const Rec_TestFatt2v& t)
@@ -744,6 +761,12 @@ void AvvisoScaricoDifferita(int tipo, const Rec_TestFatt2v& t)
     base::impostazioni().AvvisoScaricoDifferitaOk = false;
     if (!base::ScriviSys())
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, base::PercorsoFileSys());
+}
+
+void LogDoc(const QString& testo, int tipo, int anno, int serie, int pos, const Rec_TestFatt2v& t,
+            bool NumerazioneAlfaOk)
+{
+    base::AccodaLogModulo(2, testo + DescrLogDoc(tipo, anno, serie, pos, t, NumerazioneAlfaOk), 0);
 }
 
 void LogDoc(const QString& testo)

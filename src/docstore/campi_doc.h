@@ -117,8 +117,16 @@ bool ValoreTesto(const QString& testo, double& valore, int picture);
 /// Defaults of the 33 fields from their titles; returns whether a value changed.
 bool DefaultCampiAggiuntivi(const std::array<QString, 33>& titoli, std::array<QString, 33>& valori,
                             bool impostaDefault);
-/// "[DDAnn]" and "[RDAnn]" replaced by the header's titles and values.
-[[nodiscard]] QString EspandiCampiDoc(const QString& testo, const Rec_TestFatt2v& t);
+/// The document macros filled from the header: "[NUM DOC]" its number text (the alphanumeric
+/// number when NumerazioneAlfaOk), "[DATA DOC]", "[ANNO DOC]" and "[ANNO2 DOC]" its date,
+/// "[NUM PROG]" its position, "[DATA CONS]" its registration date; then the date, time, user,
+/// workstation, firm and signature macros. Reads the working date, the login and the settings.
+[[nodiscard]] QString SostituisciMacroDocumento(const QString& testo, const Rec_TestFatt2v& t,
+                                                bool NumerazioneAlfaOk);
+/// A text holding "[" and "]": the document macros, then "[DDAnn]" and "[RDAnn]" replaced by
+/// the header's titles and values.
+[[nodiscard]] QString EspandiCampiDoc(const QString& testo, const Rec_TestFatt2v& t,
+                                      bool NumerazioneAlfaOk);
 [[nodiscard]] QString ComponiDatiSdI(const std::array<QString, 11>& valori, bool flag);
 /// False, with the error shown, for a text that is not empty and not "^1".
 bool ControllaVersioneDatiSdI(const QString& testo);
@@ -131,17 +139,23 @@ bool ControllaVersioneDatiSdI(const QString& testo);
 bool SegnaStampato(Rec_TestFatt2v& t, int tipo, int n);
 [[nodiscard]] QString EtichettaColli(bool ColliComeQta, const QString& etichetta,
                                      const QString& NomeCfgColli);
-/// The packages setting is 1 and the type is an order (3, 7).
+/// The packages option of the settings (OpzioneSys175) is 1 and the type is an order (3, 7).
 [[nodiscard]] bool ColliComeQta(int impostazioneColli, int tipo);
 /// One decimal when packages count as quantities, else the quantities' code.
 [[nodiscard]] int DecimaliColli(bool ColliComeQta, int TipoArrQuantita);
 [[nodiscard]] int IndiceLettera(int predefinito, int n, int max, const QString& lista);
+/// The document part of a log line of document pos of an archive (type, year, series).
+[[nodiscard]] QString DescrLogDoc(int tipo, int anno, int serie, int pos, const Rec_TestFatt2v& t,
+                                  bool NumerazioneAlfaOk);
 /// The document part of a log line of the current document.
 [[nodiscard]] QString DescrLogDoc();
 /// For a deferred invoice (TipoDocForn2 2 or 10) of type 1 or 5, while the notice is on:
 /// "Scarico la fattura differita N. ..."; its ticked box switches the notice off in the saved
 /// system settings.
 void AvvisoScaricoDifferita(int tipo, const Rec_TestFatt2v& t);
+/// Appends the text and the document part to the documents' log (module log 2).
+void LogDoc(const QString& testo, int tipo, int anno, int serie, int pos, const Rec_TestFatt2v& t,
+            bool NumerazioneAlfaOk);
 void LogDoc(const QString& testo);
 
 // Row kinds.

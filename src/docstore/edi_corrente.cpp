@@ -104,15 +104,14 @@ ParametriEdi ParametriEdiCorrenti(const MittenteEdi& mittente)
 
 platform::Result SalvaParametriEDI(const MittenteEdi& m)
 {
+    // The mapping is taken and kept even when the sender's file cannot be written.
     const platform::Result r = SalvaMittenteEdi(FileMittenteEDI(), m);
-    if (!r.ok)
-        return r;
     base::LeggiMulti();
     for (int k = 0; k < 3; ++k)
         ImpostaCorrispondenzaEdi(k, CorrispondenzaDaGriglia(m.griglie[std::size_t(k)]));
     if (!base::ScriviMulti())
         return platform::Result::failure(u"aruMulti.dat"_s);
-    return platform::Result::success();
+    return r;
 }
 
 }  // namespace docstore

@@ -41,7 +41,8 @@ StatoEdi& statoEdi();
 void CaricaCorrispondenzeEdi();
 
 /// Writes "Mitt_EDI.dat" and the three mapping settings (the shared settings file is read
-/// first, then rewritten). A failure leaves both files as they were and is returned.
+/// first, then rewritten). The mapping is kept in memory and saved even when the sender's
+/// file cannot be written; a failure leaves the file it hit as it was and is returned.
 [[nodiscard]] platform::Result SalvaParametriEDI(const MittenteEdi& m);
 
 }  // namespace docstore

@@ -143,8 +143,10 @@ private:
     QString m_testo;
 };
 
-// A delivery-note reference row: number and date (yyyymmdd) and the store code after "PV".
-bool riferimentoDdt(const QString& descrizione, QString& numero, QString& data, QString& pv)
+// A delivery-note reference row: number and date (yyyymmdd) and the store code after "PV";
+// conPV tells that the date part carries "PV", even with nothing after it.
+bool riferimentoDdt(const QString& descrizione, QString& numero, QString& data, QString& pv,
+                    bool& conPV)
 {
     // Only a text that starts as a reference can be one, unless a prefix stands in for it.
     const QStringView inizio = QStringView(descrizione).trimmed();
@@ -156,7 +158,9 @@ bool riferimentoDdt(const QString& descrizione, QString& numero, QString& data, 
     if (!base::EstraiRiferimentoDdt(descrizione, true, true, n, dt))
         return false;
     pv.clear();
+    conPV = false;
     if (const qsizetype k = dt.indexOf(u"PV"_s); k >= 0) {
+        conPV = true;
         pv = dt.mid(k + 2, 60).trimmed();
         dt = dt.left(k);
     }
@@ -173,10 +177,9 @@ IndirizzoEdi puntoVenditaDescritto(const QString& descrizione)
     if (campoN(f, 0).contains(u'$')) {
         SeparaCodiceEdi(campoN(f, 0), u"VA"_s, a.codice, a.qualificatore);
     } else {
+        // The qualifier as typed: only a code with "$" gets the default.
         a.codice = campoN(f, 0);
-        a.qualificatore = campoN(f, 1).toUpper();
-        if (a.qualificatore.isEmpty())
-            a.qualificatore = u"VA"_s;
+        a.qualificatore = campoN(f, 1);
         i = 2;
     }
     a.nome = campoN(f, i);
@@ -414,8 +417,9 @@ QByteArray ScriviEuritmoInvoic(const DocumentoEdi& d, const ParametriEdi& p,
             continue;
         }
         QString pv;
-        if (riferimentoDdt(r.REC.DSCR, numeroDdt, dataDdt, pv)) {
-            if (!pv.isEmpty() && !risposta6Ok)
+        bool conPV = false;
+        if (riferimentoDdt(r.REC.DSCR, numeroDdt, dataDdt, pv, conPV)) {
+            if (conPV && !risposta6Ok)
                 negozio = pv;
             continue;
         }
@@ -549,8 +553,8 @@ QByteArray ScriviEuritmoDesadv(const DocumentoEdi& d, const ParametriEdi& p,
     {
         const QStringList f = v[3].split(u'$');
         if (!campoN(f, 0).isEmpty() || !campoN(f, 1).isEmpty())
-            nad(u"DP"_s, {campoN(f, 0), campoN(f, 1).toUpper(), campoN(f, 2), campoN(f, 3),
-                          campoN(f, 4), campoN(f, 5), campoN(f, 6), campoN(f, 7)});
+            nad(u"DP"_s, {campoN(f, 0), campoN(f, 1), campoN(f, 2), campoN(f, 3), campoN(f, 4),
+                          campoN(f, 5), campoN(f, 6), campoN(f, 7)});
     }
 
     QString prima;
@@ -566,7 +570,8 @@ QByteArray ScriviEuritmoDesadv(const DocumentoEdi& d, const ParametriEdi& p,
             continue;
         }
         QString n, dt, pv;
-        if (tipo == 3 || riferimentoDdt(x.DSCR, n, dt, pv))
+        bool conPV = false;
+        if (tipo == 3 || riferimentoDdt(x.DSCR, n, dt, pv, conPV))
             continue;
         ++contatore;
         const ArticoloEdi a = articolo(r, p);

@@ -10,6 +10,7 @@
 #include "platform/text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -551,19 +552,28 @@ platform::Result CaricaListaTracciatiFilconad(QStringList& nomi)
     return r;
 }
 
+QStringList ListaTracciatiPredefinita()
+{
+    return {u"Default"_s};
+}
+
 QString NomeFileTracciatoFilconad(int tipo)
 {
     if (tipo < PrimoTracciatoUtente)
         return {};
     QStringList nomi;
     const QString percorso = NomeFileListaFilconad();
-    QFile f(percorso);
-    const int codice = base::openWithIoCode(f, QIODevice::ReadOnly);
-    if (!base::ControllaIOLettura(u"DammiNf_Lista_TpRecordFilconad >>> "_s + percorso, codice))
-        return {};
-    bool errore = false;
-    (void)LeggiListaTracciatiFilconadBytes(f.readAll(), nomi, errore);
-    base::SegnalaDatiErrati(errore, u"Lista Tracciati Record Filconad"_s);
+    if (!QFileInfo::exists(percorso)) {
+        nomi = ListaTracciatiPredefinita();
+    } else {
+        QFile f(percorso);
+        const int codice = base::openWithIoCode(f, QIODevice::ReadOnly);
+        if (!base::ControllaIOLettura(u"DammiNf_Lista_TpRecordFilconad >>> "_s + percorso, codice))
+            return {};
+        bool errore = false;
+        (void)LeggiListaTracciatiFilconadBytes(f.readAll(), nomi, errore);
+        base::SegnalaDatiErrati(errore, u"Lista Tracciati Record Filconad"_s);
+    }
     const int pos = tipo - 100;
     if (pos > nomi.size())
         return {};
@@ -598,7 +608,10 @@ void CaricaTipiTracciatoFilconad(QStringList& lista)
 {
     lista = TipiTracciatoFissi();
     QStringList nomi;
-    (void)CaricaListaTracciatiFilconad(nomi);
+    if (!QFileInfo::exists(NomeFileListaFilconad()))
+        nomi = ListaTracciatiPredefinita();
+    else
+        (void)CaricaListaTracciatiFilconad(nomi);
     for (qsizetype i = 0; i < nomi.size() && i < MaxTracciatiFilconad; ++i)
         lista.append(QString::number(PrimoTracciatoUtente + i) + u"  "_s + nomi[i]);
 }

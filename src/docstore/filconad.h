@@ -176,10 +176,14 @@ inline constexpr char16_t VersioneListaFilconad[] = u"Vrs_22-08-2017";
 [[nodiscard]] platform::Result SalvaListaTracciatiFilconad(const QStringList& nomi);
 [[nodiscard]] platform::Result CaricaListaTracciatiFilconad(QStringList& nomi);
 
+/// The list of a new installation, without "ListaNfPfc.dat": the one layout "Default" (101),
+/// as the list window offers it.
+[[nodiscard]] QStringList ListaTracciatiPredefinita();
 /// CartellaParametri + name + ".pfc" for a user type whose position holds a name; empty
-/// otherwise (and when the list cannot be read).
+/// otherwise (and when the list cannot be read). A missing list is ListaTracciatiPredefinita.
 [[nodiscard]] QString NomeFileTracciatoFilconad(int tipo);
-/// The twelve fixed texts, then "number  name" for each listed layout.
+/// The twelve fixed texts, then "number  name" for each listed layout (the default list when
+/// "ListaNfPfc.dat" is missing).
 void CaricaTipiTracciatoFilconad(QStringList& lista);
 /// The fixed type texts 0..11.
 [[nodiscard]] const QStringList& TipiTracciatoFissi();

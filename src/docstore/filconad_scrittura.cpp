@@ -5,6 +5,7 @@
 #include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
+#include "base/multiutente.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
@@ -13,6 +14,7 @@
 #include "docstore/tipi_documento.h"
 #include "platform/append_file.h"
 #include "platform/save_file.h"
+#include "platform/state_reset.h"
 #include "platform/text_file.h"
 
 #include <QVarLengthArray>
@@ -630,6 +632,10 @@ ContestoFilconad ContestoFilconadCorrente(const ParametriFilconad& p)
     c.campoArticolo = [](const QString& codice, int campo) {
         return CampoArticoloDaCodice(codice, campo);
     };
+    c.leggiNumero = [](int predefinito) {
+        const auto& leggi = serviziFilconad().LeggiNumero;
+        return leggi ? leggi(u"Filconad"_s, u"Numero Progressivo"_s, predefinito) : predefinito;
+    };
     return c;
 }
 
@@ -851,13 +857,25 @@ QStringList RigheFilconadCoop(const Rec_TestFatt2v& t, const RigheDoc& righe,
     return k.uscita;
 }
 
+/// Writes of an export file before "Scrittura su" is shown.
+constexpr int TentativiFileFilconad = 3;
+
 platform::Result ScriviFileFilconad(const QString& file, const QStringList& righe, bool unico)
 {
     const QByteArray dati = platform::joinCp1252Lines(righe);
-    platform::Result r = unico ? platform::appendBytes(file, dati, platform::AppendSync::Yes)
-                               : platform::writeWholeFile(file, dati);
-    if (!r)
-        base::MostraErrore(u"Scrittura su "_s + file);
+    platform::Result r;
+    // A file of a shared folder may be busy a moment. An append that fails is cut back, so it
+    // is tried again as it is, never turned into a rewrite that would drop the documents
+    // already in the file.
+    for (int tentativo = 1; tentativo <= TentativiFileFilconad; ++tentativo) {
+        if (tentativo > 1)
+            base::AttendiSecondi(0.12 * (tentativo - 1));
+        r = unico ? platform::appendBytes(file, dati, platform::AppendSync::Yes)
+                  : platform::writeWholeFile(file, dati);
+        if (r)
+            return r;
+    }
+    base::MostraErrore(u"Scrittura su "_s + file);
     return r;
 }
 
@@ -930,22 +948,26 @@ platform::Result EsportaFilconadCoop(const QString& file, const QString& codiceF
                   c.parametri.FilconadUnico, false);
 }
 
-QString RigaLogFilconad(int tipo, const QString& codiceFornitore, const QString& codiceCooperativa)
+ServiziFilconad& serviziFilconad()
 {
-    return base::IntestazioneLog() + u"   Filconad TpRec="_s + QString::number(tipo) +
-           u"  CodForn=\""_s + codiceFornitore + u"\"  CodCoop=\""_s + codiceCooperativa +
-           u"\"    Doc "_s + DescrLogDoc();
+    static const platform::StateReset reset{[] { serviziFilconad() = {}; }};
+    static ServiziFilconad s;
+    return s;
 }
 
-void ExportFilconadDocument(const QString& file, const ContestoFilconad& c, bool quiet,
-                            const std::function<void(const QString&)>& esportaEdi)
+QString RigaLogFilconad(int tipo, const QString& codiceFornitore, const QString& codiceCooperativa)
+{
+    // The module log puts the date and the workstation in front.
+    return u"   Filconad TpRec="_s + QString::number(tipo) + u"  CodForn=\""_s + codiceFornitore +
+           u"\"  CodCoop=\""_s + codiceCooperativa + u"\"    Doc "_s + DescrLogDoc();
+}
+
+void ExportFilconadDocument(const QString& file, const ContestoFilconad& c, bool quiet)
 {
     const CodiciFilconad k = CodiciFilconadDoc(stato().Testata.REC, c.parametri);
     if (k.tipo == 9) {
-        if (esportaEdi)
-            esportaEdi(k.fornitore);
-        else
-            base::MostraErrore(u"Esportazione EDI - Euritmo non disponibile"_s);
+        if (const auto& edi = serviziFilconad().EsportaFatturaEDI)
+            (void)edi(k.fornitore);
     } else if (k.tipo == 6) {
         (void)EsportaFilconadCoop(file, k.fornitore, c);
     } else if (k.tipo <= 100) {

@@ -39,7 +39,8 @@ struct ContestoFilconad {
     std::function<int(int predefinito)> leggiNumero;
 };
 
-/// The settings of the run for the current document, the articles from its archive.
+/// The settings of the run for the current document, the articles from its archive; field 382
+/// asks its number through serviziFilconad().LeggiNumero.
 [[nodiscard]] ContestoFilconad ContestoFilconadCorrente(const ParametriFilconad& p);
 
 /// One field of a user layout; bad widths set erroreLettura. trasformaNumerici is the
@@ -74,8 +75,8 @@ struct CodiciFilconad {
                                             const ContestoFilconad& c,
                                             const QString& codiceFornitore);
 
-/// Adds the lines to the file (FilconadUnico) or writes it whole; a failure leaves the old
-/// file as it was and shows "Scrittura su " + file.
+/// Adds the lines to the file (FilconadUnico) or writes it whole, trying three times; a
+/// failure leaves the old file as it was and shows "Scrittura su " + file.
 [[nodiscard]] platform::Result ScriviFileFilconad(const QString& file, const QStringList& righe,
                                                   bool unico);
 
@@ -96,11 +97,22 @@ platform::Result EsportaFilconadCoop(const QString& file, const QString& codiceF
 [[nodiscard]] QString RigaLogFilconad(int tipo, const QString& codiceFornitore,
                                       const QString& codiceCooperativa);
 
+/// What the FILCONAD export needs of the store's windows.
+struct ServiziFilconad {
+    /// Installed by docstore::ui::installa(). The EURITMO invoice export of the current
+    /// document with the supplier code (EsportaFatturaEDI); true when exported.
+    std::function<bool(const QString& codiceFornitore)> EsportaFatturaEDI;
+    /// Installed by docstore::ui::installa(). Asks a number with a caption and a label; the
+    /// default when the user cancels.
+    std::function<int(const QString& titolo, const QString& richiesta, int predefinito)>
+        LeggiNumero;
+};
+ServiziFilconad& serviziFilconad();
+
 /// Exports the current document by its layout type into file (the printing dialog names it
-/// with NomeFileFilconad) and logs it (module log kind 10). Layout type 9 goes to
-/// esportaEdi with the supplier code; without it the export is refused with a message.
+/// with NomeFileFilconad) and logs it (module log kind 10). Layout type 9 is the EURITMO
+/// invoice export (serviziFilconad().EsportaFatturaEDI) with the supplier code.
 /// c: ContestoFilconadCorrente with the window's number question.
-void ExportFilconadDocument(const QString& file, const ContestoFilconad& c, bool quiet,
-                            const std::function<void(const QString&)>& esportaEdi = {});
+void ExportFilconadDocument(const QString& file, const ContestoFilconad& c, bool quiet);
 
 }  // namespace docstore

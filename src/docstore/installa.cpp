@@ -9,6 +9,7 @@
 #include "docstore/archivio_doc.h"
 #include "docstore/campi_doc.h"
 #include "docstore/estratti_conto.h"
+#include "docstore/filconad_scrittura.h"
 #include "docstore/file_documento.h"
 #include "docstore/legame_prima_nota.h"
 #include "docstore/movimenti_magazzino.h"
@@ -61,6 +62,9 @@ void installa()
             if (!r)
                 base::MostraErrore(r.message + u" - "_s + r.location);
         };
+
+    archive::serviziArchivio().SetArticleSizeFlags =
+        [](bool abilita, const archive::RecArchivio* arc) { SetArticleSizeFlags(abilita, arc); };
 
     base::serviziAvvio().resetDocumentStore = [](int anno) { AzzeraDocumentoCorrente(anno); };
     base::serviziAvvio().setDueDateRegister = [](const QString& codice, const QString& descr) {
@@ -159,6 +163,10 @@ base::HookList hooks()
          K::Installed},
         {"shell/archivio_documenti.h", "ServiziDocumenti", "LeggiDocumento",
          bool(shell::serviziDocumenti().LeggiDocumento), K::Installed},
+        {"docstore/filconad_scrittura.h", "ServiziFilconad", "EsportaFatturaEDI",
+         bool(serviziFilconad().EsportaFatturaEDI), K::Installed},
+        {"docstore/filconad_scrittura.h", "ServiziFilconad", "LeggiNumero",
+         bool(serviziFilconad().LeggiNumero), K::Installed},
         {"docstore/estratti_conto.h", "ServiziEstratti", "ProssimoProgressivo",
          bool(e.ProssimoProgressivo), K::Installed},
         {"docstore/estratti_conto.h", "ServiziEstratti", "MovimentoAggiunto",

@@ -110,9 +110,8 @@ platform::Result LettoreDocumenti::apri()
 platform::Result LettoreDocumenti::apriFile()
 {
     chiudiFile();
-    m_lock = std::make_unique<platform::FileLock>(FileBloccoArchivio(m_a),
-                                                  platform::FileLock::Mode::Shared);
-    if (m_lock->tryLock(m_imp.attesaBloccoMs) != platform::FileLock::Outcome::Taken) {
+    m_lock = std::make_unique<BloccoDoc>(m_a);
+    if (m_lock->BloccaDocLettura(m_imp.attesaBloccoMs)) {
         m_lock.reset();
         return BloccoArchivioNonPreso(m_a);
     }

@@ -7,7 +7,6 @@
 #include "docstore/archivio_doc.h"
 #include "docstore/documento.h"
 #include "docstore/file_documento.h"
-#include "platform/file_lock.h"
 #include "platform/result.h"
 
 #include <QByteArray>
@@ -127,7 +126,7 @@ private:
     /// A save could not be settled: every document goes through LeggiDocumento.
     bool m_lento = false;
     int m_ultima = 0;
-    std::unique_ptr<platform::FileLock> m_lock;
+    std::unique_ptr<BloccoDoc> m_lock;
     std::unique_ptr<FileArchivioLetto> m_key, m_tst, m_dtt, m_str;
     /// Per DTT record, the read that last met it: a row chain meeting itself loops.
     std::vector<std::uint32_t> m_visti;

@@ -315,7 +315,9 @@ void AggiornaArticoloRiga(ARTC& riga, int t, int profondita, ContestoScarico& ct
     double netto = r.PRZ * fattore;
     const bool vendita = TipoMovVendita(t);
     const double fattoreIva = base::FattoreIva(r.IVA3);
-    if ((vendita && imp.IvaInclusaVen) || (!vendita && imp.IvaInclusaAcq)) {
+    const bool ivaInclusaVen = sys.PrezziIvaInclusa1Ok;
+    const bool ivaInclusaAcq = sys.PrezziIvaInclusa2Ok;
+    if ((vendita && ivaInclusaVen) || (!vendita && ivaInclusaAcq)) {
         prezzo = base::DividiReali(prezzo, fattoreIva);
         costo = base::DividiReali(costo, fattoreIva);
         netto = base::DividiReali(netto, fattoreIva);
@@ -397,14 +399,14 @@ void AggiornaArticoloRiga(ARTC& riga, int t, int profondita, ContestoScarico& ct
                 // Returns can bring the loaded quantity back to 0: the average keeps its value.
                 if (c32 != 0)
                     scriviNumero(arc, testo, 31, sys.TipoArrPrezziAcquisto,
-                                 c33 / c32 * (imp.IvaInclusaAcq ? fattoreIva : 1));
+                                 c33 / c32 * (ivaInclusaAcq ? fattoreIva : 1));
             }
             double f52 = 0;
             if (vecchia >= 0 && qta >= 0 && vecchia + qta != 0 && archive::EsisteCampo(arc, 52) &&
                 numeroCampo(arc, testo, 52, f52))
                 scriviNumero(arc, testo, 52, sys.TipoArrPrezziAcquisto,
                              (vecchia * f52 + netto * qta) / (vecchia + qta) *
-                                 (imp.IvaInclusaAcq ? fattoreIva : 1));
+                                 (ivaInclusaAcq ? fattoreIva : 1));
         }
     }
 
@@ -418,7 +420,7 @@ void AggiornaArticoloRiga(ARTC& riga, int t, int profondita, ContestoScarico& ct
                                  u"ha il Venduto Valore errato"_s, {}, valore, riga, t, ctx);
             if (c34 != 0)
                 scriviNumero(arc, testo, 36, sys.TipoArrPrezziVendita,
-                             c35 / c34 * (imp.IvaInclusaVen ? fattoreIva : 1));
+                             c35 / c34 * (ivaInclusaVen ? fattoreIva : 1));
         }
         const int documento = base::ChiaveData(ctx.giorno, ctx.mese, ctx.anno);
         if (chiaveDataCampo(arc, testo, 39) < documento)
@@ -480,7 +482,7 @@ void AggiornaArticoloRiga(ARTC& riga, int t, int profondita, ContestoScarico& ct
         if (m.PnCosto == 0) {
             double f28 = 0;
             if ((vendita || TipoMovProduzione(t)) && numeroCampo(arc, testo, 28, f28))
-                m.PnCosto = imp.IvaInclusaAcq ? base::DividiReali(f28, fattoreIva) : f28;
+                m.PnCosto = ivaInclusaAcq ? base::DividiReali(f28, fattoreIva) : f28;
             else
                 m.PnCosto = netto;
         }
@@ -610,7 +612,8 @@ bool RaggruppaRigheDoc(RigheDoc& righe, int modoPrezzo, bool confrontaDescrizion
                 uniti = true;
                 ra.QTA1 += rb.QTA1;
                 ra.Ncolli += rb.Ncolli;
-                if (imp.GestioneColli == 2) {
+                // The packages option 2: column 7 counts packages and adds up.
+                if (base::impostazioni().OpzioneSys175 == 2) {
                     const int tipo = base::impostazioni().TipoArrQuantita;
                     ra.ColAgg2[6] = testoNumero(tipo, base::TestoInNumero(ra.ColAgg2[6], tipo) +
                                                           base::TestoInNumero(rb.ColAgg2[6], tipo));

@@ -25,10 +25,6 @@ struct ImpostazioniMagazzino {
     bool StoriaFornitoriCampo23Ok = false;
     int LungCodiceStoria = 0;
     bool RigheQtaZeroOk = false;
-    bool IvaInclusaVen = false;
-    bool IvaInclusaAcq = false;
-    /// 2: column 7 of a row counts packages and adds up when rows merge.
-    int GestioneColli = 0;
 };
 
 /// What the update asks of the document rows' helpers, which belong to the document store's

@@ -39,8 +39,6 @@ struct ImpostazioniDoc {
     QString NomeCfgFattureAcq;
     QString NomeCfgDdtAcq;
     QString NomeCfgOrdiniAcq;
-    /// 1: the packages of orders count as quantities.
-    int impostazioneColli = 0;
     /// A VAT comment's first word N1..N7 is its nature even without brackets.
     bool opzioneNaturaIva = false;
     /// Committed stock is managed (article fields 47, 49 and 68).

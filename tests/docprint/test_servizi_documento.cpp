@@ -291,7 +291,7 @@ TEST_F(ServiziDocumentoTest, VatPackagesAndChargeValuesGoThroughTheStoresHelpers
     for (const Caso& k : casi) {
         SCOPED_TRACE(std::to_string(int(k.gruppo)) + "/" + std::to_string(k.codice) +
                      (k.ordine ? " order" : ""));
-        docstore::stato().impostazioni.impostazioneColli = k.ordine ? 1 : 0;
+        base::impostazioni().OpzioneSys175 = k.ordine ? 1 : 0;
         docstore::stato().TipoDocCorrente = k.ordine ? 3 : 1;
         QString v;
         switch (k.gruppo) {

@@ -1,11 +1,17 @@
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/messaggi.h"
+#include "base/multiutente.h"
+#include "base/percorsi_condivisi.h"
 #include "base/presenter.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/esporta_traf2000.h"
 #include "docstore/file_documento.h"
 #include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "platform/binary_record.h"
 #include "platform/cp1252.h"
 #include "platform/file_faults.h"
 #include "platform/file_lock.h"
@@ -23,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -1396,4 +1403,164 @@ TEST_F(ArchivioDocTest, Issue83_AYearsMissingArchiveFileIsCreatedOnlyWhenTheUser
 
     // The store's own writers (a data folder made by a program) ask nothing.
     EXPECT_FALSE(ImpostazioniArchivio{}.chiediCreazione);
+}
+
+TEST_F(ArchivioDocTest, Issue91_AForeignOrMissingOverflowTextIsReportedWhenTheDocumentIsRead)
+{
+    StatoDocumenti& s = stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = 2024;
+    s.attesaBloccoMs = 200;
+    const ArchivioDoc a = ArchivioCorrente();
+    const QString str = NomeFileArchivioDoc(a, u"STR"_s, false);
+    const QString nome = QFileInfo(str).fileName();
+    struct Caso {
+        const char* nome;
+        std::function<void()> guasta;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {"il primo pezzo del testo appartiene al documento 9",
+         [&] {
+             QByteArray b = readBytes(str);
+             b.replace(LunghezzaRecStr + 4, 4, QByteArray::fromHex("09000000"));
+             writeBytes(str, b);
+         },
+         u"Nella lettura dei dati del doc n. 1 ["_s + nome + u']'},
+        {"manca il file dei testi", [&] { ASSERT_TRUE(QFile::remove(str)); },
+         u"File ["_s + nome + u"] non trovato (Load)"_s},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        for (const QString& tipo : {u"KEY"_s, u"TST"_s, u"DTT"_s, u"STR"_s, u"DAT"_s})
+            for (bool copia : {false, true})
+                QFile::remove(NomeFileArchivioDoc(a, tipo, copia));
+        Doc d = documento(3, 2, true);
+        RecKeyDoc key;
+        key.NOMECLIFATT = 10;
+        ASSERT_TRUE(
+            SalvaDocumento(a, 1, d.testata, key, d.righe, ParteDoc::Tutto, true, m_imp).esito.ok);
+        k.guasta();
+        m_presenter.clear();
+        s.LetNumDoc = 1;
+        ASSERT_TRUE(LeggiDocumento());
+        const QStringList errori = m_presenter.texts().filter(k.messaggio);
+        EXPECT_EQ(errori.size(), 1) << m_presenter.texts().join(u'\n').toStdString();
+        // The sound mirror gives the document back whole.
+        EXPECT_EQ(firma(s.Testata, s.Righe), firma(d));
+    }
+}
+
+TEST_F(ArchivioDocTest, Issue91_InMultiUserModeTheDocumentLocksAreTheArchivesSlotOfTheSharedTable)
+{
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+    base::statoMultiutente().MaxUtenti = 2;
+    base::statoMultiutente().wait = [](double) {};
+    base::cartelle().CartellaServer = m_dir.path() + u"/"_s;
+    ASSERT_TRUE(base::CreaRecMultiUt(true));
+    StatoDocumenti& s = stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = 2024;
+    s.attesaBloccoMs = 200;
+    const ArchivioDoc a = ArchivioCorrente();
+    // Invoices of series A of an even year.
+    const int slot = NumBloccoDoc(1, 0, 2024);
+    ASSERT_EQ(slot, 103);
+    const auto valore = [&] {
+        const QByteArray b = readBytes(base::PercorsoInfoMu());
+        platform::LeReader c(QByteArrayView(b).sliced(slot * 4, 4));
+        return c.i32();
+    };
+    Doc d = documento(1, 1);
+    RecKeyDoc key;
+    key.NOMECLIFATT = 10;
+    ASSERT_TRUE(
+        SalvaDocumento(a, 1, d.testata, key, d.righe, ParteDoc::Tutto, true, m_imp).esito.ok);
+    EXPECT_EQ(valore(), 0) << "released after the save";
+    {
+        BloccoDoc lettore(a);
+        ASSERT_FALSE(lettore.BloccaDocLettura(0));
+        EXPECT_EQ(valore(), 1);
+        BloccoDoc secondo(a);
+        ASSERT_FALSE(secondo.BloccaDocLettura(0)) << "readers of one program share the slot";
+        secondo.SbloccaArchivioDoc();
+        EXPECT_EQ(valore(), 1);
+    }
+    EXPECT_EQ(valore(), 0);
+    {
+        BloccoDoc scrittore(a);
+        ASSERT_FALSE(scrittore.BloccaDocScrittura(0));
+        EXPECT_EQ(valore(), 10000);
+    }
+    EXPECT_EQ(valore(), 0);
+
+    // Another workstation holds the slot: the read waits, asks, and stops at "No".
+    testsupport::HeldChild altra([&] {
+        base::impostazioni().NumPostazione = 2;
+        return base::BloccaSlotMultiUt(slot, false) == 0;
+    });
+    ASSERT_TRUE(altra.ready());
+    EXPECT_EQ(valore(), 10000);
+    m_presenter.clear();
+    m_presenter.answers = {0};
+    s.LetNumDoc = 1;
+    EXPECT_FALSE(LeggiDocumento());
+    const QString detti = m_presenter.texts().join(u'\n');
+    EXPECT_TRUE(detti.contains(u"Archivio occupato, riprovare"_s)) << detti.toStdString();
+    EXPECT_TRUE(detti.contains(u"Nella lettura del documento N.1"_s)) << detti.toStdString();
+    // A workstation that ended without releasing leaves the slot to the next reader.
+    altra.kill();
+    m_presenter.clear();
+    EXPECT_TRUE(LeggiDocumento());
+    EXPECT_EQ(firma(s.Testata, s.Righe), firma(d));
+    EXPECT_EQ(valore(), 0);
+}
+
+TEST_F(ArchivioDocTest, Issue91_NumberFaultsOfASaveGoToTheDocumentsLogOutsideDiagnosticMode)
+{
+    base::statoLogIO().diagnosticMode = false;
+    const QString& log = base::statoLogIO().buffers[1];
+    // A position below 1 is saved as the first.
+    Doc d = documento(3, 2);
+    const EsitoSalvataggio e = salva(0, d, ParteDoc::Tutto, true);
+    ASSERT_TRUE(e.esito.ok);
+    EXPECT_EQ(e.posizione, 1);
+    EXPECT_TRUE(log.contains(
+        u"ERRORE >>> NUM. DOC. Minore di Zero <<< LETNUMDOC=0 Testata.NumDoc=0 [Fatture Emesse"_s))
+        << log.toStdString();
+    // A row file shorter than its DAT file says.
+    ASSERT_TRUE(ScriviNumDtt(file(u"DAT"_s), 50));
+    Doc nuovo = documento(4, 2);
+    ASSERT_TRUE(salva(2, nuovo, ParteDoc::Tutto, true).esito.ok);
+    const QString riga = QFileInfo(file(u"DTT"_s)).fileName() +
+                         u" ERRORE >>> Numero di record su file <<< FileSize=2 UltmFileSize=50 "
+                         u"LetNumDoc=2 [v."_s +
+                         base::DataVersioneProgramma() + u"] ["_s;
+    EXPECT_TRUE(log.contains(riga)) << log.toStdString();
+}
+
+TEST_F(ArchivioDocTest, Issue91_AnArchiveFileThatDoesNotOpenAtOnceIsTriedAgainBySaves)
+{
+    for (const QString& tipo : {u"KEY"_s, u"TST"_s, u"DTT"_s}) {
+        SCOPED_TRACE(tipo.toStdString());
+        Doc vecchio = documento(1, 2);
+        ASSERT_TRUE(salva(1, vecchio).esito.ok);
+        // For a moment the file cannot be opened: a folder stands in its place.
+        const QString percorso = file(tipo);
+        const QString aParte = percorso + u".aparte"_s;
+        ASSERT_TRUE(QFile::rename(percorso, aParte));
+        ASSERT_TRUE(QDir().mkdir(percorso));
+        std::thread ritorno([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            QDir().rmdir(percorso);
+            QFile::rename(aParte, percorso);
+        });
+        Doc nuovo = documento(2, 3);
+        const EsitoSalvataggio e = salva(1, nuovo);
+        ritorno.join();
+        EXPECT_TRUE(e.esito.ok) << e.esito.message.toStdString();
+        EXPECT_EQ(firma(leggi(1)), firma(nuovo));
+        copieUguali(1);
+    }
 }

@@ -9,6 +9,7 @@
 #include "support/file_bytes.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -737,4 +738,51 @@ TEST(EsportazioneEdi, Issue80_ARunIntoOneFileOpensItOnceAndWritesTheMessagesInTu
     stato.file.close();
     EXPECT_TRUE(stato.file.path().isEmpty());
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+}
+
+TEST(EsportazioneEdi, Issue91_AReferenceWhosePvIsEmptyEndsTheStoreOfTheRowsAfterIt)
+{
+    QTemporaryDir dir;
+    Rec_TestFatt2v t = testata();
+    RigheDoc righe;
+    AccodaArtc(righe, riga(QString(), u"DDT N. 12 DEL 01/03/2024 PV 77"_s, QString(), 0, 0, 0));
+    AccodaArtc(righe, riga(u"ART1"_s, u"VITI"_s, QString(), 1, 1, 22));
+    AccodaArtc(righe, riga(QString(), u"DDT N. 13 DEL 02/03/2024 PV"_s, QString(), 0, 0, 0));
+    AccodaArtc(righe, riga(u"ART2"_s, u"DADI"_s, QString(), 1, 1, 22));
+    const DocumentoEdi d = dallArchivio(dir.path(), 1, t, righe);
+    const ParametriEdi p = parametri(dir.path());
+    StatoEsportazioneEdi stato;
+    const QStringList scritte = righeDi(ScriviEuritmoInvoic(d, p, stato));
+    QStringList dopo;
+    for (const QString& r : scritte)
+        if (r.startsWith(u"DET"_s) || r.startsWith(u"NAD"_s))
+            dopo << r.left(5);
+    EXPECT_EQ(dopo, (QStringList{u"DET00"_s, u"NAD77"_s, u"DET00"_s}));
+}
+
+TEST(EsportazioneEdi, Issue91_StoreAndDeliveryQualifiersAreWrittenAsTyped)
+{
+    QTemporaryDir dir;
+    Rec_TestFatt2v t = testata();
+    t.RISPOSTE3[24] = u"456$dp$PUNTO CONSEGNA$VIA Y 2$ROMA$RM$00100$IT"_s;
+    for (const auto& [descrizione, qualificatore] :
+         {std::pair{u"123|zz|SHOP|VIA X 1|ROMA|RM|00100|IT"_s, u"zz "_s},
+          std::pair{u"123||SHOP|VIA X 1|ROMA|RM|00100|IT"_s, u"   "_s},
+          std::pair{u"123$14|SHOP|VIA X 1|ROMA|RM|00100|IT"_s, u"14 "_s},
+          std::pair{u"123$|SHOP|VIA X 1|ROMA|RM|00100|IT"_s, u"VA "_s}}) {
+        SCOPED_TRACE(descrizione.toStdString());
+        RigheDoc righe;
+        AccodaArtc(righe, riga(u"PV.D."_s, descrizione, QString(), 0, 0, 0));
+        AccodaArtc(righe, riga(u"ART1"_s, u"VITI"_s, QString(), 1, 1, 22));
+        const DocumentoEdi d = dallArchivio(dir.path(), 2, t, righe);
+        const ParametriEdi p = parametri(dir.path());
+        StatoEsportazioneEdi stato;
+        const QStringList scritte = righeDi(ScriviEuritmoDesadv(d, p, stato));
+        const QStringList loc = scritte.filter(QRegularExpression(u"^LOC"_s));
+        ASSERT_EQ(loc.size(), 1);
+        EXPECT_EQ(loc.first().mid(3, 20), F(u"123"_s, 17) + qualificatore);
+        const QStringList dp = scritte.filter(QRegularExpression(u"^NADDP"_s));
+        ASSERT_EQ(dp.size(), 1);
+        EXPECT_EQ(dp.first().mid(6, 38), F(u"456"_s, 35) + u"dp "_s);
+    }
 }

@@ -245,6 +245,35 @@ TEST_F(EstrattiConto, DamagedChainsEndAndNeverShowAnotherCustomer)
     }
 }
 
+TEST_F(EstrattiConto, Issue91_AnotherCustomersMovementInTheChainIsLoggedWithTheCustomersCode)
+{
+    base::cartelle().CartellaTmp = m_dir.path() + u"/"_s;
+    archive::AzzeraTabellaCampi(m_arc->DatiCampi);
+    archive::INF_CAMPI& codice = m_arc->DatiCampi[1];
+    codice.NomeCampo = u"Codice"_s;
+    codice.InizioCampo = 1;
+    codice.LunghCampo = 10;
+    m_arc->DAT.CorrCampiDef3[1] = 1;
+    m_arc->Arita = 1;
+    archive::ELEM* e = aggiungi(1);
+    e->STR_ELEM.s = QByteArray("C001      ");
+    (void)aggiungi(2);
+    MovimentoEstratto altrui = movimento(2, 99999999, u"z"_s);
+    altrui.riga.ImportoDare = 1234.5;
+    scrivi(arc(), ScriviMovimentoEC(movimento(1, 1, u"a"_s)) + ScriviMovimentoEC(altrui));
+    scrivi(key(), ScriviChiaveEC({1, 0, 'N'}) + ScriviChiaveEC({2, 99999999, 'N'}));
+    CaricaChiaviEstrattiConto(*m_arc, false, false);
+    EXPECT_EQ(descrizioni(*e), std::vector<QString>{u"a"_s});
+    const QString log = QString::fromLatin1(leggi(base::cartelle().CartellaTmp + u"ErrArch.txt"_s));
+    const int picture = base::impostazioni().TipoArrEstrattiConto;
+    EXPECT_TRUE(
+        log.contains(u"Dati errati di: C001 [1]\r\nOperazione: [2] 01/03/2024 Fattura [1] "_s
+                     u"z "_s +
+                     base::FormattaNumero(picture, false, 1234.5) + u"-D  "_s +
+                     base::FormattaNumero(picture, false, 0) + u"-A\r\nConfermi lettura"_s))
+        << log.toStdString();
+}
+
 TEST_F(EstrattiConto, ReferencesGiveDocumentNumbers)
 {
     EXPECT_EQ(NumeroDaRiferimento(u"Fattura [123] del 5/3"_s), 123);

@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "docstore/filconad_scrittura.h"
@@ -7,10 +8,14 @@
 #include "platform/state_reset.h"
 #include "support/child_process.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace docstore;
@@ -462,12 +467,16 @@ TEST_F(FilconadScrittura, ExportEntryDispatchesAndRefusesUnknownTypes)
 
     QString edi;
     m_c.parametri.TipoTracciatoFilconad = 9;
-    ExportFilconadDocument(file, m_c, true, [&](const QString& f) { edi = f; });
+    serviziFilconad().EsportaFatturaEDI = [&](const QString& f) {
+        edi = f;
+        return true;
+    };
+    ExportFilconadDocument(file, m_c, true);
     EXPECT_EQ(edi, u"F1"_s);
     EXPECT_EQ(leggiFilconadScritto(file).count("\r\n"), 2);
 
     const QString log = RigaLogFilconad(2, u"F1"_s, u"C2"_s);
-    EXPECT_TRUE(log.contains(u"   Filconad TpRec=2  CodForn=\"F1\"  CodCoop=\"C2\"    Doc "_s));
+    EXPECT_TRUE(log.startsWith(u"   Filconad TpRec=2  CodForn=\"F1\"  CodCoop=\"C2\"    Doc "_s));
 
     // One file for several documents: the second export is added.
     m_c.parametri.TipoTracciatoFilconad = 2;
@@ -526,4 +535,51 @@ TEST_F(FilconadScrittura, FixedFieldsCutPadAndDropPointsWhateverTheirText)
     EXPECT_EQ(coop[0].mid(39, 6), u"CODICE"_s);
     EXPECT_EQ(coop[1].mid(37, 2), u"01"_s);
     EXPECT_EQ(coop[1].mid(39, 6), u"   A12"_s);
+}
+
+TEST_F(FilconadScrittura, Issue91_TheLogLineCarriesItsDateAndWorkstationOnce)
+{
+    stato().Testata.REC = m_t;
+    stato().Righe.clear();
+    stato().Righe.push_back(rigaFilconad(u"A1"_s, u"Pane"_s, 1, 2));
+    m_c.parametri.CodiceFornitoreGdo = u"F1"_s;
+    m_c.parametri.TipoTracciatoFilconad = 2;
+    base::statoLogIO().buffers[9].clear();
+    // The date of the heading.
+    const QString prima = base::IntestazioneLog().left(10);
+    ExportFilconadDocument(m_dir.path() + u"/FILCONAD-2"_s, m_c, true);
+    QFile f(base::PercorsoLogModulo(10));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QString scritto = QString::fromLatin1(f.readAll());
+    EXPECT_EQ(scritto.count(prima), 1) << scritto.toStdString();
+    EXPECT_EQ(scritto.count(u"Filconad TpRec=2"_s), 1);
+}
+
+TEST_F(FilconadScrittura, Issue91_AnExportFileBusyForAMomentIsWrittenAtTheNextTry)
+{
+    const QString file = m_dir.path() + u"/FILCONAD-2"_s;
+    const QStringList righe{QString(128, u'x'), QString(128, u'y')};
+    for (bool unico : {false, true}) {
+        SCOPED_TRACE(unico);
+        QFile::remove(file);
+        // A folder stands in the file's place for a moment.
+        ASSERT_TRUE(QDir().mkdir(file));
+        std::thread libera([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            QDir().rmdir(file);
+        });
+        m_presenter.clear();
+        const platform::Result r = ScriviFileFilconad(file, righe, unico);
+        libera.join();
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(leggiFilconadScritto(file).count("\r\n"), 2);
+        EXPECT_TRUE(m_presenter.texts().isEmpty());
+    }
+    // Busy for good: said once, after the third try.
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkdir(file));
+    m_presenter.clear();
+    EXPECT_FALSE(ScriviFileFilconad(file, righe, false).ok);
+    EXPECT_EQ(m_presenter.texts(), QStringList{u"Errore: Scrittura su "_s + file});
+    QDir().rmdir(file);
 }

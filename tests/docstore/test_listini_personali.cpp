@@ -194,6 +194,49 @@ TEST_F(ListiniPersonali, Issue91_AKeyFileThatCannotBeOpenedIsLogged)
         << leggiListino(sys + u"ErrDebug.dat"_s).toStdString();
 }
 
+TEST_F(ListiniPersonali, Issue91_BothFilesOfANewListAreAskedForBeforeAnythingIsWritten)
+{
+    base::RecordingPresenter domande;
+    const base::ScopedPresenter guardia(&domande);
+    base::statoMessaggi().RispostaAutomaticaOk = false;
+    const std::vector<RigaDocListino> righe = {doc(u"A1"_s, 10)};
+    struct Caso {
+        std::vector<int> risposte;
+        bool scritto;
+    };
+    for (const Caso& c : {Caso{{1, 0}, false}, Caso{{0}, false}, Caso{{1, 1}, true}}) {
+        SCOPED_TRACE(c.risposte.size());
+        QFile::remove(dtt());
+        QFile::remove(key());
+        domande.clear();
+        domande.answers = c.risposte;
+        (void)AggiornaListinoPersonale(1, 4, 2, righe, 10, 3, 2024);
+        const QStringList chieste = domande.texts();
+        ASSERT_GE(chieste.size(), 1);
+        EXPECT_TRUE(chieste[0].contains(u"Archivio Dettagli Listino Personalizzato"_s));
+        if (c.risposte.front() == 1) {
+            ASSERT_EQ(chieste.size(), 2);
+            EXPECT_TRUE(chieste[1].contains(u"Archivio Key Listino Personalizzato"_s));
+        }
+        EXPECT_EQ(QFile::exists(dtt()), c.scritto);
+        EXPECT_EQ(QFile::exists(key()), c.scritto);
+    }
+    EXPECT_EQ(codici(4), std::vector<QString>{u"A1"_s});
+}
+
+TEST_F(ListiniPersonali, Issue91_AKeyFileThatDoesNotOpenIsLoggedAsARead)
+{
+    base::statoLogIO().diagnosticMode = true;
+    base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+    // A folder in the key file's place: its open fails.
+    ASSERT_TRUE(QDir().mkdir(key()));
+    EXPECT_EQ(LeggiChiaveListino(1, 4, false), NessunRecordLP);
+    QFile log(m_dir.path() + u"/ErrDebug.dat"_s);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(log.readAll())
+                    .contains(u"@ read LOAD_KEY_ELEMENTI >>> "_s + key() + u" Errore IO"_s));
+}
+
 TEST_F(ListiniPersonali, RowsFollowTheDocumentDateCaseAndStoredLength)
 {
     std::vector<RigaListino> l;

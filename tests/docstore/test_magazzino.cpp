@@ -7,7 +7,9 @@
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/impostazioni_sistema.h"
 #include "base/multiutente.h"
+#include "base/numeri.h"
 #include "base/presenter.h"
 #include "docstore/campi_doc.h"
 #include "docstore/distinta_base.h"
@@ -651,6 +653,32 @@ TEST_F(Magazzino, BillsOfMaterialsFollowBoundedChains)
 
     EXPECT_EQ(LeggiChiaveDistinta(NomeFileDistinta(u"KEY"_s), 8000000, true), NessunRecord);
     EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Codice interno fuori intervallo"_s});
+}
+
+TEST_F(Magazzino, Issue91_ThePackagesOptionOfTheSettingsAddsColumnSevenWhenRowsMerge)
+{
+    base::cartelle().CartellaDati = base::cartelle().CartellaDatiSys;
+    base::cartelle().CartellaBase = base::cartelle().CartellaDatiSys;
+    for (const int opzione : {0, 2}) {
+        SCOPED_TRACE(opzione);
+        // "Dati Sistema" keeps the packages option on line 350 of brvSys.dat.
+        base::ImpostaDefaultSistema();
+        base::impostazioni().OpzioneSys175 = opzione;
+        ASSERT_TRUE(base::ScriviSys());
+        base::impostazioni().OpzioneSys175 = -1;
+        const base::Cartelle cartelle = base::cartelle();
+        base::LeggiSys();
+        base::cartelle() = cartelle;
+        ASSERT_EQ(base::impostazioni().OpzioneSys175, opzione);
+        RigheDoc righe{riga(u"A"_s, 1, 10), riga(u"A"_s, 2, 10)};
+        righe.front().REC.ColAgg2[6] = u"3"_s;
+        righe.back().REC.ColAgg2[6] = u"4"_s;
+        EXPECT_TRUE(RaggruppaRigheDoc(righe, 0, false, 0, 0));
+        ASSERT_EQ(righe.size(), 1u);
+        const double colli =
+            base::TestoInNumero(righe.front().REC.ColAgg2[6], base::impostazioni().TipoArrQuantita);
+        EXPECT_DOUBLE_EQ(colli, opzione == 2 ? 7 : 3);
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "base/ultima.h"
 #include "docstore/edi_corrente.h"
 #include "docstore/edi_mittente.h"
+#include "docstore/filconad_scrittura.h"
 #include "docstore/installa.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/ui/form_exp_edi.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -366,4 +368,105 @@ TEST_F(FinestraEdi, TabFollowsTheSenderRowsAsTheyStand)
     EXPECT_EQ(QApplication::focusWidget()->objectName(), u"ComboBox_Edi_CodNad"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), u"BitBtn_Salva1"_s);
+}
+
+namespace {
+
+/// The lines of the one file an export left in the exchange folder.
+QStringList righeEsportate(const QString& cartella)
+{
+    const QStringList file = QDir(cartella).entryList(QDir::Files);
+    if (file.size() != 1)
+        return {};
+    return platform::decodeCp1252(testsupport::readBytes(cartella + u'/' + file.first()))
+        .split(u"\r\n"_s);
+}
+
+}  // namespace
+
+TEST_F(FinestraEdi, Issue91_ASilentExportWritesTheSendersTextsInUpperCase)
+{
+    MittenteEdi m;
+    m.testo(TestoMittente::Edit_Edi_Mitt_1) = u"it0999"_s;
+    m.testo(TestoMittente::Edit_RAGSOCF) = u"Ditta srl"_s;
+    for (int k = 0; k < 3; ++k)
+        m.griglie[std::size_t(k)] = GrigliaPredefinita(k);
+    ASSERT_TRUE(SalvaParametriEDI(m).ok);
+    ASSERT_TRUE(docstore::ui::EsportaDocumentoEDI(true, EdiInvoic))
+        << m_rec.texts().join(u" | "_s).toStdString();
+    const QStringList righe = righeEsportate(percorso(u"Scambio"_s));
+    ASSERT_GE(righe.size(), 2);
+    EXPECT_TRUE(righe[0].startsWith(u"BGMIT0999 "_s)) << righe[0].toStdString();
+    EXPECT_TRUE(righe.join(u'\n').contains(u"DITTA SRL"_s));
+    EXPECT_FALSE(righe.join(u'\n').contains(u"Ditta srl"_s));
+}
+
+TEST_F(FinestraEdi, Issue91_AFailedSaveOfTheSenderDataIsSaidAndTheDocumentIsExportedAllTheSame)
+{
+    // The sender's file cannot be written: a folder holds its name.
+    ASSERT_TRUE(QDir().mkdir(percorso(u"Mitt_EDI.dat"_s)));
+    quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
+        digita(control<QLineEdit>(f, "Edit_Edi_Mitt_1"), u"8000001"_s);
+        digita(control<QLineEdit>(f, "Edit_RAGSOCF"), u"Nuova"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn_Exp"), Qt::LeftButton);
+    });
+    m_rec.clear();
+    EXPECT_TRUE(docstore::ui::ApriEsportazioneEDI(EdiModoFinestra));
+    EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"Nel salvataggio dati"_s))
+        << m_rec.texts().join(u" | "_s).toStdString();
+    const QStringList righe = righeEsportate(percorso(u"Scambio"_s));
+    ASSERT_GE(righe.size(), 2);
+    EXPECT_TRUE(righe[0].startsWith(u"BGM8000001 "_s)) << righe[0].toStdString();
+    EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"Fine scrittura su file (Euritmo-INVOIC)"_s));
+}
+
+TEST_F(FinestraEdi, Issue91_LayoutType9OfTheFilconadPageExportsTheInvoiceInEuritmo)
+{
+    MittenteEdi m;
+    m.testo(TestoMittente::Edit_Edi_Mitt_1) = u"IT0999"_s;
+    m.testo(TestoMittente::Edit_RAGSOCF) = u"DITTA"_s;
+    for (int k = 0; k < 3; ++k)
+        m.griglie[std::size_t(k)] = GrigliaPredefinita(k);
+    ASSERT_TRUE(SalvaParametriEDI(m).ok);
+    ParametriFilconad p;
+    p.TipoTracciatoFilconad = 9;
+    p.CodiceFornitoreGdo = u"F77|C5"_s;
+    bool vista = false;
+    quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
+        vista = true;
+        EXPECT_EQ(control<QLabel>(f, "Label_Titolo")->text(),
+                  u"Esportazione in formato Euritmo-INVOIC"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn_Exp"), Qt::LeftButton);
+    });
+    ExportFilconadDocument(percorso(u"FILCONAD-9"_s), ContestoFilconadCorrente(p), false);
+    ASSERT_TRUE(vista);
+    const QStringList righe = righeEsportate(percorso(u"Scambio"_s));
+    ASSERT_GE(righe.size(), 2);
+    EXPECT_TRUE(righe[0].startsWith(u"BGMIT0999 "_s));
+    // The supplier code of the page is the invoicee's code of the message.
+    EXPECT_TRUE(righe.join(u'\n').contains(u"F77"_s)) << righe.join(u'\n').toStdString();
+    EXPECT_FALSE(m_rec.texts().join(u'\n').contains(u"non disponibile"_s));
+}
+
+TEST_F(FinestraEdi, Issue91_TheFilconadProgressiveNumberIsAskedInItsWindow)
+{
+    bool vista = false;
+    QTimer::singleShot(5, [&] {
+        QWidget* f = QApplication::activeModalWidget();
+        ASSERT_NE(f, nullptr);
+        vista = true;
+        EXPECT_EQ(f->objectName(), u"FormLeggiStr"_s);
+        EXPECT_TRUE(f->windowTitle().endsWith(u"Filconad"_s)) << f->windowTitle().toStdString();
+        EXPECT_EQ(control<QLabel>(*f, "Label2")->text(), u"Numero Progressivo"_s);
+        auto* numero = control<QSpinBox>(*f, "SpinEdit2");
+        EXPECT_EQ(numero->value(), 1);
+        numero->setFocus();
+        numero->selectAll();
+        QTest::keyClicks(numero, u"40"_s);
+        QTest::keyClick(numero, Qt::Key_Return);
+    });
+    const ContestoFilconad c = ContestoFilconadCorrente({});
+    ASSERT_TRUE(c.leggiNumero);
+    EXPECT_EQ(c.leggiNumero(1), 40);
+    EXPECT_TRUE(vista);
 }

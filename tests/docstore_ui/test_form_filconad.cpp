@@ -1,12 +1,15 @@
 // The FILCONAD layout list and layout editor, driven as users reach them.
 
 #include "base/cartelle.h"
+#include "base/impostazioni.h"
 #include "base/presenter.h"
+#include "base/testo.h"
 #include "docstore/filconad.h"
 #include "docstore/ui/form_leg_pfc.h"
 #include "docstore/ui/form_mod_pfc.h"
 #include "platform/state_reset.h"
 #include "report/anteprima.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/ui/installa.h"
 #include "support/control.h"
 
@@ -17,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -414,3 +418,52 @@ TEST_F(FinestreFilconad, Issue88_TheListsPrintoutIsReportSix)
 }
 
 }  // namespace
+TEST_F(FinestreFilconad, Issue91_TheEditorsGridsKeepNameAndPositionsInViewAndTakeTheirColours)
+{
+    const QString p = percorso(u"Conad.pfc"_s);
+    ASSERT_TRUE(
+        SalvaTracciatoFilconad(p, TracciatoFilconadPredefinito(CreaCatalogoCampiFilconad({}))).ok);
+    TFormModPfc f(p);
+    f.resize(500, 400);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* testata = control<QTableWidget>(f, "StringGrid1_Test");
+    // The grids draw their cells through the program's grid look.
+    auto* delegato = qobject_cast<report::ui::DelegatoGriglia*>(testata->itemDelegate());
+    ASSERT_NE(delegato, nullptr);
+    ASSERT_TRUE(delegato->stile);
+    const quint32 alterno = base::impostazioni().ColoreClienti;
+    struct Caso {
+        int col, row;
+        quint32 sfondo, testo;
+    };
+    for (const Caso& c :
+         {Caso{0, 1, base::LuminositaColore(0xFFFFFF, -6), 0},
+          Caso{2, 2, base::LuminositaColore(alterno, -6), 0}, Caso{3, 1, 0xFFFFFF, 0x0000FF},
+          Caso{4, 2, base::LuminositaColore(alterno, -3), 0},
+          Caso{7, 1, base::LuminositaColore(0xFFFFFF, -3), 0}, Caso{8, 2, alterno, 0x000080},
+          Caso{9, 1, 0xFFFFFF, 0x800000}, Caso{10, 2, alterno, 0x800000},
+          Caso{11, 1, 0xFFFFFF, 0}}) {
+        SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+        const report::ui::StileCella s = delegato->stile(c.col, c.row);
+        EXPECT_EQ(s.sfondo, c.sfondo);
+        EXPECT_EQ(s.testo, c.testo);
+    }
+    // Columns 0-2 stay where they are while the grid scrolls to its last column.
+    auto* fisse = testata->findChild<QTableView*>(u"StringGrid1_Test_Fisse"_s);
+    ASSERT_NE(fisse, nullptr);
+    EXPECT_TRUE(fisse->isVisible());
+    EXPECT_EQ(fisse->width(),
+              testata->columnWidth(0) + testata->columnWidth(1) + testata->columnWidth(2));
+    const QPoint prima = fisse->mapTo(&f, QPoint(0, 0));
+    testata->horizontalScrollBar()->setValue(testata->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_GT(testata->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(fisse->mapTo(&f, QPoint(0, 0)), prima);
+    EXPECT_EQ(fisse->model()->index(0, 0).data().toString(), u"301  Tipo Record"_s);
+    // A click on a kept cell makes the grid's cell current.
+    QTest::mouseClick(fisse->viewport(), Qt::LeftButton, {},
+                      fisse->visualRect(fisse->model()->index(2, 0)).center());
+    EXPECT_EQ(testata->currentRow(), 2);
+    EXPECT_EQ(testata->currentColumn(), 0);
+}

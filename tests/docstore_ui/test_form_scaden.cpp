@@ -553,3 +553,38 @@ TEST_F(FinestraScadenze, Issue88_ThePrintoutIsReportNine)
 }
 
 }  // namespace
+TEST_F(FinestraScadenze, Issue91_TheOptimiseButtonSwitchesAutomaticWidthsThatFollowTheTyping)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    f.show();
+    auto* g = control<QTableWidget>(f, "JvSg");
+    auto* ottimizza = control<QPushButton>(f, "Button_Ottimizza");
+    EXPECT_TRUE(ottimizza->isCheckable());
+    EXPECT_FALSE(ottimizza->isChecked());
+    const QString lungo(80, u'x');
+    const auto scrivi = [g](const QString& testo) {
+        g->item(0, ColDescrizioneSc)->setText(testo);
+        QCoreApplication::processEvents();
+    };
+    // Off: a long description leaves the column as it is.
+    g->setColumnWidth(ColDescrizioneSc, 90);
+    scrivi(lungo);
+    EXPECT_EQ(g->columnWidth(ColDescrizioneSc), 90);
+    // On: the columns adapt at once and follow what is typed.
+    QTest::mouseClick(ottimizza, Qt::LeftButton);
+    EXPECT_TRUE(ottimizza->isChecked());
+    const int adattata = g->columnWidth(ColDescrizioneSc);
+    EXPECT_GT(adattata, 90);
+    scrivi(lungo + lungo);
+    EXPECT_GT(g->columnWidth(ColDescrizioneSc), adattata);
+    // The menu's "Ottimizza solo ora" switches them off again, and the button with it.
+    for (QAction* a : control<QPushButton>(f, "Button_Larghezze")->menu()->actions())
+        if (a->text() == u"Ottimizza solo ora"_s)
+            a->trigger();
+    EXPECT_FALSE(ottimizza->isChecked());
+    g->setColumnWidth(ColDescrizioneSc, 90);
+    scrivi(u"breve"_s);
+    EXPECT_EQ(g->columnWidth(ColDescrizioneSc), 90);
+    f.hide();
+}

@@ -1,5 +1,6 @@
 #include "docstore/ui/form_exp_edi.h"
 
+#include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
@@ -440,9 +441,11 @@ namespace {
 bool salvaConMessaggio(const MittenteEdi& m)
 {
     const platform::Result r = SalvaParametriEDI(m);
-    if (!r.ok)
-        base::ErroreTrPiu(u"Nel salvataggio dati "_s,
-                          r.location.isEmpty() ? r.message : r.location);
+    if (!r.ok) {
+        const QString dove = r.location.isEmpty() ? r.message : r.location;
+        (void)base::ControllaIOScrittura(u"SalvaIn "_s + dove, 31);
+        base::ErroreTrPiu(u"Nel salvataggio dati "_s, dove);
+    }
     return r.ok;
 }
 
@@ -459,7 +462,11 @@ bool apri(int modo)
     base::SegnalaDatiErrati(lettura.datiErrati, QFileInfo(file).fileName());
     CaricaCorrispondenzeEdi();
 
+    // The sender's texts are upper case, as the window shows and keeps them, also when no
+    // window opens.
     MittenteEdi mittente = lettura.dati;
+    for (QString& testo : mittente.testi)
+        testo = testo.toUpper();
     const DocumentoEdi doc = DocumentoEdiCorrente();
     if (modo == EdiModoSilenzioso) {
         e.EsportazioneConfermata = true;
@@ -484,10 +491,9 @@ bool apri(int modo)
         dialogo.exec();
         e.EsportazioneConfermata = dialogo.esportazioneConfermata();
         mittente = dialogo.mittente();
-        // An export keeps the edits too.
-        if (e.EsportazioneConfermata && dialogo.modificaConsentita() &&
-            !salvaConMessaggio(mittente))
-            return false;
+        // An export keeps the edits too; one that cannot be saved is still exported.
+        if (e.EsportazioneConfermata && dialogo.modificaConsentita())
+            (void)salvaConMessaggio(mittente);
     }
     if (e.EsportazioneConfermata && modo != EdiModoMittente) {
         // A file whose sender is blank would be refused by the receiver: nothing is written.

@@ -134,7 +134,8 @@ TFormLegPfc::TFormLegPfc(QWidget* parent) : QDialog(parent)
         for (qsizetype i = 0; i < nomiLetti.size(); ++i)
             aggiungiRiga(QString::number(PrimoTracciatoUtente + i), nomiLetti[i]);
     } else {
-        aggiungiRiga(QString::number(PrimoTracciatoUtente), u"Default"_s);
+        for (const QString& nome : ListaTracciatiPredefinita())
+            aggiungiRiga(QString::number(PrimoTracciatoUtente), nome);
     }
     modificaLista(false);
     if (m_stringGrid1->rowCount() > 0)

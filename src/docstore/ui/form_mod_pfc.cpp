@@ -1,14 +1,17 @@
 #include "docstore/ui/form_mod_pfc.h"
 
 #include "base/cartelle.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
+#include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_dati.h"
 #include "docstore/stato_documenti.h"
+#include "docstore/ui/colonne_fisse.h"
 #include "docstore/ui/griglia_tasti.h"
 #include "platform/paths.h"
 #include "report/configurazioni.h"
@@ -50,6 +53,26 @@ const std::array<QString, 3> TitoliPannelli{
 
 }  // namespace
 
+report::ui::StileCella StileCellaFilconad(int col, int row)
+{
+    constexpr quint32 rosso = 0x0000FF;
+    constexpr quint32 marrone = 0x000080;
+    constexpr quint32 blu = 0x800000;
+    report::ui::StileCella s;
+    s.sfondo = row % 2 == 1 ? 0xFFFFFF : base::impostazioni().ColoreClienti;
+    if (col < ColonneFisseFilconad)
+        s.sfondo = base::LuminositaColore(s.sfondo, -6);
+    else if (col == ColTipo || col == ColRiempi)
+        s.sfondo = base::LuminositaColore(s.sfondo, -3);
+    if (col == ColLunghezza)
+        s.testo = rosso;
+    else if (col == ColDefault)
+        s.testo = marrone;
+    else if (col == ColPrefisso || col == ColSuffisso)
+        s.testo = blu;
+    return s;
+}
+
 TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
     : QDialog(parent),
       m_percorso(percorso),
@@ -81,6 +104,10 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
             intestazioni.append(t);
         tabella->setHorizontalHeaderLabels(intestazioni);
         tabella->setSelectionMode(QAbstractItemView::SingleSelection);
+        report::ui::ImpostaGrigliaJvSg(tabella);
+        if (auto* d = qobject_cast<report::ui::DelegatoGriglia*>(tabella->itemDelegate()))
+            d->stile = [](int col, int row) { return StileCellaFilconad(col, row); };
+        m_fisse[k] = new ColonneFisse(tabella, ColonneFisseFilconad);
         m_griglie[k] = tabella;
 
         m_pannelli[k] = new QWidget(pagina);

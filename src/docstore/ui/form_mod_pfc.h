@@ -4,6 +4,7 @@
 // and totals records field by field and its options.
 
 #include "docstore/filconad.h"
+#include "report/ui/griglia_widget.h"
 
 #include <QDialog>
 
@@ -23,6 +24,16 @@ class GruppoRadio;
 }  // namespace shell::ui
 
 namespace docstore::ui {
+
+class ColonneFisse;
+
+/// Columns 0-2 (name and positions) stay in view while the grid scrolls sideways.
+inline constexpr int ColonneFisseFilconad = 3;
+
+/// The look of a layout grid's cell (grid coordinates, row 0 the headings): white and the
+/// alternate colour in turn, the kept columns six steps darker and "Tipo Dato" and "Riempi
+/// con" three; "Lunghezza" red, "Default" maroon, "Prefisso" and "Suffisso" navy.
+[[nodiscard]] report::ui::StileCella StileCellaFilconad(int col, int row);
 
 class TFormModPfc : public QDialog {
     Q_OBJECT
@@ -77,6 +88,7 @@ private:
     QLabel* m_label1 = nullptr;
     QTabWidget* m_pagine = nullptr;
     std::array<QTableWidget*, 3> m_griglie{};
+    std::array<ColonneFisse*, 3> m_fisse{};
     std::array<QComboBox*, 3> m_campi{};
     std::array<QComboBox*, 3> m_definizioni{};
     std::array<QCheckBox*, 3> m_soloNome{};

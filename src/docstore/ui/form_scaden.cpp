@@ -153,6 +153,10 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
         connect(a, &QAction::triggered, this, [this, i] { LarghezzaColonneClick(i); });
     }
     m_larghezze->setMenu(menuLarghezze);
+    m_ottimizza = base::ui::makeButton(this, u"Button_Ottimizza"_s, u"Ottimizza"_s);
+    m_ottimizza->setToolTip(u"Adatta automaticamente la larghezza delle colonne"_s);
+    m_ottimizza->setCheckable(true);
+    connect(m_ottimizza, &QPushButton::clicked, this, [this] { LarghezzaColonneClick(2); });
     m_comboCerca = new QComboBox(this);
     m_comboCerca->setObjectName(u"ComboBoxCerca"_s);
     m_comboCerca->setEditable(true);
@@ -161,9 +165,9 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     m_comboCerca->setToolTip(u"Cerca"_s);
     m_cercaAvanti = base::ui::makeButton(this, u"Button_CercaAvanti"_s, u"Continua"_s);
     m_cercaAvanti->setToolTip(u"Continua la ricerca"_s);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_buttonPag, m_cancella, m_anno, m_annuale,
-                                                      m_tipo, m_clienti, m_fornitori, m_incolla,
-                                                      m_copia, m_button1, m_ordina, m_larghezze})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_buttonPag, m_cancella, m_anno, m_annuale, m_tipo, m_clienti, m_fornitori, m_incolla,
+             m_copia, m_button1, m_ordina, m_larghezze, m_ottimizza})
         strumenti->addWidget(w);
     strumenti->addStretch(1);
     strumenti->addWidget(new QLabel(u"Cerca"_s, this));
@@ -228,6 +232,11 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
                 m_tipo->click();
         });
     }
+    // With automatic widths on, the columns follow what is typed.
+    connect(m_jvSg, &QTableWidget::itemChanged, this, [this] {
+        if (m_larghezzeAutomatiche && !m_aggiornando)
+            shell::ui::AdattaColonneJvSgTutte(m_jvSg);
+    });
     connect(m_buttonPag, &QPushButton::clicked, this, &TFormScaden::SegnaPagataClick);
     connect(m_cancella, &QPushButton::clicked, this, &TFormScaden::CancellaClick);
     connect(m_anno, &QPushButton::clicked, this, &TFormScaden::AnnoSuccessivoClick);
@@ -522,6 +531,9 @@ void TFormScaden::LarghezzaColonneClick(int scelta)
             shell::ui::SaveColJvSg(m_jvSg, nome);
             break;
         default:
+            // "Ottimizza solo ora" and the optimise button switch the automatic widths.
+            m_larghezzeAutomatiche = !m_larghezzeAutomatiche;
+            m_ottimizza->setChecked(m_larghezzeAutomatiche);
             shell::ui::impostaMarcaLayout(m_jvSg, 2);
             shell::ui::AdattaColonneJvSgTutte(m_jvSg);
             break;

@@ -102,6 +102,8 @@ private:
     QPushButton* m_clienti = nullptr;
     QPushButton* m_fornitori = nullptr;
     QPushButton* m_larghezze = nullptr;
+    QPushButton* m_ottimizza = nullptr;
+    bool m_larghezzeAutomatiche = false;
     bool m_colonneCaricate = false;
     QPushButton* m_stampa = nullptr;
     QPushButton* m_calcolatrice = nullptr;

@@ -1,0 +1,78 @@
+#include "docstore/ui/colonne_fisse.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace docstore::ui {
+
+ColonneFisse::ColonneFisse(QTableWidget* griglia, int colonne)
+    : QTableView(griglia), m_griglia(griglia), m_colonne(colonne)
+{
+    setObjectName(griglia->objectName() + QStringLiteral("_Fisse"));
+    setModel(griglia->model());
+    setSelectionModel(griglia->selectionModel());
+    setItemDelegate(griglia->itemDelegate());
+    setFocusPolicy(Qt::NoFocus);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFont(griglia->font());
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStyleSheet(griglia->horizontalHeader()->styleSheet());
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(griglia->verticalScrollMode());
+    setFrameShape(QFrame::NoFrame);
+    griglia->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    griglia->viewport()->stackUnder(this);
+
+    connect(griglia->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, griglia->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(griglia->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int, int, int) { aggiorna(); });
+    connect(griglia->verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int riga, int, int altezza) { setRowHeight(riga, altezza); });
+    // A click on a kept column makes that cell of the grid current, as the grid would.
+    connect(this, &QAbstractItemView::pressed, griglia, [griglia](const QModelIndex& i) {
+        griglia->setFocus();
+        griglia->setCurrentCell(i.row(), i.column());
+    });
+    connect(griglia->model(), &QAbstractItemModel::columnsInserted, this, [this] { aggiorna(); });
+    griglia->installEventFilter(this);
+    aggiorna();
+    show();
+}
+
+void ColonneFisse::aggiorna()
+{
+    int larghezza = 0;
+    for (int c = 0; c < m_griglia->columnCount(); ++c) {
+        setColumnHidden(c, c >= m_colonne);
+        if (c < m_colonne) {
+            setColumnWidth(c, m_griglia->columnWidth(c));
+            larghezza += m_griglia->columnWidth(c);
+        }
+    }
+    horizontalHeader()->setFixedHeight(m_griglia->horizontalHeader()->height());
+    horizontalHeader()->setVisible(m_griglia->horizontalHeader()->isVisible());
+    for (int r = 0; r < m_griglia->rowCount(); ++r)
+        setRowHeight(r, m_griglia->rowHeight(r));
+    const int sinistra =
+        m_griglia->verticalHeader()->isVisible() ? m_griglia->verticalHeader()->width() : 0;
+    setGeometry(m_griglia->frameWidth() + sinistra, m_griglia->frameWidth(), larghezza,
+                m_griglia->viewport()->height() + m_griglia->horizontalHeader()->height());
+}
+
+bool ColonneFisse::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_griglia &&
+        (evento->type() == QEvent::Resize || evento->type() == QEvent::Show ||
+         evento->type() == QEvent::LayoutRequest))
+        aggiorna();
+    return QTableView::eventFilter(oggetto, evento);
+}
+
+}  // namespace docstore::ui
