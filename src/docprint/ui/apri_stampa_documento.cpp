@@ -210,10 +210,19 @@ void ImpostaServiziStampa(ContestoStampa& c)
     c.numeroFattura = [](const docstore::Rec_TestFatt2v& t) {
         return docstore::TestoNumFattura(t, docstore::stato().ParametriDoc.NumerazioneAlfaOk);
     };
-    c.salvaParametri = [](const ParametriDocumento& p) {
-        const ContestoParametri cp = contestoParametriCorrente();
+    c.multiutente = imp.MultiutenteOk;
+    c.caricaParametri = [tipo = c.tipo](int serie) {
+        docstore::stato().TipoDocCorrente = tipo;
+        (void)docstore::ImpostaSerieDoc(tipo, serie);
+        CaricaParametriTipoDocumento();
+        return parametriCorrenti();
+    };
+    c.cercaModelli = [tipo = c.tipo](ParametriDocumento& p) {
+        return CercaModelliDefault(p, tipo, false);
+    };
+    c.salvaParametri = [tipo = c.tipo](int serie, const ParametriDocumento& p) {
         parametriCorrenti() = p;
-        (void)SalvaParametriDocumento(docstore::NomeFileSysDoc(cp.tipo, cp.serie), p);
+        (void)SalvaParametriDocumento(docstore::NomeFileSysDoc(tipo, serie), p);
     };
     c.registri = [] {
         docstore::CaricaScadenzari();

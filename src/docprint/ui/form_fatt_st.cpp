@@ -41,6 +41,13 @@ bool spuntata(const QCheckBox* c)
 
 constexpr char16_t nonDisponibile[] = u"Non disponibile in questa versione del programma";
 
+/// The layouts of modules 1..6 as the settings keep them.
+std::array<QString, 6> nomiModuli(const ParametriDocumento& p)
+{
+    return {p.modelloDefault, p.quintoModello, p.modelloPrincipale,
+            p.secondoModello, p.terzoModello,  p.quartoModello};
+}
+
 }  // namespace
 
 LavoriStampa& lavoriStampa()
@@ -215,8 +222,13 @@ void TFormFattSt::costruisci()
     m_anticipo->visualizza = m_c.visualizzaScadenzario;
     base::ui::SaltaPagineNascoste(m_pagine);
     connect(m_pagine, &QTabWidget::currentChanged, this, [this] {
-        if (m_pagine->currentWidget() == m_modulo)
+        if (m_pagine->currentWidget() == m_modulo) {
+            if (m_moduliDaRicaricare) {
+                m_moduliDaRicaricare = false;
+                primaVistaModuli();
+            }
             m_modulo->AggiornaEtichette();
+        }
         if (m_pagine->currentWidget() == m_anticipo) {
             if (!m_registriCaricati && m_c.registri) {
                 m_anticipo->impostaRegistri(m_c.registri(), m_c.indiceScadenzario);
@@ -319,10 +331,6 @@ void TFormFattSt::PreparaFinestraStampa()
     m_guardiaAggiorna = false;
     m_guardiaSerie = false;
     m_primaNota->impostaConti(m_c.conti);
-    const ParametriDocumento& p = m_c.parametri;
-    const bool forzaPrezzi = p.numero[514] != 0;
-    m_d.nid->setVisible(!forzaPrezzi);
-    m_d.ntt->setVisible(!forzaPrezzi);
     m_primaNota->LeggiRegistrazioniPN(QString());
     ImpostaFinestraPerModo();
     const bool ddt = m_c.tipo == 2 || m_c.tipo == 6;
@@ -336,10 +344,18 @@ void TFormFattSt::PreparaFinestraStampa()
     m_contabilizzaB->setText(m_d.contabilizza->text());
     m_d.raggrAtt->setText(u"Raggruppa "_s + m_c.elementiArticoli + u" uguali nella stampa"_s);
     m_modulo->impostaAccountPec(m_c.accountMail);
+    AggiornaVisibilitaDocumento();
+}
+
+void TFormFattSt::applicaParametriTipo()
+{
+    const ParametriDocumento& p = m_c.parametri;
+    const bool forzaPrezzi = p.numero[514] != 0;
+    m_d.nid->setVisible(!forzaPrezzi);
+    m_d.ntt->setVisible(!forzaPrezzi);
     m_modulo->impostaAutomatismi(p.numero[207] != 0 && m_c.tipo == 1,
                                  p.numero[227] != 0 && p.doc.GestRitContrDoc,
                                  p.doc.DatoAggModulo > 0);
-    AggiornaVisibilitaDocumento();
 }
 
 void TFormFattSt::ImpostaFinestraPerModo()
@@ -415,6 +431,7 @@ void TFormFattSt::ImpostaFinestraPerModo()
                               ? u"Visualizza l'anagrafica del Cliente destinatario del documento"_s
                               : u"Visualizza l'anagrafica del Fornitore"_s);
     m_d.consentiModifica->setVisible(vista(m_d.mag) || vista(m_d.eco));
+    applicaParametriTipo();
     ImpostaOpzioniAggiornamento(255);
     AggiornaVisibilitaDocumento();
 }
@@ -442,7 +459,13 @@ void TFormFattSt::CambiaBollettario(bool ricarica)
     m_guardiaAggiorna = false;
     if (ricarica) {
         m_c.serie = serieScelta();
+        // Copies, modules and defaults are the series' own, and "Default" saves there.
+        if (m_c.caricaParametri) {
+            m_c.parametri = m_c.caricaParametri(m_c.serie);
+            applicaParametriTipo();
+        }
         ImpostaOpzioniAggiornamento(255);
+        m_moduliDaRicaricare = true;
     }
     m_ultimoDocumento =
         m_c.ultimoDocumento ? std::max(0, m_c.ultimoDocumento(m_c.tipo, m_c.anno, m_c.serie)) : 0;
@@ -500,9 +523,7 @@ void TFormFattSt::ImpostaOpzioniAggiornamento(int maschera)
 {
     const ParametriDocumento& p = m_c.parametri;
     m_d.copie->setValue(std::max(1, int(p.numero[113])));
-    m_modulo->impostaModuli({p.modelloDefault, p.quintoModello, p.modelloPrincipale,
-                             p.secondoModello, p.terzoModello, p.quartoModello},
-                            int(p.numero[134]), int(p.numero[206]));
+    m_modulo->impostaModuli(nomiModuli(p), int(p.numero[134]), int(p.numero[206]));
     auto imposta = [maschera](QCheckBox* c, bool predefinito, int bit) {
         c->setChecked(predefinito && vista(c) &&
                       (maschera == 255 || (maschera & (1 << (bit - 1))) == 0));
@@ -687,6 +708,8 @@ void TFormFattSt::BitBtn8_AntClick()
 void TFormFattSt::salvaDefaultModulo()
 {
     ParametriDocumento& p = m_c.parametri;
+    if (m_c.multiutente && m_c.caricaParametri)
+        p = m_c.caricaParametri(m_c.serie);
     const std::array<QString, 6> n = m_modulo->nomi();
     p.modelloDefault = n[0];
     p.quintoModello = n[1];
@@ -700,7 +723,21 @@ void TFormFattSt::salvaDefaultModulo()
         (void)LoadLayoutNames(p, nomeModulo(m_modulo->ModuloSelezionato(), false, 0).chopped(4),
                               u"Pdp"_s, m_modulo->modificaRisposte());
     if (m_c.salvaParametri)
-        m_c.salvaParametri(p);
+        m_c.salvaParametri(m_c.serie, p);
+}
+
+void TFormFattSt::primaVistaModuli()
+{
+    ParametriDocumento& p = m_c.parametri;
+    if (m_c.multiutente && m_c.caricaParametri)
+        p = m_c.caricaParametri(m_c.serie);
+    if (!m_c.cercaModelli || !m_c.cercaModelli(p))
+        return;
+    m_modulo->impostaNomi(nomiModuli(p));
+    (void)LoadLayoutNames(p, nomeModulo(m_modulo->ModuloSelezionato(), false, 0).chopped(4),
+                          u"Pdp"_s, m_modulo->modificaRisposte());
+    if (m_c.salvaParametri)
+        m_c.salvaParametri(m_c.serie, p);
 }
 
 bool TFormFattSt::EseguiAzione(int azione)

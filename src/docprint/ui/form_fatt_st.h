@@ -99,7 +99,17 @@ struct ContestoStampa {
     std::function<QString(const docstore::Rec_TestFatt2v& t)> nomeCliente;
     std::function<QString(const docstore::Rec_TestFatt2v& t)> numeroFattura;
     std::function<QString(const docstore::Rec_TestFatt2v& t)> etichettaDocumento;
-    std::function<void(const ParametriDocumento& p)> salvaParametri;
+    /// The store's series becomes serie and the type's print settings of that series are
+    /// read (its own file: the type's name + the series letter).
+    std::function<ParametriDocumento(int serie)> caricaParametri;
+    /// Writes the print settings into the file of the series.
+    std::function<void(int serie, const ParametriDocumento& p)> salvaParametri;
+    /// Several workstations share the settings: "Default" reads them again before it saves,
+    /// so that what another station saved meanwhile stays.
+    bool multiutente = false;
+    /// The module slots still empty take the layouts of the print-modules folder; true when
+    /// one was filled.
+    std::function<bool(ParametriDocumento& p)> cercaModelli;
     std::function<std::vector<docstore::CodS>()> registri;
     std::function<void(const QString& codice)> visualizzaScadenzario;
     std::function<bool(QString& codice)> scegliCodiceScadenze;
@@ -154,6 +164,9 @@ private:
     void ImpostaFinestraPerModo();
     void CambiaBollettario(bool ricarica);
     void AggiornaDocumentoSelezionato();
+    /// What the type's print settings decide beside the values ImpostaOpzioniAggiornamento
+    /// puts in: the price and total boxes and the automatic-module rules.
+    void applicaParametriTipo();
     void ImpostaOpzioniAggiornamento(int maschera);
     void AggiornaVisibilitaDocumento();
     void AggiornaPulsantiContabilizza();
@@ -165,12 +178,15 @@ private:
     [[nodiscard]] int formatoScelto() const;
     [[nodiscard]] QString nomeModulo(int modulo, bool pdf, int n) const;
     void salvaDefaultModulo();
+    /// The first showing of page "Modulo" after an opening or a change of series.
+    void primaVistaModuli();
 
     ContestoStampa m_c;
     bool m_elenco = false;
     bool m_guardiaAggiorna = false;
     bool m_guardiaSerie = false;
     bool m_registriCaricati = false;
+    bool m_moduliDaRicaricare = true;
     std::vector<std::pair<QWidget*, std::function<bool()>>> m_pagineAggiunte;
     int m_ultimoDocumento = 0;
     std::optional<docstore::Rec_TestFatt2v> m_testata;

@@ -1,0 +1,147 @@
+// The printing dialog on a new installation with the services the program installs: the
+// series and their print settings, the creation window's modified mark, the posting rows'
+// codes and the document access check of the exports.
+
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/domanda.h"
+#include "base/impostazioni.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/percorsi_condivisi.h"
+#include "base/ultima.h"
+#include "docprint/dialogo_stampa.h"
+#include "docprint/parametri_documento.h"
+#include "docprint_ui/fixture_nuova_installazione.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "platform/text_file.h"
+#include "report_ui/copione_modale.h"
+#include "shell/accessi.h"
+#include "shell/utenti.h"
+#include "support/control.h"
+#include "support/file_bytes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+using namespace docprint::ui;
+using fixturenuova::NuovaInstallazioneTest;
+using testreport::CopioneModale;
+using testsupport::control;
+using testsupport::readBytes;
+
+namespace {
+
+ContestoParametri contestoFatture()
+{
+    ContestoParametri c;
+    c.tipo = 1;
+    c.annoLavoro = base::statoDate().AnnoLavoro;
+    return c;
+}
+
+ParametriDocumento leggiParametri(int serie)
+{
+    return LeggiParametriDocumento(docstore::NomeFileSysDoc(1, serie), contestoFatture());
+}
+
+class DialogoStampaInstallazione : public NuovaInstallazioneTest {
+protected:
+    /// The invoices get a second series, "Bollettario B", whose print settings are its own:
+    /// three copies on module 4 by default, no stock update.
+    void secondaSerie()
+    {
+        base::ultima().NumeriSerieTipo[std::size_t(docstore::IndiceTipoDoc(1))] = 2;
+        ParametriDocumento b = leggiParametri(0);
+        b.numero[113] = 3;
+        b.numero[134] = 4;
+        b.numero[136] = 0;
+        b.secondoModello = u"Fattura Def"_s;
+        ASSERT_TRUE(SalvaParametriDocumento(docstore::NomeFileSysDoc(1, 1), b));
+    }
+};
+
+}  // namespace
+
+// Issue 87: a change of series left the copies, the modules and the defaults of the series the
+// dialog opened on, and "Default" saved them into that series' file.
+TEST_F(DialogoStampaInstallazione, Issue87_ASeriesChangeLoadsThatSeriesSettingsAndDefaultSavesThere)
+{
+    secondaSerie();
+    const QString fileA = docstore::NomeFileSysDoc(1, 0);
+    const QString fileB = docstore::NomeFileSysDoc(1, 1);
+    auto f = dialogo(1, 1, 0);
+    EXPECT_EQ(control<QSpinBox>(*f, "NumberBox3")->value(), 1);
+    EXPECT_TRUE(control<QCheckBox>(*f, "CheckBox1_Mag")->isChecked());
+    const QByteArray primaA = readBytes(fileA);
+
+    control<QRadioButton>(*f, "RadioGroup1_1")->click();
+    EXPECT_EQ(control<QSpinBox>(*f, "NumberBox3")->value(), 3);
+    EXPECT_FALSE(control<QCheckBox>(*f, "CheckBox1_Mag")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(*f, "RadioButton_4")->isChecked());
+    EXPECT_EQ(control<QLineEdit>(*f, "Edit_4")->text(), u"Fattura Def"_s);
+    EXPECT_EQ(docstore::SerieDoc(1), 1);
+
+    mostraPagina(*f, u"TabSheet2"_s);
+    control<QLineEdit>(*f, "Edit_5")->setText(u"F-Proforma Def"_s);
+    control<QPushButton>(*f, "Button_def")->click();
+    const ParametriDocumento b = leggiParametri(1);
+    EXPECT_EQ(b.terzoModello, u"F-Proforma Def"_s);
+    EXPECT_EQ(b.numero[113], 3);
+    EXPECT_EQ(b.numero[134], 4);
+    EXPECT_EQ(readBytes(fileA), primaA) << "the first series' file is left alone";
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << messaggi().toStdString();
+}
+
+// Issue 87: in multi-user mode "Default" wrote the settings as the dialog read them at its
+// opening over what another station saved meanwhile.
+TEST_F(DialogoStampaInstallazione, Issue87_InMultiUserModeDefaultKeepsAnotherStationsChanges)
+{
+    base::impostazioni().MultiutenteOk = true;
+    auto f = dialogo(1, 1, 0);
+    mostraPagina(*f, u"TabSheet2"_s);
+
+    ParametriDocumento altra = leggiParametri(0);
+    altra.numero[113] = 5;
+    altra.doc.titolo = u"Fattura accompagnatoria"_s;
+    ASSERT_TRUE(SalvaParametriDocumento(docstore::NomeFileSysDoc(1, 0), altra));
+
+    control<QLineEdit>(*f, "Edit_5")->setText(u"F-Proforma Def"_s);
+    control<QPushButton>(*f, "Button_def")->click();
+    const ParametriDocumento p = leggiParametri(0);
+    EXPECT_EQ(p.terzoModello, u"F-Proforma Def"_s);
+    EXPECT_EQ(p.numero[113], 5);
+    EXPECT_EQ(p.doc.titolo, u"Fattura accompagnatoria"_s);
+}
+
+// Issue 92: the first showing of page "Modulo" fills the module slots a new installation left
+// empty from the layouts of the print-modules folder, and saves them.
+TEST_F(DialogoStampaInstallazione, Issue92_TheFirstShowingOfTheModulesPageFillsTheEmptySlots)
+{
+    ASSERT_TRUE(leggiParametri(0).terzoModello.isEmpty());
+    auto f = dialogo(1, 1, 0);
+    EXPECT_TRUE(control<QLineEdit>(*f, "Edit_5")->text().isEmpty());
+    mostraPagina(*f, u"TabSheet2"_s);
+    // The search names the files as it finds them, the first letter upper-cased.
+    EXPECT_EQ(control<QLineEdit>(*f, "Edit_5")->text(), u"Fattura acq def"_s);
+    EXPECT_EQ(control<QLineEdit>(*f, "Edit_6")->text(), u"Fattura def"_s);
+    EXPECT_FALSE(control<QLabel>(*f, "Label_5")->text().isEmpty());
+    const ParametriDocumento p = leggiParametri(0);
+    EXPECT_EQ(p.terzoModello, u"Fattura acq def"_s);
+    EXPECT_EQ(p.quartoModello, u"Fattura def"_s);
+    // The slots the installation filled keep their layouts.
+    EXPECT_EQ(control<QLineEdit>(*f, "Edit_2")->text(), u"F-proforma def"_s);
+}
