@@ -145,3 +145,41 @@ TEST_F(DialogoStampaInstallazione, Issue92_TheFirstShowingOfTheModulesPageFillsT
     // The slots the installation filled keep their layouts.
     EXPECT_EQ(control<QLineEdit>(*f, "Edit_2")->text(), u"F-proforma def"_s);
 }
+
+// Issue 87: the electronic-invoice window opened and closed without a change set the
+// modified mark: its title read " [modific.]" and every later opening asked the split-payment
+// and credit-note questions.
+TEST_F(DialogoStampaInstallazione, Issue87_TheCreationWindowOpenedAndClosedUnchangedMarksNothing)
+{
+    const auto apriChiudi = [this] {
+        QString titolo;
+        CopioneModale copione({{u"FormDocXml"_s, [&](QWidget* w) {
+                                    titolo = w->windowTitle();
+                                    w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+                                }}});
+        auto f = dialogo(1, 3, 1);
+        auto* crea = control<QPushButton>(*f, "Button_Elct");
+        EXPECT_TRUE(crea->isEnabled());
+        crea->click();
+        EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
+        return titolo;
+    };
+    // The first opening gives the invoice its electronic-invoice data.
+    (void)apriChiudi();
+    // The program starts again on the same data.
+    platform::resetAllState();
+    avvia();
+    const QString archivio = base::CartellaODati(base::cartelle().CartellaDati);
+    const auto tst = QDir(archivio).entryList({u"FT*.TS*"_s}, QDir::Files);
+    std::map<QString, QByteArray> prima;
+    for (const QString& n : tst)
+        prima[n] = readBytes(QDir(archivio).filePath(n));
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        const QString titolo = apriChiudi();
+        EXPECT_FALSE(titolo.isEmpty());
+        EXPECT_FALSE(titolo.contains(u"[modific.]"_s)) << titolo.toStdString();
+    }
+    for (const auto& [n, bytes] : prima)
+        EXPECT_EQ(readBytes(QDir(archivio).filePath(n)), bytes) << n.toStdString();
+}
