@@ -10,6 +10,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "cashbook/codici_movimento.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/registrazioni.h"
@@ -970,6 +971,9 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         return esito;
 
     AggiornamentiDoc agg = o.agg;
+    // A code left as typed ("+5") would reach the cash book without a matching code.
+    for (RigaRegistrazionePN& r : agg.righePN)
+        r.codice = cashbook::NormalizzaCodice(r.codice, true);
     bool aggiorna = o.aggiorna;
     const int tipo = s.TipoDocCorrente;
     const int tipoContabile = TipoContabileDoc(tipo);

@@ -183,3 +183,40 @@ TEST_F(DialogoStampaInstallazione, Issue87_TheCreationWindowOpenedAndClosedUncha
     for (const auto& [n, bytes] : prima)
         EXPECT_EQ(readBytes(QDir(archivio).filePath(n)), bytes) << n.toStdString();
 }
+
+// Issue 87: a posting row's code stayed as typed ("+2") on page "Prima Nota" and reached the
+// cash book without a matching code.
+TEST_F(DialogoStampaInstallazione, Issue87_APostingRowsCodeIsNormalisedOnLeavingItAndBeforePosting)
+{
+    auto f = dialogo(1, 1, 1);
+    for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox4_Sca"})
+        control<QCheckBox>(*f, c)->setChecked(false);
+    control<QCheckBox>(*f, "CheckBox5_Pno")->setChecked(true);
+    mostraPagina(*f, u"TabSheet4"_s);
+    control<QCheckBox>(*f, "CheckBox12")->setChecked(true);
+    control<QCheckBox>(*f, "CheckBoxA")->setChecked(false);
+    control<QCheckBox>(*f, "CheckBoxB")->setChecked(false);
+    control<QCheckBox>(*f, "CheckBoxC")->setChecked(true);
+    auto* conto = control<QComboBox>(*f, "ComboBoxC");
+    conto->setCurrentIndex(conto->findText(u"01"_s, Qt::MatchStartsWith));
+    auto* codice = control<QLineEdit>(*f, "EditC");
+    codice->clear();
+    QTest::keyClicks(codice, u"+2"_s);
+    QTest::keyClick(codice, Qt::Key_Return);
+    EXPECT_EQ(codice->text(), u"E0002"_s);
+    EXPECT_EQ(control<QLabel>(*f, "LabelC")->text(), u"Incasso fatture clienti"_s);
+
+    // A code the field never left reaches the run as typed: the posting normalises it.
+    codice->setText(u"+2"_s);
+    control<QPushButton>(*f, "BitBtn6_ScarDoc")->click();
+    const base::StatoDate& d = base::statoDate();
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(base::CartellaODati(base::cartelle().CartellaPrimaNota) +
+                                            u"M"_s + base::DueCifre(d.MeseLavoro) + u"00001."_s +
+                                            base::DueCifre(d.AnnoLavoro % 100),
+                                        righe));
+    // A movement: date key, amount and annotation lines, then code and number.
+    const QStringList totale = righe.filter(u"(Tot)"_s);
+    ASSERT_EQ(totale.size(), 1) << messaggi().toStdString();
+    EXPECT_EQ(righe.value(righe.indexOf(totale.first()) + 1).section(u'|', 0, 0), u"E0002"_s);
+}
