@@ -220,3 +220,59 @@ TEST_F(DialogoStampaInstallazione, Issue87_APostingRowsCodeIsNormalisedOnLeaving
     ASSERT_EQ(totale.size(), 1) << messaggi().toStdString();
     EXPECT_EQ(righe.value(righe.indexOf(totale.first()) + 1).section(u'|', 0, 0), u"E0002"_s);
 }
+
+// Issue 87: exports and "Crea XML" took every document of the range, also those a user limited
+// to his own documents may not see; printing already skipped them.
+TEST_F(DialogoStampaInstallazione, Issue87_ExportsAndCreaXmlSkipTheDocumentsTheUserMayNotSee)
+{
+    // Invoices 1 and 3 are the user's, 2 somebody else's.
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = base::statoDate().AnnoLavoro;
+    (void)docstore::ImpostaSerieDoc(1, 0);
+    for (int n = 1; n <= 3; ++n) {
+        s.LetNumDoc = n;
+        ASSERT_TRUE(docstore::LeggiDocumento());
+        s.Testata.REC.NumUtenteIns5 = std::uint8_t(n == 2 ? 3 : 2);
+        ASSERT_TRUE(docstore::SalvaTestataDoc());
+    }
+    shell::statoUtenti().ControlloAccessiOk = true;
+    shell::statoUtenti().AccessiUtente[2] = QString(78, u'L');
+    shell::statoUtenti().AccessiParziali[2] = u"DOC"_s;
+    shell::statoAccessi().UtenteCorrente = u"ROSSI"_s;
+    shell::statoAccessi().NumeroUtenteCorrente = 2;
+
+    const auto piuDocumenti = [](QWidget& f) {
+        control<QRadioButton>(f, "RadioButton4")->setChecked(true);
+        control<QSpinBox>(f, "NumberBox1")->setValue(1);
+        control<QSpinBox>(f, "NumberBox2")->setValue(3);
+    };
+    {
+        auto f = dialogo(1, 0, 0);
+        piuDocumenti(*f);
+        for (QRadioButton* r : f->findChildren<QRadioButton*>())
+            if (r->text() == u"csv"_s)
+                r->setChecked(true);
+        control<QPushButton>(*f, "Button_Exp")->click();
+    }
+    EXPECT_EQ(m_rec.texts().filter(u"sono stati esportati"_s).value(0).section(u'\n', 0, 0),
+              u"I documenti \"1 -3\" sono stati esportati"_s)
+        << messaggi().toStdString();
+    const QStringList csv = QDir(base::CartellaODati(base::CartellaFileCsv()))
+                                .entryList({u"*.csv"_s}, QDir::Files, QDir::Name);
+    EXPECT_EQ(csv.size(), 2) << csv.join(u' ').toStdString();
+
+    int finestre = 0;
+    {
+        auto f = dialogo(1, 3, 0);
+        piuDocumenti(*f);
+        const OpzioniStampaDocumenti o = f->LeggiOpzioniStampa();
+        CopioneModale copione(
+            std::vector<CopioneModale::Passo>(3, {u"FormDocXml"_s, [&](QWidget* w) {
+                                                      ++finestre;
+                                                      w->close();
+                                                  }}));
+        lavoriStampa().creaXml(o, IntervalloDocumenti(o));
+    }
+    EXPECT_EQ(finestre, 2);
+}

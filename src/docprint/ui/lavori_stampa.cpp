@@ -22,6 +22,7 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/uscita_doc.h"
+#include "shell/accessi.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -232,8 +233,12 @@ OpzioniEsportaDocumenti esportazione(const OpzioniStampaDocumenti& o, const Inte
     e.cartellaCsv = base::CartellaFileCsv();
     e.nomePdf = docstore::datiNomePdfCorrenti();
     const FiltriDocumenti f = FiltriDocumentiStampa(o, dataLavoro());
+    // As printing does, the document read is the current one the access check looks at.
     e.documentoAmmesso = [f](const docstore::DocumentoEsportato& d) {
-        return DocumentoNelPeriodo(f, d.testata);
+        if (!DocumentoNelPeriodo(f, d.testata))
+            return false;
+        RendiDocumentoCorrente(d);
+        return shell::AccessoDocumento();
     };
     return e;
 }
