@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "base/routine_varie.h"
 #include "docprint/editor_layout.h"
 #include "docprint/file_layout.h"
 #include "docprint/tag_layout.h"
@@ -1263,7 +1264,7 @@ struct MotoreLayout::Impl {
         try {
             docstore::TogliRigheNascoste(doc.righe, false, false, L.RigheDaStampare,
                                          docstore::LetteraTipoDoc(doc.tipo), false);
-            tela.inizia(u"Documento"_s);
+            tela.inizia(base::TitoloStampa(u"Documento"_s));
             if (!SetupLayoutScale()) {
                 rifiutata = true;
                 tela.annulla();
