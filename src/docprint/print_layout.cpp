@@ -1210,15 +1210,13 @@ struct MotoreLayout::Impl {
             const double margine = spazioSinistro;
             XColonna = margine;
             const bool conArticoli = AnyActive(L.ParArticoli);
-            bool fermo = false;
-            for (auto it = righe.begin(); it != righe.end() && !fermo; ++it) {
+            for (auto it = righe.begin(); it != righe.end(); ++it) {
                 if (!RigaEntra(*it, YRiga)) {
                     DrawItem(L.ParTestata[13], u"* * * SEGUE * * *"_s, QString(),
                              AllineaTestata(14));
                     if (anteprima()) {
                         s.TotPagineAnteprima =
                             (RigheStampate > 0 ? int(righe.size()) / RigheStampate : 0) + 1;
-                        fermo = true;
                         break;
                     }
                     spazioSinistro = margine;
@@ -1248,9 +1246,8 @@ struct MotoreLayout::Impl {
                 }
             }
             c.righe = &doc.righe;
-            if (fermo)
-                return;
         }
+        // The preview too, after its first page: its totals and the estimated page count.
         DisegnaUltimaPagina();
     }
 
