@@ -198,8 +198,7 @@ MemoriaCodice& MemoriaGeneratoreCodici()
 }
 
 struct MotoreLayout::Impl {
-    Impl(const LayoutPdp& layout, DocumentoLayout& documento, const OpzioniLayout& opzioni,
-         TelaLayout& t)
+    Impl(LayoutPdp& layout, DocumentoLayout& documento, const OpzioniLayout& opzioni, TelaLayout& t)
         : L(layout),
           doc(documento),
           opt(opzioni),
@@ -228,7 +227,7 @@ struct MotoreLayout::Impl {
     TelaLayout& tela;
     StatoStampaLayout& s;
     ContestoValori c;
-    std::array<CodicePdp, NumCodici> codici;
+    std::array<CodicePdp, NumCodici>& codici;
     double spazioSinistro;
 
     // Font cache: a property is sent to the target only when it changed.
@@ -591,8 +590,7 @@ struct MotoreLayout::Impl {
             if (righe[1].isEmpty())
                 return;
         }
-        const QByteArray dati =
-            n == NumCodici ? CreaPayloadEpc(righe) : righe.join(u"\r\n"_s).toUtf8();
+        const QByteArray dati = n == NumCodici ? CreaPayloadEpc(righe) : PayloadBloccoCodice(righe);
         const int simbologia = SimbologiaZint(b.TipoCodice);
         auto& memoria = MemoriaGeneratoreCodici();
         if (memoria.dati != dati || memoria.simbologia != simbologia || !memoria.matrice.valida()) {
@@ -1405,7 +1403,7 @@ private:
 
 }  // namespace
 
-bool StampaCopieLayout(const LayoutPdp& layout, const DocumentoLayout& documento,
+bool StampaCopieLayout(LayoutPdp& layout, const DocumentoLayout& documento,
                        const OpzioniLayout& opzioni, TelaLayout& tela, int copie, bool unLavoro)
 {
     TelaLavoroUnico unico(tela);
@@ -1437,7 +1435,7 @@ void SegnalaErroriCodBar()
         base::MostraErrore(u"Nella stampa del codice a barre (Code)"_s);
 }
 
-MotoreLayout::MotoreLayout(const LayoutPdp& layout, DocumentoLayout& documento,
+MotoreLayout::MotoreLayout(LayoutPdp& layout, DocumentoLayout& documento,
                            const OpzioniLayout& opzioni, TelaLayout& tela)
     : d(std::make_unique<Impl>(layout, documento, opzioni, tela))
 {

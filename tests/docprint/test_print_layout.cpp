@@ -709,6 +709,34 @@ TEST_F(PrintLayoutTest, AQrBlockIsDrawnSquareOnItsHeight)
     EXPECT_EQ(tutto.bottom(), ArrotondaPix(30 * 4.9) + 3 - 1);
 }
 
+// Issue 92: the size corrections of a code block were made on a copy: a QR block 30 x 20 was
+// drawn 20 x 20 and the layout still said 30 x 20.
+TEST_F(PrintLayoutTest, Issue92_TheSizeCorrectionsOfTheCodeBlocksAreStoredInTheLayout)
+{
+    struct Caso {
+        int tipo;
+        double l, h;
+        double lStored, hStored;
+    };
+    for (const Caso k : {Caso{0, 30, 20, 20, 20}, Caso{1, 0, 25, 25, 25}, Caso{3, 40, 0, 40, 40},
+                         Caso{3, 40, 10, 40, 10}}) {
+        SCOPED_TRACE(std::to_string(k.tipo) + " " + std::to_string(k.l) + "x" +
+                     std::to_string(k.h));
+        CodicePdp& b = m_layout->Codici[1];
+        b.Inserire = true;
+        b.X = 10;
+        b.Y = 10;
+        b.L = k.l;
+        b.H = k.h;
+        b.TipoCodice = k.tipo;
+        b.Testo = u"ABC<i>"_s;
+        TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+        ASSERT_TRUE(disegna(tela));
+        EXPECT_EQ(b.L, k.lStored);
+        EXPECT_EQ(b.H, k.hStored);
+    }
+}
+
 TEST_F(PrintLayoutTest, Issue83_EachFurtherPieceOfASplitDescriptionHoldsItsTextAndTheArticle)
 {
     m_layout->DividiDescrizioniOk = true;
