@@ -11,6 +11,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/ultima.h"
 #include "docprint/dialogo_stampa.h"
+#include "docprint/esporta_documenti.h"
 #include "docprint/parametri_documento.h"
 #include "docprint_ui/fixture_nuova_installazione.h"
 #include "docstore/archivio_doc.h"
@@ -275,4 +276,18 @@ TEST_F(DialogoStampaInstallazione, Issue87_ExportsAndCreaXmlSkipTheDocumentsTheU
         lavoriStampa().creaXml(o, IntervalloDocumenti(o));
     }
     EXPECT_EQ(finestre, 2);
+}
+
+// Issue 92: the stored FILCONAD setting for delivery notes reaches the printing dialog of the
+// delivery notes.
+TEST_F(DialogoStampaInstallazione, Issue92_TheFilconadSettingForDeliveryNotesIsTheStoredOne)
+{
+    for (const bool suDdt : {false, true}) {
+        SCOPED_TRACE(suDdt);
+        ParametriPaginaFilconad p = CaricaParametriFilconad();
+        p.FilconadSuDdtOk = suDdt;
+        ASSERT_TRUE(SalvaParametriFilconad(p).ok);
+        auto f = dialogo(2, 1, 1);
+        EXPECT_EQ(control<QPushButton>(*f, "Button_Fil1")->isVisibleTo(f.get()), suDdt);
+    }
 }

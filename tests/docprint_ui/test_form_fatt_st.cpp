@@ -4,6 +4,7 @@
 #include "base/multiutente.h"
 #include "base/presenter.h"
 #include "base/ui/controlli_comuni.h"
+#include "docprint/editor_layout.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/lavori_stampa.h"
 #include "docprint/ui/pagina_esporta.h"
@@ -14,6 +15,7 @@
 #include "report/tabella.h"
 #include "report/ui/form_tabell.h"
 #include "report_ui/copione_modale.h"
+#include "shell/ui/contratto_finestra.h"
 #include "support/file_bytes.h"
 
 #include <QCheckBox>
@@ -611,6 +613,58 @@ TEST_F(FormFattStTest, TheFilconadCommandAsksForTheFileOfTheDocumentChosenInTheD
     ASSERT_EQ(richiesti.size(), 1) << m_rec.texts().join(u" | "_s).toStdString();
     EXPECT_TRUE(richiesti.front().contains(u"Fatt    8"_s)) << richiesti.front().toStdString();
     EXPECT_EQ(p.filconad->fileFilconad(), richiesti.front());
+}
+
+// Issue 92: "Help" on page "Filconad/EDI" opened the mode's topic.
+TEST_F(FormFattStTest, Issue92_HelpOnTheFilconadPageOpensItsOwnTopic)
+{
+    ContestoStampa c = contesto(2);
+    const PagineStampa p = PreparaPagineStampa(c);
+    TFormFattSt f(c);
+    InserisciPagineStampa(f, p);
+    auto* contratto = f.findChild<shell::ui::ContrattoFinestra*>();
+    ASSERT_NE(contratto, nullptr);
+    EXPECT_EQ(contratto->argomentoAiuto(), u"vendite\\crea_file_filconad.html"_s);
+    pagine(f)->setCurrentWidget(p.filconad);
+    EXPECT_EQ(contratto->argomentoAiuto(), u"filconad.html"_s);
+    pagine(f)->setCurrentIndex(0);
+    EXPECT_EQ(contratto->argomentoAiuto(), u"vendite\\crea_file_filconad.html"_s);
+}
+
+// Issue 92: the FILCONAD settings that offer its commands when printing delivery notes and
+// customer orders did nothing.
+TEST_F(FormFattStTest, Issue92_TheFilconadCommandsShowForDeliveryNotesAndOrdersWhenAsked)
+{
+    struct Caso {
+        int tipo;
+        bool suDdt, suOrdini, visibile;
+    };
+    for (const Caso k :
+         {Caso{1, false, false, true}, Caso{2, false, true, false}, Caso{2, true, false, true},
+          Caso{3, true, false, false}, Caso{3, false, true, true}, Caso{4, true, true, false}}) {
+        SCOPED_TRACE(std::to_string(k.tipo) + (k.suDdt ? " DdT" : "") +
+                     (k.suOrdini ? " ordini" : ""));
+        ContestoStampa c = contesto(1, k.tipo);
+        c.filconadSuDdt = k.suDdt;
+        c.filconadSuOrdini = k.suOrdini;
+        const PagineStampa p = PreparaPagineStampa(c);
+        TFormFattSt f(c);
+        InserisciPagineStampa(f, p);
+        EXPECT_EQ(vista(f, u"Button_Fil1"_s), k.visibile);
+        EXPECT_EQ(vista(f, u"GroupBox_Fil"_s), k.visibile);
+        EXPECT_EQ(paginaVisibile(f, u"Filconad/EDI"_s), k.visibile);
+    }
+}
+
+// Issue 92: "Visualizza la dimensione max dei dati" opened unticked whatever its value, and
+// passed that back to the layout editor.
+TEST_F(FormFattStTest, Issue92_TheDataSizeBoxOpensWithItsCurrentValue)
+{
+    for (const bool valore : {true, false}) {
+        statoEditorLayout().VisualizzaDimensioneDati = valore;
+        TFormFattSt f(contesto(1));
+        EXPECT_EQ(trova<QCheckBox>(f, u"CheckBox7"_s)->isChecked(), valore);
+    }
 }
 
 TEST(LavoriStampaProgramma, EveryJobOfTheDialogIsThere)

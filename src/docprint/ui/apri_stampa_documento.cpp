@@ -21,6 +21,7 @@
 #include "cashbook/lista_conti.h"
 #include "cashbook/registrazioni_documento.h"
 #include "cashbook/ui/form_psccmov.h"
+#include "docprint/esporta_documenti.h"
 #include "docprint/file_layout.h"
 #include "docprint/ui/consegna_documenti.h"
 #include "docprint/ui/form_fatt_st.h"
@@ -178,6 +179,9 @@ void ImpostaServiziStampa(ContestoStampa& c)
         c.elementiArticoli = archive::NomeElementiConArticolo(articoli);
     // "il peso" is offered only when the articles have a weight to leave out.
     c.pesoArticoli = archive::EsisteCampo(articoli, 48);
+    const ParametriPaginaFilconad filconad = CaricaParametriFilconad();
+    c.filconadSuDdt = filconad.FilconadSuDdtOk;
+    c.filconadSuOrdini = filconad.FilconadSuOrdiniOk;
     c.lavori = lavoriStampa();
     c.registrazioniCondivise = imp.ParametriRegDoc;
     c.salvaRegistrazioniCondivise = SalvaRegistrazioniCondivise;

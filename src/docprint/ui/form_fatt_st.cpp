@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/ui/controlli_comuni.h"
+#include "docprint/editor_layout.h"
 #include "docprint/ui/pagina_anticipo.h"
 #include "docprint/ui/pagina_modulo.h"
 #include "docprint/ui/pagina_prima_nota.h"
@@ -133,9 +134,9 @@ void TFormFattSt::costruisci()
     m_elct = base::ui::makeButton(this, u"Button_Elct"_s, u"Crea XML"_s);
     m_contabilizzaB = base::ui::makeButton(this, u"BitBtn6b_ScarDoc"_s, u"Contabilizza"_s);
     m_pec = base::ui::makeButton(this, u"Button_pec"_s, u"Invio pec"_s);
-    new shell::ui::ContrattoFinestra(this, u"FormFattSt"_s,
-                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
-                                     PaginaAiutoStampa(m_c.modo == 8 ? 1 : m_c.modo, m_c.tipo));
+    m_contratto = new shell::ui::ContrattoFinestra(
+        this, u"FormFattSt"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+        PaginaAiutoStampa(m_c.modo == 8 ? 1 : m_c.modo, m_c.tipo));
     m_aiuto = shell::ui::helpButton(this, u"BitBtn5"_s);
     m_chiudi = base::ui::makeButton(this, u"BitBtn2"_s, u"Chiudi"_s);
     auto* barra = new QHBoxLayout;
@@ -222,6 +223,12 @@ void TFormFattSt::costruisci()
     m_anticipo->visualizza = m_c.visualizzaScadenzario;
     base::ui::SaltaPagineNascoste(m_pagine);
     connect(m_pagine, &QTabWidget::currentChanged, this, [this] {
+        // The FILCONAD page has a help topic of its own.
+        const QWidget* pagina = m_pagine->currentWidget();
+        m_contratto->setArgomentoAiuto(
+            pagina && pagina->objectName() == u"TabSheet5"_s
+                ? u"filconad.html"_s
+                : PaginaAiutoStampa(m_c.modo == 8 ? 1 : m_c.modo, m_c.tipo));
         if (m_pagine->currentWidget() == m_modulo) {
             if (m_moduliDaRicaricare) {
                 m_moduliDaRicaricare = false;
@@ -532,6 +539,7 @@ void TFormFattSt::ImpostaOpzioniAggiornamento(int maschera)
     imposta(m_d.eco, p.numero[135] != 0, 2);
     imposta(m_d.pno, p.numero[141] != 0, 3);
     imposta(m_d.sca, p.numero[140] != 0, 4);
+    m_modulo->impostaDimensioneMax(statoEditorLayout().VisualizzaDimensioneDati);
     m_d.nps->setVisible(m_c.pesoArticoli && m_c.modo == 1);
     m_d.nps->setChecked(m_c.pesoArticoli && m_c.nonPeso);
     AggiornaPulsantiContabilizza();
@@ -581,7 +589,9 @@ void TFormFattSt::AggiornaVisibilitaDocumento()
     m_d.numero->setVisible(uno || modo == 2 || modo == 9);
     m_cliente->setVisible(uno || modo == 2 || modo == 9);
     m_anteprima->setVisible(uno || modo == 2 || modo == 9);
-    const bool fil1 = uno && modo == 1 && m_c.tipo == 1;
+    const bool fil1 = uno && modo == 1 &&
+                      (m_c.tipo == 1 || (m_c.tipo == 2 && m_c.filconadSuDdt) ||
+                       (m_c.tipo == 3 && m_c.filconadSuOrdini));
     m_d.fil1->setVisible(fil1);
     m_d.emailFil->setVisible(fil1);
     m_d.gruppoFil->setVisible(fil1);
@@ -703,6 +713,7 @@ void TFormFattSt::BitBtn8_AntClick()
     const report::ui::StatoAntpSt& a = report::ui::statoAntpSt();
     if (a.ModificaModuloOk)
         m_modulo->ModificaClick(a.PuntoAnteprimaX, a.PuntoAnteprimaY);
+    m_modulo->impostaDimensioneMax(statoEditorLayout().VisualizzaDimensioneDati);
 }
 
 void TFormFattSt::salvaDefaultModulo()

@@ -25,6 +25,10 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 
+namespace shell::ui {
+class ContrattoFinestra;
+}
+
 namespace docprint::ui {
 
 class PaginaAnticipo;
@@ -74,6 +78,9 @@ struct ContestoStampa {
     bool portale = false;    ///< marked as loaded on the portal instead
     bool comandiRiservati = false;
     bool pesoArticoli = true;  ///< the articles archive has the weight field
+    /// The FILCONAD commands also when printing delivery notes and customer orders.
+    bool filconadSuDdt = false;
+    bool filconadSuOrdini = false;
     /// The articles archive's element name with its article, for the grouping box.
     QString elementiArticoli = QStringLiteral("gli Articoli");
     QStringList accountMail{QStringLiteral("mail"), QStringLiteral("pec")};
@@ -182,6 +189,7 @@ private:
     void primaVistaModuli();
 
     ContestoStampa m_c;
+    shell::ui::ContrattoFinestra* m_contratto = nullptr;
     bool m_elenco = false;
     bool m_guardiaAggiorna = false;
     bool m_guardiaSerie = false;
