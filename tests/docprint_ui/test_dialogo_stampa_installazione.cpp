@@ -2,6 +2,9 @@
 // series and their print settings, the creation window's modified mark, the posting rows'
 // codes and the document access check of the exports.
 
+#include "archive/file_a1r.h"
+#include "archive/struttura.h"
+#include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/domanda.h"
@@ -13,13 +16,17 @@
 #include "docprint/dialogo_stampa.h"
 #include "docprint/esporta_documenti.h"
 #include "docprint/parametri_documento.h"
+#include "docprint/ui/stampante_documenti.h"
 #include "docprint_ui/fixture_nuova_installazione.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
 #include "platform/text_file.h"
 #include "report_ui/copione_modale.h"
 #include "shell/accessi.h"
+#include "shell/avvio_programma.h"
 #include "shell/utenti.h"
 #include "support/control.h"
 #include "support/file_bytes.h"
@@ -289,5 +296,98 @@ TEST_F(DialogoStampaInstallazione, Issue92_TheFilconadSettingForDeliveryNotesIsT
         ASSERT_TRUE(SalvaParametriFilconad(p).ok);
         auto f = dialogo(2, 1, 1);
         EXPECT_EQ(control<QPushButton>(*f, "Button_Fil1")->isVisibleTo(f.get()), suDdt);
+    }
+}
+
+namespace {
+
+/// The customers of the walk data get the fields "Codice ABI" and "Codice CAB"; the first
+/// customer's bank is 03069 09400, the others have none.
+void bancaClienti()
+{
+    QString nome = u"CLIENTI"_s;
+    std::int32_t arita = 0;
+    std::int32_t tipo = 0;
+    std::int32_t numero = 0;
+    archive::TINF_CAMPI campi{};
+    ASSERT_TRUE(archive::LeggiStrutturaArchivio(nome, arita, tipo, campi, numero));
+    const int inizio = campi[std::size_t(arita)].InizioCampo + campi[std::size_t(arita)].LunghCampo;
+    for (int i = 1; i <= 2; ++i) {
+        archive::INF_CAMPI& c = campi[std::size_t(arita + i)];
+        c.NomeCampo = i == 1 ? u"Codice ABI"_s : u"Codice CAB"_s;
+        c.InizioCampo = inizio + (i - 1) * 5;
+        c.LunghCampo = 5;
+    }
+    ASSERT_TRUE(archive::ScriviStrutturaArchivio(nome, arita + 2, tipo, campi, numero));
+    const QString file = platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaArchivi, u"CLIENTI.A1R"_s));
+    archive::RecordFile letti = archive::parseRecordFile(int(tipo), testsupport::readBytes(file));
+    ASSERT_TRUE(letti.status.ok);
+    for (archive::ArchiveRecord& r : letti.records) {
+        r.text = r.text.leftJustified(inizio - 1, ' ', true);
+        if (r.number == 1)
+            r.text += "0306909400";
+    }
+    ASSERT_TRUE(
+        platform::writeWholeFile(file, archive::formatRecordFile(int(tipo), letti.records)));
+    base::serviziAvvio().loadArchives(true);
+}
+
+}  // namespace
+
+// Issue 92: with the customers' data in the due dates the annotation lacked the customer's
+// bank, " - ABI " and " CAB " with the fields of the record.
+TEST_F(DialogoStampaInstallazione, Issue92_TheDueDatesAnnotationCarriesTheCustomersBank)
+{
+    bancaClienti();
+    base::impostazioni().OpzioneSys105 = true;
+    for (const int n : {1, 2}) {
+        auto f = dialogo(1, 1, n);
+        for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox5_Pno"})
+            control<QCheckBox>(*f, c)->setChecked(false);
+        control<QCheckBox>(*f, "CheckBox4_Sca")->setChecked(true);
+        control<QPushButton>(*f, "BitBtn6_ScarDoc")->click();
+    }
+    const QString registro = platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaScadenze, u"GSCA0001.DAT"_s));
+    const QByteArray scadenze = testsupport::readBytes(registro);
+    EXPECT_TRUE(scadenze.contains("P.IVA 09876543210 C.F. 09876543210 - ABI 03069 CAB 09400"))
+        << scadenze.toStdString() << messaggi().toStdString();
+    // Verdi's record has no bank: nothing of it.
+    EXPECT_TRUE(scadenze.contains("P.IVA 01122334455 C.F. 01122334455"));
+    EXPECT_FALSE(scadenze.contains("01122334455 C.F. 01122334455 - ABI"));
+}
+
+// Issue 92: "Crea anche il PDF" (ticked for an invoice never printed) made its PDF after
+// "Stampa" and "-> PDF" only; "Contabilizza", "Magazzino", the posting after a PEC sending and
+// a "Stampa" whose printer dialog was cancelled left it out.
+TEST_F(DialogoStampaInstallazione, Issue92_ThePdfTooFollowsPostingStockPecAndACancelledPrint)
+{
+    shell::statoProgramma().ComandiRiservatiOk = true;
+    base::impostazioni().OpzioneSys171 = true;  // PEC sending
+    base::impostazioni().OpzioneSys192 = true;  // marked as loaded on the portal
+    ParametriDocumento p = leggiParametri(0);
+    p.numero[483] = 1;  // post after PEC sending
+    ASSERT_TRUE(SalvaParametriDocumento(docstore::NomeFileSysDoc(1, 0), p));
+    sceltaStampanteDocumenti() = [](QPrinter&) { return false; };
+    const QString cartella = base::CartellaDocPdf(base::CartellaScambioEspansa());
+    struct Caso {
+        const char* comando;
+        int documento;
+    };
+    for (const Caso k : {Caso{"BitBtn6_ScarDoc", 1}, Caso{"Button_SoloMag", 2},
+                         Caso{"BitBtn1_St", 3}, Caso{"Button_pec", 1}}) {
+        SCOPED_TRACE(k.comando);
+        QDir(cartella).removeRecursively();
+        auto f = dialogo(1, 1, k.documento);
+        ASSERT_TRUE(control<QCheckBox>(*f, "CheckBox14")->isChecked());
+        for (const char* c : {"CheckBox2_Eco", "CheckBox4_Sca", "CheckBox5_Pno"})
+            control<QCheckBox>(*f, c)->setChecked(false);
+        control<QCheckBox>(*f, "CheckBox1_Mag")->setChecked(true);
+        auto* comando = control<QPushButton>(*f, k.comando);
+        ASSERT_TRUE(comando->isVisibleTo(f.get()) && comando->isEnabled());
+        comando->click();
+        EXPECT_EQ(QDir(cartella).entryList({u"*.pdf"_s}, QDir::Files).size(), 1)
+            << messaggi().toStdString();
     }
 }

@@ -130,10 +130,9 @@ void stampa(const OpzioniStampaDocumenti& o)
         return !scelta || scelta(stampante);
     };
     const EsitoStampaDocumenti e = StampaAggiornaDocumenti(l);
-    if (e.annullata)
-        return;
+    // A cancelled printer dialog ends the run, not the PDFs asked for beside it.
     pdfAncheStampa(o);
-    if (e.stampati == 0)
+    if (e.annullata || e.stampati == 0)
         return;
     for (int k = 1; k <= 6; ++k) {
         if (!stampaAnche(o, k))
@@ -155,6 +154,7 @@ void contabilizza(const OpzioniStampaDocumenti& o, bool soloMagazzino)
     l.nonStampare = true;
     l.soloMagazzino = soloMagazzino;
     (void)StampaAggiornaDocumenti(l);
+    pdfAncheStampa(o);
 }
 
 /// Posting after a sending, when the type asks for it (setting riga) and the dialog offers
