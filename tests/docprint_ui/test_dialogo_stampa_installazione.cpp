@@ -16,6 +16,7 @@
 #include "docprint/dialogo_stampa.h"
 #include "docprint/esporta_documenti.h"
 #include "docprint/parametri_documento.h"
+#include "docprint/ui/pagina_filconad.h"
 #include "docprint/ui/stampante_documenti.h"
 #include "docprint_ui/fixture_nuova_installazione.h"
 #include "docstore/archivio_doc.h"
@@ -34,6 +35,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +70,21 @@ ParametriDocumento leggiParametri(int serie)
 
 class DialogoStampaInstallazione : public NuovaInstallazioneTest {
 protected:
+    /// The dialog with its export and FILCONAD pages, as ApriStampaDocumento makes it.
+    std::unique_ptr<TFormFattSt> dialogoConPagine(int tipo, int modo, int n)
+    {
+        ContestoStampa c;
+        c.tipo = tipo;
+        c.posizione = n;
+        c.modo = modo;
+        docstore::stato().TipoDocCorrente = tipo;
+        ImpostaServiziStampa(c);
+        const PagineStampa pagine = PreparaPagineStampa(c);
+        auto f = std::make_unique<TFormFattSt>(std::move(c));
+        InserisciPagineStampa(*f, pagine);
+        return f;
+    }
+
     /// The invoices get a second series, "Bollettario B", whose print settings are its own:
     /// three copies on module 4 by default, no stock update.
     void secondaSerie()
@@ -389,5 +406,51 @@ TEST_F(DialogoStampaInstallazione, Issue92_ThePdfTooFollowsPostingStockPecAndACa
         comando->click();
         EXPECT_EQ(QDir(cartella).entryList({u"*.pdf"_s}, QDir::Files).size(), 1)
             << messaggi().toStdString();
+    }
+}
+
+// Issue 92: "Crea Filconad" wrote the file straight away; it goes through the document's
+// preview (shown, but for mode 9) with the grouping box off, then the PDF-too step follows, and
+// the commands are named by the layout type's file word.
+TEST_F(DialogoStampaInstallazione, Issue92_TheFilconadCommandGoesThroughThePreview)
+{
+    ParametriPaginaFilconad par = CaricaParametriFilconad();
+    par.CodiceFornitoreGdo = u"12345"_s;
+    ASSERT_TRUE(SalvaParametriFilconad(par).ok);
+    const QString pdf = base::CartellaDocPdf(base::CartellaScambioEspansa());
+    struct Caso {
+        int modo;
+        const char* comando;
+        bool finestra;
+    };
+    for (const Caso k : {Caso{1, "Button_Fil1", true}, Caso{9, "Button_Fil2", false}}) {
+        SCOPED_TRACE(k.comando);
+        QDir(pdf).removeRecursively();
+        auto f = dialogoConPagine(1, k.modo, 1);
+        EXPECT_EQ(control<QPushButton>(*f, "Button_Fil1")->text(), u"Crea Filconad"_s);
+        EXPECT_EQ(control<QPushButton>(*f, "Button_Fil2")->text(), u"Filconad"_s);
+        EXPECT_EQ(control<QPushButton>(*f, "Button_Fil1")->toolTip(),
+                  u"Consente di creare il Filconad del documento attivo nell’apposita cartella"_s);
+        auto* raggruppa = control<QCheckBox>(*f, "CheckBox_RaggrArtAtt");
+        raggruppa->setChecked(k.modo == 1);
+        bool raggruppataNellAnteprima = true;
+        int finestre = 0;
+        CopioneModale copione({{u"FormAntpSt"_s, [&](QWidget* w) {
+                                    ++finestre;
+                                    raggruppataNellAnteprima = raggruppa->isChecked();
+                                    w->close();
+                                }}});
+        m_rec.answers = {base::RispostaSi};  // "Confermi esportazione su Filconad ..."
+        auto* comando = control<QPushButton>(*f, k.comando);
+        ASSERT_TRUE(comando->isVisibleTo(f.get()));
+        comando->click();
+        EXPECT_EQ(finestre, k.finestra ? 1 : 0);
+        if (k.finestra)
+            EXPECT_FALSE(raggruppataNellAnteprima);
+        EXPECT_EQ(raggruppa->isChecked(), k.modo == 1);
+        EXPECT_TRUE(QFileInfo::exists(f->findChild<PaginaFilconad*>()->fileFilconad()))
+            << messaggi().toStdString();
+        // Invoice 1 was never printed: "Crea anche il PDF" is ticked in mode 1 only.
+        EXPECT_EQ(QDir(pdf).entryList({u"*.pdf"_s}, QDir::Files).size(), k.modo == 1 ? 1 : 0);
     }
 }

@@ -673,6 +673,7 @@ TEST(LavoriStampaProgramma, EveryJobOfTheDialogIsThere)
     InstallaLavoriStampa();
     const LavoriStampa& l = lavoriStampa();
     EXPECT_TRUE(l.stampa && l.contabilizza && l.magazzino && l.pdf && l.pdfInCartella &&
-                l.pdfScambio && l.email && l.pec && l.esporta && l.creaXml && l.nomeModulo);
+                l.pdfScambio && l.email && l.pec && l.esporta && l.creaXml && l.nomeModulo &&
+                l.pdfAnche);
     platform::resetAllState();
 }

@@ -152,8 +152,13 @@ void InserisciPagineStampa(TFormFattSt& f, const PagineStampa& p)
                      [&f](const QString& file) { mailFilconad(f.LeggiOpzioniStampa(), file); });
     QObject::connect(filconad, &PaginaFilconad::richiestaFilconad, &f,
                      [&f, filconad](const QString& file) {
-                         creaFilconad(f.LeggiOpzioniStampa(), *filconad, file);
+                         f.FilconadConAnteprima([filconad, file](const OpzioniStampaDocumenti& o) {
+                             creaFilconad(o, *filconad, file);
+                         });
                      });
+    QObject::connect(filconad, &PaginaFilconad::testiComandi, &f,
+                     &TFormFattSt::impostaTestiFilconad);
+    filconad->AggiornaPaginaFilconad();
 }
 
 void ImpostaServiziStampa(ContestoStampa& c)
@@ -357,9 +362,10 @@ bool AnteprimaDocumento(const OpzioniStampaDocumenti& o, const QString& file, in
     const double bordoY = s.ScalaY > 0 ? s.MargineDisp / s.ScalaY : 0;
     report::ui::statoAntpSt().NomeImmagineProposto = titolo;
     const QString pagine = TitoloAnteprima();
-    report::ui::MostraAnteprimaImmagine(true, pagine.isEmpty() ? titolo : pagine, s.ScalaX,
-                                        s.ScalaY, layout.SpazioSinistro + bordoX,
-                                        layout.SpazioIniziale + bordoY, 0);
+    if (!o.anteprimaSenzaFinestra)
+        report::ui::MostraAnteprimaImmagine(true, pagine.isEmpty() ? titolo : pagine, s.ScalaX,
+                                            s.ScalaY, layout.SpazioSinistro + bordoX,
+                                            layout.SpazioIniziale + bordoY, 0);
     return true;
 }
 

@@ -700,20 +700,49 @@ QString TFormFattSt::nomeModulo(int modulo, bool pdf, int n) const
 
 void TFormFattSt::BitBtn8_AntClick()
 {
+    (void)anteprima(LeggiOpzioniStampa());
+}
+
+bool TFormFattSt::anteprima(const OpzioniStampaDocumenti& o)
+{
     if (!m_c.lavori.anteprima)
-        return;
-    const OpzioniStampaDocumenti o = LeggiOpzioniStampa();
+        return false;
     const int n = o.unSoloDocumento ? o.numero : o.daNumero;
     QString file = nomeModulo(o.modulo, o.anteprimaPdf, n);
     if (o.anteprimaPdf && m_c.titoloLayout && m_c.titoloLayout(file).isNull())
         file = nomeModulo(o.modulo, false, n);
     if (!m_c.lavori.anteprima(o, file, n))
-        return;
+        return false;
     // "Modifica Modulo" of the preview: the editor on the item under the point clicked.
     const report::ui::StatoAntpSt& a = report::ui::statoAntpSt();
-    if (a.ModificaModuloOk)
+    if (!o.anteprimaSenzaFinestra && a.ModificaModuloOk)
         m_modulo->ModificaClick(a.PuntoAnteprimaX, a.PuntoAnteprimaY);
     m_modulo->impostaDimensioneMax(statoEditorLayout().VisualizzaDimensioneDati);
+    return true;
+}
+
+void TFormFattSt::FilconadConAnteprima(
+    const std::function<void(const OpzioniStampaDocumenti&)>& esporta)
+{
+    const bool raggruppa = m_d.raggrAtt->isChecked();
+    m_d.raggrAtt->setChecked(false);
+    OpzioniStampaDocumenti o = LeggiOpzioniStampa();
+    o.anteprimaSenzaFinestra = m_c.modo == 9;
+    if (anteprima(o) && esporta)
+        esporta(o);
+    m_d.raggrAtt->setChecked(raggruppa);
+    if (m_c.lavori.pdfAnche)
+        m_c.lavori.pdfAnche(o, IntervalloDocumenti(o));
+}
+
+void TFormFattSt::impostaTestiFilconad(const QString& parola, const QString& suggerimento,
+                                       const QString& suggerimentoEmail)
+{
+    m_d.fil1->setText(u"Crea "_s + parola);
+    m_fil2->setText(parola);
+    m_d.fil1->setToolTip(suggerimento);
+    m_fil2->setToolTip(suggerimento);
+    m_d.emailFil->setToolTip(suggerimentoEmail);
 }
 
 void TFormFattSt::salvaDefaultModulo()

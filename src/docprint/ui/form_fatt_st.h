@@ -52,6 +52,7 @@ struct LavoriStampa {
     Lavoro creaXml;        ///< "Crea XML"
     Lavoro filconad;       ///< "Crea Filconad" / "Filconad"
     Lavoro emailFilconad;  ///< "Invio mail" of the FILCONAD group
+    Lavoro pdfAnche;       ///< "Crea anche il PDF" alone, after a FILCONAD file
     /// The layout file of module k for the document at position n (automatic rules); empty
     /// member: the module's own name, "Vuoto.Pdp" when it has none.
     std::function<QString(const OpzioniStampaDocumenti& o, int modulo, bool pdf, int n)> nomeModulo;
@@ -163,6 +164,13 @@ public:
     void Button_SoloMagClick();
     void BitBtn8_AntClick();
     void Button4Click();
+    /// "Crea Filconad", "Filconad": the preview of the document with the grouping box off,
+    /// then esporta over what it drew, then the PDF-too step.
+    void FilconadConAnteprima(const std::function<void(const OpzioniStampaDocumenti&)>& esporta);
+    /// The FILCONAD commands of the dialog named by the page's file word W ("Crea " + W,
+    /// W) with the page's hints.
+    void impostaTestiFilconad(const QString& parola, const QString& suggerimento,
+                              const QString& suggerimentoEmail);
 
 private:
     void costruisci();
@@ -185,6 +193,8 @@ private:
     [[nodiscard]] int formatoScelto() const;
     [[nodiscard]] QString nomeModulo(int modulo, bool pdf, int n) const;
     void salvaDefaultModulo();
+    /// The preview of the document of the range; false when it was not drawn.
+    bool anteprima(const OpzioniStampaDocumenti& o);
     /// The first showing of page "Modulo" after an opening or a change of series.
     void primaVistaModuli();
 

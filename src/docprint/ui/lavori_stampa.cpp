@@ -274,6 +274,10 @@ void InstallaLavoriStampa()
         (void)CreaPdfIntervallo(pdf(o, 0, TipoPdf::Allegato, 0), consegna(o));
     };
     l.email = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) { email(o); };
+    l.pdfAnche = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
+        RendiCorrenteStampa(o);
+        pdfAncheStampa(o);
+    };
     l.esporta = [](const OpzioniStampaDocumenti& o, const IntervalloStampa& r) {
         RendiCorrenteStampa(o);
         EsportaDocumentiDialogo(docstore::ArchivioDocumenti(o.tipo, o.anno, o.serie),
