@@ -22,6 +22,7 @@
 #include "docstore/archivio_doc.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "mail/dati_email.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
@@ -452,5 +453,53 @@ TEST_F(DialogoStampaInstallazione, Issue92_TheFilconadCommandGoesThroughThePrevi
             << messaggi().toStdString();
         // Invoice 1 was never printed: "Crea anche il PDF" is ticked in mode 1 only.
         EXPECT_EQ(QDir(pdf).entryList({u"*.pdf"_s}, QDir::Files).size(), k.modo == 1 ? 1 : 0);
+    }
+}
+
+// Issue 92: the FILCONAD mail opened with "A:" empty and the type's saved mail, and neither it
+// nor the document mails gave the e-mail dialog the customer's record, so "Modelli" was
+// hidden.
+TEST_F(DialogoStampaInstallazione, Issue92_TheMailsGoToTheCustomerWithItsRecord)
+{
+    ParametriPaginaFilconad par = CaricaParametriFilconad();
+    par.CodiceFornitoreGdo = u"12345"_s;
+    ASSERT_TRUE(SalvaParametriFilconad(par).ok);
+    mail::DatiEmail salvata;
+    salvata.oggetto = u"Il file Filconad del mese"_s;
+    ASSERT_TRUE(
+        mail::SalvaFileDatiEmail(base::NomeFileSysUtente(u"DatiEmailFilconad"_s, u"dat"_s), salvata)
+            .ok);
+    auto f = dialogoConPagine(1, 1, 1);
+    // The FILCONAD file of invoice 1 first.
+    m_rec.answers = {base::RispostaSi};
+    {
+        CopioneModale copione({{u"FormAntpSt"_s, [](QWidget* w) { w->close(); }}});
+        control<QPushButton>(*f, "Button_Fil1")->click();
+    }
+    ASSERT_TRUE(QFileInfo::exists(f->findChild<PaginaFilconad*>()->fileFilconad()));
+
+    struct Caso {
+        const char* comando;
+        const char16_t* oggetto;  ///< of the saved mail the dialog opens with; null: any
+    };
+    for (const Caso k :
+         {Caso{"Button_EmailFil2", u"Il file Filconad del mese"}, Caso{"Button_Email", nullptr}}) {
+        SCOPED_TRACE(k.comando);
+        QString a;
+        QString oggetto;
+        bool modelli = false;
+        CopioneModale copione(
+            {{u"FormEmail"_s, [&](QWidget* w) {
+                  a = w->findChild<QLineEdit*>(u"Edit_A"_s)->text();
+                  oggetto = w->findChild<QLineEdit*>(u"Edit_Ogg"_s)->text();
+                  modelli = w->findChild<QPushButton*>(u"Button_Modelli"_s)->isVisibleTo(w);
+                  w->close();
+              }}});
+        control<QPushButton>(*f, k.comando)->click();
+        EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
+        EXPECT_EQ(a, u"amministrazione@bianchi.it"_s);
+        if (k.oggetto)
+            EXPECT_TRUE(oggetto.startsWith(QString::fromUtf16(k.oggetto))) << oggetto.toStdString();
+        EXPECT_TRUE(modelli);
     }
 }

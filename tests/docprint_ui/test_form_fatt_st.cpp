@@ -667,6 +667,26 @@ TEST_F(FormFattStTest, Issue92_TheDataSizeBoxOpensWithItsCurrentValue)
     }
 }
 
+// Issue 92: "Invio pec" stayed enabled while its sending ran.
+TEST_F(FormFattStTest, Issue92_InvioPecIsDisabledWhileItRuns)
+{
+    m_testate[12].FatturaPaOk = true;
+    ContestoStampa c = contesto(1);
+    c.pecAttiva = true;
+    bool abilitatoDurante = true;
+    TFormFattSt* dialogo = nullptr;
+    c.lavori.pec = [&](const OpzioniStampaDocumenti&, const IntervalloStampa&) {
+        abilitatoDurante = dialogo->findChild<QPushButton*>(u"Button_pec"_s)->isEnabled();
+    };
+    TFormFattSt f(c);
+    dialogo = &f;
+    auto* pec = trova<QPushButton>(f, u"Button_pec"_s);
+    ASSERT_TRUE(pec->isEnabled());
+    pec->click();
+    EXPECT_FALSE(abilitatoDurante);
+    EXPECT_TRUE(pec->isEnabled()) << "enabled again for the document shown";
+}
+
 TEST(LavoriStampaProgramma, EveryJobOfTheDialogIsThere)
 {
     platform::resetAllState();

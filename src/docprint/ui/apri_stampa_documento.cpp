@@ -105,14 +105,17 @@ void attivaContoRiga(const QString& numero)
     cashbook::ImpostaContoAttivoN(n, cashbook::DescrizioneContoN(n));
 }
 
-/// The e-mail dialog with the FILCONAD file attached.
+/// The e-mail dialog with the FILCONAD file attached, to the document's recipient, with the
+/// user's own saved FILCONAD mail.
 void mailFilconad(const OpzioniStampaDocumenti& o, const QString& file)
 {
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
-    const ServiziConsegna s =
-        ServiziConsegnaProgramma(o, docstore::NomeFileEmailDoc(o.tipo, o.serie), o.contoMail);
-    (void)s.inviaMail(QString(), file, false);
+    RendiCorrenteStampa(o);
+    const QString a = docstore::EmailDestinatarioDoc(o.numero, o.anno, o.serie);
+    const ServiziConsegna s = ServiziConsegnaProgramma(
+        o, base::NomeFileSysUtente(u"DatiEmailFilconad"_s, u"dat"_s), o.contoMail);
+    (void)s.inviaMail(a, file, false);
 }
 
 }  // namespace

@@ -185,7 +185,14 @@ void TFormFattSt::costruisci()
     collega(m_pdf, l.pdf, false, false);
     collega(m_d.pdfInCart, l.pdfInCartella, false, false);
     collega(m_email, l.email, false, false);
-    collega(m_pec, l.pec, false, false);
+    if (l.pec)
+        // Disabled while it runs: a second click would send again.
+        connect(m_pec, &QPushButton::clicked, this, [this] {
+            m_pec->setEnabled(false);
+            esegui(m_c.lavori.pec, false, false);
+        });
+    else
+        collega(m_pec, l.pec, false, false);
     collega(m_esporta, l.esporta, false, false);
     collega(m_elct, l.creaXml, false, false);
     collega(m_d.fil1, l.filconad, false, false);
