@@ -1,8 +1,10 @@
 #include "archive/archivio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
+#include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "docprint/editor_layout.h"
 #include "docprint/ui/form_fatt_st.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -454,6 +457,44 @@ TEST_F(FormFattStTest, InstalmentsPageComputesTypesAndCopiesIntoARegister)
     ContestoStampa valori;
     f.registraValori(valori);
     EXPECT_EQ(valori.indiceScadenzario, 1);
+}
+
+// Issue 92: "Riporta Scadenze" labelled the instalments with the invoice's number alone, not
+// with the document label (its "[...]" part lost), and the grid was drawn with the window's own
+// colours.
+TEST_F(FormFattStTest, Issue92_TheInstalmentsTakeTheDocumentLabelAndTheGridItsColours)
+{
+    base::Impostazioni& imp = base::impostazioni();
+    imp.ColoreClienti = 0xC0E0F0;
+    imp.EvidenziaRigaOk = false;
+    ContestoStampa c = contesto(1);
+    c.anticipoAbilitato = true;
+    c.etichettaDocumento = [](const docstore::Rec_TestFatt2v&) { return u"12 [A12]"_s; };
+    TFormFattSt f(c);
+    pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+    f.resize(1000, 600);
+    f.show();
+    auto* griglia = trova<QTableWidget>(f, u"StringGrid2"_s);
+    griglia->setCurrentCell(-1, -1);
+    const QImage immagine = griglia->viewport()->grab().toImage();
+    const auto colore = [&](int riga, int colonna) {
+        const QRect r = griglia->visualRect(griglia->model()->index(riga, colonna));
+        return immagine.pixelColor(r.right() - 2, r.top() + 2);
+    };
+    const auto qt = [](quint32 v) {
+        return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    };
+    // Widget row 4 is grid row 5 (odd, white), row 5 grid row 6 (the customers' colour).
+    EXPECT_EQ(colore(4, 3), QColor(Qt::white));
+    EXPECT_EQ(colore(5, 3), qt(imp.ColoreClienti));
+    EXPECT_EQ(colore(4, 4), qt(base::LuminositaColore(0xFFFFFF, -3)));
+    EXPECT_EQ(colore(5, 4), qt(base::LuminositaColore(imp.ColoreClienti, -3)));
+
+    trova<QPushButton>(f, u"JvXPButton1"_s)->click();
+    EXPECT_EQ(m_rec.texts().last(), u"Le Scadenze sono state riportate"_s);
+    const QByteArray registro =
+        testsupport::readBytes(base::cartelle().CartellaScadenze + u"GSCA0001.DAT"_s);
+    EXPECT_TRUE(registro.contains("12 [A12]")) << registro.toStdString();
 }
 
 // Issue 72: "…" recalculated the dates without showing the chooser, and no window reached

@@ -232,6 +232,10 @@ void ImpostaServiziStampa(ContestoStampa& c)
     c.cercaModelli = [tipo = c.tipo](ParametriDocumento& p) {
         return CercaModelliDefault(p, tipo, false);
     };
+    c.etichettaDocumento = [tipo = c.tipo](const docstore::Rec_TestFatt2v& t) {
+        return docstore::TestoNumDoc(t, docstore::SerieDoc(tipo),
+                                     docstore::stato().ParametriDoc.NumerazioneAlfaOk);
+    };
     c.salvaParametri = [tipo = c.tipo](int serie, const ParametriDocumento& p) {
         parametriCorrenti() = p;
         (void)SalvaParametriDocumento(docstore::NomeFileSysDoc(tipo, serie), p);

@@ -528,8 +528,9 @@ void TFormFattSt::aggiornaAnticipo()
     const bool visibile = m_c.anticipoAbilitato && m_d.unSolo->isChecked() && m_c.tipo == 1 &&
                           !cliente.isEmpty() && m_c.modo == 1;
     if (m_testata)
-        m_anticipo->impostaDocumento(*m_testata, cliente,
-                                     m_c.numeroFattura ? m_c.numeroFattura(*m_testata) : QString());
+        m_anticipo->impostaDocumento(
+            *m_testata, cliente, m_c.numeroFattura ? m_c.numeroFattura(*m_testata) : QString(),
+            m_c.etichettaDocumento ? m_c.etichettaDocumento(*m_testata) : QString());
     m_pagine->setTabVisible(m_pagine->indexOf(m_anticipo), visibile);
 }
 
