@@ -1,5 +1,7 @@
 #include "docprint/barcode.h"
 
+#include "platform/text_file.h"
+
 #include <array>
 #include <cmath>
 #include <memory>
@@ -207,6 +209,11 @@ QByteArray CreaPayloadEpc(const QStringList& parti)
                                parte(4).left(140),
                                QString()};
     return righe.join(u"\r\n"_s).toUtf8();
+}
+
+QByteArray PayloadBloccoCodice(const QStringList& righe)
+{
+    return platform::joinCp1252Lines(righe);
 }
 
 }  // namespace docprint

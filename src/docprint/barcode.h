@@ -56,5 +56,8 @@ struct MatriceCodice {
 /// decimals ("1.234,56" and "1234.56" both give "EUR1234.56"); an amount that is not a number
 /// is left out.
 [[nodiscard]] QByteArray CreaPayloadEpc(const QStringList& parti);
+/// The payload of code blocks 1-5: each line in the data files' single-byte code page, ended
+/// by CR LF.
+[[nodiscard]] QByteArray PayloadBloccoCodice(const QStringList& righe);
 
 }  // namespace docprint

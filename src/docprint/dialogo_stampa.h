@@ -67,7 +67,9 @@ struct OpzioniStampaDocumenti {
     bool disabilitaAutomatismi = false;  ///< CheckBox5 "Disabilita" visible and checked
     bool anteprimaPdf = false;           ///< CheckBox3
     bool mostraDimensioneMax = false;    ///< CheckBox7
-    int contoMail = 0;                   ///< RadioGroup_TpMail: 0 mail, 1 pec, 2 pec 2
+    /// The preview draws the document without showing its window (FILCONAD file, mode 9).
+    bool anteprimaSenzaFinestra = false;
+    int contoMail = 0;  ///< RadioGroup_TpMail: 0 mail, 1 pec, 2 pec 2
 
     // Printing.
     int copie = 1;

@@ -546,12 +546,8 @@ EsitoEsportaDocumenti EsportaDocumenti(const docstore::ArchivioDoc& archivio,
         if (d.testata.NOMECLIFATT < 0 || (o.documentoAmmesso && !o.documentoAmmesso(d)))
             continue;
         if (edi) {
-            QString file;
-            continua =
-                scrittori.edi && scrittori.edi(d, o.formato - 4, o.nascondiInformazioni, file);
+            continua = scrittori.edi && scrittori.edi(d, o.formato - 4, o.nascondiInformazioni);
             if (continua) {
-                // The message says where the files went, as for the other formats.
-                ultima.file = file;
                 docstore::AnnotaEsportazione(stato, pos, false);
                 e.esportati.push_back(pos);
             }
@@ -595,12 +591,6 @@ EsitoEsportaDocumenti EsportaDocumenti(const docstore::ArchivioDoc& archivio,
             o.unSoloDocumento
                 ? u"Il documento "_s + stato.ReportEsportazione + u" è stato esportato"_s
                 : u"I documenti \""_s + stato.ReportEsportazione + u"\" sono stati esportati"_s;
-        // Where the files went: the file of a run that wrote one, else their folder.
-        const bool unFile =
-            o.unSoloDocumento || !fileCorsa.isEmpty() || o.formato == int(FormatoExport::Traf2000);
-        if (!ultima.file.isEmpty())
-            e.messaggio += unFile ? u"\nFile "_s + ultima.file
-                                  : u"\nCartella "_s + QFileInfo(ultima.file).absolutePath();
     }
     return e;
 }

@@ -172,9 +172,7 @@ struct ScrittoriExport {
     std::function<platform::Result(const ChiamataExport&, docstore::DocumentoEsportato&,
                                    docstore::StatoEsportazione&)>
         scrivi;
-    /// file: the file written, for the message.
-    std::function<bool(const docstore::DocumentoEsportato&, int kind, bool nascondi, QString& file)>
-        edi;
+    std::function<bool(const docstore::DocumentoEsportato&, int kind, bool nascondi)> edi;
 };
 
 /// The outcome of a run: the message to show (empty when none), or the failure.

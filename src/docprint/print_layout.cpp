@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "base/routine_varie.h"
 #include "docprint/editor_layout.h"
 #include "docprint/file_layout.h"
 #include "docprint/tag_layout.h"
@@ -197,8 +198,7 @@ MemoriaCodice& MemoriaGeneratoreCodici()
 }
 
 struct MotoreLayout::Impl {
-    Impl(const LayoutPdp& layout, DocumentoLayout& documento, const OpzioniLayout& opzioni,
-         TelaLayout& t)
+    Impl(LayoutPdp& layout, DocumentoLayout& documento, const OpzioniLayout& opzioni, TelaLayout& t)
         : L(layout),
           doc(documento),
           opt(opzioni),
@@ -227,7 +227,7 @@ struct MotoreLayout::Impl {
     TelaLayout& tela;
     StatoStampaLayout& s;
     ContestoValori c;
-    std::array<CodicePdp, NumCodici> codici;
+    std::array<CodicePdp, NumCodici>& codici;
     double spazioSinistro;
 
     // Font cache: a property is sent to the target only when it changed.
@@ -590,8 +590,7 @@ struct MotoreLayout::Impl {
             if (righe[1].isEmpty())
                 return;
         }
-        const QByteArray dati =
-            n == NumCodici ? CreaPayloadEpc(righe) : righe.join(u"\r\n"_s).toUtf8();
+        const QByteArray dati = n == NumCodici ? CreaPayloadEpc(righe) : PayloadBloccoCodice(righe);
         const int simbologia = SimbologiaZint(b.TipoCodice);
         auto& memoria = MemoriaGeneratoreCodici();
         if (memoria.dati != dati || memoria.simbologia != simbologia || !memoria.matrice.valida()) {
@@ -1209,15 +1208,13 @@ struct MotoreLayout::Impl {
             const double margine = spazioSinistro;
             XColonna = margine;
             const bool conArticoli = AnyActive(L.ParArticoli);
-            bool fermo = false;
-            for (auto it = righe.begin(); it != righe.end() && !fermo; ++it) {
+            for (auto it = righe.begin(); it != righe.end(); ++it) {
                 if (!RigaEntra(*it, YRiga)) {
                     DrawItem(L.ParTestata[13], u"* * * SEGUE * * *"_s, QString(),
                              AllineaTestata(14));
                     if (anteprima()) {
                         s.TotPagineAnteprima =
                             (RigheStampate > 0 ? int(righe.size()) / RigheStampate : 0) + 1;
-                        fermo = true;
                         break;
                     }
                     spazioSinistro = margine;
@@ -1247,9 +1244,8 @@ struct MotoreLayout::Impl {
                 }
             }
             c.righe = &doc.righe;
-            if (fermo)
-                return;
         }
+        // The preview too, after its first page: its totals and the estimated page count.
         DisegnaUltimaPagina();
     }
 
@@ -1263,7 +1259,7 @@ struct MotoreLayout::Impl {
         try {
             docstore::TogliRigheNascoste(doc.righe, false, false, L.RigheDaStampare,
                                          docstore::LetteraTipoDoc(doc.tipo), false);
-            tela.inizia(u"Documento"_s);
+            tela.inizia(base::TitoloStampa(u"Documento"_s));
             if (!SetupLayoutScale()) {
                 rifiutata = true;
                 tela.annulla();
@@ -1407,7 +1403,7 @@ private:
 
 }  // namespace
 
-bool StampaCopieLayout(const LayoutPdp& layout, const DocumentoLayout& documento,
+bool StampaCopieLayout(LayoutPdp& layout, const DocumentoLayout& documento,
                        const OpzioniLayout& opzioni, TelaLayout& tela, int copie, bool unLavoro)
 {
     TelaLavoroUnico unico(tela);
@@ -1439,7 +1435,7 @@ void SegnalaErroriCodBar()
         base::MostraErrore(u"Nella stampa del codice a barre (Code)"_s);
 }
 
-MotoreLayout::MotoreLayout(const LayoutPdp& layout, DocumentoLayout& documento,
+MotoreLayout::MotoreLayout(LayoutPdp& layout, DocumentoLayout& documento,
                            const OpzioniLayout& opzioni, TelaLayout& tela)
     : d(std::make_unique<Impl>(layout, documento, opzioni, tela))
 {

@@ -131,7 +131,7 @@ void PreparaDocumentoLayout(DocumentoLayout& doc, const LayoutPdp& layout,
 /// copies make one job, each after the first on a new sheet, ended after the last copy and
 /// aborted whole at a failure; otherwise each copy is a job of its own. True when every copy
 /// was drawn.
-bool StampaCopieLayout(const LayoutPdp& layout, const DocumentoLayout& documento,
+bool StampaCopieLayout(LayoutPdp& layout, const DocumentoLayout& documento,
                        const OpzioniLayout& opzioni, TelaLayout& tela, int copie, bool unLavoro);
 /// Shows the Code 128 errors of the last run, whatever the show-errors flag.
 void SegnalaErroriCodBar();
@@ -145,10 +145,11 @@ void SegnalaErroriCodBar();
 /// Round half to even, as every conversion of the engine.
 [[nodiscard]] int ArrotondaPix(double x);
 
-/// One run of the engine over a document.
+/// One run of the engine over a document. The size corrections of the code blocks drawn are
+/// stored into the layout, as the later copies and runs of it find them.
 class MotoreLayout {
 public:
-    MotoreLayout(const LayoutPdp& layout, DocumentoLayout& documento, const OpzioniLayout& opzioni,
+    MotoreLayout(LayoutPdp& layout, DocumentoLayout& documento, const OpzioniLayout& opzioni,
                  TelaLayout& tela);
     ~MotoreLayout();
     MotoreLayout(const MotoreLayout&) = delete;

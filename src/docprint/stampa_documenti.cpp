@@ -1,6 +1,7 @@
 #include "docprint/stampa_documenti.h"
 
 #include "archive/archivio.h"
+#include "archive/campi.h"
 #include "archive/elementi.h"
 #include "archive/motore_record.h"
 #include "base/date.h"
@@ -10,6 +11,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "cashbook/codici_movimento.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/registrazioni.h"
@@ -210,6 +212,16 @@ bool scadenzeDocumento(int segno)
             nota += u"P.IVA "_s + t.PartitaIva;
         if (!t.CodiceFisc.isEmpty())
             nota += u" C.F. "_s + t.CodiceFisc;
+        // The customer's bank, from the record the document names.
+        const archive::RecArchivio* clienti = archive::statoArchivi().ArchClienti.get();
+        const archive::ELEM* e =
+            clienti ? archive::CercaElementoCodice(clienti->PE, t.NOMECLIFATT) : nullptr;
+        const QString abi = e ? archive::TestoCampoNumElemTrim(clienti, e, 34) : QString();
+        const QString cab = e ? archive::TestoCampoNumElemTrim(clienti, e, 35) : QString();
+        if (!abi.isEmpty())
+            nota += u" - ABI "_s + abi;
+        if (!cab.isEmpty())
+            nota += u" CAB "_s + cab;
     } else if (imp.OpzioneSys146 >= 1 && imp.OpzioneSys146 <= 33) {
         nota = t.RISPOSTE3[std::size_t(imp.OpzioneSys146 - 1)];
     }
@@ -970,6 +982,9 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         return esito;
 
     AggiornamentiDoc agg = o.agg;
+    // A code left as typed ("+5") would reach the cash book without a matching code.
+    for (RigaRegistrazionePN& r : agg.righePN)
+        r.codice = cashbook::NormalizzaCodice(r.codice, true);
     bool aggiorna = o.aggiorna;
     const int tipo = s.TipoDocCorrente;
     const int tipoContabile = TipoContabileDoc(tipo);

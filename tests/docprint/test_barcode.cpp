@@ -161,3 +161,11 @@ TEST(EpcTest, AmountsAreWrittenWithTwoDecimalsOrLeftOut)
 }
 
 }  // namespace
+
+// Issue 92: the payload of code blocks 1-5 went out as UTF-8 without the last CR LF.
+TEST(PayloadTest, Issue92_ACodeBlocksLinesAreSingleByteTextEachEndedByCrLf)
+{
+    EXPECT_EQ(PayloadBloccoCodice({u"Società Rossi"_s, u"Via Roma 1"_s}),
+              QByteArray("Societ\xE0 Rossi\r\nVia Roma 1\r\n"));
+    EXPECT_EQ(PayloadBloccoCodice({u"ABC"_s}), QByteArray("ABC\r\n"));
+}

@@ -399,18 +399,15 @@ TEST_F(EsportaDocumentiTest, DocumentsOutsideTheListOrRefusedAreSkipped)
     EXPECT_TRUE(NumeroInLista(1, false, QString()));
 }
 
+// Issue 92 changed this test: the message went on with the file or folder written, which the
+// end message does not say.
 TEST_F(EsportaDocumentiTest, TheMessageNamesTheDocumentsExported)
 {
     Registro r;
     EsitoEsportaDocumenti e = EsportaDocumenti(m_a, m_imp, opzioni(0, true, 2, 2), registratore(r));
-    // Then where the file went: the file of one document, the folder of one file each.
-    EXPECT_TRUE(e.messaggio.startsWith(u"Il documento 2 è stato esportato\nFile "_s + m_dir.path() +
-                                       u"/Fattura 2024"_s))
-        << e.messaggio.toStdString();
-    EXPECT_TRUE(e.messaggio.endsWith(u".ED1"_s)) << e.messaggio.toStdString();
+    EXPECT_EQ(e.messaggio, u"Il documento 2 è stato esportato"_s);
     e = EsportaDocumenti(m_a, m_imp, opzioni(0, false, 1, 4), registratore(r));
-    EXPECT_EQ(e.messaggio,
-              u"I documenti \"1 -2 -4\" sono stati esportati\nCartella "_s + m_dir.path());
+    EXPECT_EQ(e.messaggio, u"I documenti \"1 -2 -4\" sono stati esportati"_s);
     e = EsportaDocumenti(m_a, m_imp, opzioni(0, false, 3, 3), registratore(r));
     EXPECT_TRUE(e.esito);
     EXPECT_TRUE(e.messaggio.isEmpty()) << "nothing exported, nothing said";
@@ -436,7 +433,7 @@ TEST_F(EsportaDocumentiTest, TheEuritmoWriterStopsTheRunAndGetsItsKind)
 {
     std::vector<std::pair<int, int>> chiamate;
     ScrittoriExport s;
-    s.edi = [&](const DocumentoEsportato& d, int kind, bool nascondi, QString&) {
+    s.edi = [&](const DocumentoEsportato& d, int kind, bool nascondi) {
         EXPECT_TRUE(nascondi);
         chiamate.emplace_back(d.posizione, kind);
         return d.posizione < 2;

@@ -361,10 +361,14 @@ TEST_F(PrintLayoutTest, RowsBreakOverPagesWithSegueAndThePageCountOnTheLastPage)
     EXPECT_GT(finali, 0);
 }
 
+// Issue 92 changed this test: it asserted that the preview stopped before the last-page content,
+// so that its totals boxes stayed empty and no page count was drawn.
 TEST_F(PrintLayoutTest, PreviewDrawsOnePageAndEstimatesTheCount)
 {
     m_layout->ParDettaglio[1] = item(20, 0, 80);
     m_layout->ParTestata[34] = item(180, 270, 15);
+    m_layout->ParTotali[14] = item(150, 260, 40);
+    m_doc.testata.TOT_FATTURA = 4321.5;
     righe(40);
     TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
     ASSERT_TRUE(disegna(tela));
@@ -373,8 +377,22 @@ TEST_F(PrintLayoutTest, PreviewDrawsOnePageAndEstimatesTheCount)
     EXPECT_EQ(statoStampaLayout().TotPagineAnteprima, 3);
     EXPECT_EQ(TitoloAnteprima(), u"Anteprima di Stampa (Totale Pagine 3)"_s);
     EXPECT_TRUE(tela.testiCon(u"Riga 20"_s).empty());
-    // The preview stops at the break: no page count is drawn.
-    EXPECT_TRUE(tela.testiCon(u"3"_s).empty());
+    // The rows stop at the break; the last-page content follows on the page shown, with the
+    // estimated page count.
+    EXPECT_EQ(tela.testiCon(u"3"_s).size(), 1u);
+    EXPECT_EQ(tela.testiCon(u"4 321,50"_s).size(), 1u);
+}
+
+TEST_F(PrintLayoutTest, APreviewOfOnePageCountsOnePage)
+{
+    m_layout->ParDettaglio[1] = item(20, 0, 80);
+    m_layout->ParTestata[34] = item(180, 270, 15);
+    righe(5);
+    TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+    ASSERT_TRUE(disegna(tela));
+    EXPECT_EQ(statoStampaLayout().TotPagineAnteprima, 0);
+    EXPECT_TRUE(TitoloAnteprima().isEmpty());
+    EXPECT_EQ(tela.testiCon(u"1"_s).size(), 1u);
 }
 
 TEST_F(PrintLayoutTest, TotalsAreDrawnFromTheLastSlotDown)
@@ -689,6 +707,34 @@ TEST_F(PrintLayoutTest, AQrBlockIsDrawnSquareOnItsHeight)
     EXPECT_EQ(tutto.top(), 52);
     EXPECT_EQ(tutto.right(), ArrotondaPix(30 * 4.9) + 3 - 1);
     EXPECT_EQ(tutto.bottom(), ArrotondaPix(30 * 4.9) + 3 - 1);
+}
+
+// Issue 92: the size corrections of a code block were made on a copy: a QR block 30 x 20 was
+// drawn 20 x 20 and the layout still said 30 x 20.
+TEST_F(PrintLayoutTest, Issue92_TheSizeCorrectionsOfTheCodeBlocksAreStoredInTheLayout)
+{
+    struct Caso {
+        int tipo;
+        double l, h;
+        double lStored, hStored;
+    };
+    for (const Caso k : {Caso{0, 30, 20, 20, 20}, Caso{1, 0, 25, 25, 25}, Caso{3, 40, 0, 40, 40},
+                         Caso{3, 40, 10, 40, 10}}) {
+        SCOPED_TRACE(std::to_string(k.tipo) + " " + std::to_string(k.l) + "x" +
+                     std::to_string(k.h));
+        CodicePdp& b = m_layout->Codici[1];
+        b.Inserire = true;
+        b.X = 10;
+        b.Y = 10;
+        b.L = k.l;
+        b.H = k.h;
+        b.TipoCodice = k.tipo;
+        b.Testo = u"ABC<i>"_s;
+        TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+        ASSERT_TRUE(disegna(tela));
+        EXPECT_EQ(b.L, k.lStored);
+        EXPECT_EQ(b.H, k.hStored);
+    }
 }
 
 TEST_F(PrintLayoutTest, Issue83_EachFurtherPieceOfASplitDescriptionHoldsItsTextAndTheArticle)

@@ -26,6 +26,7 @@
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/installa.h"
 #include "docprint/ui/stampante_documenti.h"
+#include "docstore/edi_corrente.h"
 #include "docstore/edi_mittente.h"
 #include "docstore/installa.h"
 #include "docstore/tipi_documento.h"
@@ -554,7 +555,8 @@ TEST_F(DocumentoProgrammaTest, Issue67_TheXmlExportCarriesTheFirmAndSaysWhereThe
           "<City>Bologna</City>", "<Province>BO</Province>", "<VatCode>01234567890</VatCode>",
           "<Tel>051 123456</Tel>", "<Email>fatture@rossi.it</Email>"})
         EXPECT_TRUE(testo.contains(atteso)) << atteso;
-    EXPECT_TRUE(m_rec.texts().contains(u"Il documento 1 è stato esportato\nFile "_s + file))
+    // Issue 92 changed this test: the message named the file besides the document.
+    EXPECT_TRUE(m_rec.texts().contains(u"Il documento 1 è stato esportato"_s))
         << m_rec.texts().join(u" | "_s).toStdString();
 }
 
@@ -649,8 +651,8 @@ TEST_F(DocumentoProgrammaTest, Issue67_AnEdiExportSaysWhereTheFileWent)
     trova<QPushButton>(*f, u"Button_Exp"_s)->click();
     const QStringList file = QDir(m_dir.path() + u"/Nuova/Pdf"_s).entryList(QDir::Files);
     ASSERT_EQ(file.size(), 1) << m_rec.texts().join(u" | "_s).toStdString();
-    EXPECT_TRUE(m_rec.texts().contains(u"Il documento 1 è stato esportato\nFile "_s + m_dir.path() +
-                                       u"/Nuova/Pdf/"_s + file.first()))
+    // Issue 92 changed this test: the message named the file besides the document.
+    EXPECT_TRUE(m_rec.texts().contains(u"Il documento 1 è stato esportato"_s))
         << m_rec.texts().join(u" | "_s).toStdString();
 }
 
@@ -695,12 +697,10 @@ TEST_F(DocumentoProgrammaTest, Issue67_EdiExportsOfEachKindAndDocumentTypeKeepTh
         TFormFattSt f(std::move(c));
         trova<QRadioButton>(f, u"RadioGroup_EDI_"_s + QString::number(e.formato))->setChecked(true);
         trova<QPushButton>(f, u"Button_Exp"_s)->click();
-        const QString prefisso = u"Il documento 1 è stato esportato\nFile "_s;
-        const QStringList testi = m_rec.texts();
-        const auto detto = std::find_if(testi.cbegin(), testi.cend(),
-                                        [&](const QString& t) { return t.startsWith(prefisso); });
-        ASSERT_NE(detto, testi.cend()) << testi.join(u" | "_s).toStdString();
-        const QString file = detto->mid(prefisso.size());
+        ASSERT_TRUE(m_rec.texts().contains(u"Il documento 1 è stato esportato"_s))
+            << m_rec.texts().join(u" | "_s).toStdString();
+        // The file the export wrote (issue 92 took its name out of the message).
+        const QString file = docstore::statoEdi().ultimoFile;
         const QByteArray byte = testsupport::readBytes(file);
         // The message's type in its BGM record.
         EXPECT_EQ(byte.mid(109, 6), QByteArray(e.messaggio)) << file.toStdString();

@@ -1,9 +1,12 @@
 #include "archive/archivio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
+#include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "docprint/editor_layout.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/lavori_stampa.h"
 #include "docprint/ui/pagina_esporta.h"
@@ -14,12 +17,14 @@
 #include "report/tabella.h"
 #include "report/ui/form_tabell.h"
 #include "report_ui/copione_modale.h"
+#include "shell/ui/contratto_finestra.h"
 #include "support/file_bytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -454,6 +459,44 @@ TEST_F(FormFattStTest, InstalmentsPageComputesTypesAndCopiesIntoARegister)
     EXPECT_EQ(valori.indiceScadenzario, 1);
 }
 
+// Issue 92: "Riporta Scadenze" labelled the instalments with the invoice's number alone, not
+// with the document label (its "[...]" part lost), and the grid was drawn with the window's own
+// colours.
+TEST_F(FormFattStTest, Issue92_TheInstalmentsTakeTheDocumentLabelAndTheGridItsColours)
+{
+    base::Impostazioni& imp = base::impostazioni();
+    imp.ColoreClienti = 0xC0E0F0;
+    imp.EvidenziaRigaOk = false;
+    ContestoStampa c = contesto(1);
+    c.anticipoAbilitato = true;
+    c.etichettaDocumento = [](const docstore::Rec_TestFatt2v&) { return u"12 [A12]"_s; };
+    TFormFattSt f(c);
+    pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+    f.resize(1000, 600);
+    f.show();
+    auto* griglia = trova<QTableWidget>(f, u"StringGrid2"_s);
+    griglia->setCurrentCell(-1, -1);
+    const QImage immagine = griglia->viewport()->grab().toImage();
+    const auto colore = [&](int riga, int colonna) {
+        const QRect r = griglia->visualRect(griglia->model()->index(riga, colonna));
+        return immagine.pixelColor(r.right() - 2, r.top() + 2);
+    };
+    const auto qt = [](quint32 v) {
+        return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    };
+    // Widget row 4 is grid row 5 (odd, white), row 5 grid row 6 (the customers' colour).
+    EXPECT_EQ(colore(4, 3), QColor(Qt::white));
+    EXPECT_EQ(colore(5, 3), qt(imp.ColoreClienti));
+    EXPECT_EQ(colore(4, 4), qt(base::LuminositaColore(0xFFFFFF, -3)));
+    EXPECT_EQ(colore(5, 4), qt(base::LuminositaColore(imp.ColoreClienti, -3)));
+
+    trova<QPushButton>(f, u"JvXPButton1"_s)->click();
+    EXPECT_EQ(m_rec.texts().last(), u"Le Scadenze sono state riportate"_s);
+    const QByteArray registro =
+        testsupport::readBytes(base::cartelle().CartellaScadenze + u"GSCA0001.DAT"_s);
+    EXPECT_TRUE(registro.contains("12 [A12]")) << registro.toStdString();
+}
+
 // Issue 72: "…" recalculated the dates without showing the chooser, and no window reached
 // the payment-term builder.
 TEST_F(FormFattStTest, Issue72_TheCodeButtonPicksFromTheCustomersTableAndReachesTheBuilder)
@@ -613,12 +656,85 @@ TEST_F(FormFattStTest, TheFilconadCommandAsksForTheFileOfTheDocumentChosenInTheD
     EXPECT_EQ(p.filconad->fileFilconad(), richiesti.front());
 }
 
+// Issue 92: "Help" on page "Filconad/EDI" opened the mode's topic.
+TEST_F(FormFattStTest, Issue92_HelpOnTheFilconadPageOpensItsOwnTopic)
+{
+    ContestoStampa c = contesto(2);
+    const PagineStampa p = PreparaPagineStampa(c);
+    TFormFattSt f(c);
+    InserisciPagineStampa(f, p);
+    auto* contratto = f.findChild<shell::ui::ContrattoFinestra*>();
+    ASSERT_NE(contratto, nullptr);
+    EXPECT_EQ(contratto->argomentoAiuto(), u"vendite\\crea_file_filconad.html"_s);
+    pagine(f)->setCurrentWidget(p.filconad);
+    EXPECT_EQ(contratto->argomentoAiuto(), u"filconad.html"_s);
+    pagine(f)->setCurrentIndex(0);
+    EXPECT_EQ(contratto->argomentoAiuto(), u"vendite\\crea_file_filconad.html"_s);
+}
+
+// Issue 92: the FILCONAD settings that offer its commands when printing delivery notes and
+// customer orders did nothing.
+TEST_F(FormFattStTest, Issue92_TheFilconadCommandsShowForDeliveryNotesAndOrdersWhenAsked)
+{
+    struct Caso {
+        int tipo;
+        bool suDdt, suOrdini, visibile;
+    };
+    for (const Caso k :
+         {Caso{1, false, false, true}, Caso{2, false, true, false}, Caso{2, true, false, true},
+          Caso{3, true, false, false}, Caso{3, false, true, true}, Caso{4, true, true, false}}) {
+        SCOPED_TRACE(std::to_string(k.tipo) + (k.suDdt ? " DdT" : "") +
+                     (k.suOrdini ? " ordini" : ""));
+        ContestoStampa c = contesto(1, k.tipo);
+        c.filconadSuDdt = k.suDdt;
+        c.filconadSuOrdini = k.suOrdini;
+        const PagineStampa p = PreparaPagineStampa(c);
+        TFormFattSt f(c);
+        InserisciPagineStampa(f, p);
+        EXPECT_EQ(vista(f, u"Button_Fil1"_s), k.visibile);
+        EXPECT_EQ(vista(f, u"GroupBox_Fil"_s), k.visibile);
+        EXPECT_EQ(paginaVisibile(f, u"Filconad/EDI"_s), k.visibile);
+    }
+}
+
+// Issue 92: "Visualizza la dimensione max dei dati" opened unticked whatever its value, and
+// passed that back to the layout editor.
+TEST_F(FormFattStTest, Issue92_TheDataSizeBoxOpensWithItsCurrentValue)
+{
+    for (const bool valore : {true, false}) {
+        statoEditorLayout().VisualizzaDimensioneDati = valore;
+        TFormFattSt f(contesto(1));
+        EXPECT_EQ(trova<QCheckBox>(f, u"CheckBox7"_s)->isChecked(), valore);
+    }
+}
+
+// Issue 92: "Invio pec" stayed enabled while its sending ran.
+TEST_F(FormFattStTest, Issue92_InvioPecIsDisabledWhileItRuns)
+{
+    m_testate[12].FatturaPaOk = true;
+    ContestoStampa c = contesto(1);
+    c.pecAttiva = true;
+    bool abilitatoDurante = true;
+    TFormFattSt* dialogo = nullptr;
+    c.lavori.pec = [&](const OpzioniStampaDocumenti&, const IntervalloStampa&) {
+        abilitatoDurante = dialogo->findChild<QPushButton*>(u"Button_pec"_s)->isEnabled();
+    };
+    TFormFattSt f(c);
+    dialogo = &f;
+    auto* pec = trova<QPushButton>(f, u"Button_pec"_s);
+    ASSERT_TRUE(pec->isEnabled());
+    pec->click();
+    EXPECT_FALSE(abilitatoDurante);
+    EXPECT_TRUE(pec->isEnabled()) << "enabled again for the document shown";
+}
+
 TEST(LavoriStampaProgramma, EveryJobOfTheDialogIsThere)
 {
     platform::resetAllState();
     InstallaLavoriStampa();
     const LavoriStampa& l = lavoriStampa();
     EXPECT_TRUE(l.stampa && l.contabilizza && l.magazzino && l.pdf && l.pdfInCartella &&
-                l.pdfScambio && l.email && l.pec && l.esporta && l.creaXml && l.nomeModulo);
+                l.pdfScambio && l.email && l.pec && l.esporta && l.creaXml && l.nomeModulo &&
+                l.pdfAnche);
     platform::resetAllState();
 }

@@ -35,6 +35,7 @@
 #include "docprint/ui/installa.h"
 #include "docprint/ui/stampa_layout.h"
 #include "docprint/valori_stampa.h"
+#include "docprint_ui/fixture_nuova_installazione.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/edi_mittente.h"
 #include "docstore/estratti_conto.h"
@@ -104,112 +105,23 @@ using namespace docprint::ui;
 using testreport::CopioneModale;
 using testsupport::control;
 
-namespace {
-
-QString testoPdf(const QString& pdf)
-{
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool popplerPresente()
-{
-    return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty();
-}
-
-class NuovaInstallazioneTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        platform::resetAllState();
-        m_base = m_dir.path() + u"/base"_s;
-        const testsupport::DatiProva dati = testsupport::scriviDatiProva(m_base);
-        ASSERT_TRUE(dati.ok) << dati.errore.toStdString();
-
-        // The program's start on that folder, as it installs its services.
-        qputenv("VVO_BASE", m_base.toUtf8());
-        base::setPresenter(&m_rec);
-        base::statoAvvio().executablePath = m_base + u"/primanota"_s;
-        base::statoAvvio().startingData = testsupport::sourceRoot() + u"/data"_s;
-        base::installa();
-        shell::installa();
-        report::installa();
-        cashbook::installa();
-        archive::installa();
-        mail::installa();
-        docstore::installa();
-        docprint::installa();
-        docprint::ui::installa();
-        base::InizializzaAvvio();
-        ASSERT_FALSE(base::statoAvvio().ChiusuraForzataOk)
-            << m_rec.texts().join(u" | "_s).toStdString();
-        base::serviziAvvio().loadArchives(true);
-        // "Solo avviso": a file made is reported, not opened.
-        base::impostazioni().DopoCreazionePdf = 2;
-        base::statoRoutineVarie().MailConfermaAutoOk = true;
-        report::serviziFile().dialogoFile = [this](const report::RichiestaFile& r) {
-            m_richieste << r.nome;
-            return m_risposte.isEmpty() ? QString() : m_risposte.takeFirst();
-        };
-        report::serviziFile().apriUrl = [](const QUrl&) { return true; };
-        m_rec.clear();
-    }
-
-    void TearDown() override
-    {
-        base::setPresenter(nullptr);
-        platform::resetAllState();
-        qunsetenv("VVO_BASE");
-    }
-
-    /// The dialog as the program opens it on document n of the type.
-    std::unique_ptr<TFormFattSt> dialogo(int tipo, int modo, int n = 1)
-    {
-        ContestoStampa c;
-        c.tipo = tipo;
-        c.posizione = n;
-        c.modo = modo;
-        docstore::stato().TipoDocCorrente = tipo;
-        ImpostaServiziStampa(c);
-        return std::make_unique<TFormFattSt>(std::move(c));
-    }
-
-    static void mostraPagina(QWidget& f, const QString& nome)
-    {
-        auto* pagine = f.findChild<QTabWidget*>();
-        QWidget* pagina = f.findChild<QWidget*>(nome);
-        ASSERT_TRUE(pagine && pagina) << nome.toStdString();
-        pagine->setCurrentWidget(pagina);
-    }
-
-    QString messaggi() const { return m_rec.texts().join(u" | "_s); }
-
-    QTemporaryDir m_dir;
-    QString m_base;
-    base::RecordingPresenter m_rec;
-    QStringList m_richieste;
-    QStringList m_risposte;
-};
-
-}  // namespace
+using fixturenuova::NuovaInstallazioneTest;
+using fixturenuova::popplerPresente;
+using fixturenuova::testoPdf;
 
 // Issue 78: the print parameters of a new installation name the modules as the search for
 // default layouts writes them ("Fattura def", "F-proforma def"), the shipped files are
 // "Fattura Def.Pdp" and the others, and the module titles and the layout lookup compared
 // names exactly: modules 2-4 showed no title and "Anteprima" on module 4 said "Parametri
 // foglio non definiti". Every module that names a layout shows its title, previews, prints to
-// PDF and goes out by e-mail; the others are empty on a new installation.
+// PDF and goes out by e-mail.
 TEST_F(NuovaInstallazioneTest,
        Issue78_EveryModuleOfANewInstallationShowsItsTitlePreviewsPrintsAndMails)
 {
     struct Modulo {
         int tipo;
         int modulo;
-        const char* layout;  ///< shipped file; empty: a module a new installation leaves empty
+        const char* layout;  ///< shipped file
         const char* cliente;
     };
     const std::vector<Modulo> moduli = {
@@ -217,20 +129,23 @@ TEST_F(NuovaInstallazioneTest,
         {1, 2, "F-Proforma Def", "Bianchi"},
         {1, 3, "Fattura Acq Def", "Bianchi"},
         {1, 4, "Fattura Def", "Bianchi"},
-        {1, 5, "", ""},
-        {1, 6, "", ""},
+        // Each first showing of page "Modulo" after an opening fills the slots still empty
+        // with the layouts of the type's letter in the print-modules folder, taken again from
+        // the first when they run out (issue 92): a few openings fill them all.
+        {1, 5, "Fattura Acq Def", "Bianchi"},
+        {1, 6, "Fattura Def", "Bianchi"},
         {2, 1, "DdT Def", "Bianchi"},
         {2, 2, "DdT Def", "Bianchi"},
-        {2, 3, "", ""},
-        {2, 4, "", ""},
-        {2, 5, "", ""},
-        {2, 6, "", ""},
+        {2, 3, "DdT Def", "Bianchi"},
+        {2, 4, "DdT Def", "Bianchi"},
+        {2, 5, "DdT Def", "Bianchi"},
+        {2, 6, "DdT Def", "Bianchi"},
         {3, 1, "Ordine Def", "Verdi"},
         {3, 2, "O-Lavori Def", "Verdi"},
         {3, 3, "Ordine Def", "Verdi"},
-        {3, 4, "", ""},
-        {3, 5, "", ""},
-        {3, 6, "", ""},
+        {3, 4, "Ordine Def", "Verdi"},
+        {3, 5, "Ordine Def", "Verdi"},
+        {3, 6, "Ordine Def", "Verdi"},
     };
     int k = 0;
     for (const Modulo& m : moduli) {
@@ -244,13 +159,6 @@ TEST_F(NuovaInstallazioneTest,
             ->click();
         const QString etichetta =
             control<QLabel>(*f, qPrintable(u"Label_"_s + QString::number(m.modulo)))->text();
-        if (!*m.layout) {
-            EXPECT_TRUE(control<QLineEdit>(*f, qPrintable(u"Edit_"_s + QString::number(m.modulo)))
-                            ->text()
-                            .isEmpty());
-            EXPECT_TRUE(etichetta.isEmpty()) << etichetta.toStdString();
-            continue;
-        }
         const QString titolo = ReadLayoutTitle(testsupport::sourceRoot() + u"/data/"_s +
                                                QString::fromLatin1(m.layout) + u".Pdp"_s);
         ASSERT_FALSE(titolo.isEmpty());
@@ -779,7 +687,11 @@ TEST_F(NuovaInstallazioneTest, Issue78_AWithholdingInvoiceOfANewInstallationPrin
 
     auto f = dialogo(1, 1, 3);
     mostraPagina(*f, u"TabSheet2"_s);
-    EXPECT_TRUE(control<QLineEdit>(*f, "Edit_6")->text().isEmpty());
+    // The page's first showing fills the empty slots from the print-modules folder (issue 92);
+    // a module 6 the user empties again is the case of this issue.
+    auto* modulo6 = control<QLineEdit>(*f, "Edit_6");
+    EXPECT_EQ(modulo6->text(), u"Fattura def"_s);
+    modulo6->setText(QString());
     EXPECT_TRUE(control<QLabel>(*f, "Label13c")->isVisibleTo(f.get()));
     for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox4_Sca", "CheckBox5_Pno"})
         control<QCheckBox>(*f, c)->setChecked(false);

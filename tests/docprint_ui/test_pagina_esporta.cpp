@@ -3,7 +3,9 @@
 // Enter and Tab.
 
 #include "base/cartelle.h"
+#include "base/impostazioni.h"
 #include "base/presenter.h"
+#include "base/testo.h"
 #include "docprint/esporta_documenti.h"
 #include "docprint/ui/pagina_esporta.h"
 #include "docstore/stato_documenti.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -166,3 +169,31 @@ TEST_F(PaginaEsportaTest, ABadDatumNumberIsReported)
 }
 
 }  // namespace
+
+// Issue 92: the export grids were drawn by hand, the fixed cells grey: the program's grid look
+// draws the fixed cells as headings and the rows on the customers' colour, every other one
+// three units darker.
+TEST_F(PaginaEsportaTest, Issue92_TheExportGridsTakeTheProgramsGridColours)
+{
+    base::Impostazioni& imp = base::impostazioni();
+    imp.ColoreClienti = 0xC0E0F0;
+    imp.ColoreIntestTabelle = 0x808080;
+    imp.EvidenziaRigaOk = false;
+    mostra();
+    auto* cod = control<QTableWidget>(m_tabs, "JvSg_Cod");
+    cod->clearSelection();
+    cod->setCurrentCell(-1, -1);
+    const QImage immagine = cod->viewport()->grab().toImage();
+    const auto colore = [&](int riga, int colonna) {
+        const QRect r = cod->visualRect(cod->model()->index(riga, colonna));
+        return immagine.pixelColor(r.center().x(), r.top() + 2);
+    };
+    const auto qt = [](quint32 c) {
+        return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    };
+    // Widget row 2 is grid row 3 (odd), row 3 grid row 4; column 3 is the export account.
+    EXPECT_EQ(colore(2, 3), qt(base::LuminositaColore(imp.ColoreClienti, -3)));
+    EXPECT_EQ(colore(3, 3), qt(imp.ColoreClienti));
+    EXPECT_EQ(colore(2, 0), qt(imp.ColoreIntestTabelle));
+    EXPECT_EQ(colore(3, 2), qt(imp.ColoreIntestTabelle));
+}

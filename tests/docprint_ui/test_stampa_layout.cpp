@@ -305,6 +305,28 @@ TEST_F(StampaLayoutTest, Issue55_SepaQrCodeDecodesBackToItsUtf8Payload)
     EXPECT_TRUE(atteso.contains("EUR1234.56"));
 }
 
+// Issue 92: a code block's payload went to the encoder as UTF-8 without the last line's end.
+TEST_F(StampaLayoutTest, Issue92_ACodeBlockCarriesItsLinesInTheSingleByteCodePage)
+{
+    if (QStandardPaths::findExecutable(u"zbarimg"_s).isEmpty())
+        GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    CodicePdp& qr = m_layout->Codici[0];
+    qr.Inserire = true;
+    qr.X = 20;
+    qr.Y = 180;
+    qr.L = 50;
+    qr.H = 50;
+    qr.Testo = u"Società Rossi<i>Via Roma 1<i>"_s;
+    m_layout->Disegni[0] = {};
+    scriviLayout();
+    ASSERT_TRUE(
+        ui::PrintLayoutDocument(u"Fattura.Pdp"_s, true, false, true, false, m_doc, m_opzioni));
+    const QString png = m_dir.filePath(u"qr.png"_s);
+    ASSERT_TRUE(ui::AnteprimaBitmap().save(png));
+    const QByteArray letto = esegui(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, u"-Sbinary"_s, png});
+    EXPECT_TRUE(letto.startsWith("Societ\xE0 Rossi\r\nVia Roma 1\r\n")) << letto.toHex().data();
+}
+
 TEST_F(StampaLayoutTest, ModelListPreviewDrawsTheStoresCurrentDocument)
 {
     scriviLayout();

@@ -1,3 +1,4 @@
+#include "base/routine_varie.h"
 #include "docprint/dialogo_stampa.h"
 #include "docprint/documenti_fixture.h"
 #include "docprint/file_layout.h"
@@ -11,7 +12,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
+#include <QProcess>
 #include <QProgressBar>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -121,4 +124,29 @@ TEST_F(StampanteDocumentiTest, ThePostingCommandAsksForNoPrinterAndSaysAggiorno)
     EXPECT_EQ(testata(1).StampatoDoc3, 0);
     EXPECT_EQ(shell::ui::statoAttesa().finestra->findChild<QLabel*>(u"LabelMessaggio"_s)->text(),
               u"Aggiorno documento 2"_s);
+}
+
+// Issue 92: the print job was titled "Documento"; the printer's queue shows the program's own
+// title of a document printout.
+TEST_F(StampanteDocumentiTest, Issue92_ThePrintJobIsTitledAsTheProgramTitlesItsPrintouts)
+{
+    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    sceltaStampanteDocumenti() = [this](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(m_pdf);
+        return true;
+    };
+    lavoriStampa().stampa(opzioniStampa(), {});
+    QProcess info;
+    info.start(u"pdfinfo"_s, {m_pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString righe = QString::fromUtf8(info.readAllStandardOutput());
+    const QString titolo = base::TitoloStampa(u"Documento"_s);
+    ASSERT_TRUE(titolo.endsWith(u" - Stampa Documento"_s)) << titolo.toStdString();
+    QString letto;
+    for (const QString& r : righe.split(u'\n'))
+        if (r.startsWith(u"Title:"_s))
+            letto = r.mid(6).trimmed();
+    EXPECT_EQ(letto, titolo) << righe.toStdString();
 }

@@ -21,6 +21,7 @@
 #include "cashbook/lista_conti.h"
 #include "cashbook/registrazioni_documento.h"
 #include "cashbook/ui/form_psccmov.h"
+#include "docprint/esporta_documenti.h"
 #include "docprint/file_layout.h"
 #include "docprint/ui/consegna_documenti.h"
 #include "docprint/ui/form_fatt_st.h"
@@ -104,14 +105,17 @@ void attivaContoRiga(const QString& numero)
     cashbook::ImpostaContoAttivoN(n, cashbook::DescrizioneContoN(n));
 }
 
-/// The e-mail dialog with the FILCONAD file attached.
+/// The e-mail dialog with the FILCONAD file attached, to the document's recipient, with the
+/// user's own saved FILCONAD mail.
 void mailFilconad(const OpzioniStampaDocumenti& o, const QString& file)
 {
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
-    const ServiziConsegna s =
-        ServiziConsegnaProgramma(o, docstore::NomeFileEmailDoc(o.tipo, o.serie), o.contoMail);
-    (void)s.inviaMail(QString(), file, false);
+    RendiCorrenteStampa(o);
+    const QString a = docstore::EmailDestinatarioDoc(o.numero, o.anno, o.serie);
+    const ServiziConsegna s = ServiziConsegnaProgramma(
+        o, base::NomeFileSysUtente(u"DatiEmailFilconad"_s, u"dat"_s), o.contoMail);
+    (void)s.inviaMail(a, file, false);
 }
 
 }  // namespace
@@ -151,8 +155,13 @@ void InserisciPagineStampa(TFormFattSt& f, const PagineStampa& p)
                      [&f](const QString& file) { mailFilconad(f.LeggiOpzioniStampa(), file); });
     QObject::connect(filconad, &PaginaFilconad::richiestaFilconad, &f,
                      [&f, filconad](const QString& file) {
-                         creaFilconad(f.LeggiOpzioniStampa(), *filconad, file);
+                         f.FilconadConAnteprima([filconad, file](const OpzioniStampaDocumenti& o) {
+                             creaFilconad(o, *filconad, file);
+                         });
                      });
+    QObject::connect(filconad, &PaginaFilconad::testiComandi, &f,
+                     &TFormFattSt::impostaTestiFilconad);
+    filconad->AggiornaPaginaFilconad();
 }
 
 void ImpostaServiziStampa(ContestoStampa& c)
@@ -178,6 +187,9 @@ void ImpostaServiziStampa(ContestoStampa& c)
         c.elementiArticoli = archive::NomeElementiConArticolo(articoli);
     // "il peso" is offered only when the articles have a weight to leave out.
     c.pesoArticoli = archive::EsisteCampo(articoli, 48);
+    const ParametriPaginaFilconad filconad = CaricaParametriFilconad();
+    c.filconadSuDdt = filconad.FilconadSuDdtOk;
+    c.filconadSuOrdini = filconad.FilconadSuOrdiniOk;
     c.lavori = lavoriStampa();
     c.registrazioniCondivise = imp.ParametriRegDoc;
     c.salvaRegistrazioniCondivise = SalvaRegistrazioniCondivise;
@@ -210,10 +222,23 @@ void ImpostaServiziStampa(ContestoStampa& c)
     c.numeroFattura = [](const docstore::Rec_TestFatt2v& t) {
         return docstore::TestoNumFattura(t, docstore::stato().ParametriDoc.NumerazioneAlfaOk);
     };
-    c.salvaParametri = [](const ParametriDocumento& p) {
-        const ContestoParametri cp = contestoParametriCorrente();
+    c.multiutente = imp.MultiutenteOk;
+    c.caricaParametri = [tipo = c.tipo](int serie) {
+        docstore::stato().TipoDocCorrente = tipo;
+        (void)docstore::ImpostaSerieDoc(tipo, serie);
+        CaricaParametriTipoDocumento();
+        return parametriCorrenti();
+    };
+    c.cercaModelli = [tipo = c.tipo](ParametriDocumento& p) {
+        return CercaModelliDefault(p, tipo, false);
+    };
+    c.etichettaDocumento = [tipo = c.tipo](const docstore::Rec_TestFatt2v& t) {
+        return docstore::TestoNumDoc(t, docstore::SerieDoc(tipo),
+                                     docstore::stato().ParametriDoc.NumerazioneAlfaOk);
+    };
+    c.salvaParametri = [tipo = c.tipo](int serie, const ParametriDocumento& p) {
         parametriCorrenti() = p;
-        (void)SalvaParametriDocumento(docstore::NomeFileSysDoc(cp.tipo, cp.serie), p);
+        (void)SalvaParametriDocumento(docstore::NomeFileSysDoc(tipo, serie), p);
     };
     c.registri = [] {
         docstore::CaricaScadenzari();
@@ -344,9 +369,10 @@ bool AnteprimaDocumento(const OpzioniStampaDocumenti& o, const QString& file, in
     const double bordoY = s.ScalaY > 0 ? s.MargineDisp / s.ScalaY : 0;
     report::ui::statoAntpSt().NomeImmagineProposto = titolo;
     const QString pagine = TitoloAnteprima();
-    report::ui::MostraAnteprimaImmagine(true, pagine.isEmpty() ? titolo : pagine, s.ScalaX,
-                                        s.ScalaY, layout.SpazioSinistro + bordoX,
-                                        layout.SpazioIniziale + bordoY, 0);
+    if (!o.anteprimaSenzaFinestra)
+        report::ui::MostraAnteprimaImmagine(true, pagine.isEmpty() ? titolo : pagine, s.ScalaX,
+                                            s.ScalaY, layout.SpazioSinistro + bordoX,
+                                            layout.SpazioIniziale + bordoY, 0);
     return true;
 }
 

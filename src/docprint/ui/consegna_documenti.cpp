@@ -1,5 +1,7 @@
 #include "docprint/ui/consegna_documenti.h"
 
+#include "archive/archivio.h"
+#include "archive/elementi.h"
 #include "docprint/ui/stampa_layout.h"
 #include "docstore/campi_doc.h"
 #include "docstore/stato_documenti.h"
@@ -90,6 +92,17 @@ ServiziConsegna ServiziConsegnaProgramma(const OpzioniStampaDocumenti& opzioni,
         arg.fileDati = fileDatiEmail;
         arg.mostraSalta = mostraSalta;
         arg.account = std::clamp(account, 0, 2);
+        // The record of the document the recipient was read from, for the letter models.
+        const docstore::StatoDocumenti& st = docstore::stato();
+        archive::StatoArchivi& archivi = archive::statoArchivi();
+        archive::RecArchivio* arc = docstore::DocAcquisto(st.TipoDocCorrente)
+                                        ? archivi.ArchFornitori.get()
+                                        : archivi.ArchClienti.get();
+        if (archive::ELEM* e =
+                arc ? archive::CercaElementoCodice(arc->PE, st.RecKey.NOMECLIFATT) : nullptr) {
+            arg.archivio = arc;
+            arg.elemento = e;
+        }
         return mail::ui::ApriPostaElettronica(arg);
     };
     return s;

@@ -30,12 +30,9 @@ void EsportaDocumentiDialogo(const docstore::ArchivioDoc& archivio,
     AmbienteExport ambiente = AmbienteExportCorrente(o, parametriErrati);
     base::SegnalaDatiErrati(parametriErrati, NomeFileParametriExport(o.tipo));
     ScrittoriExport scrittori = ScrittoriPredefiniti(ambiente);
-    scrittori.edi = [](const docstore::DocumentoEsportato& d, int kind, bool nascondi,
-                       QString& file) {
+    scrittori.edi = [](const docstore::DocumentoEsportato& d, int kind, bool nascondi) {
         RendiDocumentoCorrente(d);
-        const bool ok = docstore::ui::EsportaDocumentoEDI(nascondi, kind);
-        file = docstore::statoEdi().ultimoFile;
-        return ok;
+        return docstore::ui::EsportaDocumentoEDI(nascondi, kind);
     };
     const EsitoEsportaDocumenti e =
         EsportaDocumenti(archivio, docstore::impostazioniArchivio(), o, scrittori);

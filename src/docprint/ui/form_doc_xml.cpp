@@ -255,6 +255,19 @@ void TFormDocXml::segnaModificato()
     aggiornaTitolo();
 }
 
+void TFormDocXml::salvaNellaTestata()
+{
+    const bool dati = SalvaDatiCreazioneFE(m_dati, m_c.testata, m_c.opzioni.periodo);
+    DatiSdIFE sdi;
+    m_paginaAltri->leggi(sdi);
+    // Unchanged data leave the mark alone, and with it the later openings' questions.
+    if (SalvaDatiSdIFE(sdi, m_c.testata) || dati)
+        segnaModificato();
+    const QString nome = NomeNudo(m_paginaAltri->nomeXmlDaSalvare());
+    if (!nome.isEmpty())
+        m_c.testata.nf_Xml = nome;
+}
+
 void TFormDocXml::aggiornaDestinatario()
 {
     const auto* fisica = m_paginaDati->findChild<QCheckBox*>(u"CheckBox_Fis6"_s);
@@ -521,14 +534,7 @@ void TFormDocXml::conclusione()
     if (m_c.modo == 0 || m_c.modo == 1)
         tabelleMantenuteFE() = TabelleDaMantenere(m_dati);
     if ((m_c.modo == 0 || m_c.modo == 1) && m_c.opzioni.modificabile) {
-        (void)SalvaDatiCreazioneFE(m_dati, m_c.testata, m_c.opzioni.periodo);
-        segnaModificato();
-        DatiSdIFE sdi;
-        m_paginaAltri->leggi(sdi);
-        (void)SalvaDatiSdIFE(sdi, m_c.testata);
-        const QString nome = NomeNudo(m_paginaAltri->nomeXmlDaSalvare());
-        if (!nome.isEmpty())
-            m_c.testata.nf_Xml = nome;
+        salvaNellaTestata();
     }
     if (!m_c.fileErrori.isEmpty() &&
         !SalvaErroriXml(m_c.fileErrori, titoloErrori(),

@@ -99,6 +99,8 @@ private:
     void aggiornaTitolo();
     /// The window's data went into the document: the mark, for this window and the next.
     void segnaModificato();
+    /// The window's data into the header; the mark is set when they changed it.
+    void salvaNellaTestata();
     /// The recipient's name, split into surname and name for a natural person.
     void aggiornaDestinatario();
     /// The title without marks: it keys the window's error list.

@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/ui/controlli_comuni.h"
+#include "docprint/editor_layout.h"
 #include "docprint/ui/pagina_anticipo.h"
 #include "docprint/ui/pagina_modulo.h"
 #include "docprint/ui/pagina_prima_nota.h"
@@ -40,6 +41,13 @@ bool spuntata(const QCheckBox* c)
 }
 
 constexpr char16_t nonDisponibile[] = u"Non disponibile in questa versione del programma";
+
+/// The layouts of modules 1..6 as the settings keep them.
+std::array<QString, 6> nomiModuli(const ParametriDocumento& p)
+{
+    return {p.modelloDefault, p.quintoModello, p.modelloPrincipale,
+            p.secondoModello, p.terzoModello,  p.quartoModello};
+}
 
 }  // namespace
 
@@ -126,9 +134,9 @@ void TFormFattSt::costruisci()
     m_elct = base::ui::makeButton(this, u"Button_Elct"_s, u"Crea XML"_s);
     m_contabilizzaB = base::ui::makeButton(this, u"BitBtn6b_ScarDoc"_s, u"Contabilizza"_s);
     m_pec = base::ui::makeButton(this, u"Button_pec"_s, u"Invio pec"_s);
-    new shell::ui::ContrattoFinestra(this, u"FormFattSt"_s,
-                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
-                                     PaginaAiutoStampa(m_c.modo == 8 ? 1 : m_c.modo, m_c.tipo));
+    m_contratto = new shell::ui::ContrattoFinestra(
+        this, u"FormFattSt"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+        PaginaAiutoStampa(m_c.modo == 8 ? 1 : m_c.modo, m_c.tipo));
     m_aiuto = shell::ui::helpButton(this, u"BitBtn5"_s);
     m_chiudi = base::ui::makeButton(this, u"BitBtn2"_s, u"Chiudi"_s);
     auto* barra = new QHBoxLayout;
@@ -177,7 +185,14 @@ void TFormFattSt::costruisci()
     collega(m_pdf, l.pdf, false, false);
     collega(m_d.pdfInCart, l.pdfInCartella, false, false);
     collega(m_email, l.email, false, false);
-    collega(m_pec, l.pec, false, false);
+    if (l.pec)
+        // Disabled while it runs: a second click would send again.
+        connect(m_pec, &QPushButton::clicked, this, [this] {
+            m_pec->setEnabled(false);
+            esegui(m_c.lavori.pec, false, false);
+        });
+    else
+        collega(m_pec, l.pec, false, false);
     collega(m_esporta, l.esporta, false, false);
     collega(m_elct, l.creaXml, false, false);
     collega(m_d.fil1, l.filconad, false, false);
@@ -215,8 +230,19 @@ void TFormFattSt::costruisci()
     m_anticipo->visualizza = m_c.visualizzaScadenzario;
     base::ui::SaltaPagineNascoste(m_pagine);
     connect(m_pagine, &QTabWidget::currentChanged, this, [this] {
-        if (m_pagine->currentWidget() == m_modulo)
+        // The FILCONAD page has a help topic of its own.
+        const QWidget* pagina = m_pagine->currentWidget();
+        m_contratto->setArgomentoAiuto(
+            pagina && pagina->objectName() == u"TabSheet5"_s
+                ? u"filconad.html"_s
+                : PaginaAiutoStampa(m_c.modo == 8 ? 1 : m_c.modo, m_c.tipo));
+        if (m_pagine->currentWidget() == m_modulo) {
+            if (m_moduliDaRicaricare) {
+                m_moduliDaRicaricare = false;
+                primaVistaModuli();
+            }
             m_modulo->AggiornaEtichette();
+        }
         if (m_pagine->currentWidget() == m_anticipo) {
             if (!m_registriCaricati && m_c.registri) {
                 m_anticipo->impostaRegistri(m_c.registri(), m_c.indiceScadenzario);
@@ -319,10 +345,6 @@ void TFormFattSt::PreparaFinestraStampa()
     m_guardiaAggiorna = false;
     m_guardiaSerie = false;
     m_primaNota->impostaConti(m_c.conti);
-    const ParametriDocumento& p = m_c.parametri;
-    const bool forzaPrezzi = p.numero[514] != 0;
-    m_d.nid->setVisible(!forzaPrezzi);
-    m_d.ntt->setVisible(!forzaPrezzi);
     m_primaNota->LeggiRegistrazioniPN(QString());
     ImpostaFinestraPerModo();
     const bool ddt = m_c.tipo == 2 || m_c.tipo == 6;
@@ -336,10 +358,18 @@ void TFormFattSt::PreparaFinestraStampa()
     m_contabilizzaB->setText(m_d.contabilizza->text());
     m_d.raggrAtt->setText(u"Raggruppa "_s + m_c.elementiArticoli + u" uguali nella stampa"_s);
     m_modulo->impostaAccountPec(m_c.accountMail);
+    AggiornaVisibilitaDocumento();
+}
+
+void TFormFattSt::applicaParametriTipo()
+{
+    const ParametriDocumento& p = m_c.parametri;
+    const bool forzaPrezzi = p.numero[514] != 0;
+    m_d.nid->setVisible(!forzaPrezzi);
+    m_d.ntt->setVisible(!forzaPrezzi);
     m_modulo->impostaAutomatismi(p.numero[207] != 0 && m_c.tipo == 1,
                                  p.numero[227] != 0 && p.doc.GestRitContrDoc,
                                  p.doc.DatoAggModulo > 0);
-    AggiornaVisibilitaDocumento();
 }
 
 void TFormFattSt::ImpostaFinestraPerModo()
@@ -415,6 +445,7 @@ void TFormFattSt::ImpostaFinestraPerModo()
                               ? u"Visualizza l'anagrafica del Cliente destinatario del documento"_s
                               : u"Visualizza l'anagrafica del Fornitore"_s);
     m_d.consentiModifica->setVisible(vista(m_d.mag) || vista(m_d.eco));
+    applicaParametriTipo();
     ImpostaOpzioniAggiornamento(255);
     AggiornaVisibilitaDocumento();
 }
@@ -442,7 +473,13 @@ void TFormFattSt::CambiaBollettario(bool ricarica)
     m_guardiaAggiorna = false;
     if (ricarica) {
         m_c.serie = serieScelta();
+        // Copies, modules and defaults are the series' own, and "Default" saves there.
+        if (m_c.caricaParametri) {
+            m_c.parametri = m_c.caricaParametri(m_c.serie);
+            applicaParametriTipo();
+        }
         ImpostaOpzioniAggiornamento(255);
+        m_moduliDaRicaricare = true;
     }
     m_ultimoDocumento =
         m_c.ultimoDocumento ? std::max(0, m_c.ultimoDocumento(m_c.tipo, m_c.anno, m_c.serie)) : 0;
@@ -491,8 +528,9 @@ void TFormFattSt::aggiornaAnticipo()
     const bool visibile = m_c.anticipoAbilitato && m_d.unSolo->isChecked() && m_c.tipo == 1 &&
                           !cliente.isEmpty() && m_c.modo == 1;
     if (m_testata)
-        m_anticipo->impostaDocumento(*m_testata, cliente,
-                                     m_c.numeroFattura ? m_c.numeroFattura(*m_testata) : QString());
+        m_anticipo->impostaDocumento(
+            *m_testata, cliente, m_c.numeroFattura ? m_c.numeroFattura(*m_testata) : QString(),
+            m_c.etichettaDocumento ? m_c.etichettaDocumento(*m_testata) : QString());
     m_pagine->setTabVisible(m_pagine->indexOf(m_anticipo), visibile);
 }
 
@@ -500,9 +538,7 @@ void TFormFattSt::ImpostaOpzioniAggiornamento(int maschera)
 {
     const ParametriDocumento& p = m_c.parametri;
     m_d.copie->setValue(std::max(1, int(p.numero[113])));
-    m_modulo->impostaModuli({p.modelloDefault, p.quintoModello, p.modelloPrincipale,
-                             p.secondoModello, p.terzoModello, p.quartoModello},
-                            int(p.numero[134]), int(p.numero[206]));
+    m_modulo->impostaModuli(nomiModuli(p), int(p.numero[134]), int(p.numero[206]));
     auto imposta = [maschera](QCheckBox* c, bool predefinito, int bit) {
         c->setChecked(predefinito && vista(c) &&
                       (maschera == 255 || (maschera & (1 << (bit - 1))) == 0));
@@ -511,6 +547,7 @@ void TFormFattSt::ImpostaOpzioniAggiornamento(int maschera)
     imposta(m_d.eco, p.numero[135] != 0, 2);
     imposta(m_d.pno, p.numero[141] != 0, 3);
     imposta(m_d.sca, p.numero[140] != 0, 4);
+    m_modulo->impostaDimensioneMax(statoEditorLayout().VisualizzaDimensioneDati);
     m_d.nps->setVisible(m_c.pesoArticoli && m_c.modo == 1);
     m_d.nps->setChecked(m_c.pesoArticoli && m_c.nonPeso);
     AggiornaPulsantiContabilizza();
@@ -560,7 +597,9 @@ void TFormFattSt::AggiornaVisibilitaDocumento()
     m_d.numero->setVisible(uno || modo == 2 || modo == 9);
     m_cliente->setVisible(uno || modo == 2 || modo == 9);
     m_anteprima->setVisible(uno || modo == 2 || modo == 9);
-    const bool fil1 = uno && modo == 1 && m_c.tipo == 1;
+    const bool fil1 = uno && modo == 1 &&
+                      (m_c.tipo == 1 || (m_c.tipo == 2 && m_c.filconadSuDdt) ||
+                       (m_c.tipo == 3 && m_c.filconadSuOrdini));
     m_d.fil1->setVisible(fil1);
     m_d.emailFil->setVisible(fil1);
     m_d.gruppoFil->setVisible(fil1);
@@ -669,24 +708,56 @@ QString TFormFattSt::nomeModulo(int modulo, bool pdf, int n) const
 
 void TFormFattSt::BitBtn8_AntClick()
 {
+    (void)anteprima(LeggiOpzioniStampa());
+}
+
+bool TFormFattSt::anteprima(const OpzioniStampaDocumenti& o)
+{
     if (!m_c.lavori.anteprima)
-        return;
-    const OpzioniStampaDocumenti o = LeggiOpzioniStampa();
+        return false;
     const int n = o.unSoloDocumento ? o.numero : o.daNumero;
     QString file = nomeModulo(o.modulo, o.anteprimaPdf, n);
     if (o.anteprimaPdf && m_c.titoloLayout && m_c.titoloLayout(file).isNull())
         file = nomeModulo(o.modulo, false, n);
     if (!m_c.lavori.anteprima(o, file, n))
-        return;
+        return false;
     // "Modifica Modulo" of the preview: the editor on the item under the point clicked.
     const report::ui::StatoAntpSt& a = report::ui::statoAntpSt();
-    if (a.ModificaModuloOk)
+    if (!o.anteprimaSenzaFinestra && a.ModificaModuloOk)
         m_modulo->ModificaClick(a.PuntoAnteprimaX, a.PuntoAnteprimaY);
+    m_modulo->impostaDimensioneMax(statoEditorLayout().VisualizzaDimensioneDati);
+    return true;
+}
+
+void TFormFattSt::FilconadConAnteprima(
+    const std::function<void(const OpzioniStampaDocumenti&)>& esporta)
+{
+    const bool raggruppa = m_d.raggrAtt->isChecked();
+    m_d.raggrAtt->setChecked(false);
+    OpzioniStampaDocumenti o = LeggiOpzioniStampa();
+    o.anteprimaSenzaFinestra = m_c.modo == 9;
+    if (anteprima(o) && esporta)
+        esporta(o);
+    m_d.raggrAtt->setChecked(raggruppa);
+    if (m_c.lavori.pdfAnche)
+        m_c.lavori.pdfAnche(o, IntervalloDocumenti(o));
+}
+
+void TFormFattSt::impostaTestiFilconad(const QString& parola, const QString& suggerimento,
+                                       const QString& suggerimentoEmail)
+{
+    m_d.fil1->setText(u"Crea "_s + parola);
+    m_fil2->setText(parola);
+    m_d.fil1->setToolTip(suggerimento);
+    m_fil2->setToolTip(suggerimento);
+    m_d.emailFil->setToolTip(suggerimentoEmail);
 }
 
 void TFormFattSt::salvaDefaultModulo()
 {
     ParametriDocumento& p = m_c.parametri;
+    if (m_c.multiutente && m_c.caricaParametri)
+        p = m_c.caricaParametri(m_c.serie);
     const std::array<QString, 6> n = m_modulo->nomi();
     p.modelloDefault = n[0];
     p.quintoModello = n[1];
@@ -700,7 +771,21 @@ void TFormFattSt::salvaDefaultModulo()
         (void)LoadLayoutNames(p, nomeModulo(m_modulo->ModuloSelezionato(), false, 0).chopped(4),
                               u"Pdp"_s, m_modulo->modificaRisposte());
     if (m_c.salvaParametri)
-        m_c.salvaParametri(p);
+        m_c.salvaParametri(m_c.serie, p);
+}
+
+void TFormFattSt::primaVistaModuli()
+{
+    ParametriDocumento& p = m_c.parametri;
+    if (m_c.multiutente && m_c.caricaParametri)
+        p = m_c.caricaParametri(m_c.serie);
+    if (!m_c.cercaModelli || !m_c.cercaModelli(p))
+        return;
+    m_modulo->impostaNomi(nomiModuli(p));
+    (void)LoadLayoutNames(p, nomeModulo(m_modulo->ModuloSelezionato(), false, 0).chopped(4),
+                          u"Pdp"_s, m_modulo->modificaRisposte());
+    if (m_c.salvaParametri)
+        m_c.salvaParametri(m_c.serie, p);
 }
 
 bool TFormFattSt::EseguiAzione(int azione)

@@ -25,6 +25,10 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 
+namespace shell::ui {
+class ContrattoFinestra;
+}
+
 namespace docprint::ui {
 
 class PaginaAnticipo;
@@ -48,6 +52,7 @@ struct LavoriStampa {
     Lavoro creaXml;        ///< "Crea XML"
     Lavoro filconad;       ///< "Crea Filconad" / "Filconad"
     Lavoro emailFilconad;  ///< "Invio mail" of the FILCONAD group
+    Lavoro pdfAnche;       ///< "Crea anche il PDF" alone, after a FILCONAD file
     /// The layout file of module k for the document at position n (automatic rules); empty
     /// member: the module's own name, "Vuoto.Pdp" when it has none.
     std::function<QString(const OpzioniStampaDocumenti& o, int modulo, bool pdf, int n)> nomeModulo;
@@ -74,6 +79,9 @@ struct ContestoStampa {
     bool portale = false;    ///< marked as loaded on the portal instead
     bool comandiRiservati = false;
     bool pesoArticoli = true;  ///< the articles archive has the weight field
+    /// The FILCONAD commands also when printing delivery notes and customer orders.
+    bool filconadSuDdt = false;
+    bool filconadSuOrdini = false;
     /// The articles archive's element name with its article, for the grouping box.
     QString elementiArticoli = QStringLiteral("gli Articoli");
     QStringList accountMail{QStringLiteral("mail"), QStringLiteral("pec")};
@@ -99,7 +107,17 @@ struct ContestoStampa {
     std::function<QString(const docstore::Rec_TestFatt2v& t)> nomeCliente;
     std::function<QString(const docstore::Rec_TestFatt2v& t)> numeroFattura;
     std::function<QString(const docstore::Rec_TestFatt2v& t)> etichettaDocumento;
-    std::function<void(const ParametriDocumento& p)> salvaParametri;
+    /// The store's series becomes serie and the type's print settings of that series are
+    /// read (its own file: the type's name + the series letter).
+    std::function<ParametriDocumento(int serie)> caricaParametri;
+    /// Writes the print settings into the file of the series.
+    std::function<void(int serie, const ParametriDocumento& p)> salvaParametri;
+    /// Several workstations share the settings: "Default" reads them again before it saves,
+    /// so that what another station saved meanwhile stays.
+    bool multiutente = false;
+    /// The module slots still empty take the layouts of the print-modules folder; true when
+    /// one was filled.
+    std::function<bool(ParametriDocumento& p)> cercaModelli;
     std::function<std::vector<docstore::CodS>()> registri;
     std::function<void(const QString& codice)> visualizzaScadenzario;
     std::function<bool(QString& codice)> scegliCodiceScadenze;
@@ -146,6 +164,13 @@ public:
     void Button_SoloMagClick();
     void BitBtn8_AntClick();
     void Button4Click();
+    /// "Crea Filconad", "Filconad": the preview of the document with the grouping box off,
+    /// then esporta over what it drew, then the PDF-too step.
+    void FilconadConAnteprima(const std::function<void(const OpzioniStampaDocumenti&)>& esporta);
+    /// The FILCONAD commands of the dialog named by the page's file word W ("Crea " + W,
+    /// W) with the page's hints.
+    void impostaTestiFilconad(const QString& parola, const QString& suggerimento,
+                              const QString& suggerimentoEmail);
 
 private:
     void costruisci();
@@ -154,6 +179,9 @@ private:
     void ImpostaFinestraPerModo();
     void CambiaBollettario(bool ricarica);
     void AggiornaDocumentoSelezionato();
+    /// What the type's print settings decide beside the values ImpostaOpzioniAggiornamento
+    /// puts in: the price and total boxes and the automatic-module rules.
+    void applicaParametriTipo();
     void ImpostaOpzioniAggiornamento(int maschera);
     void AggiornaVisibilitaDocumento();
     void AggiornaPulsantiContabilizza();
@@ -165,12 +193,18 @@ private:
     [[nodiscard]] int formatoScelto() const;
     [[nodiscard]] QString nomeModulo(int modulo, bool pdf, int n) const;
     void salvaDefaultModulo();
+    /// The preview of the document of the range; false when it was not drawn.
+    bool anteprima(const OpzioniStampaDocumenti& o);
+    /// The first showing of page "Modulo" after an opening or a change of series.
+    void primaVistaModuli();
 
     ContestoStampa m_c;
+    shell::ui::ContrattoFinestra* m_contratto = nullptr;
     bool m_elenco = false;
     bool m_guardiaAggiorna = false;
     bool m_guardiaSerie = false;
     bool m_registriCaricati = false;
+    bool m_moduliDaRicaricare = true;
     std::vector<std::pair<QWidget*, std::function<bool()>>> m_pagineAggiunte;
     int m_ultimoDocumento = 0;
     std::optional<docstore::Rec_TestFatt2v> m_testata;

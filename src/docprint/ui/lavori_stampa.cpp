@@ -22,6 +22,7 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/uscita_doc.h"
+#include "shell/accessi.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -129,10 +130,9 @@ void stampa(const OpzioniStampaDocumenti& o)
         return !scelta || scelta(stampante);
     };
     const EsitoStampaDocumenti e = StampaAggiornaDocumenti(l);
-    if (e.annullata)
-        return;
+    // A cancelled printer dialog ends the run, not the PDFs asked for beside it.
     pdfAncheStampa(o);
-    if (e.stampati == 0)
+    if (e.annullata || e.stampati == 0)
         return;
     for (int k = 1; k <= 6; ++k) {
         if (!stampaAnche(o, k))
@@ -154,6 +154,7 @@ void contabilizza(const OpzioniStampaDocumenti& o, bool soloMagazzino)
     l.nonStampare = true;
     l.soloMagazzino = soloMagazzino;
     (void)StampaAggiornaDocumenti(l);
+    pdfAncheStampa(o);
 }
 
 /// Posting after a sending, when the type asks for it (setting riga) and the dialog offers
@@ -232,8 +233,12 @@ OpzioniEsportaDocumenti esportazione(const OpzioniStampaDocumenti& o, const Inte
     e.cartellaCsv = base::CartellaFileCsv();
     e.nomePdf = docstore::datiNomePdfCorrenti();
     const FiltriDocumenti f = FiltriDocumentiStampa(o, dataLavoro());
+    // As printing does, the document read is the current one the access check looks at.
     e.documentoAmmesso = [f](const docstore::DocumentoEsportato& d) {
-        return DocumentoNelPeriodo(f, d.testata);
+        if (!DocumentoNelPeriodo(f, d.testata))
+            return false;
+        RendiDocumentoCorrente(d);
+        return shell::AccessoDocumento();
     };
     return e;
 }
@@ -269,6 +274,10 @@ void InstallaLavoriStampa()
         (void)CreaPdfIntervallo(pdf(o, 0, TipoPdf::Allegato, 0), consegna(o));
     };
     l.email = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) { email(o); };
+    l.pdfAnche = [](const OpzioniStampaDocumenti& o, const IntervalloStampa&) {
+        RendiCorrenteStampa(o);
+        pdfAncheStampa(o);
+    };
     l.esporta = [](const OpzioniStampaDocumenti& o, const IntervalloStampa& r) {
         RendiCorrenteStampa(o);
         EsportaDocumentiDialogo(docstore::ArchivioDocumenti(o.tipo, o.anno, o.serie),

@@ -4,7 +4,9 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "report/ui/griglia_widget.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -57,8 +59,26 @@ PaginaAnticipo::PaginaAnticipo(QWidget* parent) : QWidget(parent)
     m_griglia = new QTableWidget(RigheRateAnticipo, 5, this);
     m_griglia->setObjectName(u"StringGrid2"_s);
     m_griglia->setHorizontalHeaderLabels({u"Rata"_s, QString(), u"Data"_s, u"Importo"_s, u"P"_s});
+    report::ui::ImpostaGrigliaSg(m_griglia);
     m_griglia->verticalHeader()->hide();
     m_griglia->horizontalHeader()->setStretchLastSection(false);
+    // White and customers' colour by turns, the paid column three units darker; the date
+    // navy, the amount maroon and right-aligned, the paid mark red.
+    auto* delegato = new report::ui::DelegatoGriglia(m_griglia);
+    delegato->colonneFisse = 2;
+    delegato->stile = [](int colonna, int riga) {
+        report::ui::StileCella s;
+        s.sfondo = riga % 2 == 1 ? 0xFFFFFFu : base::impostazioni().ColoreClienti;
+        if (colonna == 4)
+            s.sfondo = base::LuminositaColore(s.sfondo, -3);
+        s.testo = colonna == 2   ? 0x800000u
+                  : colonna == 3 ? 0x000080u
+                  : colonna == 4 ? 0x0000FFu
+                                 : 0;
+        s.destro = colonna == 3 && riga > 0;
+        return s;
+    };
+    m_griglia->setItemDelegate(delegato);
     m_griglia->installEventFilter(this);
     m_riporta = base::ui::makeButton(this, u"JvXPButton1"_s, u"Riporta Scadenze"_s);
     m_visualizza = base::ui::makeButton(this, u"JvXPButton2"_s, u"Visualizza"_s);
@@ -115,11 +135,13 @@ int PaginaAnticipo::indiceRegistro() const
 }
 
 void PaginaAnticipo::impostaDocumento(const docstore::Rec_TestFatt2v& testata,
-                                      const QString& cliente, const QString& numero)
+                                      const QString& cliente, const QString& numero,
+                                      const QString& etichetta)
 {
     m_testata = testata;
     m_cliente = cliente;
     m_numero = numero;
+    m_etichetta = etichetta;
     m_label6->setText(cliente);
 }
 
@@ -168,12 +190,6 @@ void PaginaAnticipo::riempi(const std::vector<RataAnticipo>& rate)
             auto* item = new QTableWidgetItem(testi[c]);
             if (c < 2)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            if (c == 3)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            item->setForeground(c == 2   ? QColor(Qt::darkBlue)
-                                : c == 3 ? QColor(0x80, 0, 0)
-                                : c == 4 ? QColor(Qt::red)
-                                         : QColor(Qt::black));
             m_griglia->setItem(r, c, item);
         }
     }
@@ -269,7 +285,7 @@ bool PaginaAnticipo::ScadenzarioSelezionato(QString& codice, QString& descrizion
 void PaginaAnticipo::RiportaScadenze()
 {
     const EsitoRiporto e =
-        RiportaRate(rate(), m_testata, m_cliente, m_numero, m_registro->currentIndex() + 1);
+        RiportaRate(rate(), m_testata, m_cliente, m_etichetta, m_registro->currentIndex() + 1);
     if (!e.importoErrato.isEmpty()) {
         base::MostraErrore(u"Valore numerico errato ("_s + e.importoErrato + u")"_s);
         return;

@@ -35,9 +35,10 @@ public:
     /// The registers, by description, and the index kept from the last run.
     void impostaRegistri(const std::vector<docstore::CodS>& registri, int indice);
     [[nodiscard]] int indiceRegistro() const;
-    /// The invoice the page works on: header, customer name and number text.
+    /// The invoice the page works on: header, customer name, number text (TestoNumFattura)
+    /// and the label the instalments take (TestoNumDoc).
     void impostaDocumento(const docstore::Rec_TestFatt2v& testata, const QString& cliente,
-                          const QString& numero);
+                          const QString& numero, const QString& etichetta);
     [[nodiscard]] std::vector<RataAnticipo> rate() const;
 
     void MostraAnticipoFatture();
@@ -64,6 +65,7 @@ private:
     docstore::Rec_TestFatt2v m_testata;
     QString m_cliente;
     QString m_numero;
+    QString m_etichetta;
     QComboBox* m_registro = nullptr;
     QLineEdit* m_codice = nullptr;
     QToolButton* m_sceltaCodice = nullptr;

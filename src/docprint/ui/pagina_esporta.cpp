@@ -1,7 +1,10 @@
 #include "docprint/ui/pagina_esporta.h"
 
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "base/testo.h"
+#include "report/ui/griglia_widget.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,12 +21,24 @@ namespace docprint::ui {
 
 namespace {
 
-QTableWidget* nuovaGriglia(QTableWidget* t, const char* nome, int colonne)
+/// fisse: the columns the program fills, drawn as headings.
+QTableWidget* nuovaGriglia(QTableWidget* t, const char* nome, int colonne, int fisse)
 {
     t->setObjectName(QString::fromLatin1(nome));
     t->setColumnCount(colonne);
     t->verticalHeader()->setDefaultSectionSize(19);
+    report::ui::ImpostaGrigliaJvSg(t);
     t->verticalHeader()->hide();
+    // The rows on the customers' colour, every other one three units darker.
+    auto* delegato = new report::ui::DelegatoGriglia(t);
+    delegato->colonneFisse = fisse;
+    delegato->stile = [](int, int riga) {
+        const quint32 chiaro = base::impostazioni().ColoreClienti;
+        report::ui::StileCella s;
+        s.sfondo = riga % 2 == 1 ? base::LuminositaColore(chiaro, -3) : chiaro;
+        return s;
+    };
+    t->setItemDelegate(delegato);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                        QAbstractItemView::EditKeyPressed);
@@ -47,10 +62,8 @@ void riempi(QTableWidget* t, const std::vector<QStringList>& g, int fisse)
     for (int r = 1; r < int(g.size()); ++r) {
         for (int c = 0; c < colonne; ++c) {
             auto* item = new QTableWidgetItem(g[std::size_t(r)].value(c));
-            if (c < fisse) {
+            if (c < fisse)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                item->setBackground(QColor(0xF0, 0xF0, 0xF0));
-            }
             t->setItem(r - 1, c, item);
         }
     }
@@ -134,9 +147,9 @@ PaginaEsporta::PaginaEsporta(int tipo, QWidget* parent)
 void PaginaEsporta::costruisci()
 {
     setWindowTitle(u"Dati Esporta"_s);
-    m_JvSg_Iva = nuovaGriglia(new QTableWidget(this), "JvSg_Iva", 2);
-    m_JvSg_Boll = nuovaGriglia(new QTableWidget(this), "JvSg_Boll", 3);
-    m_JvSg_Cod = nuovaGriglia(new QTableWidget(this), "JvSg_Cod", 4);
+    m_JvSg_Iva = nuovaGriglia(new QTableWidget(this), "JvSg_Iva", 2, 0);
+    m_JvSg_Boll = nuovaGriglia(new QTableWidget(this), "JvSg_Boll", 3, 2);
+    m_JvSg_Cod = nuovaGriglia(new QTableWidget(this), "JvSg_Cod", 4, 3);
     m_Edit_CodDitta = new QLineEdit(this);
     m_Edit_CodDitta->setObjectName(u"Edit_CodDitta"_s);
     m_Edit_CodDitta->setMaxLength(5);
@@ -168,7 +181,7 @@ void PaginaEsporta::costruisci()
     m_datev->setObjectName(u"TabSheet7"_s);
     m_datev->setWindowTitle(u"Datev"_s);
     m_JvSg_DtExp = new GrigliaDatiExport(m_datev);
-    nuovaGriglia(m_JvSg_DtExp, "JvSg_DtExp", 3);
+    nuovaGriglia(m_JvSg_DtExp, "JvSg_DtExp", 3, 0);
     m_BitBtn13 = new QPushButton(u"Salva parametri"_s, m_datev);
     m_BitBtn13->setObjectName(u"BitBtn13"_s);
     m_BitBtn14 = new QPushButton(u"Aggiorna"_s, m_datev);

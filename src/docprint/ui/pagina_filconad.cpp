@@ -342,6 +342,7 @@ void PaginaFilconad::AggiornaPaginaFilconad()
                                   u" del documento attivo nell’apposita cartella"_s);
     }
     m_Label15->setText(u"Tipo tracciato record: "_s + m_ComboBox2->currentText());
+    emit testiComandi(w, m_Button_Fil3->toolTip(), m_Button_EmailFil1->toolTip());
 }
 
 void PaginaFilconad::AbilitaParametriFilconad()

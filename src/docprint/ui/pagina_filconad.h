@@ -82,6 +82,9 @@ signals:
     void richiestaFilconad(const QString& file);
     /// "Email Filconad": the dialog mails the file (InviaEmailFilconad).
     void richiestaEmail(const QString& file);
+    /// The file word W of the layout type and the hints the dialog's FILCONAD commands take.
+    void testiComandi(const QString& parola, const QString& suggerimento,
+                      const QString& suggerimentoEmail);
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -160,10 +160,15 @@ PaginaModulo::PaginaModulo(QWidget* parent) : QWidget(parent)
     impostaAutomatismi(false, false, false);
 }
 
-void PaginaModulo::impostaModuli(const std::array<QString, 6>& nomi, int predefinito, int maschera)
+void PaginaModulo::impostaNomi(const std::array<QString, 6>& nomi)
 {
     for (int k = 0; k < 6; ++k)
         m_edit[std::size_t(k)]->setText(nomi[std::size_t(k)]);
+}
+
+void PaginaModulo::impostaModuli(const std::array<QString, 6>& nomi, int predefinito, int maschera)
+{
+    impostaNomi(nomi);
     SelezionaModulo(predefinito >= 1 && predefinito <= 6 ? predefinito : 3);
     for (int k = 1; k <= 6; ++k)
         m_stampaAnche[std::size_t(k - 1)]->setChecked((maschera & (1 << (6 - k))) != 0);

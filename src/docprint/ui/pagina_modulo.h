@@ -37,6 +37,8 @@ public:
     /// Names, default module (0 checks module 3) and the print-also mask (32 module 1 ... 1
     /// module 6).
     void impostaModuli(const std::array<QString, 6>& nomi, int predefinito, int maschera);
+    /// The names alone; the selection stays.
+    void impostaNomi(const std::array<QString, 6>& nomi);
     /// Which automatic rules the type has: deferred/immediate (invoices), withholding, a
     /// header datum naming the module.
     void impostaAutomatismi(bool differite, bool ritenuta, bool datoTestata);

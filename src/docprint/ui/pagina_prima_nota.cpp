@@ -3,6 +3,7 @@
 #include "base/messaggi.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "cashbook/codici_movimento.h"
 #include "report/configurazioni.h"
 
 #include <QCheckBox>
@@ -77,7 +78,11 @@ PaginaPrimaNota::PaginaPrimaNota(QWidget* parent) : QWidget(parent)
             e->setText(t.toUpper());
             e->setCursorPosition(pos);
         });
-        connect(r.codice, &QLineEdit::editingFinished, this, [this, i] { aggiornaDescrizione(i); });
+        connect(r.codice, &QLineEdit::editingFinished, this, [this, i] {
+            QLineEdit* e = m_righe[std::size_t(i)].codice;
+            e->setText(cashbook::NormalizzaCodice(e->text(), true));
+            aggiornaDescrizione(i);
+        });
         connect(r.scegli, &QToolButton::clicked, this, [this, i] { scegli(i); });
     }
     m_modifica = base::ui::makeCheckBox(this, u"CheckBox12"_s, u"Consenti Modifica"_s);

@@ -226,14 +226,7 @@ void PulsantiDocXml::salva()
     if (!c.opzioni.modificabile || !c.pulsanti.salvaDocumento)
         return;
     m_f->leggiDati();
-    (void)SalvaDatiCreazioneFE(m_f->m_dati, c.testata, c.opzioni.periodo);
-    m_f->segnaModificato();
-    DatiSdIFE sdi;
-    m_f->m_paginaAltri->leggi(sdi);
-    (void)SalvaDatiSdIFE(sdi, c.testata);
-    const QString nome = NomeNudo(m_f->m_paginaAltri->nomeXmlDaSalvare());
-    if (!nome.isEmpty())
-        c.testata.nf_Xml = nome;
+    m_f->salvaNellaTestata();
     if (!c.pulsanti.salvaDocumento(c.testata, c.righe))
         base::ErroreTr(u"Il documento non è stato salvato"_s);
 }

@@ -135,7 +135,7 @@ QString motivoScrittura(const QString& file)
     return u"disco pieno o non disponibile"_s;
 }
 
-bool disegnaPdf(const LayoutPdp& layout, DocumentoLayout& doc, const OpzioniLayout& opzioni)
+bool disegnaPdf(LayoutPdp& layout, DocumentoLayout& doc, const OpzioniLayout& opzioni)
 {
     StatoStampaLayout& s = statoStampaLayout();
     // The writer takes and frees buffers of megabytes for every stream of the file.
@@ -164,7 +164,7 @@ bool disegnaPdf(const LayoutPdp& layout, DocumentoLayout& doc, const OpzioniLayo
 
 // A printer writing to a file gets every copy in one file, which replaces the old one only
 // when every copy was drawn; a real printer gets one job per copy.
-bool stampaCopie(const LayoutPdp& layout, const DocumentoLayout& doc, const OpzioniLayout& opzioni,
+bool stampaCopie(LayoutPdp& layout, const DocumentoLayout& doc, const OpzioniLayout& opzioni,
                  QPrinter& stampante)
 {
     const int copie = statoStampaLayout().NumCopieStampa;

@@ -1,0 +1,505 @@
+// The printing dialog on a new installation with the services the program installs: the
+// series and their print settings, the creation window's modified mark, the posting rows'
+// codes and the document access check of the exports.
+
+#include "archive/file_a1r.h"
+#include "archive/struttura.h"
+#include "base/avvio.h"
+#include "base/cartelle.h"
+#include "base/date.h"
+#include "base/domanda.h"
+#include "base/impostazioni.h"
+#include "base/nomi_file.h"
+#include "base/numeri.h"
+#include "base/percorsi_condivisi.h"
+#include "base/ultima.h"
+#include "docprint/dialogo_stampa.h"
+#include "docprint/esporta_documenti.h"
+#include "docprint/parametri_documento.h"
+#include "docprint/ui/pagina_filconad.h"
+#include "docprint/ui/stampante_documenti.h"
+#include "docprint_ui/fixture_nuova_installazione.h"
+#include "docstore/archivio_doc.h"
+#include "docstore/stato_documenti.h"
+#include "docstore/tipi_documento.h"
+#include "mail/dati_email.h"
+#include "platform/paths.h"
+#include "platform/save_file.h"
+#include "platform/text_file.h"
+#include "report_ui/copione_modale.h"
+#include "shell/accessi.h"
+#include "shell/avvio_programma.h"
+#include "shell/utenti.h"
+#include "support/control.h"
+#include "support/file_bytes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace docprint;
+using namespace docprint::ui;
+using fixturenuova::NuovaInstallazioneTest;
+using testreport::CopioneModale;
+using testsupport::control;
+using testsupport::readBytes;
+
+namespace {
+
+ContestoParametri contestoFatture()
+{
+    ContestoParametri c;
+    c.tipo = 1;
+    c.annoLavoro = base::statoDate().AnnoLavoro;
+    return c;
+}
+
+ParametriDocumento leggiParametri(int serie)
+{
+    return LeggiParametriDocumento(docstore::NomeFileSysDoc(1, serie), contestoFatture());
+}
+
+class DialogoStampaInstallazione : public NuovaInstallazioneTest {
+protected:
+    /// The dialog with its export and FILCONAD pages, as ApriStampaDocumento makes it.
+    std::unique_ptr<TFormFattSt> dialogoConPagine(int tipo, int modo, int n)
+    {
+        ContestoStampa c;
+        c.tipo = tipo;
+        c.posizione = n;
+        c.modo = modo;
+        docstore::stato().TipoDocCorrente = tipo;
+        ImpostaServiziStampa(c);
+        const PagineStampa pagine = PreparaPagineStampa(c);
+        auto f = std::make_unique<TFormFattSt>(std::move(c));
+        InserisciPagineStampa(*f, pagine);
+        return f;
+    }
+
+    /// The invoices get a second series, "Bollettario B", whose print settings are its own:
+    /// three copies on module 4 by default, no stock update.
+    void secondaSerie()
+    {
+        base::ultima().NumeriSerieTipo[std::size_t(docstore::IndiceTipoDoc(1))] = 2;
+        ParametriDocumento b = leggiParametri(0);
+        b.numero[113] = 3;
+        b.numero[134] = 4;
+        b.numero[136] = 0;
+        b.secondoModello = u"Fattura Def"_s;
+        ASSERT_TRUE(SalvaParametriDocumento(docstore::NomeFileSysDoc(1, 1), b));
+    }
+};
+
+}  // namespace
+
+// Issue 87: a change of series left the copies, the modules and the defaults of the series the
+// dialog opened on, and "Default" saved them into that series' file.
+TEST_F(DialogoStampaInstallazione, Issue87_ASeriesChangeLoadsThatSeriesSettingsAndDefaultSavesThere)
+{
+    secondaSerie();
+    const QString fileA = docstore::NomeFileSysDoc(1, 0);
+    const QString fileB = docstore::NomeFileSysDoc(1, 1);
+    auto f = dialogo(1, 1, 0);
+    EXPECT_EQ(control<QSpinBox>(*f, "NumberBox3")->value(), 1);
+    EXPECT_TRUE(control<QCheckBox>(*f, "CheckBox1_Mag")->isChecked());
+    const QByteArray primaA = readBytes(fileA);
+
+    control<QRadioButton>(*f, "RadioGroup1_1")->click();
+    EXPECT_EQ(control<QSpinBox>(*f, "NumberBox3")->value(), 3);
+    EXPECT_FALSE(control<QCheckBox>(*f, "CheckBox1_Mag")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(*f, "RadioButton_4")->isChecked());
+    EXPECT_EQ(control<QLineEdit>(*f, "Edit_4")->text(), u"Fattura Def"_s);
+    EXPECT_EQ(docstore::SerieDoc(1), 1);
+
+    mostraPagina(*f, u"TabSheet2"_s);
+    control<QLineEdit>(*f, "Edit_5")->setText(u"F-Proforma Def"_s);
+    control<QPushButton>(*f, "Button_def")->click();
+    const ParametriDocumento b = leggiParametri(1);
+    EXPECT_EQ(b.terzoModello, u"F-Proforma Def"_s);
+    EXPECT_EQ(b.numero[113], 3);
+    EXPECT_EQ(b.numero[134], 4);
+    EXPECT_EQ(readBytes(fileA), primaA) << "the first series' file is left alone";
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << messaggi().toStdString();
+}
+
+// Issue 87: in multi-user mode "Default" wrote the settings as the dialog read them at its
+// opening over what another station saved meanwhile.
+TEST_F(DialogoStampaInstallazione, Issue87_InMultiUserModeDefaultKeepsAnotherStationsChanges)
+{
+    base::impostazioni().MultiutenteOk = true;
+    auto f = dialogo(1, 1, 0);
+    mostraPagina(*f, u"TabSheet2"_s);
+
+    ParametriDocumento altra = leggiParametri(0);
+    altra.numero[113] = 5;
+    altra.doc.titolo = u"Fattura accompagnatoria"_s;
+    ASSERT_TRUE(SalvaParametriDocumento(docstore::NomeFileSysDoc(1, 0), altra));
+
+    control<QLineEdit>(*f, "Edit_5")->setText(u"F-Proforma Def"_s);
+    control<QPushButton>(*f, "Button_def")->click();
+    const ParametriDocumento p = leggiParametri(0);
+    EXPECT_EQ(p.terzoModello, u"F-Proforma Def"_s);
+    EXPECT_EQ(p.numero[113], 5);
+    EXPECT_EQ(p.doc.titolo, u"Fattura accompagnatoria"_s);
+}
+
+// Issue 92: the first showing of page "Modulo" fills the module slots a new installation left
+// empty from the layouts of the print-modules folder, and saves them.
+TEST_F(DialogoStampaInstallazione, Issue92_TheFirstShowingOfTheModulesPageFillsTheEmptySlots)
+{
+    ASSERT_TRUE(leggiParametri(0).terzoModello.isEmpty());
+    auto f = dialogo(1, 1, 0);
+    EXPECT_TRUE(control<QLineEdit>(*f, "Edit_5")->text().isEmpty());
+    mostraPagina(*f, u"TabSheet2"_s);
+    // The search names the files as it finds them, the first letter upper-cased.
+    EXPECT_EQ(control<QLineEdit>(*f, "Edit_5")->text(), u"Fattura acq def"_s);
+    EXPECT_EQ(control<QLineEdit>(*f, "Edit_6")->text(), u"Fattura def"_s);
+    EXPECT_FALSE(control<QLabel>(*f, "Label_5")->text().isEmpty());
+    const ParametriDocumento p = leggiParametri(0);
+    EXPECT_EQ(p.terzoModello, u"Fattura acq def"_s);
+    EXPECT_EQ(p.quartoModello, u"Fattura def"_s);
+    // The slots the installation filled keep their layouts.
+    EXPECT_EQ(control<QLineEdit>(*f, "Edit_2")->text(), u"F-proforma def"_s);
+}
+
+// Issue 87: the electronic-invoice window opened and closed without a change set the
+// modified mark: its title read " [modific.]" and every later opening asked the split-payment
+// and credit-note questions.
+TEST_F(DialogoStampaInstallazione, Issue87_TheCreationWindowOpenedAndClosedUnchangedMarksNothing)
+{
+    const auto apriChiudi = [this] {
+        QString titolo;
+        CopioneModale copione({{u"FormDocXml"_s, [&](QWidget* w) {
+                                    titolo = w->windowTitle();
+                                    w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+                                }}});
+        auto f = dialogo(1, 3, 1);
+        auto* crea = control<QPushButton>(*f, "Button_Elct");
+        EXPECT_TRUE(crea->isEnabled());
+        crea->click();
+        EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
+        return titolo;
+    };
+    // The first opening gives the invoice its electronic-invoice data.
+    (void)apriChiudi();
+    // The program starts again on the same data.
+    platform::resetAllState();
+    avvia();
+    const QString archivio = base::CartellaODati(base::cartelle().CartellaDati);
+    const auto tst = QDir(archivio).entryList({u"FT*.TS*"_s}, QDir::Files);
+    std::map<QString, QByteArray> prima;
+    for (const QString& n : tst)
+        prima[n] = readBytes(QDir(archivio).filePath(n));
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        const QString titolo = apriChiudi();
+        EXPECT_FALSE(titolo.isEmpty());
+        EXPECT_FALSE(titolo.contains(u"[modific.]"_s)) << titolo.toStdString();
+    }
+    for (const auto& [n, bytes] : prima)
+        EXPECT_EQ(readBytes(QDir(archivio).filePath(n)), bytes) << n.toStdString();
+}
+
+// Issue 87: a posting row's code stayed as typed ("+2") on page "Prima Nota" and reached the
+// cash book without a matching code.
+TEST_F(DialogoStampaInstallazione, Issue87_APostingRowsCodeIsNormalisedOnLeavingItAndBeforePosting)
+{
+    auto f = dialogo(1, 1, 1);
+    for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox4_Sca"})
+        control<QCheckBox>(*f, c)->setChecked(false);
+    control<QCheckBox>(*f, "CheckBox5_Pno")->setChecked(true);
+    mostraPagina(*f, u"TabSheet4"_s);
+    control<QCheckBox>(*f, "CheckBox12")->setChecked(true);
+    control<QCheckBox>(*f, "CheckBoxA")->setChecked(false);
+    control<QCheckBox>(*f, "CheckBoxB")->setChecked(false);
+    control<QCheckBox>(*f, "CheckBoxC")->setChecked(true);
+    auto* conto = control<QComboBox>(*f, "ComboBoxC");
+    conto->setCurrentIndex(conto->findText(u"01"_s, Qt::MatchStartsWith));
+    auto* codice = control<QLineEdit>(*f, "EditC");
+    codice->clear();
+    QTest::keyClicks(codice, u"+2"_s);
+    QTest::keyClick(codice, Qt::Key_Return);
+    EXPECT_EQ(codice->text(), u"E0002"_s);
+    EXPECT_EQ(control<QLabel>(*f, "LabelC")->text(), u"Incasso fatture clienti"_s);
+
+    // A code the field never left reaches the run as typed: the posting normalises it.
+    codice->setText(u"+2"_s);
+    control<QPushButton>(*f, "BitBtn6_ScarDoc")->click();
+    const base::StatoDate& d = base::statoDate();
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(base::CartellaODati(base::cartelle().CartellaPrimaNota) +
+                                            u"M"_s + base::DueCifre(d.MeseLavoro) + u"00001."_s +
+                                            base::DueCifre(d.AnnoLavoro % 100),
+                                        righe));
+    // A movement: date key, amount and annotation lines, then code and number.
+    const QStringList totale = righe.filter(u"(Tot)"_s);
+    ASSERT_EQ(totale.size(), 1) << messaggi().toStdString();
+    EXPECT_EQ(righe.value(righe.indexOf(totale.first()) + 1).section(u'|', 0, 0), u"E0002"_s);
+}
+
+// Issue 87: exports and "Crea XML" took every document of the range, also those a user limited
+// to his own documents may not see; printing already skipped them.
+TEST_F(DialogoStampaInstallazione, Issue87_ExportsAndCreaXmlSkipTheDocumentsTheUserMayNotSee)
+{
+    // Invoices 1 and 3 are the user's, 2 somebody else's.
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = base::statoDate().AnnoLavoro;
+    (void)docstore::ImpostaSerieDoc(1, 0);
+    for (int n = 1; n <= 3; ++n) {
+        s.LetNumDoc = n;
+        ASSERT_TRUE(docstore::LeggiDocumento());
+        s.Testata.REC.NumUtenteIns5 = std::uint8_t(n == 2 ? 3 : 2);
+        ASSERT_TRUE(docstore::SalvaTestataDoc());
+    }
+    shell::statoUtenti().ControlloAccessiOk = true;
+    shell::statoUtenti().AccessiUtente[2] = QString(78, u'L');
+    shell::statoUtenti().AccessiParziali[2] = u"DOC"_s;
+    shell::statoAccessi().UtenteCorrente = u"ROSSI"_s;
+    shell::statoAccessi().NumeroUtenteCorrente = 2;
+
+    const auto piuDocumenti = [](QWidget& f) {
+        control<QRadioButton>(f, "RadioButton4")->setChecked(true);
+        control<QSpinBox>(f, "NumberBox1")->setValue(1);
+        control<QSpinBox>(f, "NumberBox2")->setValue(3);
+    };
+    {
+        auto f = dialogo(1, 0, 0);
+        piuDocumenti(*f);
+        for (QRadioButton* r : f->findChildren<QRadioButton*>())
+            if (r->text() == u"csv"_s)
+                r->setChecked(true);
+        control<QPushButton>(*f, "Button_Exp")->click();
+    }
+    EXPECT_EQ(m_rec.texts().filter(u"sono stati esportati"_s).value(0).section(u'\n', 0, 0),
+              u"I documenti \"1 -3\" sono stati esportati"_s)
+        << messaggi().toStdString();
+    const QStringList csv = QDir(base::CartellaODati(base::CartellaFileCsv()))
+                                .entryList({u"*.csv"_s}, QDir::Files, QDir::Name);
+    EXPECT_EQ(csv.size(), 2) << csv.join(u' ').toStdString();
+
+    int finestre = 0;
+    {
+        auto f = dialogo(1, 3, 0);
+        piuDocumenti(*f);
+        const OpzioniStampaDocumenti o = f->LeggiOpzioniStampa();
+        CopioneModale copione(
+            std::vector<CopioneModale::Passo>(3, {u"FormDocXml"_s, [&](QWidget* w) {
+                                                      ++finestre;
+                                                      w->close();
+                                                  }}));
+        lavoriStampa().creaXml(o, IntervalloDocumenti(o));
+    }
+    EXPECT_EQ(finestre, 2);
+}
+
+// Issue 92: the stored FILCONAD setting for delivery notes reaches the printing dialog of the
+// delivery notes.
+TEST_F(DialogoStampaInstallazione, Issue92_TheFilconadSettingForDeliveryNotesIsTheStoredOne)
+{
+    for (const bool suDdt : {false, true}) {
+        SCOPED_TRACE(suDdt);
+        ParametriPaginaFilconad p = CaricaParametriFilconad();
+        p.FilconadSuDdtOk = suDdt;
+        ASSERT_TRUE(SalvaParametriFilconad(p).ok);
+        auto f = dialogo(2, 1, 1);
+        EXPECT_EQ(control<QPushButton>(*f, "Button_Fil1")->isVisibleTo(f.get()), suDdt);
+    }
+}
+
+namespace {
+
+/// The customers of the walk data get the fields "Codice ABI" and "Codice CAB"; the first
+/// customer's bank is 03069 09400, the others have none.
+void bancaClienti()
+{
+    QString nome = u"CLIENTI"_s;
+    std::int32_t arita = 0;
+    std::int32_t tipo = 0;
+    std::int32_t numero = 0;
+    archive::TINF_CAMPI campi{};
+    ASSERT_TRUE(archive::LeggiStrutturaArchivio(nome, arita, tipo, campi, numero));
+    const int inizio = campi[std::size_t(arita)].InizioCampo + campi[std::size_t(arita)].LunghCampo;
+    for (int i = 1; i <= 2; ++i) {
+        archive::INF_CAMPI& c = campi[std::size_t(arita + i)];
+        c.NomeCampo = i == 1 ? u"Codice ABI"_s : u"Codice CAB"_s;
+        c.InizioCampo = inizio + (i - 1) * 5;
+        c.LunghCampo = 5;
+    }
+    ASSERT_TRUE(archive::ScriviStrutturaArchivio(nome, arita + 2, tipo, campi, numero));
+    const QString file = platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaArchivi, u"CLIENTI.A1R"_s));
+    archive::RecordFile letti = archive::parseRecordFile(int(tipo), testsupport::readBytes(file));
+    ASSERT_TRUE(letti.status.ok);
+    for (archive::ArchiveRecord& r : letti.records) {
+        r.text = r.text.leftJustified(inizio - 1, ' ', true);
+        if (r.number == 1)
+            r.text += "0306909400";
+    }
+    ASSERT_TRUE(
+        platform::writeWholeFile(file, archive::formatRecordFile(int(tipo), letti.records)));
+    base::serviziAvvio().loadArchives(true);
+}
+
+}  // namespace
+
+// Issue 92: with the customers' data in the due dates the annotation lacked the customer's
+// bank, " - ABI " and " CAB " with the fields of the record.
+TEST_F(DialogoStampaInstallazione, Issue92_TheDueDatesAnnotationCarriesTheCustomersBank)
+{
+    bancaClienti();
+    base::impostazioni().OpzioneSys105 = true;
+    for (const int n : {1, 2}) {
+        auto f = dialogo(1, 1, n);
+        for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox5_Pno"})
+            control<QCheckBox>(*f, c)->setChecked(false);
+        control<QCheckBox>(*f, "CheckBox4_Sca")->setChecked(true);
+        control<QPushButton>(*f, "BitBtn6_ScarDoc")->click();
+    }
+    const QString registro = platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaScadenze, u"GSCA0001.DAT"_s));
+    const QByteArray scadenze = testsupport::readBytes(registro);
+    EXPECT_TRUE(scadenze.contains("P.IVA 09876543210 C.F. 09876543210 - ABI 03069 CAB 09400"))
+        << scadenze.toStdString() << messaggi().toStdString();
+    // Verdi's record has no bank: nothing of it.
+    EXPECT_TRUE(scadenze.contains("P.IVA 01122334455 C.F. 01122334455"));
+    EXPECT_FALSE(scadenze.contains("01122334455 C.F. 01122334455 - ABI"));
+}
+
+// Issue 92: "Crea anche il PDF" (ticked for an invoice never printed) made its PDF after
+// "Stampa" and "-> PDF" only; "Contabilizza", "Magazzino", the posting after a PEC sending and
+// a "Stampa" whose printer dialog was cancelled left it out.
+TEST_F(DialogoStampaInstallazione, Issue92_ThePdfTooFollowsPostingStockPecAndACancelledPrint)
+{
+    shell::statoProgramma().ComandiRiservatiOk = true;
+    base::impostazioni().OpzioneSys171 = true;  // PEC sending
+    base::impostazioni().OpzioneSys192 = true;  // marked as loaded on the portal
+    ParametriDocumento p = leggiParametri(0);
+    p.numero[483] = 1;  // post after PEC sending
+    ASSERT_TRUE(SalvaParametriDocumento(docstore::NomeFileSysDoc(1, 0), p));
+    sceltaStampanteDocumenti() = [](QPrinter&) { return false; };
+    const QString cartella = base::CartellaDocPdf(base::CartellaScambioEspansa());
+    struct Caso {
+        const char* comando;
+        int documento;
+    };
+    for (const Caso k : {Caso{"BitBtn6_ScarDoc", 1}, Caso{"Button_SoloMag", 2},
+                         Caso{"BitBtn1_St", 3}, Caso{"Button_pec", 1}}) {
+        SCOPED_TRACE(k.comando);
+        QDir(cartella).removeRecursively();
+        auto f = dialogo(1, 1, k.documento);
+        ASSERT_TRUE(control<QCheckBox>(*f, "CheckBox14")->isChecked());
+        for (const char* c : {"CheckBox2_Eco", "CheckBox4_Sca", "CheckBox5_Pno"})
+            control<QCheckBox>(*f, c)->setChecked(false);
+        control<QCheckBox>(*f, "CheckBox1_Mag")->setChecked(true);
+        auto* comando = control<QPushButton>(*f, k.comando);
+        ASSERT_TRUE(comando->isVisibleTo(f.get()) && comando->isEnabled());
+        comando->click();
+        EXPECT_EQ(QDir(cartella).entryList({u"*.pdf"_s}, QDir::Files).size(), 1)
+            << messaggi().toStdString();
+    }
+}
+
+// Issue 92: "Crea Filconad" wrote the file straight away; it goes through the document's
+// preview (shown, but for mode 9) with the grouping box off, then the PDF-too step follows, and
+// the commands are named by the layout type's file word.
+TEST_F(DialogoStampaInstallazione, Issue92_TheFilconadCommandGoesThroughThePreview)
+{
+    ParametriPaginaFilconad par = CaricaParametriFilconad();
+    par.CodiceFornitoreGdo = u"12345"_s;
+    ASSERT_TRUE(SalvaParametriFilconad(par).ok);
+    const QString pdf = base::CartellaDocPdf(base::CartellaScambioEspansa());
+    struct Caso {
+        int modo;
+        const char* comando;
+        bool finestra;
+    };
+    for (const Caso k : {Caso{1, "Button_Fil1", true}, Caso{9, "Button_Fil2", false}}) {
+        SCOPED_TRACE(k.comando);
+        QDir(pdf).removeRecursively();
+        auto f = dialogoConPagine(1, k.modo, 1);
+        EXPECT_EQ(control<QPushButton>(*f, "Button_Fil1")->text(), u"Crea Filconad"_s);
+        EXPECT_EQ(control<QPushButton>(*f, "Button_Fil2")->text(), u"Filconad"_s);
+        EXPECT_EQ(control<QPushButton>(*f, "Button_Fil1")->toolTip(),
+                  u"Consente di creare il Filconad del documento attivo nell’apposita cartella"_s);
+        auto* raggruppa = control<QCheckBox>(*f, "CheckBox_RaggrArtAtt");
+        raggruppa->setChecked(k.modo == 1);
+        bool raggruppataNellAnteprima = true;
+        int finestre = 0;
+        CopioneModale copione({{u"FormAntpSt"_s, [&](QWidget* w) {
+                                    ++finestre;
+                                    raggruppataNellAnteprima = raggruppa->isChecked();
+                                    w->close();
+                                }}});
+        m_rec.answers = {base::RispostaSi};  // "Confermi esportazione su Filconad ..."
+        auto* comando = control<QPushButton>(*f, k.comando);
+        ASSERT_TRUE(comando->isVisibleTo(f.get()));
+        comando->click();
+        EXPECT_EQ(finestre, k.finestra ? 1 : 0);
+        if (k.finestra)
+            EXPECT_FALSE(raggruppataNellAnteprima);
+        EXPECT_EQ(raggruppa->isChecked(), k.modo == 1);
+        EXPECT_TRUE(QFileInfo::exists(f->findChild<PaginaFilconad*>()->fileFilconad()))
+            << messaggi().toStdString();
+        // Invoice 1 was never printed: "Crea anche il PDF" is ticked in mode 1 only.
+        EXPECT_EQ(QDir(pdf).entryList({u"*.pdf"_s}, QDir::Files).size(), k.modo == 1 ? 1 : 0);
+    }
+}
+
+// Issue 92: the FILCONAD mail opened with "A:" empty and the type's saved mail, and neither it
+// nor the document mails gave the e-mail dialog the customer's record, so "Modelli" was
+// hidden.
+TEST_F(DialogoStampaInstallazione, Issue92_TheMailsGoToTheCustomerWithItsRecord)
+{
+    ParametriPaginaFilconad par = CaricaParametriFilconad();
+    par.CodiceFornitoreGdo = u"12345"_s;
+    ASSERT_TRUE(SalvaParametriFilconad(par).ok);
+    mail::DatiEmail salvata;
+    salvata.oggetto = u"Il file Filconad del mese"_s;
+    ASSERT_TRUE(
+        mail::SalvaFileDatiEmail(base::NomeFileSysUtente(u"DatiEmailFilconad"_s, u"dat"_s), salvata)
+            .ok);
+    auto f = dialogoConPagine(1, 1, 1);
+    // The FILCONAD file of invoice 1 first.
+    m_rec.answers = {base::RispostaSi};
+    {
+        CopioneModale copione({{u"FormAntpSt"_s, [](QWidget* w) { w->close(); }}});
+        control<QPushButton>(*f, "Button_Fil1")->click();
+    }
+    ASSERT_TRUE(QFileInfo::exists(f->findChild<PaginaFilconad*>()->fileFilconad()));
+
+    struct Caso {
+        const char* comando;
+        const char16_t* oggetto;  ///< of the saved mail the dialog opens with; null: any
+    };
+    for (const Caso k :
+         {Caso{"Button_EmailFil2", u"Il file Filconad del mese"}, Caso{"Button_Email", nullptr}}) {
+        SCOPED_TRACE(k.comando);
+        QString a;
+        QString oggetto;
+        bool modelli = false;
+        CopioneModale copione(
+            {{u"FormEmail"_s, [&](QWidget* w) {
+                  a = w->findChild<QLineEdit*>(u"Edit_A"_s)->text();
+                  oggetto = w->findChild<QLineEdit*>(u"Edit_Ogg"_s)->text();
+                  modelli = w->findChild<QPushButton*>(u"Button_Modelli"_s)->isVisibleTo(w);
+                  w->close();
+              }}});
+        control<QPushButton>(*f, k.comando)->click();
+        EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
+        EXPECT_EQ(a, u"amministrazione@bianchi.it"_s);
+        if (k.oggetto)
+            EXPECT_TRUE(oggetto.startsWith(QString::fromUtf16(k.oggetto))) << oggetto.toStdString();
+        EXPECT_TRUE(modelli);
+    }
+}
