@@ -8,7 +8,7 @@ namespace base::ui {
 template <class Vista>
 bool CelleModificabili<Vista>::modificabile() const
 {
-    return this->editTriggers() != QAbstractItemView::NoEditTriggers;
+    return tastiInSolaLettura || this->editTriggers() != QAbstractItemView::NoEditTriggers;
 }
 
 template <class Vista>

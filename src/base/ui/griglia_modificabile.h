@@ -35,8 +35,8 @@ struct CellaLasciata {
 /// (ditto shortcuts, normalising a code, refusing a value with its message) goes in regole;
 /// it runs after the editor has written its text and is gone, so a message it shows can
 /// take the focus safely. Esc in an open editor only cancels the edit.
-/// While the grid takes no edits (NoEditTriggers), Enter and Tab are Qt's own: Enter emits
-/// activated for the window.
+/// While the grid takes no edits (NoEditTriggers), Enter and Tab are Qt's own (Enter emits
+/// activated for the window) unless tastiInSolaLettura is set.
 template <class Vista>
 class CelleModificabili : public Vista {
 public:
@@ -52,6 +52,8 @@ public:
     /// Asked first on a double click on a cell; true when it took the click (a chooser), so
     /// no editor opens.
     std::function<bool(const QModelIndex& cella)> doppioClic;
+    /// Enter and Tab run the rules and the moves above also while the grid takes no edits.
+    bool tastiInSolaLettura = false;
 
     /// Writes and closes an open editor and runs the rules on its cell, as a click elsewhere
     /// would: a command that does not take the focus acts on what the user typed. false when
