@@ -224,25 +224,6 @@ QString UscitaCellaScadenze(int colonna, const QString& testo, int tipoArr)
     }
 }
 
-bool CellaScadenzeAccettabile(int colonna, const QString& testo, int tipoArr)
-{
-    if (testo.trimmed().isEmpty())
-        return true;
-    int g = 0;
-    int m = 0;
-    int a = 0;
-    double x = 0;
-    switch (colonna) {
-        case ColDataSc:
-        case ColDataPagSc:
-            return dataValida(testo, g, m, a);
-        case ColImportoSc:
-            return base::TestoInNumeroOk(testo, x, tipoArr);
-        default:
-            return true;
-    }
-}
-
 TotaliScadenze CalcolaTotaliScadenze(const GrigliaScadenze& g, int rigaCorrente, int tipoArr)
 {
     TotaliScadenze t;

@@ -53,9 +53,6 @@ void RiempiGriglieScadenze(const std::vector<RecGSCA>& lista, GrigliaScadenze& v
 /// amounts re-formatted, blank for zero; types upper case; the paid mark "P" or blank).
 /// Column 0 follows the date (recompute it with GiornoScadenza).
 [[nodiscard]] QString UscitaCellaScadenze(int colonna, const QString& testo, int tipoArr);
-/// Whether a cell's text after its rule can be saved: a date column blank or a date that
-/// exists, the amount blank or a number.
-[[nodiscard]] bool CellaScadenzeAccettabile(int colonna, const QString& testo, int tipoArr);
 
 struct TotaliScadenze {
     int nPagate = 0;

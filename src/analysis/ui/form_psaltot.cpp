@@ -239,8 +239,6 @@ bool TFormpSalTot::lasciaCella(const base::ui::CellaLasciata& c)
         TotaliGruppiConti();
     } else if (col == 4 && c.cambiata) {
         TotaliGruppiConti();
-        double x = 0;
-        return base::TestoInNumeroOk(g.cell(4, riga), x, base::impostazioni().TipoArrImportiPN);
     }
     return true;
 }

@@ -46,8 +46,7 @@ private:
     void creaGriglia();
     QVBoxLayout* creaLato();
     void larghezzeColonne();
-    /// The group letter upper-cased and the group totals again; false for a balance that is
-    /// not a number.
+    /// The group letter upper-cased and the group totals again.
     bool lasciaCella(const base::ui::CellaLasciata& c);
 
     QTableWidget* m_griglia;

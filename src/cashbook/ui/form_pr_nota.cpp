@@ -296,7 +296,9 @@ bool TFormPrNota::lasciaCella(const base::ui::CellaLasciata& c)
     if (riga < PrimaRigaRiepilogo)
         return true;
     report::RipetiCellaJvSgRC(*m_dati, col, riga, PrimaRigaRiepilogo);
-    return ConfermaCellaRiepilogo(*m_dati, col, riga);
+    // A refused day or amount keeps its text and its message; Enter moves on all the same.
+    (void)ConfermaCellaRiepilogo(*m_dati, col, riga);
+    return true;
 }
 
 void TFormPrNota::resizeEvent(QResizeEvent* event)

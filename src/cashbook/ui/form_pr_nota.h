@@ -49,7 +49,7 @@ protected:
 private:
     bool salva();
     void impostaRigaTitoli();
-    /// The ditto shortcuts and the check of a day or an amount; false when refused.
+    /// The ditto shortcuts and the check of a day or an amount.
     bool lasciaCella(const base::ui::CellaLasciata& c);
 
     base::ui::GrigliaModificabile* m_griglia;

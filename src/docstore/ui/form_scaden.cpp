@@ -442,7 +442,6 @@ bool TFormScaden::lasciaCella(QTableWidget* t, const base::ui::CellaLasciata& c)
         return true;
     const int riga = c.cella.row();
     const int colonna = c.cella.column();
-    bool accettata = true;
     // The leave-cell rule runs on a cell whose text the user changed.
     if (c.cambiata) {
         segnaModificato();
@@ -452,7 +451,6 @@ bool TFormScaden::lasciaCella(QTableWidget* t, const base::ui::CellaLasciata& c)
         const QString nuovo = UscitaCellaScadenze(colonna, testo, m_tipoArr);
         if (nuovo != testo)
             setCella(t, colonna, riga, nuovo);
-        accettata = CellaScadenzeAccettabile(colonna, nuovo, m_tipoArr);
         if (colonna == ColDataSc) {
             setCella(t, ColGiornoSc, riga, GiornoScadenza(nuovo, m_chiaveLavoro));
             coloraRiga(t, riga);
@@ -461,10 +459,10 @@ bool TFormScaden::lasciaCella(QTableWidget* t, const base::ui::CellaLasciata& c)
             aggiornaTotali();
         aggiornaPulsanti();
     }
-    if (accettata && c.fine == base::ui::FineCella::Invio && t == m_jvSg &&
+    if (c.fine == base::ui::FineCella::Invio && t == m_jvSg &&
         (colonna == ColImportoSc || colonna == ColNoteSc))
         aggiornaTotali();
-    return accettata;
+    return true;
 }
 
 QModelIndex TFormScaden::dopoInvio(QTableWidget* t, const QModelIndex& c) const
