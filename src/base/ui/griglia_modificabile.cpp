@@ -202,14 +202,8 @@ bool CelleModificabili<Vista>::lascia(const CellaLasciata& c)
 template <class Vista>
 QModelIndex CelleModificabili<Vista>::predefinita(const CellaLasciata& c)
 {
-    if (c.fine == FineCella::Invio) {
-        const QAbstractItemModel* m = c.cella.model();
-        if (c.cella.column() + 1 < m->columnCount(c.cella.parent()))
-            return c.cella.siblingAtColumn(c.cella.column() + 1);
-        if (c.cella.row() + 1 < m->rowCount(c.cella.parent()))
-            return m->index(c.cella.row() + 1, 0, c.cella.parent());
+    if (c.fine == FineCella::Invio)
         return {};
-    }
     if (!this->tabKeyNavigation())
         return {};
     if (this->currentIndex() != c.cella)

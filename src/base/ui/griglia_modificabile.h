@@ -45,9 +45,9 @@ public:
     /// The rules on the cell left, its text already in the grid. false: the value is refused
     /// and the cursor stays on the cell.
     std::function<bool(const CellaLasciata&)> regole;
-    /// Where Enter takes the cursor once the rules accepted the cell; an invalid index stays.
-    /// Without it: the next column, from the last to the first of the next row. Tab and
-    /// Shift+Tab move as Qt does; a cell left otherwise stays where the user went.
+    /// Where Enter takes the cursor once the rules accepted the cell; an invalid index (and
+    /// no function) stays. Tab and Shift+Tab move as Qt does; a cell left otherwise stays
+    /// where the user went.
     std::function<QModelIndex(const QModelIndex& cella)> dopoInvio;
     /// Asked first on a double click on a cell; true when it took the click (a chooser), so
     /// no editor opens.

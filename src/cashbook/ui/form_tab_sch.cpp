@@ -87,6 +87,12 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
         lasciaCella(c);
         return true;
     };
+    // To the next column, from the last to the first of the next row.
+    m_griglia->dopoInvio = [this](const QModelIndex& c) {
+        if (c.column() + 1 < m_griglia->columnCount())
+            return c.siblingAtColumn(c.column() + 1);
+        return m_griglia->model()->index(c.row() + 1, 0);
+    };
     connect(m_griglia, &QTableWidget::cellDoubleClicked, this, [this] {
         m_confermato = true;
         accept();

@@ -79,8 +79,6 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
                 lasciaCella(k, c.cella.row(), c.cella.column());
             return true;
         };
-        // Enter stays on the cell; Tab moves on.
-        tabella->dopoInvio = [](const QModelIndex&) { return QModelIndex(); };
         QStringList intestazioni;
         for (const QString& t : IntestazioniColonneFilconad())
             intestazioni.append(t);
