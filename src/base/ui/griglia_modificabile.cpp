@@ -46,10 +46,10 @@ void CelleModificabili<Vista>::keyPressEvent(QKeyEvent* event)
                                ? FineCella::TabIndietro
                                : FineCella::Tab;
     if (m_editor) {
-        (void)termina(fine);
+        (void)termina(fine, event->modifiers());
         return;
     }
-    (void)lascia({this->currentIndex(), fine, false, false});
+    (void)lascia({this->currentIndex(), fine, false, false, event->modifiers()});
 }
 
 template <class Vista>
@@ -75,16 +75,17 @@ bool CelleModificabili<Vista>::eventFilter(QObject* oggetto, QEvent* evento)
         switch (tasto->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
-                (void)termina(FineCella::Invio);
+                (void)termina(FineCella::Invio, tasto->modifiers());
                 return true;
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
                 if (altri)
                     break;
-                (void)termina(tasto->key() == Qt::Key_Backtab ||
-                                      tasto->modifiers() & Qt::ShiftModifier
-                                  ? FineCella::TabIndietro
-                                  : FineCella::Tab);
+                (void)termina(
+                    tasto->key() == Qt::Key_Backtab || tasto->modifiers() & Qt::ShiftModifier
+                        ? FineCella::TabIndietro
+                        : FineCella::Tab,
+                    tasto->modifiers());
                 return true;
             case Qt::Key_Escape:
                 annulla();
@@ -120,10 +121,10 @@ void CelleModificabili<Vista>::closeEditor(QWidget* editor, QAbstractItemDelegat
         chiudi(editor, hint);
         return;
     }
-    const CellaLasciata c = lasciata(FineCella::Altrove);
+    const CellaLasciata c = lasciata(FineCella::Altrove, {});
     const QPersistentModelIndex cella = c.cella;
     chiudi(editor, QAbstractItemDelegate::NoHint);
-    (void)lascia({cella, c.fine, c.scritta, c.cambiata});
+    (void)lascia({cella, c.fine, c.scritta, c.cambiata, c.modificatori});
 }
 
 template <class Vista>
@@ -133,23 +134,24 @@ bool CelleModificabili<Vista>::confermaEditor()
 }
 
 template <class Vista>
-bool CelleModificabili<Vista>::termina(FineCella fine)
+bool CelleModificabili<Vista>::termina(FineCella fine, Qt::KeyboardModifiers modificatori)
 {
     QWidget* editor = m_editor;
     const QPersistentModelIndex cella = m_cella;
     commitData(editor);
-    const CellaLasciata c = lasciata(fine);
+    const CellaLasciata c = lasciata(fine, modificatori);
     if (m_editor == editor)
         chiudi(editor, QAbstractItemDelegate::NoHint);
-    return lascia({cella, c.fine, c.scritta, c.cambiata});
+    return lascia({cella, c.fine, c.scritta, c.cambiata, c.modificatori});
 }
 
 template <class Vista>
-CellaLasciata CelleModificabili<Vista>::lasciata(FineCella fine) const
+CellaLasciata CelleModificabili<Vista>::lasciata(FineCella fine,
+                                                 Qt::KeyboardModifiers modificatori) const
 {
     const QModelIndex cella = m_cella;
     const bool cambiata = m_scritto && cella.isValid() && cella.data(Qt::EditRole) != m_testoPrima;
-    return {cella, fine, m_scritto, cambiata};
+    return {cella, fine, m_scritto, cambiata, modificatori};
 }
 
 template <class Vista>
@@ -187,7 +189,7 @@ bool CelleModificabili<Vista>::lascia(const CellaLasciata& c)
     }
     if (c.fine == FineCella::Altrove || !cella.isValid())
         return true;
-    const CellaLasciata ora{cella, c.fine, c.scritta, c.cambiata};
+    const CellaLasciata ora{cella, c.fine, c.scritta, c.cambiata, c.modificatori};
     const QModelIndex dove =
         c.fine == FineCella::Invio && dopoInvio ? dopoInvio(cella) : predefinita(ora);
     if (dove.isValid()) {

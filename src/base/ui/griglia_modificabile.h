@@ -29,6 +29,8 @@ struct CellaLasciata {
     bool scritta = false;
     /// ... and the text differs from the one the cell had when the editor opened.
     bool cambiata = false;
+    /// The modifier keys held with Enter or Tab.
+    Qt::KeyboardModifiers modificatori;
 };
 
 /// A table view or widget whose cells are edited. What a window does when a cell is left
@@ -74,11 +76,11 @@ protected:
 private:
     bool modificabile() const;
     /// Writes the editor's text, closes it and applies the rules and the move of fine.
-    bool termina(FineCella fine);
+    bool termina(FineCella fine, Qt::KeyboardModifiers modificatori = {});
     /// Closes the editor without writing (Esc).
     void annulla();
     void chiudi(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
-    CellaLasciata lasciata(FineCella fine) const;
+    CellaLasciata lasciata(FineCella fine, Qt::KeyboardModifiers modificatori) const;
     bool lascia(const CellaLasciata& c);
     QModelIndex predefinita(const CellaLasciata& c);
 
