@@ -190,8 +190,9 @@ bool CelleModificabili<Vista>::lascia(const CellaLasciata& c)
     if (c.fine == FineCella::Altrove || !cella.isValid())
         return true;
     const CellaLasciata ora{cella, c.fine, c.scritta, c.cambiata, c.modificatori};
-    const QModelIndex dove =
-        c.fine == FineCella::Invio && dopoInvio ? dopoInvio(cella) : predefinita(ora);
+    const QModelIndex dove = c.fine == FineCella::Invio && dopoInvio ? dopoInvio(cella)
+                             : c.fine == FineCella::Tab && dopoTab   ? dopoTab(cella)
+                                                                     : predefinita(ora);
     if (dove.isValid()) {
         if (dove != this->currentIndex())
             this->setCurrentIndex(dove);

@@ -51,6 +51,8 @@ public:
     /// no function) stays. Tab and Shift+Tab move as Qt does; a cell left otherwise stays
     /// where the user went.
     std::function<QModelIndex(const QModelIndex& cella)> dopoInvio;
+    /// Where Tab takes the cursor, when the window moves it otherwise than Qt.
+    std::function<QModelIndex(const QModelIndex& cella)> dopoTab;
     /// Asked first on a double click on a cell; true when it took the click (a chooser), so
     /// no editor opens.
     std::function<bool(const QModelIndex& cella)> doppioClic;
