@@ -74,7 +74,7 @@ TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(li
     m_griglia->setObjectName(u"StringGrid1"_s);
     // Enter repeats the entry above into a "+" and goes down the same column.
     griglia->regole = [this](const base::ui::CellaLasciata& c) {
-        if (c.cella.column() == 1 && (c.fine == base::ui::FineCella::Invio || c.cambiata))
+        if (c.cella.column() == 1 && c.fine == base::ui::FineCella::Invio)
             report::ui::RipetiCellaJvSgRC(m_griglia, 1, c.cella.row() + 1, 1);
         return true;
     };

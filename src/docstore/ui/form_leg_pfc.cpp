@@ -62,7 +62,7 @@ TFormLegPfc::TFormLegPfc(QWidget* parent) : QDialog(parent)
     // Enter repeats the name above into a "+" and goes to the next row, also while viewing.
     griglia->tastiInSolaLettura = true;
     griglia->regole = [this](const base::ui::CellaLasciata& c) {
-        if (c.fine == base::ui::FineCella::Invio || c.cambiata)
+        if (c.fine == base::ui::FineCella::Invio)
             report::ui::RipetiCellaJvSgRC(m_stringGrid1, ColNomeLista, c.cella.row() + 1, 1);
         return true;
     };

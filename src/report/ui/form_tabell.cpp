@@ -108,6 +108,7 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     m_jvSgAus = new QTableWidget(this);
     m_jvSgAus->setObjectName(u"JvSg_Aus"_s);
     m_jvSgAus->hide();
+    m_jvSgAus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_labelFont = new QLabel(this);
     m_labelFont->setObjectName(u"Label_font"_s);
     m_labelFont->setFont(QFont(u"Arial"_s, 8));
