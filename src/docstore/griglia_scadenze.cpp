@@ -53,6 +53,11 @@ QString dataNormalizzata(const QString& testo)
     // A text that does not read gets its error from NormalizzaData.
     if (!base::TestoInData(base::TogliPrefissoData(testo), g, m, a))
         return base::NormalizzaData(testo);
+    // A day or month that does not exist is not put right into another date.
+    if (!QDate(base::AnnoQuattroCifre(a), m, g).isValid()) {
+        base::ErroreTrPiuTr(u"Data \""_s, testo, u"\" errata"_s);
+        return testo;
+    }
     const QString n = base::NormalizzaData(testo);
     if (!dataValida(n, g, m, a)) {
         base::ErroreTrPiuTr(u"Data \""_s, testo, u"\" errata"_s);
@@ -301,7 +306,8 @@ void TrasferisciAnnoSuccessivo(RigaScadenze& r, int chiaveLavoro)
 }
 
 ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
-                                    const GrigliaScadenze& nascoste, int tipoArr)
+                                    const GrigliaScadenze& nascoste, int tipoArr,
+                                    const QStringList& illegibili)
 {
     ScadenzeDaGriglia s;
     const GrigliaScadenze* griglie[] = {&visibili, &nascoste};
@@ -328,8 +334,9 @@ ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
             v.SM = std::uint16_t(m);
             v.SA = std::uint16_t(a);
             v.Rd = base::ChiaveData31(g, m, a);
-            bool errore = false;
-            if (!r[ColImportoSc].trimmed().isEmpty())
+            // A line of the file that did not read stays refused, whatever else reads it.
+            bool errore = illegibili.contains(r[ColImportoSc].trimmed());
+            if (!errore && !r[ColImportoSc].trimmed().isEmpty())
                 v.IMPORTO = base::TestoInNumeroErr(r[ColImportoSc], tipoArr, errore);
             if (errore) {
                 s.lista.clear();
@@ -363,11 +370,15 @@ ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
 platform::Result SalvaGriglieScadenze(const GrigliaScadenze& visibili,
                                       const GrigliaScadenze& nascoste, const QString& titolo)
 {
+    StatoScadenze& st = statoScadenze();
+    QStringList illegibili;
+    for (const RecGSCA& v : st.ListaScadenze)
+        if (!v.importoIllegibile.isEmpty())
+            illegibili << v.importoIllegibile;
     ScadenzeDaGriglia s =
-        ScadenzeDaGriglie(visibili, nascoste, base::impostazioni().TipoArrScadenze);
+        ScadenzeDaGriglie(visibili, nascoste, base::impostazioni().TipoArrScadenze, illegibili);
     if (!s.esito)
         return s.esito;
-    StatoScadenze& st = statoScadenze();
     std::vector<RecGSCA> prima = std::move(st.ListaScadenze);
     st.ListaScadenze = std::move(s.lista);
     const platform::Result r = SalvaScadenze();

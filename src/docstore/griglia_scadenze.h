@@ -8,6 +8,7 @@
 #include "platform/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -87,9 +88,11 @@ struct ScadenzeDaGriglia {
     platform::Result esito;
 };
 /// The register rebuilt from the visible grid then the hidden one, in grid order; rows with a
-/// blank description are left out.
+/// blank description are left out. illegibili: the texts the register's file held where an
+/// amount did not read; a cell still showing one is refused as a bad number.
 [[nodiscard]] ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
-                                                  const GrigliaScadenze& nascoste, int tipoArr);
+                                                  const GrigliaScadenze& nascoste, int tipoArr,
+                                                  const QStringList& illegibili = {});
 
 /// Rebuilds ListaScadenze from the grids and writes it (SalvaScadenze); logs "Mod. " +
 /// titolo. A grid that does not read, or a failed write, leaves the register file and the

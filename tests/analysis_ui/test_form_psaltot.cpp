@@ -74,6 +74,45 @@ TEST_F(FormSalTotTest, ListsTheAccountsUpToTheActiveMonthAndTotalsTheGroups)
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
+TEST_F(FormSalTotTest, Issue87_AGroupLetterOrABalanceTypedCountsOnTheFirstEnterOrTab)
+{
+    base::ultima().GruppiSaldiTotali = u"AAAA"_s;
+    analysis::ui::TFormpSalTot f;
+    f.prepara();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QTableWidget* g = f.griglia();
+    const auto totale = [&f](char16_t gruppo) {
+        return f.findChild<QLabel*>(u"LabelTot"_s + QChar(gruppo))->text();
+    };
+    // Typed into the cell's editor, as a user does, and ended with the key.
+    const auto digita = [g](int riga, int col, const QString& testo, Qt::Key fine) {
+        QApplication::setActiveWindow(g->window());
+        g->setFocus();
+        report::ui::GrigliaWidget(g).setCurrent(col, riga);
+        for (const QChar c : testo)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), fine);
+    };
+    EXPECT_EQ(totale(u'A'), u"15,00"_s);
+    digita(1, 5, u"b"_s, Qt::Key_Return);
+    EXPECT_EQ(cella(f, 5, 1), u"B"_s);
+    EXPECT_EQ(totale(u'B'), u"100,00"_s) << "the first Enter counts the letter";
+    EXPECT_DOUBLE_EQ(f.totali()[1], 100) << "and the print takes it";
+    digita(2, 5, u"c"_s, Qt::Key_Tab);
+    EXPECT_EQ(cella(f, 5, 2), u"C"_s);
+    EXPECT_EQ(totale(u'C'), u"-100,00"_s);
+
+    // A balance is edited too: a number counts in its group, anything else is refused.
+    digita(3, 4, u"20"_s, Qt::Key_Return);
+    EXPECT_EQ(totale(u'A'), u"20,00"_s);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    digita(4, 4, u"abc"_s, Qt::Key_Return);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Importo errato"_s});
+    EXPECT_EQ(cella(f, 4, 4), u"abc"_s);
+    EXPECT_EQ(totale(u'A'), u"20,00"_s) << "the bad balance counts 0";
+}
+
 TEST_F(FormSalTotTest, EntryRestoresTheActiveAccount)
 {
     cashbook::statoContoAttivo().MeseAttivo = 1;

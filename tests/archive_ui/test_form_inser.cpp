@@ -119,7 +119,8 @@ protected:
         QTableWidget* g = griglia(f);
         g->setCurrentCell(riga, 2);
         g->editItem(g->item(riga, 2));
-        auto* editor = g->findChild<QLineEdit*>();
+        // The cell's own editor: one closed before may wait for its deletion.
+        auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, testo);

@@ -18,6 +18,7 @@
 #include "report/ui/form_tabell.h"
 #include "report_ui/copione_modale.h"
 #include "shell/ui/contratto_finestra.h"
+#include "support/digita_cella.h"
 #include "support/file_bytes.h"
 
 #include <QCheckBox>
@@ -437,9 +438,9 @@ TEST_F(FormFattStTest, InstalmentsPageComputesTypesAndCopiesIntoARegister)
     EXPECT_EQ(griglia->item(2, 2)->text(), u"10/04/2024"_s);
 
     // A typed date and amount are normalised; the fourth instalment joins the others.
-    griglia->item(3, 2)->setText(u"1/5/24"_s);
-    griglia->item(3, 3)->setText(u"12"_s);
-    griglia->item(3, 4)->setText(u"p"_s);
+    ASSERT_TRUE(testsupport::digitaCella(griglia, 3, 2, u"1/5/24"_s));
+    ASSERT_TRUE(testsupport::digitaCella(griglia, 3, 3, u"12"_s, Qt::Key_Tab));
+    ASSERT_TRUE(testsupport::digitaCella(griglia, 3, 4, u"p"_s));
     EXPECT_EQ(griglia->item(3, 2)->text(), u"01/05/2024"_s);
     EXPECT_EQ(griglia->item(3, 1)->text(), u"Mer"_s);
     EXPECT_EQ(griglia->item(3, 3)->text(), u"12,00"_s);

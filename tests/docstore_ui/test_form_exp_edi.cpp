@@ -18,6 +18,7 @@
 #include "shell/avvio_programma.h"
 #include "shell/ui/installa.h"
 #include "support/control.h"
+#include "support/digita_cella.h"
 #include "support/file_bytes.h"
 #include "support/test_env.h"
 
@@ -150,9 +151,9 @@ TEST_F(FinestraEdi, SenderDataAreTypedSavedAndReadBack)
         EXPECT_EQ(g->item(8, 0)->text(), u"Destinatario$Tp (odf-BGM 57-92)"_s);
         EXPECT_EQ(g->item(8, 1)->text(), u"20"_s);
         EXPECT_EQ(g->item(8, 2)->text(), u"Codice destinatario EDI"_s);
-        g->item(0, 1)->setText(u"34"_s);
+        ASSERT_TRUE(testsupport::digitaCella(g, 0, 1, u"34"_s));
         EXPECT_EQ(g->item(0, 1)->text(), QString());
-        g->item(1, 1)->setText(u"5"_s);
+        ASSERT_TRUE(testsupport::digitaCella(g, 1, 1, u"5"_s, Qt::Key_Tab));
         QTest::mouseClick(control<QPushButton>(f, "BitBtn_Salva1"), Qt::LeftButton);
         EXPECT_FALSE(f.isVisible());
     });

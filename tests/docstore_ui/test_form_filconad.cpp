@@ -232,8 +232,7 @@ TEST_F(FinestreFilconad, EditorEditsARowSavesAndLeavesWithEscape)
     EXPECT_EQ(cella(testata, 1, 1), u"3"_s);
 
     // A width typed into row 2 moves the positions of the rows below it.
-    testata->setCurrentCell(1, 3);
-    testata->item(1, 3)->setText(u" 007 "_s);
+    digita(testata, 1, 3, u" 007 "_s, Qt::Key_Return, true);
     EXPECT_EQ(cella(testata, 1, 3), u"7"_s);
     EXPECT_EQ(cella(testata, 1, 2), u"9"_s);
     EXPECT_EQ(cella(testata, 2, 1), u"10"_s);
@@ -242,8 +241,7 @@ TEST_F(FinestreFilconad, EditorEditsARowSavesAndLeavesWithEscape)
     auto* arr = control<QPushButton>(f, "BitBtnArrTrasf");
     EXPECT_TRUE(arr->isVisibleTo(&f));
     EXPECT_EQ(arr->text(), u"Arrotond."_s);
-    testata->item(1, 4)->setText(u" d"_s);
-    testata->setCurrentCell(1, 4);
+    digita(testata, 1, 4, u" d"_s, Qt::Key_Return, true);
     EXPECT_EQ(cella(testata, 1, 4), u"D"_s);
     EXPECT_EQ(arr->text(), u"Trasf. Data"_s);
 
@@ -364,6 +362,32 @@ TEST_F(FinestreFilconad, EditorTabAndEnterRunTheDittoShortcutsAndTidyTheCell)
             EXPECT_EQ(testata->currentColumn(), c.colonna + 1);
         else
             EXPECT_EQ(testata->currentColumn(), c.colonna);
+        f.close();
+    }
+}
+
+TEST_F(FinestreFilconad, Issue87_APlusInTheWidthTakesTheWidthAboveBeforeAnyCheck)
+{
+    TracciatoFilconad t = TracciatoFilconadPredefinito(CreaCatalogoCampiFilconad({}));
+    GrigliaFilconad& g = t.griglie[0];
+    g[1][ColLunghezza] = u"3"_s;
+    g[2][ColLunghezza] = u"5"_s;
+    const QString p = percorso(u"Ditto.pfc"_s);
+    ASSERT_TRUE(SalvaTracciatoFilconad(p, t).ok);
+    for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tasto == Qt::Key_Return ? "Enter" : "Tab");
+        m_rec.clear();
+        TFormModPfc f(p);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        auto* testata = control<QTableWidget>(f, "StringGrid1_Test");
+        testata->setFocus();
+        testata->setCurrentCell(2, ColLunghezza);
+        // The key opens the cell's editor, which takes the next one.
+        QTest::keyClick(testata, Qt::Key_Plus);
+        QTest::keyClick(QApplication::focusWidget(), tasto);
+        EXPECT_EQ(cella(testata, 2, ColLunghezza), u"5"_s);
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
         f.close();
     }
 }

@@ -24,6 +24,7 @@
 #include "shell/ui/colonne_griglia.h"
 #include "shell/ui/gruppo_radio.h"
 #include "shell/ui/installa.h"
+#include "support/caselle_reali.h"
 #include "support/child_process.h"
 #include "support/control.h"
 #include "support/file_bytes.h"
@@ -587,4 +588,113 @@ TEST_F(FinestraScadenze, Issue91_TheOptimiseButtonSwitchesAutomaticWidthsThatFol
     scrivi(u"breve"_s);
     EXPECT_EQ(g->columnWidth(ColDescrizioneSc), 90);
     f.hide();
+}
+
+namespace {
+
+/// Types into the current cell as a user does: the keys go to the grid, whose first key opens
+/// the editor; the last key (Enter, Tab) goes to whatever has the focus then.
+void scriviCella(QTableWidget* g, int r, int c, const QString& testo, Qt::Key fine)
+{
+    // A box closed gives the window back its activation, as the window system does.
+    QApplication::setActiveWindow(g->window());
+    g->setFocus();
+    g->setCurrentCell(r, c);
+    const auto fuoco = [g] {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(g);
+    };
+    for (const QChar c : testo)
+        QTest::keyClicks(fuoco(), QString(c));
+    QTest::keyClick(fuoco(), fine);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST_F(FinestraScadenze, Issue87_BoxesOfACellLeftWithEnterLeaveTheProgramAliveAndMoveOneCell)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(tasto == Qt::Key_Return ? "boxes closed with Enter" : "with Esc");
+        testsupport::CaselleReali caselle(tasto);
+        base::setPresenter(&caselle);
+        docstore::ui::TFormScaden f(true, false, QString());
+        f.show();
+        QApplication::setActiveWindow(&f);
+        auto* g = control<QTableWidget>(f, "JvSg");
+        scriviCella(g, 1, 1, u"10/06/2024"_s, Qt::Key_Return);
+        EXPECT_EQ(g->currentRow(), 1);
+        EXPECT_EQ(g->currentColumn(), 2) << "Enter moves one cell";
+        scriviCella(g, 1, 2, u"Rata"_s, Qt::Key_Return);
+        EXPECT_EQ(g->currentColumn(), 3);
+        scriviCella(g, 1, 3, u"abc"_s, Qt::Key_Return);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(caselle.testi.filter(u"abc"_s).isEmpty())
+            << caselle.testi.join(u'\n').toStdString();
+        EXPECT_EQ(cella(g, 1, 3), u"abc"_s) << "a refused amount stays as typed";
+        EXPECT_EQ(g->currentRow(), 2) << "Enter on the amount goes to the next row's date";
+        EXPECT_EQ(g->currentColumn(), 1);
+        base::setPresenter(&m_rec);
+        f.hide();
+    }
+}
+
+TEST_F(FinestraScadenze, Issue87_ADateThatDoesNotExistIsReportedAndNeverSaved)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    const QByteArray prima = testsupport::readBytes(NomeFileScadenze());
+    testsupport::CaselleReali caselle;
+    base::setPresenter(&caselle);
+    docstore::ui::TFormScaden f(true, false, QString());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    auto* g = control<QTableWidget>(f, "JvSg");
+    const std::pair<QString, Qt::Key> casi[] = {{u"31/02/2026"_s, Qt::Key_Tab},
+                                                {u"35/13/2026"_s, Qt::Key_Return}};
+    for (const auto& [data, fine] : casi) {
+        SCOPED_TRACE(data.toStdString());
+        caselle.testi.clear();
+        scriviCella(g, 0, 1, data, fine);
+        EXPECT_EQ(caselle.testi, QStringList{u"Errore: Data \""_s + data + u"\" errata"_s});
+        EXPECT_EQ(cella(g, 0, 1), data) << "the text stays as typed";
+        EXPECT_EQ(g->currentColumn(), 2);
+    }
+    control<QPushButton>(f, "BitBtn2")->click();
+    EXPECT_TRUE(f.isVisible()) << "the save is refused";
+    EXPECT_FALSE(caselle.testi.filter(u"35/13/2026"_s).isEmpty());
+    EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), prima);
+    base::setPresenter(&m_rec);
+}
+
+TEST_F(FinestraScadenze, Issue87_AnAmountLineThatDidNotReadIsNeverSavedAsZero)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    QByteArray byte = testsupport::readBytes(NomeFileScadenze());
+    ASSERT_TRUE(byte.contains("500.00000000"));
+    byte.replace("500.00000000", "12,5x");
+    testsupport::writeBytes(NomeFileScadenze(), byte);
+    CaricaScadenze();
+    EXPECT_FALSE(m_rec.texts().filter(u"Dati numerici errati"_s).isEmpty());
+    docstore::ui::TFormScaden f(true, false, QString());
+    f.show();
+    auto* g = control<QTableWidget>(f, "JvSg");
+    EXPECT_EQ(cella(g, 0, 3), u"12,5x"_s) << "the line is shown as it is";
+    control<QPushButton>(f, "BitBtn2")->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), byte) << "the register stays whole";
+}
+
+TEST_F(FinestraScadenze, Issue87_EscInACellEditorCancelsTheEditOnly)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    auto* g = control<QTableWidget>(f, "JvSg");
+    scriviCella(g, 0, 2, u"Nuovo"_s, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible()) << "Esc ends the edit, not the window";
+    EXPECT_EQ(cella(g, 0, 2), u"Affitto"_s);
+    EXPECT_FALSE(f.modificato());
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible()) << "with no editor open Esc closes it";
 }

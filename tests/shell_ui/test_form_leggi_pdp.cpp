@@ -139,7 +139,9 @@ TEST_F(FormLeggiPdp, ListsTheDocumentsKindAndFiltersByTheFeaturesTicked)
         EXPECT_FALSE(control<QCheckBox>(f, "CheckBox1")->isVisible());
 
         control<GruppoRadio>(f, "RadioGroup1")->pulsante(2)->click();
-        elenco->setCurrentRow(1);
+        // The user's click chooses the name (a row set by code alone is no choice).
+        QTest::mouseClick(elenco->viewport(), Qt::LeftButton, {},
+                          elenco->visualItemRect(elenco->item(1)).center());
         EXPECT_EQ(control<QGroupBox>(f, "GroupBox2")->title(), u" Anteprima: Fattura-sc-lg "_s);
         EXPECT_FALSE(control<QLabel>(f, "Image1")->pixmap().isNull());
         control<QPushButton>(f, "BitBtn1")->click();
@@ -233,6 +235,46 @@ TEST_F(FormLeggiPdp, WithoutTheLayoutEngineThereIsNoPreviewAndNoEditor)
     EXPECT_TRUE(control<QLabel>(f, "Image1")->pixmap().isNull());
     EXPECT_FALSE(control<QPushButton>(f, "Button_Mod")->isEnabled());
     EXPECT_EQ(f.nomiElencati(), QStringList({u"Fattura-im"_s, u"Fattura-sc-lg"_s}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormLeggiPdp, Issue87_SwitchingViewsKeepsTheModelAndTheListFollowsMouseAndKeys)
+{
+    crea({u"Fattura Def.Pdp"_s, u"F-Proforma Def.Pdp"_s});
+    quandoApertoLeggiPdp([&](TFormLeggiPdp* f) {
+        QApplication::setActiveWindow(f);
+        auto* elenco = control<QListWidget>(f, "ListBox_Vis");
+        ASSERT_TRUE(elenco->currentItem()) << "the model passed in is found whatever its case";
+        EXPECT_EQ(elenco->currentItem()->text(), u"Fattura def"_s);
+        // "+" then the reduction: the list comes back and takes the focus.
+        control<QPushButton>(f, "Button_Ingr")->click();
+        control<QPushButton>(f, "Button_Rid")->click();
+        elenco->setFocus();
+        EXPECT_EQ(statoLeggiPdp().ModelloCorrente, u"Fattura Def"_s);
+        EXPECT_EQ(control<QGroupBox>(f, "GroupBox2")->title(), u" Anteprima: Fattura Def "_s);
+        control<QPushButton>(f, "BitBtn1")->click();
+    });
+    EXPECT_EQ(ScegliModelloDocumento(u"Fattura Def"_s, false), u"Fattura Def"_s);
+
+    // The user's choice, by keys and by mouse, is the model shown and given back.
+    quandoApertoLeggiPdp([&](TFormLeggiPdp* f) {
+        QApplication::setActiveWindow(f);
+        auto* elenco = control<QListWidget>(f, "ListBox_Vis");
+        elenco->setFocus();
+        const int riga = elenco->currentRow();
+        QTest::keyClick(elenco, riga > 0 ? Qt::Key_Up : Qt::Key_Down);
+        const QString scelto = elenco->currentItem()->text();
+        EXPECT_NE(scelto, u"Fattura def"_s);
+        EXPECT_EQ(control<QGroupBox>(f, "GroupBox2")->title(), u" Anteprima: "_s + scelto + u" "_s);
+        const QRect r = elenco->visualItemRect(elenco->item(riga));
+        QTest::mouseClick(elenco->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(statoLeggiPdp().ModelloCorrente.toLower(), u"fattura def"_s);
+        control<QPushButton>(f, "BitBtn1")->click();
+    });
+    EXPECT_EQ(ScegliModelloDocumento(u"Fattura Def"_s, false).toLower(), u"fattura def"_s);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "report/configurazioni.h"
@@ -90,8 +91,9 @@ QString testoCella(QTableWidget* tabella, int col, int riga)
 QTableWidget* grigliaRisultati(QWidget* finestra, int righe, int colonne,
                                std::function<report::ui::StileCella(int col, int riga)> stile)
 {
-    // The heading row is the widget's header.
-    auto* t = new QTableWidget(righe - 1, colonne, finestra);
+    // The heading row is the widget's header; a window that lets its results be edited gets
+    // the shared cell rules with them.
+    auto* t = new base::ui::GrigliaModificabile(righe - 1, colonne, finestra);
     t->setObjectName(u"JvSg"_s);
     report::ui::impostaParteFissa(t, 1, 0);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -9,6 +9,7 @@
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "cashbook/conto_attivo.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/griglia_widget.h"
@@ -22,7 +23,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,13 +89,14 @@ TFormpSalTot::TFormpSalTot(QWidget* parent) : QDialog(parent)
 
 void TFormpSalTot::creaGriglia()
 {
-    m_griglia = new QTableWidget(99, 5, this);
+    auto* griglia = new base::ui::GrigliaModificabile(99, 5, this);
+    m_griglia = griglia;
     m_griglia->setObjectName(u"JvSg"_s);
     report::ui::impostaParteFissa(m_griglia, 1, 1);
     m_griglia->setEditTriggers(QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
-    m_griglia->installEventFilter(this);
+    griglia->regole = [this](const base::ui::CellaLasciata& c) { return lasciaCella(c); };
     auto* delegato = new report::ui::DelegatoGriglia(m_griglia);
     delegato->stile = [this](int col, int riga) {
         report::ui::StileCella s;
@@ -176,18 +177,6 @@ void TFormpSalTot::IntestaSaldiTotali()
     bool unica = false;
     m_conteggio = ElencaContiSaldiTotali(g, unica);
     m_soloAnno->setVisible(unica);
-    // Only the group letters are typed.
-    for (int r = 0; r < m_griglia->rowCount(); ++r) {
-        for (int c = 0; c < m_griglia->columnCount(); ++c) {
-            QTableWidgetItem* i = m_griglia->item(r, c);
-            if (!i) {
-                i = new QTableWidgetItem;
-                m_griglia->setItem(r, c, i);
-            }
-            const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            i->setFlags(c == 4 ? base | Qt::ItemIsEditable : base);
-        }
-    }
 }
 
 void TFormpSalTot::CalcolaSaldiTotali()
@@ -237,21 +226,21 @@ void TFormpSalTot::Button_OrdinaClick()
                                m_conteggio, 2, numerica ? 1 : 0, 0, false);
 }
 
-bool TFormpSalTot::eventFilter(QObject* oggetto, QEvent* evento)
+bool TFormpSalTot::lasciaCella(const base::ui::CellaLasciata& c)
 {
-    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(evento);
-        const bool conferma =
-            k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab;
-        report::ui::GrigliaWidget g(m_griglia);
-        if (conferma && g.col() == 5) {
-            g.setCell(5, g.row(), g.cell(5, g.row()).toUpper());
-            TotaliGruppiConti();
-            if (k->key() != Qt::Key_Tab)
-                return true;
-        }
+    report::ui::GrigliaWidget g(m_griglia);
+    const int col = c.cella.column() + g.fixedCols();
+    const int riga = c.cella.row() + g.fixedRows();
+    // Enter and Tab count the group letters; a letter or a balance typed counts however the
+    // cell is left, so the totals shown and printed are the grid's.
+    const bool tasto = c.fine != base::ui::FineCella::Altrove;
+    if (col == 5 && (tasto || c.cambiata)) {
+        g.setCell(5, riga, g.cell(5, riga).toUpper());
+        TotaliGruppiConti();
+    } else if (col == 4 && c.cambiata) {
+        TotaliGruppiConti();
     }
-    return QDialog::eventFilter(oggetto, evento);
+    return true;
 }
 
 void TFormpSalTot::larghezzeColonne()

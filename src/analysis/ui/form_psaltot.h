@@ -13,6 +13,10 @@ class QSpinBox;
 class QTableWidget;
 class QVBoxLayout;
 
+namespace base::ui {
+struct CellaLasciata;
+}
+
 namespace analysis::ui {
 
 /// "Saldi Totali": every account up to a month, with the group totals A to G.
@@ -35,7 +39,6 @@ public:
     void Button_OrdinaClick();  // "Ordina"
 
 protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -43,6 +46,8 @@ private:
     void creaGriglia();
     QVBoxLayout* creaLato();
     void larghezzeColonne();
+    /// The group letter upper-cased and the group totals again.
+    bool lasciaCella(const base::ui::CellaLasciata& c);
 
     QTableWidget* m_griglia;
     QButtonGroup* m_mese;

@@ -8,6 +8,7 @@
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "platform/cp1252.h"
 #include "platform/state_reset.h"
 #include "report/griglia.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -53,32 +53,6 @@ constexpr quint32 verdeTrovata = 0x00F200;
 constexpr quint32 verdeRiga = 0xA6FFA6;
 constexpr quint32 bianco = 0xFFFFFF;
 
-/// Enter outside an editor, and Enter that closes an editor, go to the window.
-class GrigliaComuni : public QTableWidget {
-public:
-    using QTableWidget::QTableWidget;
-    std::function<void()> invio;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            state() != QAbstractItemView::EditingState && invio) {
-            invio();
-            return;
-        }
-        QTableWidget::keyPressEvent(event);
-    }
-
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        const bool conInvio = hint == QAbstractItemDelegate::SubmitModelCache;
-        QTableWidget::closeEditor(editor, conInvio ? QAbstractItemDelegate::NoHint : hint);
-        if (conInvio && invio)
-            invio();
-    }
-};
-
 /// The text colour of a row, from the check character of its province.
 quint32 coloreProvincia(const QString& provincia)
 {
@@ -104,8 +78,15 @@ TFormAggCap::TFormAggCap(int famiglia, std::int64_t ultimoSondato, QWidget* pare
                                      shell::ui::ContrattoFinestra::Tipo::Fissa);
     auto* colonna = new QVBoxLayout(this);
 
-    auto* griglia = new GrigliaComuni(this);
-    griglia->invio = [this] { invio(); };
+    auto* griglia = new base::ui::GrigliaModificabile(this);
+    // Enter confirms the row while viewing, and moves on while the list is changed.
+    griglia->tastiInSolaLettura = true;
+    griglia->regole = [this](const base::ui::CellaLasciata& c) {
+        if (c.fine == base::ui::FineCella::Invio && !m_CheckBox1->isChecked())
+            conferma();
+        return true;
+    };
+    griglia->dopoInvio = [this](const QModelIndex& c) { return cellaDopoInvio(c); };
     m_StringGrid1 = griglia;
     m_StringGrid1->setObjectName(u"StringGrid1"_s);
     m_StringGrid1->setColumnCount(colonne);
@@ -343,21 +324,13 @@ void TFormAggCap::cercaFrase(bool chiedi)
     m_StringGrid1->viewport()->update();
 }
 
-void TFormAggCap::invio()
+QModelIndex TFormAggCap::cellaDopoInvio(const QModelIndex& c) const
 {
-    if (!m_CheckBox1->isChecked()) {
-        conferma();
-        return;
-    }
-    int riga = rigaCorrente();
-    int col = m_StringGrid1->currentColumn();
-    if (col < colonne - 1) {
-        ++col;
-    } else if (riga < m_StringGrid1->rowCount()) {
-        ++riga;
-        col = 1;
-    }
-    m_StringGrid1->setCurrentCell(riga - 1, col);
+    if (!m_CheckBox1->isChecked())
+        return {};
+    if (c.column() < colonne - 1)
+        return c.siblingAtColumn(c.column() + 1);
+    return m_StringGrid1->model()->index(c.row() + 1, 1);
 }
 
 void TFormAggCap::conferma()

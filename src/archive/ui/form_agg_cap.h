@@ -5,6 +5,7 @@
 #include "archive/comuni.h"
 
 #include <QDialog>
+#include <QModelIndex>
 #include <QString>
 
 #include <cstdint>
@@ -50,7 +51,8 @@ private:
     void Button_SavAllClick();
     void Button_CancRigaClick();
     void cercaFrase(bool chiedi);
-    void invio();
+    /// Where Enter goes while the list is changed: the next column, then the next row's town.
+    QModelIndex cellaDopoInvio(const QModelIndex& c) const;
     void conferma();
     void larghezze();
     int ultimaRigaConCitta() const;

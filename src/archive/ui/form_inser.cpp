@@ -11,6 +11,7 @@
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QCheckBox>
@@ -38,9 +39,9 @@ QColor coloreQt(qint64 bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-QTableWidget* nuovaGriglia(QWidget* parent, const QString& nome)
+base::ui::GrigliaModificabile* nuovaGriglia(QWidget* parent, const QString& nome)
 {
-    auto* g = new QTableWidget(0, 3, parent);
+    auto* g = new base::ui::GrigliaModificabile(0, 3, parent);
     g->setObjectName(nome);
     g->setHorizontalHeaderLabels({u"N."_s, u"Campo"_s, u"Valore"_s});
     g->verticalHeader()->hide();
@@ -194,8 +195,17 @@ void TFormInser::collega()
 {
     for (QTableWidget* g : std::initializer_list<QTableWidget*>{
              m_StringGridk2, m_pagine[0], m_pagine[1], m_pagine[2], m_pagine[3], m_pagine[4]}) {
-        connect(g, &QTableWidget::cellChanged, this,
-                [this, g](int r, int c) { cellaModificata(g, r, c); });
+        auto* griglia = static_cast<base::ui::GrigliaModificabile*>(g);
+        griglia->regole = [this, g](const base::ui::CellaLasciata& c) {
+            cellaModificata(g, c);
+            return true;
+        };
+        // Enter and Tab go down to the next value once the value was taken, else stay on it.
+        const auto dopo = [this, g](const QModelIndex& c) {
+            return g->model()->index(m_avanza ? c.row() + 1 : c.row(), 2);
+        };
+        griglia->dopoInvio = dopo;
+        griglia->dopoTab = dopo;
         connect(g, &QTableWidget::currentCellChanged, this, [this, g](int r, int, int, int) {
             if (!m_aggiornando && r >= 0)
                 rigaCorrenteCambiata(rigaPrincipale(g, r));
@@ -327,31 +337,23 @@ void TFormInser::aggiornaGriglie()
     aggiornaComandi();
 }
 
-void TFormInser::cellaModificata(QTableWidget* griglia, int riga, int colonna)
+void TFormInser::cellaModificata(QTableWidget* griglia, const base::ui::CellaLasciata& c)
 {
-    if (m_aggiornando || colonna != 2)
+    m_avanza = false;
+    const int riga = c.cella.row();
+    if (m_aggiornando || c.cella.column() != 2 || !c.cambiata)
         return;
     StatoInser& s = statoInser();
     const int r = rigaPrincipale(griglia, riga);
     if (r < 0 || r >= s.valoriRighe.size())
         return;
     s.valoriRighe[r] = griglia->item(riga, 2)->text();
-    // The value is processed once the view has closed its editor: moving the cursor or
-    // opening a chooser while the editor commits would pull the editor from under the view.
-    QMetaObject::invokeMethod(
-        this,
-        [this, griglia, riga, r] {
-            base::ui::entryPoint([&] {
-                statoInser().rigaCorrente = r;
-                const bool avanza = ElaboraCella(true, true, true, r);
-                aggiornaGriglie();
-                if (avanza && riga + 1 < griglia->rowCount())
-                    griglia->setCurrentCell(riga + 1, 2);
-                else
-                    griglia->setCurrentCell(riga, 2);
-            });
-        },
-        Qt::QueuedConnection);
+    // The editor is closed: a chooser the value opens has the window to itself.
+    base::ui::entryPoint([&] {
+        statoInser().rigaCorrente = r;
+        m_avanza = ElaboraCella(true, true, true, r);
+        aggiornaGriglie();
+    });
 }
 
 void TFormInser::rigaCorrenteCambiata(int riga)

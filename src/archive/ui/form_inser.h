@@ -19,6 +19,10 @@ class QTabWidget;
 class QTableWidget;
 class QVBoxLayout;
 
+namespace base::ui {
+struct CellaLasciata;
+}
+
 namespace archive {
 struct RecArchivio;
 struct ELEM;
@@ -51,7 +55,8 @@ private:
     void costruisciOpzioni(QVBoxLayout* colonna, QBoxLayout* testa);
     void collega();
     void impostaTesti();
-    void cellaModificata(QTableWidget* griglia, int riga, int colonna);
+    /// A value typed is processed once its editor is closed.
+    void cellaModificata(QTableWidget* griglia, const base::ui::CellaLasciata& c);
     void rigaCorrenteCambiata(int riga);
     void aggiornaPannelloHelp();
     /// The length label of the current field; inModifica: the text being typed.
@@ -102,6 +107,8 @@ private:
     QProgressBar* m_Panel_BarPerc = nullptr;
 
     bool m_aggiornando = false;
+    /// The last value processed lets the cursor go on to the next one.
+    bool m_avanza = false;
     QLabel* m_Label1 = nullptr;
     QLabel* m_Label_CodInt = nullptr;
     QLabel* m_Label3 = nullptr;

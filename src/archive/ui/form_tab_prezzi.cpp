@@ -3,6 +3,7 @@
 #include "archive/inserimento.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QHBoxLayout>
@@ -32,8 +33,8 @@ TFormTabPrezzi::TFormTabPrezzi(const std::vector<RigaPrezzo>& iniziali, bool mod
     setObjectName(u"FormTabPrezzi"_s);
     setWindowTitle(u"Tabella Prezzi x Quantità"_s);
     auto* colonna = new QVBoxLayout(this);
-    m_griglia =
-        new QTableWidget(std::max(int(iniziali.size()) + kRigheLibere, kRigheMinime), 2, this);
+    m_griglia = new base::ui::GrigliaModificabile(
+        std::max(int(iniziali.size()) + kRigheLibere, kRigheMinime), 2, this);
     m_griglia->setObjectName(u"StringGrid_Prz"_s);
     m_griglia->setHorizontalHeaderLabels({u"Quantità"_s, u"Prezzo"_s});
     m_griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

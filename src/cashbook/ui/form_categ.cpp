@@ -4,6 +4,7 @@
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "cashbook/categorie.h"
 #include "cashbook/impostazioni_cassa.h"
 #include "cashbook/servizi_cassa.h"
@@ -17,7 +18,6 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,8 +69,18 @@ TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(li
     setWindowTitle(base::statoRoutineVarie().PrefissoTitoli + u"Personalizza Categorie"_s);
     m_nome = new QLineEdit(this);
     m_nome->setObjectName(u"Edit1"_s);
-    m_griglia = new QTableWidget(MaxVociCategoria, 2, this);
+    auto* griglia = new base::ui::GrigliaModificabile(MaxVociCategoria, 2, this);
+    m_griglia = griglia;
     m_griglia->setObjectName(u"StringGrid1"_s);
+    // Enter repeats the entry above into a "+" and goes down the same column.
+    griglia->regole = [this](const base::ui::CellaLasciata& c) {
+        if (c.cella.column() == 1 && c.fine == base::ui::FineCella::Invio)
+            report::ui::RipetiCellaJvSgRC(m_griglia, 1, c.cella.row() + 1, 1);
+        return true;
+    };
+    griglia->dopoInvio = [griglia](const QModelIndex& c) {
+        return griglia->model()->index(c.row() + 1, c.column());
+    };
     report::ui::ImpostaGrigliaSg(m_griglia);
     m_griglia->verticalHeader()->setVisible(false);
     m_griglia->horizontalHeader()->setStretchLastSection(true);
@@ -108,13 +118,6 @@ TFormCateg::TFormCateg(int lista, QWidget* parent) : QDialog(parent), m_lista(li
     connect(stampa, &QPushButton::clicked, this, &TFormCateg::BitBtn2Click);
     connect(incolla, &QPushButton::clicked, this, &TFormCateg::Button_IncClick);
     connect(codici, &QPushButton::clicked, this, &TFormCateg::BitBtn4_CodClick);
-    // Enter that ends the edit of a cell acts once the editor has put the text in the grid.
-    m_griglia->installEventFilter(this);
-    connect(m_griglia->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint suggerimento) {
-                if (suggerimento == QAbstractItemDelegate::SubmitModelCache)
-                    StringGrid1KeyDown();
-            });
     connect(m_nome, &QLineEdit::editingFinished, this, [this] {
         m_griglia->setHorizontalHeaderLabels({u"N."_s, m_nome->text()});
     });
@@ -128,34 +131,9 @@ void TFormCateg::resizeEvent(QResizeEvent* event)
     larghezzeColonne();
 }
 
-bool TFormCateg::eventFilter(QObject* oggetto, QEvent* evento)
-{
-    // While a cell is open its editor's closing acts on Enter.
-    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress &&
-        !m_griglia->indexWidget(m_griglia->currentIndex())) {
-        const int tasto = static_cast<QKeyEvent*>(evento)->key();
-        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
-            StringGrid1KeyDown();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(oggetto, evento);
-}
-
 void TFormCateg::larghezzeColonne()
 {
     m_griglia->setColumnWidth(0, int(std::nearbyint(m_griglia->viewport()->width() * 0.16)));
-}
-
-void TFormCateg::StringGrid1KeyDown()
-{
-    const int riga = m_griglia->currentRow();
-    if (riga < 0)
-        return;
-    if (m_griglia->currentColumn() == 1)
-        report::ui::RipetiCellaSg(m_griglia, 1);
-    if (riga + 1 < m_griglia->rowCount())
-        m_griglia->setCurrentCell(riga + 1, m_griglia->currentColumn());
 }
 
 void TFormCateg::riempi()

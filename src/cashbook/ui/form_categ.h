@@ -24,11 +24,8 @@ public:
     void BitBtn2Click();  // "Stampa"
     void Button_IncClick();
     void BitBtn4_CodClick();
-    /// Enter on the grid: the ditto shortcuts on the entry, then the next row.
-    void StringGrid1KeyDown();
 
 protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -35,9 +35,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
@@ -79,47 +77,6 @@ GrigliaCodiciMov* nuovaGriglia(QWidget* padre, const QString& nome, const QStrin
 
 }  // namespace
 
-void GrigliaCodiciMov::keyPressEvent(QKeyEvent* event)
-{
-    const bool invio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    // From an open editor the key arrives here first; closing the editor acts on it.
-    if ((invio || event->key() == Qt::Key_Tab) && state() == QAbstractItemView::EditingState) {
-        event->accept();
-        return;
-    }
-    if ((invio || event->key() == Qt::Key_Tab) && tasto) {
-        tasto(invio);
-        if (invio)
-            return;
-    }
-    QTableWidget::keyPressEvent(event);
-}
-
-void GrigliaCodiciMov::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    const QModelIndex cella = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && cella.isValid() && doppioClic) {
-        setCurrentIndex(cella);
-        if (doppioClic()) {
-            event->accept();
-            return;
-        }
-    }
-    QTableWidget::mouseDoubleClickEvent(event);
-}
-
-void GrigliaCodiciMov::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
-{
-    const bool invio = hint == QAbstractItemDelegate::SubmitModelCache;
-    const bool tab = hint == QAbstractItemDelegate::EditNextItem;
-    QTableWidget::closeEditor(editor, invio || tab ? QAbstractItemDelegate::NoHint : hint);
-    if ((invio || tab) && tasto)
-        tasto(invio);
-    if (tab)
-        setCurrentCell(currentColumn() == 0 ? currentRow() : currentRow() + 1,
-                       currentColumn() == 0 ? 1 : 0);
-}
-
 TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"FormpCodMov"_s);
@@ -133,7 +90,14 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
         nuovaGriglia(this, u"StringGrid2u"_s, u"Descrizione Uscite"_s, QColor(255, 210, 210));
     m_ultima = m_entrate;
     for (GrigliaCodiciMov* g : {m_entrate, m_uscite}) {
-        g->tasto = [this, g](bool invio) { tasto(g, invio); };
+        g->regole = [this, g](const base::ui::CellaLasciata& c) {
+            tasto(g, c);
+            return true;
+        };
+        // From the code to its description, from the description to the next row's code.
+        g->dopoInvio = [g](const QModelIndex& c) {
+            return c.column() == 1 ? g->model()->index(c.row() + 1, 0) : c.siblingAtColumn(1);
+        };
         connect(g, &QTableWidget::cellClicked, this, [this, g] {
             m_ultima = g;
             dimenticaTrovata();
@@ -179,7 +143,7 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
     connect(albero, &QToolButton::clicked, this, &TFormpCodMov::ToolButton11Click);
     // While the tree button is offered, a double click on either grid takes a code from it.
     for (GrigliaCodiciMov* g : {m_entrate, m_uscite})
-        g->doppioClic = [this, g, albero] {
+        g->doppioClic = [this, g, albero](const QModelIndex&) {
             if (albero->isHidden())
                 return false;
             m_ultima = g;
@@ -352,16 +316,17 @@ bool TFormpCodMov::SalvaGriglieCodici()
     return ok;
 }
 
-void TFormpCodMov::tasto(GrigliaCodiciMov* griglia, bool invio)
+void TFormpCodMov::tasto(GrigliaCodiciMov* griglia, const base::ui::CellaLasciata& c)
 {
-    const int riga = griglia->currentRow();
-    if (riga < 0)
+    // Enter and Tab check any cell; a cell left otherwise, once typed into.
+    if (c.fine == base::ui::FineCella::Altrove && !c.cambiata)
         return;
+    const int riga = c.cella.row();
     GriglieCodici g = leggi();
     const bool entrate = griglia == m_entrate;
     std::vector<RigaCodice>& righe = entrate ? g.entrate : g.uscite;
     const size_t r = static_cast<size_t>(riga) + 1;
-    if (griglia->currentColumn() == 1) {
+    if (c.cella.column() == 1) {
         // The program's ditto shortcuts on the description ("+", "++N", "N++").
         report::ui::RipetiCellaJvSgRC(griglia, 1, riga + 1, 1);
         g = leggi();
@@ -370,14 +335,6 @@ void TFormpCodMov::tasto(GrigliaCodiciMov* griglia, bool invio)
     CodiceDuplicato(g, righe[r][0]);
     scrivi(g);
     m_modificato = true;
-    if (invio) {
-        if (griglia->currentColumn() == 1) {
-            if (riga + 1 < griglia->rowCount())
-                griglia->setCurrentCell(riga + 1, 0);
-        } else {
-            griglia->setCurrentCell(riga, 1);
-        }
-    }
 }
 
 void TFormpCodMov::BitBtn1Click()

@@ -2,6 +2,7 @@
 
 // "Codici Movimento": the editor of the active account's income and expense codes.
 
+#include "base/ui/griglia_modificabile.h"
 #include "cashbook/editor_codici.h"
 
 #include <QDialog>
@@ -16,21 +17,11 @@ class QToolButton;
 
 namespace cashbook::ui {
 
-/// A code grid: Enter and Tab report to the window, also from inside an editor.
-class GrigliaCodiciMov : public QTableWidget {
+/// A code grid: its cell rules run where an edit ends, through the shared grid rules.
+class GrigliaCodiciMov : public base::ui::GrigliaModificabile {
     Q_OBJECT
 public:
-    using QTableWidget::QTableWidget;
-    /// Called with true for Enter and false for Tab, after any edit was committed.
-    std::function<void(bool invio)> tasto;
-    /// Asked first on a double click on a cell; true when it took the click, so no editor
-    /// opens.
-    std::function<bool()> doppioClic;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    using base::ui::GrigliaModificabile::GrigliaModificabile;
 };
 
 /// "Codici Movimento": the income codes and the other codes of the active account.
@@ -75,7 +66,7 @@ protected:
 
 private:
     bool FormCloseQuery();
-    void tasto(GrigliaCodiciMov* griglia, bool invio);
+    void tasto(GrigliaCodiciMov* griglia, const base::ui::CellaLasciata& c);
     GriglieCodici leggi() const;
     void scrivi(const GriglieCodici& g);
     void impostaTitolo();

@@ -19,7 +19,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,11 +35,19 @@ TFormpConti::TFormpConti(QWidget* parent) : QDialog(parent)
     new shell::ui::ContrattoFinestra(this, u"FormpConti"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
                                      u"prima_nota\\conti.html"_s);
-    m_griglia = new QTableWidget(MaxConti, 4, this);
+    auto* griglia = new base::ui::GrigliaModificabile(MaxConti, 4, this);
+    m_griglia = griglia;
     m_griglia->setObjectName(u"StringGrid1"_s);
     m_griglia->verticalHeader()->setVisible(false);
     m_griglia->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_griglia->installEventFilter(this);
+    griglia->regole = [this](const base::ui::CellaLasciata& c) {
+        StringGrid1KeyDown(c);
+        return true;
+    };
+    // Down the same column; from the kind or the visibility, down the description.
+    griglia->dopoInvio = [griglia](const QModelIndex& c) {
+        return griglia->model()->index(c.row() + 1, c.column() >= 2 ? 1 : c.column());
+    };
     // "N." is a fixed column: the phrase search starts after it.
     m_griglia->setProperty("colonneFisse", 1);
     connect(m_griglia, &QTableWidget::currentCellChanged, this, &TFormpConti::StringGrid1Click);
@@ -210,39 +217,25 @@ void TFormpConti::RadioButton1Click()
     m_griglia->setFocus();
 }
 
-void TFormpConti::StringGrid1KeyDown()
+void TFormpConti::StringGrid1KeyDown(const base::ui::CellaLasciata& c)
 {
-    const int riga = m_griglia->currentRow() + 1;
-    const int col = m_griglia->currentColumn();
-    if (riga < 1 || col < 0)
+    if (c.cambiata)
+        m_modificato = true;
+    if (c.fine != base::ui::FineCella::Invio)
         return;
+    const int riga = c.cella.row() + 1;
+    const int col = c.cella.column();
     const QString t = base::TogliSpazi(cella(col, riga));
     if (t == u"+"_s && riga > 1)
         impostaCella(col, riga, cella(col, riga - 1));
     else if (t.startsWith(u"++"_s) && t.mid(2).toInt() >= 1 && t.mid(2).toInt() <= MaxConti)
         impostaCella(col, riga, cella(col, t.mid(2).toInt()));
-    if (col == 2 || col == 3) {
+    if (col == 2 || col == 3)
         StringGrid1Click();
-        m_griglia->setCurrentCell(riga - 1, 1);
-    }
-    if (riga < MaxConti) {
-        m_griglia->setCurrentCell(riga, m_griglia->currentColumn());
+    if (riga < MaxConti)
         for (int r = 1; r <= riga + 1; ++r)
             impostaCella(0, r, base::DueCifre(r));
-    }
     m_modificato = true;
-}
-
-bool TFormpConti::eventFilter(QObject* oggetto, QEvent* evento)
-{
-    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            StringGrid1KeyDown();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormpConti::SpeedButton1Click()

@@ -2,6 +2,7 @@
 
 // "Lista conti": the editor of the account list.
 
+#include "base/ui/griglia_modificabile.h"
 #include "cashbook/lista_conti.h"
 
 #include <QDialog>
@@ -29,20 +30,20 @@ public:
 
     void CaricaGrigliaConti();
     bool SalvaGrigliaConti();
-    void StringGrid1Click();    // controls from the current row
-    void RadioButton1Click();   // current row from the controls
-    void StringGrid1KeyDown();  // Enter
-    void SpeedButton1Click();   // "Cancella"
-    void BitBtn1Click();        // "OK"
-    void BitBtn3Click();        // "Stampa"
-    void Button_TrovaClick();   // phrase search
-    void Button_succClick();    // goes on with it
+    void StringGrid1Click();  // controls from the current row
+    /// Enter: the ditto shortcuts, the kind shown again, the rows numbered.
+    void StringGrid1KeyDown(const base::ui::CellaLasciata& c);
+    void RadioButton1Click();  // current row from the controls
+    void SpeedButton1Click();  // "Cancella"
+    void BitBtn1Click();       // "OK"
+    void BitBtn3Click();       // "Stampa"
+    void Button_TrovaClick();  // phrase search
+    void Button_succClick();   // goes on with it
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     bool FormCloseQuery();

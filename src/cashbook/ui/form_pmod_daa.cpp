@@ -7,6 +7,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
@@ -169,13 +170,18 @@ TFormpModDaa::TFormpModDaa(int modo, bool sceltaConto, const QString& codice, QW
 
     m_pannelloTab = new QWidget(this);
     m_pannelloTab->setObjectName(u"Panel_Tab"_s);
-    m_tabella = new QTableWidget(m_pannelloTab);
+    auto* tabella = new base::ui::GrigliaModificabile(m_pannelloTab);
+    m_tabella = tabella;
     m_tabella->setObjectName(u"StringGrid1"_s);
     report::ui::impostaParteFissa(m_tabella, 1, 0);
     report::ui::ImpostaGrigliaSg(m_tabella);
     m_tabella->setTabKeyNavigation(true);
     scriviTabella(tabModDaaVuota());
-    connect(m_tabella, &QTableWidget::cellDoubleClicked, this, &TFormpModDaa::BitBtn_SelCodClick);
+    // A double click chooses the code, with no editor left open under the chooser.
+    tabella->doppioClic = [this](const QModelIndex&) {
+        BitBtn_SelCodClick();
+        return true;
+    };
     m_soloVecchi = base::ui::makeCheckBox(m_pannelloTab, u"CheckBox1"_s, u"solo i vecchi codici"_s);
     m_soloVecchi->setToolTip(
         u"Ricerca solo i vecchi codici non più presenti nella lista dei codici movimento"_s);

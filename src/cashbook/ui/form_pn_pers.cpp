@@ -5,6 +5,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -31,7 +32,7 @@ TFormPnPers::TFormPnPers(QWidget* parent) : QDialog(parent)
     setWindowTitle(base::AggiungiPrefissoTitolo(u"Personalizza Dati"_s));
     new shell::ui::ContrattoFinestra(this, u"FormPnPers"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Fissa);
-    m_griglia = new QTableWidget(this);
+    m_griglia = new base::ui::GrigliaModificabile(this);
     m_griglia->setObjectName(u"StringGrid1"_s);
     report::ui::impostaParteFissa(m_griglia, 1, 1);
     report::ui::GrigliaWidget g(m_griglia);

@@ -30,55 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace cashbook::ui {
 
-/// The sheet's grid: Enter and Tab check the cell they leave, also from an open editor.
-class TabellaRiepilogo : public QTableWidget {
-public:
-    explicit TabellaRiepilogo(TFormPrNota* finestra) : QTableWidget(finestra), m_finestra(finestra)
-    {
-    }
-
-    /// Commits an open editor, so a command acts on what the user typed.
-    void confermaEditor()
-    {
-        if (state() != QAbstractItemView::EditingState)
-            return;
-        if (QWidget* editor = indexWidget(currentIndex())) {
-            commitData(editor);
-            QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const bool invio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        const bool tab = event->key() == Qt::Key_Tab;
-        if ((invio || tab) && state() != QAbstractItemView::EditingState) {
-            m_finestra->StringGrid1KeyDown(invio);
-            if (invio) {
-                event->accept();
-                return;
-            }
-        }
-        QTableWidget::keyPressEvent(event);
-    }
-
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
-    {
-        if (hint == QAbstractItemDelegate::SubmitModelCache) {
-            QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
-            m_finestra->StringGrid1KeyDown(true);
-            return;
-        }
-        if (hint == QAbstractItemDelegate::EditNextItem)
-            m_finestra->StringGrid1KeyDown(false);
-        QTableWidget::closeEditor(editor, hint);
-    }
-
-private:
-    TFormPrNota* m_finestra;
-};
-
 namespace {
 
 QToolButton* pulsante(QWidget* padre, QHBoxLayout* barra, const QString& nome, const QString& testo,
@@ -149,8 +100,17 @@ TFormPrNota::TFormPrNota(QWidget* parent) : QDialog(parent)
             &TFormPrNota::ToolButton11Click);
     collega(u"ToolButton10"_s, u"   Ok   "_s, u"Esce e salva"_s, &TFormPrNota::ToolButton10Click);
 
-    m_griglia = new TabellaRiepilogo(this);
+    m_griglia = new base::ui::GrigliaModificabile(this);
     m_griglia->setObjectName(u"StringGrid1"_s);
+    m_griglia->regole = [this](const base::ui::CellaLasciata& c) { return lasciaCella(c); };
+    // From the last column to the day of the next row.
+    m_griglia->dopoInvio = [this](const QModelIndex& c) {
+        if (c.column() + 1 < m_griglia->columnCount())
+            return c.siblingAtColumn(c.column() + 1);
+        const int ultima = UltimaRigaDatiRiepilogo - m_dati->fixedRows();
+        return m_griglia->model()->index(std::min(c.row() + 1, ultima),
+                                         ColGiornoRiepilogo - m_dati->fixedCols());
+    };
     report::ui::impostaParteFissa(m_griglia, 1, 1);
     m_dati = std::make_unique<report::ui::GrigliaWidget>(m_griglia);
     m_dati->setColCount(ColonneGrigliaRiepilogo);
@@ -326,24 +286,19 @@ void TFormPrNota::ToolButton10Click()
         accept();
 }
 
-void TFormPrNota::StringGrid1KeyDown(bool invio)
+bool TFormPrNota::lasciaCella(const base::ui::CellaLasciata& c)
 {
-    int col = m_dati->col();
-    int riga = m_dati->row();
+    // Enter and Tab check any cell; a cell left otherwise, once typed into.
+    if (c.fine == base::ui::FineCella::Altrove && !c.cambiata)
+        return true;
+    const int col = c.cella.column() + m_dati->fixedCols();
+    const int riga = c.cella.row() + m_dati->fixedRows();
     if (riga < PrimaRigaRiepilogo)
-        return;
-    report::RipetiCellaSg(*m_dati, PrimaRigaRiepilogo);
+        return true;
+    report::RipetiCellaJvSgRC(*m_dati, col, riga, PrimaRigaRiepilogo);
+    // A refused day or amount keeps its text and its message; Enter moves on all the same.
     (void)ConfermaCellaRiepilogo(*m_dati, col, riga);
-    if (!invio)
-        return;
-    if (col >= ColonneGrigliaRiepilogo - 1) {
-        col = ColGiornoRiepilogo;
-        if (riga < UltimaRigaDatiRiepilogo)
-            ++riga;
-    } else {
-        ++col;
-    }
-    m_dati->setCurrent(col, riga);
+    return true;
 }
 
 void TFormPrNota::resizeEvent(QResizeEvent* event)

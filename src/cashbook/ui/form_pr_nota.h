@@ -2,6 +2,8 @@
 
 // "Prima Nota": the monthly summary sheet.
 
+#include "base/ui/griglia_modificabile.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -14,8 +16,6 @@ class GrigliaWidget;
 }
 
 namespace cashbook::ui {
-
-class TabellaRiepilogo;
 
 class TFormPrNota : public QDialog {
     Q_OBJECT
@@ -42,8 +42,6 @@ public:
     void ToolButton14Click();  // "Duplica riga"
     void ToolButton11Click();  // "Annulla"
     void ToolButton10Click();  // "   Ok   "
-    /// Enter or Tab on the current cell (invio: Enter, which also moves on).
-    void StringGrid1KeyDown(bool invio);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -51,8 +49,10 @@ protected:
 private:
     bool salva();
     void impostaRigaTitoli();
+    /// The ditto shortcuts and the check of a day or an amount.
+    bool lasciaCella(const base::ui::CellaLasciata& c);
 
-    TabellaRiepilogo* m_griglia;
+    base::ui::GrigliaModificabile* m_griglia;
     std::unique_ptr<report::ui::GrigliaWidget> m_dati;
     bool m_modificato = false;
     bool m_caricando = false;

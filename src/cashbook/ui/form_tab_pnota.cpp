@@ -3,6 +3,7 @@
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "cashbook/liste_registrazioni.h"
 #include "platform/state_reset.h"
 #include "report/griglia.h"
@@ -57,7 +58,7 @@ TFormTabPnota::TFormTabPnota(const QString& titolo, int tabella, QWidget* parent
                                      shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
     setWindowTitle(base::AggiungiPrefissoTitolo(titolo));
 
-    m_griglia = new QTableWidget(this);
+    m_griglia = new base::ui::GrigliaModificabile(this);
     m_griglia->setObjectName(u"StringGrid1"_s);
     report::ui::impostaParteFissa(m_griglia, 1, 0);
     m_vista = std::make_unique<report::ui::GrigliaWidget>(m_griglia);

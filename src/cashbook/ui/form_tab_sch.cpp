@@ -64,7 +64,7 @@ QStringList intestazioni()
 }  // namespace
 
 TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
-    : QDialog(parent), m_percorso(percorso), m_griglia(new QTableWidget(this))
+    : QDialog(parent), m_percorso(percorso), m_griglia(new base::ui::GrigliaModificabile(this))
 {
     setObjectName(u"FormTabSch"_s);
     auto* contratto = new shell::ui::ContrattoFinestra(
@@ -81,9 +81,20 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
     m_griglia->setHorizontalHeaderLabels(intestazioni());
     m_griglia->verticalHeader()->setVisible(false);
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_griglia->installEventFilter(this);
     m_sg = std::make_unique<report::ui::GrigliaWidget>(m_griglia);
     report::ui::ImpostaGrigliaSg(m_griglia);
+    m_griglia->regole = [this](const base::ui::CellaLasciata& c) {
+        lasciaCella(c);
+        return true;
+    };
+    // Enter moves on in view mode too; only OK and a double click confirm.
+    m_griglia->tastiInSolaLettura = true;
+    // To the next column, from the last to the first of the next row.
+    m_griglia->dopoInvio = [this](const QModelIndex& c) {
+        if (c.column() + 1 < m_griglia->columnCount())
+            return c.siblingAtColumn(c.column() + 1);
+        return m_griglia->model()->index(c.row() + 1, 0);
+    };
     connect(m_griglia, &QTableWidget::cellDoubleClicked, this, [this] {
         m_confermato = true;
         accept();
@@ -419,25 +430,20 @@ bool TFormTabSch::eventFilter(QObject* oggetto, QEvent* evento)
         BitBtn1Click();
         return true;
     }
-    if (oggetto != m_griglia)
-        return QDialog::eventFilter(oggetto, evento);
-    if (!invio && tasto != Qt::Key_Tab)
-        return QDialog::eventFilter(oggetto, evento);
-    const int riga = m_sg->row();
-    int col = m_sg->col();
-    // In view mode nothing was typed: Enter only moves on, as in edit mode.
-    if (m_modifica) {
-        report::RipetiCellaSg(*m_sg, 1);
-        if (col == TabCodice && !base::StringaVuota(m_sg->cell(TabCodice, riga)))
-            codiceInRiga(riga, NormalizzaCodice(m_sg->cell(TabCodice, riga), true));
-    }
-    if (!invio)
-        return QDialog::eventFilter(oggetto, evento);
-    if (col < ColonneTabellaConto - 1)
-        m_sg->setCurrent(col + 1, riga);
-    else if (riga + 1 < m_sg->rowCount())
-        m_sg->setCurrent(0, riga + 1);
-    return true;
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormTabSch::lasciaCella(const base::ui::CellaLasciata& c)
+{
+    // Enter and Tab apply the rules to any cell; a cell left otherwise, once typed into. In view
+    // mode nothing was typed: Enter only moves on.
+    if (!m_modifica || (c.fine == base::ui::FineCella::Altrove && !c.cambiata))
+        return;
+    const int riga = c.cella.row() + m_sg->fixedRows();
+    const int col = c.cella.column();
+    report::RipetiCellaJvSgRC(*m_sg, col, riga, 1);
+    if (col == TabCodice && !base::StringaVuota(m_sg->cell(TabCodice, riga)))
+        codiceInRiga(riga, NormalizzaCodice(m_sg->cell(TabCodice, riga), true));
 }
 
 void ApriTabellaConto(const QString& titolo, const QString& nomeFile, const QString& predefinito,

@@ -2,6 +2,7 @@
 
 // "Tabella relativa al conto": the standard registrations of an account's movement codes.
 
+#include "base/ui/griglia_modificabile.h"
 #include "cashbook/tabella_conto.h"
 
 #include <QDialog>
@@ -62,11 +63,13 @@ private:
     void abilitaSposta();
     void adattaColonne();
     void codiceInRiga(int riga, const QString& codice);
+    /// The ditto shortcuts, then the code's normalisation and description.
+    void lasciaCella(const base::ui::CellaLasciata& c);
     int ultimaRiga() const;
     int altezzaIniziale(int alto) const;
 
     QString m_percorso;
-    QTableWidget* m_griglia;
+    base::ui::GrigliaModificabile* m_griglia;
     std::unique_ptr<report::ui::GrigliaWidget> m_sg;
     std::vector<RigaTabella> m_letto;  // StringGrid2_Letto
     QLineEdit* m_filtro = nullptr;

@@ -8,9 +8,6 @@
 #include "shell/ui/contratto_finestra.h"
 
 #include <QColor>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -36,29 +33,6 @@ QColor scurito(QColor c, int n)
 {
     return c.darker(100 + n * 2);
 }
-
-// Enter in a cell commits and closes it at once. The stock delegate leaves that to the event
-// loop, so keys typed next (a quick typist, a mouse click) still reached the old editor, and a
-// command or a click closing it first made the late commit fall on an editor already gone.
-class DelegatoScheda : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override
-    {
-        auto* editor = qobject_cast<QWidget*>(oggetto);
-        if (editor && evento->type() == QEvent::KeyPress) {
-            const int tasto = static_cast<QKeyEvent*>(evento)->key();
-            if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(oggetto, evento);
-    }
-};
 
 }  // namespace
 
@@ -176,9 +150,19 @@ void ModelloScheda::aggiornaTutto()
 
 // Grid
 
-GrigliaScheda::GrigliaScheda(QWidget* parent) : QTableView(parent)
+GrigliaScheda::GrigliaScheda(QWidget* parent) : base::ui::VistaModificabile(parent)
 {
-    setItemDelegate(new DelegatoScheda(this));
+    // A refused cell keeps the cursor: neither Enter nor Tab moves on past its error.
+    regole = [this](const base::ui::CellaLasciata&) {
+        auto* modello = qobject_cast<ModelloScheda*>(model());
+        return !(modello && modello->prendiRifiutata());
+    };
+    dopoInvio = [this](const QModelIndex& cella) {
+        int col = cella.column();
+        int riga = cella.row() + 1;
+        CellaSuccessivaInvio(col, riga);
+        return model()->index(riga - 1, col);
+    };
 }
 
 void GrigliaScheda::vaiA(int colonna, int riga)
@@ -186,78 +170,6 @@ void GrigliaScheda::vaiA(int colonna, int riga)
     const QModelIndex i = model()->index(riga - 1, colonna);
     if (i.isValid())
         setCurrentIndex(i);
-}
-
-void GrigliaScheda::invio()
-{
-    int col = colonnaScheda();
-    int riga = rigaScheda();
-    CellaSuccessivaInvio(col, riga);
-    vaiA(col, riga);
-}
-
-void GrigliaScheda::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    const QModelIndex cella = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && cella.isValid() && doppioClic) {
-        setCurrentIndex(cella);
-        if (doppioClic(cella)) {
-            event->accept();
-            return;
-        }
-    }
-    QTableView::mouseDoubleClickEvent(event);
-}
-
-void GrigliaScheda::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // From an open editor the key arrives here first; closing the editor moves on.
-        if (state() != QAbstractItemView::EditingState)
-            invio();
-        event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(event);
-}
-
-void GrigliaScheda::confermaEditor()
-{
-    if (QWidget* editor = indexWidget(currentIndex())) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-}
-
-void GrigliaScheda::commitData(QWidget* editor)
-{
-    // A message shown while the cell is checked takes the focus from the editor, and the
-    // delegate then commits and closes it again from inside this commit; the outer commit
-    // and close carry on as usual.
-    if (m_inConferma)
-        return;
-    m_inConferma = editor;
-    QTableView::commitData(editor);
-    m_inConferma = nullptr;
-}
-
-void GrigliaScheda::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
-{
-    if (editor == m_inConferma)
-        return;
-    // A refused cell keeps the cursor: neither Enter nor Tab moves on past its error.
-    auto* modello = qobject_cast<ModelloScheda*>(model());
-    const bool rifiutata = modello && modello->prendiRifiutata();
-    const bool sposta = hint != QAbstractItemDelegate::SubmitModelCache && !rifiutata;
-    // The window's focus stays in the grid when its editor goes, also while a message has
-    // the window inactive.
-    QWidget* fuoco = window()->focusWidget();
-    const bool fuocoNellEditor = fuoco && (fuoco == editor || editor->isAncestorOf(fuoco));
-    QTableView::closeEditor(editor, sposta ? hint : QAbstractItemDelegate::NoHint);
-    if (fuocoNellEditor && !hasFocus())
-        setFocus(Qt::OtherFocusReason);
-    if (hint == QAbstractItemDelegate::SubmitModelCache && !rifiutata)
-        invio();
 }
 
 }  // namespace cashbook::ui

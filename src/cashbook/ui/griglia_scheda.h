@@ -2,6 +2,8 @@
 
 // The monthly sheet's grid on screen: a thin Qt model over the core sheet, and its view.
 
+#include "base/ui/griglia_modificabile.h"
+
 #include <QAbstractTableModel>
 #include <QTableView>
 
@@ -42,8 +44,9 @@ private:
     bool m_rifiutata = false;
 };
 
-/// The grid: Enter moves as the sheet says, also from inside an editor.
-class GrigliaScheda : public QTableView {
+/// The grid: Enter moves as the sheet says, also from inside an editor; a refused cell keeps
+/// the cursor.
+class GrigliaScheda : public base::ui::VistaModificabile {
     Q_OBJECT
 public:
     explicit GrigliaScheda(QWidget* parent = nullptr);
@@ -51,22 +54,6 @@ public:
     void vaiA(int colonna, int riga);
     int rigaScheda() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 1; }
     int colonnaScheda() const { return currentIndex().isValid() ? currentIndex().column() : 0; }
-    /// Commits and closes an open editor, so a command acts on what the user typed.
-    void confermaEditor();
-    /// Asked first on a double click on a cell; true when it took the click, so no editor
-    /// opens.
-    std::function<bool(const QModelIndex& cella)> doppioClic;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void commitData(QWidget* editor) override;
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
-
-private:
-    void invio();
-    /// The editor whose text is being committed.
-    QWidget* m_inConferma = nullptr;
 };
 
 }  // namespace cashbook::ui

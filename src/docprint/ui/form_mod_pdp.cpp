@@ -7,6 +7,7 @@
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "base/ui/testo_dati.h"
 #include "docprint/editor_layout.h"
 #include "docprint/file_layout.h"
@@ -288,7 +289,7 @@ QWidget* TFormModPdP::paginaGriglia(int tipo) const
 
 void TFormModPdP::costruisciGriglia(int tipo)
 {
-    auto* g = new QTableWidget(m_pagine);
+    auto* g = new base::ui::GrigliaModificabile(m_pagine);
     g->setObjectName(u"StringGrid"_s + QString::number(tipo));
     const QStringList titoli = RigaTitoliGriglia(tipo);
     g->setColumnCount(int(titoli.size()));

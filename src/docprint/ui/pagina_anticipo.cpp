@@ -6,13 +6,13 @@
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/griglia_modificabile.h"
 #include "report/ui/griglia_widget.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,7 +56,8 @@ PaginaAnticipo::PaginaAnticipo(QWidget* parent) : QWidget(parent)
     m_label7->setObjectName(u"Label7"_s);
     m_label8 = new QLabel(this);
     m_label8->setObjectName(u"Label8"_s);
-    m_griglia = new QTableWidget(RigheRateAnticipo, 5, this);
+    auto* griglia = new base::ui::GrigliaModificabile(RigheRateAnticipo, 5, this);
+    m_griglia = griglia;
     m_griglia->setObjectName(u"StringGrid2"_s);
     m_griglia->setHorizontalHeaderLabels({u"Rata"_s, QString(), u"Data"_s, u"Importo"_s, u"P"_s});
     report::ui::ImpostaGrigliaSg(m_griglia);
@@ -79,7 +80,19 @@ PaginaAnticipo::PaginaAnticipo(QWidget* parent) : QWidget(parent)
         return s;
     };
     m_griglia->setItemDelegate(delegato);
-    m_griglia->installEventFilter(this);
+    // A date or an amount typed is tidied once its editor is closed: its message may take the
+    // focus.
+    griglia->regole = [this](const base::ui::CellaLasciata& c) {
+        if (c.cambiata)
+            uscitaCella(c.cella.row(), c.cella.column());
+        return true;
+    };
+    // From the amount or the mark to the next row's date, elsewhere to the next column.
+    griglia->dopoInvio = [this](const QModelIndex& c) {
+        if (c.column() > 2)
+            return m_griglia->model()->index(c.row() + 1, 2);
+        return c.siblingAtColumn(std::max(c.column() + 1, 2));
+    };
     m_riporta = base::ui::makeButton(this, u"JvXPButton1"_s, u"Riporta Scadenze"_s);
     m_visualizza = base::ui::makeButton(this, u"JvXPButton2"_s, u"Visualizza"_s);
 
@@ -109,8 +122,6 @@ PaginaAnticipo::PaginaAnticipo(QWidget* parent) : QWidget(parent)
     connect(m_sceltaCodice, &QToolButton::clicked, this, [this] { ScegliCodiceScadenze(); });
     connect(m_riporta, &QPushButton::clicked, this, [this] { RiportaScadenze(); });
     connect(m_visualizza, &QPushButton::clicked, this, [this] { VisualizzaScadenzario(); });
-    connect(m_griglia, &QTableWidget::cellChanged, this,
-            [this](int r, int c) { uscitaCella(r, c); });
     aggiornaCalcola();
     riempi(std::vector<RataAnticipo>(RigheRateAnticipo));
 }
@@ -250,23 +261,6 @@ void PaginaAnticipo::showEvent(QShowEvent* evento)
 {
     QWidget::showEvent(evento);
     larghezzeColonne();
-}
-
-bool PaginaAnticipo::eventFilter(QObject* oggetto, QEvent* evento)
-{
-    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            const int r = m_griglia->currentRow();
-            const int c = m_griglia->currentColumn();
-            if (c > 2 && r + 1 < m_griglia->rowCount())
-                m_griglia->setCurrentCell(r + 1, 2);
-            else if (c + 1 < m_griglia->columnCount())
-                m_griglia->setCurrentCell(r, std::max(c + 1, 2));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(oggetto, evento);
 }
 
 bool PaginaAnticipo::ScadenzarioSelezionato(QString& codice, QString& descrizione) const

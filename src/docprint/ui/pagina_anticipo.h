@@ -51,7 +51,6 @@ public:
     bool ScadenzarioSelezionato(QString& codice, QString& descrizione) const;
 
 protected:
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 

@@ -1,5 +1,6 @@
 #include "docprint/ui/pagina_dati_fe.h"
 
+#include "base/ui/griglia_modificabile.h"
 #include "docprint/codici_fe.h"
 #include "docprint/ui/tabelle_dati_fe.h"
 
@@ -150,7 +151,7 @@ QCheckBox* PaginaDatiFE::spunta(QWidget* p, const QString& nome, const QString& 
 
 QTableWidget* PaginaDatiFE::griglia(QWidget* p, const QString& nome, GrigliaDatiFE g)
 {
-    auto* t = new QTableWidget(p);
+    auto* t = new base::ui::GrigliaModificabile(p);
     t->setObjectName(nome);
     t->setColumnCount(int(IntestazioniGriglia(g).size()));
     t->setHorizontalHeaderLabels(IntestazioniGriglia(g));

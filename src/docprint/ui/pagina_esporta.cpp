@@ -6,10 +6,10 @@
 #include "base/testo.h"
 #include "report/ui/griglia_widget.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,34 +104,6 @@ void imposta(QTableWidget* t, int r, int c, const QString& s)
 
 }  // namespace
 
-bool GrigliaDatiExport::event(QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab &&
-        state() != QAbstractItemView::EditingState) {
-        emit avanza();
-        return true;
-    }
-    return QTableWidget::event(e);
-}
-
-void GrigliaDatiExport::keyPressEvent(QKeyEvent* e)
-{
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-        state() != QAbstractItemView::EditingState) {
-        emit avanza();
-        return;
-    }
-    QTableWidget::keyPressEvent(e);
-}
-
-void GrigliaDatiExport::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
-{
-    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    if (hint == QAbstractItemDelegate::EditNextItem ||
-        hint == QAbstractItemDelegate::SubmitModelCache)
-        emit avanza();
-}
-
 PaginaEsporta::PaginaEsporta(int tipo, QWidget* parent)
     : QWidget(parent), m_tipo(tipo), m_contesto(ContestoParametriExportCorrente(tipo))
 {
@@ -147,9 +119,9 @@ PaginaEsporta::PaginaEsporta(int tipo, QWidget* parent)
 void PaginaEsporta::costruisci()
 {
     setWindowTitle(u"Dati Esporta"_s);
-    m_JvSg_Iva = nuovaGriglia(new QTableWidget(this), "JvSg_Iva", 2, 0);
-    m_JvSg_Boll = nuovaGriglia(new QTableWidget(this), "JvSg_Boll", 3, 2);
-    m_JvSg_Cod = nuovaGriglia(new QTableWidget(this), "JvSg_Cod", 4, 3);
+    m_JvSg_Iva = nuovaGriglia(new base::ui::GrigliaModificabile(this), "JvSg_Iva", 2, 0);
+    m_JvSg_Boll = nuovaGriglia(new base::ui::GrigliaModificabile(this), "JvSg_Boll", 3, 2);
+    m_JvSg_Cod = nuovaGriglia(new base::ui::GrigliaModificabile(this), "JvSg_Cod", 4, 3);
     m_Edit_CodDitta = new QLineEdit(this);
     m_Edit_CodDitta->setObjectName(u"Edit_CodDitta"_s);
     m_Edit_CodDitta->setMaxLength(5);
@@ -180,7 +152,7 @@ void PaginaEsporta::costruisci()
     m_datev->hide();
     m_datev->setObjectName(u"TabSheet7"_s);
     m_datev->setWindowTitle(u"Datev"_s);
-    m_JvSg_DtExp = new GrigliaDatiExport(m_datev);
+    m_JvSg_DtExp = new base::ui::GrigliaModificabile(m_datev);
     nuovaGriglia(m_JvSg_DtExp, "JvSg_DtExp", 3, 0);
     m_BitBtn13 = new QPushButton(u"Salva parametri"_s, m_datev);
     m_BitBtn13->setObjectName(u"BitBtn13"_s);
@@ -196,7 +168,17 @@ void PaginaEsporta::costruisci()
     m_datev->installEventFilter(this);
     connect(m_BitBtn13, &QPushButton::clicked, this, &PaginaEsporta::SalvaParametriExport);
     connect(m_BitBtn14, &QPushButton::clicked, this, &PaginaEsporta::AggiornaDatiAggiuntiviExport);
-    connect(m_JvSg_DtExp, &GrigliaDatiExport::avanza, this, &PaginaEsporta::avanzaDatev);
+    m_JvSg_DtExp->regole = [this](const base::ui::CellaLasciata& c) {
+        if (c.fine != base::ui::FineCella::Altrove || c.cambiata)
+            avanzaDatev(c.cella);
+        return true;
+    };
+    // Enter and Tab go to the next row's number.
+    const auto dopo = [this](const QModelIndex& c) {
+        return m_JvSg_DtExp->model()->index(std::min(c.row() + 1, m_JvSg_DtExp->rowCount() - 1), 1);
+    };
+    m_JvSg_DtExp->dopoInvio = dopo;
+    m_JvSg_DtExp->dopoTab = dopo;
 }
 
 void PaginaEsporta::mostra(const DatiGriglieExport& g)
@@ -273,11 +255,11 @@ void PaginaEsporta::AggiornaDatiAggiuntiviExport()
     base::SegnalaDatiErrati(errore, u"Numero Dato Aggiuntivo"_s);
 }
 
-void PaginaEsporta::avanzaDatev()
+void PaginaEsporta::avanzaDatev(const QModelIndex& cella)
 {
-    GrigliaDatiExport* t = m_JvSg_DtExp;
-    const int r = t->currentRow();
-    const int c = std::max(t->currentColumn(), 0);
+    QTableWidget* t = m_JvSg_DtExp;
+    const int r = cella.row();
+    const int c = std::max(cella.column(), 0);
     if (r < 0)
         return;
     const QTableWidgetItem* item = t->item(r, c);
@@ -292,7 +274,6 @@ void PaginaEsporta::avanzaDatev()
     }
     if (item == nullptr || item->text() != testo)
         imposta(t, r, c, testo);
-    t->setCurrentCell(r + 1 < t->rowCount() ? r + 1 : r, 1);
     AggiornaDatiAggiuntiviExport();
 }
 

@@ -3,6 +3,7 @@
 // The pages "Dati Esporta" and "Datev" of the document printing dialog: the four grids of
 // the TeamSystem and Datev export parameters, the company code and "Salva parametri".
 
+#include "base/ui/griglia_modificabile.h"
 #include "docprint/esporta_documenti.h"
 
 #include <QPointer>
@@ -13,22 +14,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace docprint::ui {
-
-/// The additional-data grid: Enter or Tab repeats the cell above into an empty cell, moves
-/// to the next row's number and names the data.
-class GrigliaDatiExport : public QTableWidget {
-    Q_OBJECT
-public:
-    using QTableWidget::QTableWidget;
-
-signals:
-    void avanza();
-
-protected:
-    bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
-};
 
 /// The page "Dati Esporta" (VAT, series and account grids, company code); its companion
 /// page "Datev" (additional data) is paginaDatev(), which the dialog inserts as a page of
@@ -64,7 +49,9 @@ private:
     void costruisci();
     void mostra(const DatiGriglieExport& g);
     void caricaSeServe();
-    void avanzaDatev();
+    /// Enter or Tab in the additional data: the cell above into an empty cell, the number
+    /// formatted, the data named.
+    void avanzaDatev(const QModelIndex& cella);
 
     int m_tipo;
     ContestoParametriExport m_contesto;
@@ -76,7 +63,7 @@ private:
     QLineEdit* m_Edit_CodDitta = nullptr;
     QPushButton* m_BitBtn8 = nullptr;
     QPointer<QWidget> m_datev;
-    QPointer<GrigliaDatiExport> m_JvSg_DtExp;
+    QPointer<base::ui::GrigliaModificabile> m_JvSg_DtExp;
     QPushButton* m_BitBtn13 = nullptr;
     QPushButton* m_BitBtn14 = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "base/ui/tab_order.h"
 #include "base/ui/testo_dati.h"
 #include "base/ui/testo_rtf.h"
@@ -230,7 +231,7 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
     m_tabGriglie = new QTabWidget(m_gruppoCorrispondenze);
     m_tabGriglie->setObjectName(u"PageControl2"_s);
     for (int k = 0; k < 3; ++k) {
-        auto* g = new QTableWidget(NumVociEdi(k), 3, m_tabGriglie);
+        auto* g = new base::ui::GrigliaModificabile(NumVociEdi(k), 3, m_tabGriglie);
         g->setObjectName(u"StringGrid"_s + QString::number(k + 1));
         g->setHorizontalHeaderLabels(
             {u"Dato da esportare"_s, u"N. Dato Agg."_s, u"Dato aggiuntivo del documento"_s});
@@ -240,10 +241,12 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
         m_tabGriglie->addTab(g, QString::fromUtf16(kSchede[k]));
         m_tabGriglie->setTabVisible(k, k == m_tipo);
         riempiGriglia(k, dati.griglie[std::size_t(k)]);
-        connect(g, &QTableWidget::cellChanged, this, [this, k](int, int colonna) {
-            if (colonna == 1)
+        // A number typed is checked once its editor is closed: its message may take the focus.
+        g->regole = [this, k](const base::ui::CellaLasciata& c) {
+            if (c.cambiata && c.cella.column() == 1)
                 aggiornaGriglia(k);
-        });
+            return true;
+        };
     }
     base::ui::SaltaPagineNascoste(m_tabGriglie);
     m_tabGriglie->setCurrentIndex(m_tipo);

@@ -8,10 +8,10 @@
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "docstore/filconad.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/ui/form_mod_pfc.h"
-#include "docstore/ui/griglia_tasti.h"
 #include "platform/paths.h"
 #include "report/anteprima.h"
 #include "report/configurazioni.h"
@@ -58,11 +58,16 @@ TFormLegPfc::TFormLegPfc(QWidget* parent) : QDialog(parent)
     m_contratto = new shell::ui::ContrattoFinestra(
         this, u"FormLegPfc"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile, u"68"_s);
 
-    auto* griglia = new GrigliaTasti(0, 2, this);
-    griglia->tasto = [this](bool invio) {
-        if (invio)
-            tastoInvio();
-        return invio;
+    auto* griglia = new base::ui::GrigliaModificabile(0, 2, this);
+    // Enter repeats the name above into a "+" and goes to the next row, also while viewing.
+    griglia->tastiInSolaLettura = true;
+    griglia->regole = [this](const base::ui::CellaLasciata& c) {
+        if (c.fine == base::ui::FineCella::Invio)
+            report::ui::RipetiCellaJvSgRC(m_stringGrid1, ColNomeLista, c.cella.row() + 1, 1);
+        return true;
+    };
+    griglia->dopoInvio = [griglia](const QModelIndex& c) {
+        return griglia->model()->index(c.row() + 1, c.column());
     };
     m_stringGrid1 = griglia;
     m_stringGrid1->setObjectName(u"StringGrid1"_s);
@@ -159,17 +164,6 @@ void TFormLegPfc::aggiungiRiga(const QString& numero, const QString& nome)
     tipo->setFlags(tipo->flags() & ~Qt::ItemIsEditable);
     m_stringGrid1->setItem(r, ColTipoLista, tipo);
     m_stringGrid1->setItem(r, ColNomeLista, new QTableWidgetItem(nome));
-}
-
-void TFormLegPfc::tastoInvio()
-{
-    const int r = m_stringGrid1->currentRow();
-    if (r < 0)
-        return;
-    // Grid row 0 is the heading, so widget row r is grid row r + 1.
-    report::ui::RipetiCellaJvSgRC(m_stringGrid1, ColNomeLista, r + 1, 1);
-    if (r + 1 < m_stringGrid1->rowCount())
-        m_stringGrid1->setCurrentCell(r + 1, m_stringGrid1->currentColumn());
 }
 
 void TFormLegPfc::resizeEvent(QResizeEvent* evento)

@@ -44,8 +44,6 @@ private:
     void salva();
     void stampa();
     void aggiungiRiga(const QString& numero, const QString& nome);
-    /// Enter: the ditto shortcuts on the name, then the next row.
-    void tastoInvio();
     /// The help text of the current row in the help viewer, and back into the box.
     void apriHelp();
 

@@ -9,10 +9,10 @@
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "base/ui/testo_dati.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/ui/colonne_fisse.h"
-#include "docstore/ui/griglia_tasti.h"
 #include "platform/paths.h"
 #include "report/configurazioni.h"
 #include "report/ui/griglia_widget.h"
@@ -93,10 +93,13 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
     const auto& voci = VociOpzioniFilconad();
     for (int k = 0; k < 3; ++k) {
         auto* pagina = new QWidget(m_pagine);
-        auto* tabella = new GrigliaTasti(RigheGrigliaFilconad - 1, ColonneFilconad, pagina);
+        auto* tabella =
+            new base::ui::GrigliaModificabile(RigheGrigliaFilconad - 1, ColonneFilconad, pagina);
         tabella->setObjectName(NomiGriglie[k]);
-        tabella->tasto = [this, k](bool) {
-            tastoGriglia(k);
+        tabella->regole = [this, k](const base::ui::CellaLasciata& c) {
+            // Enter and Tab tidy any cell; a cell left otherwise, once typed into.
+            if (c.fine != base::ui::FineCella::Altrove || c.cambiata)
+                lasciaCella(k, c.cella.row(), c.cella.column());
             return true;
         };
         QStringList intestazioni;
@@ -145,8 +148,6 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
         v->addWidget(tabella, 1);
         m_pagine->addTab(pagina, TitoliPagine[k]);
 
-        connect(tabella, &QTableWidget::cellChanged, this,
-                [this, k](int r, int c) { cellaCambiata(k, r, c); });
         connect(tabella, &QTableWidget::currentCellChanged, this, &TFormModPfc::aggiornaPulsanti);
         connect(tabella->verticalHeader(), &QHeaderView::sectionClicked, this,
                 [tabella](int r) { tabella->setCurrentCell(r, ColLunghezza); });
@@ -326,8 +327,6 @@ GrigliaFilconad TFormModPfc::leggiGriglia(int k) const
 void TFormModPfc::scriviGriglia(int k, const GrigliaFilconad& g)
 {
     QTableWidget* t = m_griglie[k];
-    const bool prima = m_aggiornando;
-    m_aggiornando = true;
     t->setRowCount(std::max(int(g.size()) - 1, 0));
     for (int r = 1; r < int(g.size()); ++r) {
         for (int c = 0; c < ColonneFilconad; ++c) {
@@ -348,7 +347,6 @@ void TFormModPfc::scriviGriglia(int k, const GrigliaFilconad& g)
                 it->setText(g[r][c]);
         }
     }
-    m_aggiornando = prima;
 }
 
 void TFormModPfc::comando(void (*azione)(GrigliaFilconad&, int))
@@ -371,10 +369,11 @@ void TFormModPfc::posizioni(GrigliaFilconad& g)
     base::SegnalaDatiErrati(errore, u"Nella colonna Lunghezza"_s);
 }
 
-void TFormModPfc::cellaCambiata(int k, int riga, int colonna)
+void TFormModPfc::lasciaCella(int k, int riga, int colonna)
 {
-    if (m_aggiornando)
-        return;
+    // The ditto shortcuts first, then the width and the type are tidied, even when the
+    // shortcut left the text as it was.
+    report::ui::RipetiCellaJvSgRC(m_griglie[k], colonna, riga + 1, 1);
     GrigliaFilconad g = leggiGriglia(k);
     RigaFilconad& r = g[riga + 1];
     if (colonna == ColLunghezza)
@@ -386,18 +385,6 @@ void TFormModPfc::cellaCambiata(int k, int riga, int colonna)
     posizioni(g);
     scriviGriglia(k, g);
     aggiornaPulsanti();
-}
-
-void TFormModPfc::tastoGriglia(int k)
-{
-    QTableWidget* t = m_griglie[k];
-    const int riga = t->currentRow();
-    const int colonna = t->currentColumn();
-    if (riga < 0 || colonna < 0)
-        return;
-    report::ui::RipetiCellaSg(t, 1);
-    // The width and the type are tidied even when the shortcut left the text as it was.
-    cellaCambiata(k, riga, colonna);
 }
 
 void TFormModPfc::aggiornaPulsanti()

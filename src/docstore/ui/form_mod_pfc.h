@@ -64,9 +64,8 @@ private:
     void comando(void (*azione)(GrigliaFilconad&, int));
     /// The positions recomputed; a width that is not a number is reported.
     static void posizioni(GrigliaFilconad& g);
-    void cellaCambiata(int k, int riga, int colonna);
-    /// Tab or Enter in grid k: the ditto shortcuts on the current cell, then its tidying.
-    void tastoGriglia(int k);
+    /// Where an edit of grid k ends: the ditto shortcuts on the cell, then its tidying.
+    void lasciaCella(int k, int riga, int colonna);
     void aggiornaPulsanti();
     void aggiornaVisibilita();
     void scegliTipo();
@@ -82,7 +81,6 @@ private:
     QString m_percorso;
     bool m_salvato = false;
     bool m_larghezzeAutomatiche = false;
-    bool m_aggiornando = false;
     CatalogoCampiFilconad m_catalogo;
     shell::ui::ContrattoFinestra* m_contratto = nullptr;
     QLabel* m_label1 = nullptr;

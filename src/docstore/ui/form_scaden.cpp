@@ -48,9 +48,9 @@ const QColor coloreAlterno(238, 243, 250);
 /// The saved column widths of the grid.
 constexpr char16_t NomeLayoutColonne[] = u"FormScaden";
 
-QTableWidget* nuovaGriglia(QWidget* parent, const QString& nome)
+base::ui::GrigliaModificabile* nuovaGriglia(QWidget* parent, const QString& nome)
 {
-    auto* t = new QTableWidget(0, NumColonneSc, parent);
+    auto* t = new base::ui::GrigliaModificabile(0, NumColonneSc, parent);
     t->setObjectName(nome);
     QStringList testate;
     for (int c = 0; c < NumColonneSc; ++c)
@@ -210,26 +210,19 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
         this, u"FormScaden"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
         paginaAiuto.isEmpty() ? u"scadenze\\in_scadenza.html"_s : paginaAiuto);
 
-    for (QTableWidget* t : {m_jvSg, m_jvSg2}) {
-        t->installEventFilter(this);
-        connect(t, &QTableWidget::itemChanged, this, [this, t](QTableWidgetItem* i) {
-            if (!m_aggiornando)
-                uscitaCella(t, i->row(), i->column());
-        });
-        connect(t->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-                [this, t](QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-                    // The delegate may serve both grids: only the main grid's editors move on.
-                    if (hint == QAbstractItemDelegate::SubmitModelCache && t == m_jvSg && editor &&
-                        editor->parentWidget() == t->viewport())
-                        vaiAvanti();
-                });
+    for (base::ui::GrigliaModificabile* t : {m_jvSg, m_jvSg2}) {
+        t->regole = [this, t](const base::ui::CellaLasciata& c) { return lasciaCella(t, c); };
+        t->dopoInvio = [this, t](const QModelIndex& c) { return dopoInvio(t, c); };
+        t->doppioClic = [this](const QModelIndex& c) {
+            // The type column's double click chooses from the table, with no editor under it.
+            if (!m_modifica || c.column() != ColTipoSc)
+                return false;
+            m_tipo->click();
+            return true;
+        };
         connect(t, &QTableWidget::currentCellChanged, this, [this] {
             aggiornaPulsanti();
             aggiornaTotali();
-        });
-        connect(t, &QTableWidget::cellDoubleClicked, this, [this](int, int colonna) {
-            if (m_modifica && colonna == ColTipoSc)
-                m_tipo->click();
         });
     }
     // With automatic widths on, the columns follow what is typed.
@@ -322,15 +315,12 @@ QString TFormScaden::cella(const QTableWidget* t, int colonna, int riga) const
 
 void TFormScaden::setCella(QTableWidget* t, int colonna, int riga, const QString& testo)
 {
-    const bool prima = m_aggiornando;
-    m_aggiornando = true;
     QTableWidgetItem* i = t->item(riga, colonna);
     if (!i) {
         i = new QTableWidgetItem;
         t->setItem(riga, colonna, i);
     }
     i->setText(testo);
-    m_aggiornando = prima;
 }
 
 GrigliaScadenze TFormScaden::leggi(const QTableWidget* t) const
@@ -344,8 +334,6 @@ GrigliaScadenze TFormScaden::leggi(const QTableWidget* t) const
 
 void TFormScaden::scriviGriglia(QTableWidget* t, const GrigliaScadenze& g)
 {
-    const bool prima = m_aggiornando;
-    m_aggiornando = true;
     t->clearContents();
     t->setRowCount(int(g.size()));
     for (int r = 0; r < int(g.size()); ++r) {
@@ -357,13 +345,10 @@ void TFormScaden::scriviGriglia(QTableWidget* t, const GrigliaScadenze& g)
         }
         coloraRiga(t, r);
     }
-    m_aggiornando = prima;
 }
 
 void TFormScaden::coloraRiga(QTableWidget* t, int r)
 {
-    const bool prima = m_aggiornando;
-    m_aggiornando = true;
     const QString giorno = cella(t, ColGiornoSc, r);
     QColor sfondo = r % 2 ? coloreAlterno : QColor(Qt::white);
     if (giorno.contains(u'<'))
@@ -384,7 +369,6 @@ void TFormScaden::coloraRiga(QTableWidget* t, int r)
         else if (c == ColPagatoSc || c == ColDataPagSc)
             i->setForeground(QColor(Qt::red));
     }
-    m_aggiornando = prima;
 }
 
 void TFormScaden::riempi()
@@ -461,42 +445,42 @@ void TFormScaden::segnaModificato()
         m_modificato = true;
 }
 
-void TFormScaden::uscitaCella(QTableWidget* t, int riga, int colonna)
+bool TFormScaden::lasciaCella(QTableWidget* t, const base::ui::CellaLasciata& c)
 {
     if (!m_modifica)
-        return;
-    segnaModificato();
-    // The ditto shortcuts go first: "+" takes the cell above, "++N" the cell of row N.
-    const bool prima = m_aggiornando;
-    m_aggiornando = true;
-    report::ui::RipetiCellaJvSgRC(t, colonna, riga + 1, 1);
-    m_aggiornando = prima;
-    const QString testo = cella(t, colonna, riga);
-    const QString nuovo = UscitaCellaScadenze(colonna, testo, m_tipoArr);
-    if (nuovo != testo)
-        setCella(t, colonna, riga, nuovo);
-    if (colonna == ColDataSc) {
-        setCella(t, ColGiornoSc, riga, GiornoScadenza(nuovo, m_chiaveLavoro));
-        coloraRiga(t, riga);
+        return true;
+    const int riga = c.cella.row();
+    const int colonna = c.cella.column();
+    // The leave-cell rule runs on a cell whose text the user changed.
+    if (c.cambiata) {
+        segnaModificato();
+        // The ditto shortcuts go first: "+" takes the cell above, "++N" the cell of row N.
+        report::ui::RipetiCellaJvSgRC(t, colonna, riga + 1, 1);
+        const QString testo = cella(t, colonna, riga);
+        const QString nuovo = UscitaCellaScadenze(colonna, testo, m_tipoArr);
+        if (nuovo != testo)
+            setCella(t, colonna, riga, nuovo);
+        if (colonna == ColDataSc) {
+            setCella(t, ColGiornoSc, riga, GiornoScadenza(nuovo, m_chiaveLavoro));
+            coloraRiga(t, riga);
+        }
+        if (colonna == ColImportoSc || colonna == ColPagatoSc)
+            aggiornaTotali();
+        aggiornaPulsanti();
     }
-    if (colonna == ColImportoSc || colonna == ColPagatoSc)
+    if (c.fine == base::ui::FineCella::Invio && t == m_jvSg &&
+        (colonna == ColImportoSc || colonna == ColNoteSc))
         aggiornaTotali();
-    aggiornaPulsanti();
+    return true;
 }
 
-void TFormScaden::vaiAvanti()
+QModelIndex TFormScaden::dopoInvio(QTableWidget* t, const QModelIndex& c) const
 {
-    const int r = m_jvSg->currentRow();
-    const int c = m_jvSg->currentColumn();
-    if (r < 0)
-        return;
-    if (c == ColImportoSc || c == ColNoteSc) {
-        if (r + 1 < m_jvSg->rowCount())
-            m_jvSg->setCurrentCell(r + 1, ColDataSc);
-        aggiornaTotali();
-    } else if (c + 1 < NumColonneSc) {
-        m_jvSg->setCurrentCell(r, c + 1);
-    }
+    // From the amount or the notes to the date of the next row, elsewhere to the next column.
+    if (c.column() == ColImportoSc || c.column() == ColNoteSc)
+        return c.row() + 1 < t->rowCount() ? t->model()->index(c.row() + 1, ColDataSc)
+                                           : QModelIndex();
+    return c.column() + 1 < NumColonneSc ? c.siblingAtColumn(c.column() + 1) : QModelIndex();
 }
 
 void TFormScaden::NomeDaArchivioClick(bool clienti)
@@ -549,19 +533,6 @@ void TFormScaden::showEvent(QShowEvent* evento)
         if (!shell::ui::LoadColJvSg(m_jvSg, QString::fromUtf16(NomeLayoutColonne)))
             m_jvSg->resizeColumnsToContents();
     }
-}
-
-bool TFormScaden::eventFilter(QObject* oggetto, QEvent* evento)
-{
-    // Keys reach the grid itself only while no cell is being edited.
-    if (oggetto == m_jvSg && evento->type() == QEvent::KeyPress) {
-        const int tasto = static_cast<QKeyEvent*>(evento)->key();
-        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
-            vaiAvanti();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormScaden::SegnaPagataClick()

@@ -3,6 +3,7 @@
 // "Scadenze": the loaded due-date register in a grid with paid and unpaid totals, edited,
 // marked paid, sorted, searched, printed and written back.
 
+#include "base/ui/griglia_modificabile.h"
 #include "docstore/griglia_scadenze.h"
 
 #include <QDialog>
@@ -50,15 +51,15 @@ public:
 protected:
     void reject() override;
     void showEvent(QShowEvent* evento) override;
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void riempi();
     void applicaModi();
     void aggiornaTotali();
     void coloraRiga(QTableWidget* t, int r);
-    void uscitaCella(QTableWidget* t, int riga, int colonna);
-    void vaiAvanti();
+    /// The leave-cell rule of the column on a cell the user changed.
+    bool lasciaCella(QTableWidget* t, const base::ui::CellaLasciata& c);
+    QModelIndex dopoInvio(QTableWidget* t, const QModelIndex& c) const;
     bool salva();
     void bitBtn2Click();
     void aggiornaPulsanti();
@@ -72,7 +73,6 @@ private:
     bool m_scorrimento;
     bool m_modificato = false;
     bool m_salvato = false;
-    bool m_aggiornando = false;
     QString m_bloccoPreso;
     QString m_titolo;
     TotaliScadenze m_totali;
@@ -82,8 +82,8 @@ private:
     QWidget* m_panel2 = nullptr;
     QLabel* m_labelScadenzario = nullptr;
     QCheckBox* m_checkModifica = nullptr;
-    QTableWidget* m_jvSg = nullptr;
-    QTableWidget* m_jvSg2 = nullptr;
+    base::ui::GrigliaModificabile* m_jvSg = nullptr;
+    base::ui::GrigliaModificabile* m_jvSg2 = nullptr;
     QLabel* m_labelTotali = nullptr;
     QLabel* m_labelParziali = nullptr;
     QComboBox* m_comboCerca = nullptr;

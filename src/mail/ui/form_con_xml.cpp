@@ -10,6 +10,7 @@
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "base/ultima.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/ui/form_vs_xml3.h"
@@ -184,7 +185,7 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
                             u"tabella sottostante"_s));
     r4b->addStretch(1);
     l4->addLayout(r4b, 3, 0, 1, 5);
-    m_griglia = new QTableWidget(6, ColonneNotifiche, g4);
+    m_griglia = new base::ui::GrigliaModificabile(6, ColonneNotifiche, g4);
     m_griglia->setObjectName(u"StringGrid_Fs4"_s);
     m_griglia->setHorizontalHeaderLabels({traduci(u"N."_s), traduci(u"Data"_s), traduci(u"Esito"_s),
                                           traduci(u"File"_s), traduci(u"Annotazioni"_s)});

@@ -4,6 +4,7 @@
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "mail/domande_lettere.h"
 #include "report/tabella.h"
 #include "report/ui/griglia_widget.h"
@@ -44,7 +45,7 @@ TFormWriDomande::TFormWriDomande(QWidget* parent) : QDialog(parent)
         traduci(u"Richieste aggiuntive per la compilazione dei documenti"_s)));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    m_griglia = new QTableWidget(NumeroDomande, 2, this);
+    m_griglia = new base::ui::GrigliaModificabile(NumeroDomande, 2, this);
     m_griglia->setObjectName(u"StringGrid1"_s);
     m_griglia->setHorizontalHeaderLabels({traduci(u"Richiesta"_s), traduci(u"Dato"_s)});
     m_griglia->verticalHeader()->setVisible(false);

@@ -9,6 +9,7 @@
 #include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "report/configurazioni.h"
 #include "report/griglia.h"
 #include "report/pagine_stampa_griglia.h"
@@ -189,7 +190,7 @@ QWidget* TFormAntStGrf::crea(const ControlloStampa& c, QWidget* genitore)
         case TipoControlloStampa::Memo:
             return new QPlainTextEdit(genitore);
         case TipoControlloStampa::Tabella: {
-            auto* t = new QTableWidget(genitore);
+            auto* t = new base::ui::GrigliaModificabile(genitore);
             t->verticalHeader()->hide();
             t->setWordWrap(false);
             return t;
@@ -346,8 +347,13 @@ void TFormAntStGrf::collega()
 
     connect(m_stringGridArrTot, &QTableWidget::cellDoubleClicked, this,
             [this](int riga, int) { sceltaArrotondamento(riga); });
-    connect(m_stringGridArrTot, &QTableWidget::cellChanged, this,
-            [this](int riga, int colonna) { codiceDigitato(riga, colonna); });
+    // A code typed is taken once its editor is closed.
+    if (auto* g = dynamic_cast<base::ui::GrigliaModificabile*>(m_stringGridArrTot))
+        g->regole = [this](const base::ui::CellaLasciata& c) {
+            if (c.cambiata)
+                codiceDigitato(c.cella.row(), c.cella.column());
+            return true;
+        };
     connect(m_checkListBoxTot, &QListWidget::itemChanged, this, [this] {
         LeggiValori();
         mostraArrotondamenti();

@@ -9,6 +9,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "base/ui/tab_order.h"
 #include "base/ultima.h"
 #include "report/configurazioni.h"
@@ -157,7 +158,7 @@ TFormExpTot::TFormExpTot(QWidget* parent) : QDialog(parent)
     colonnaDx->addWidget(m_groupBox_Colonne);
     m_pageControl1->addTab(parametri, u"Parametri"_s);
 
-    m_stringGrid1 = new QTableWidget;
+    m_stringGrid1 = new base::ui::GrigliaModificabile;
     m_stringGrid1->setObjectName(u"StringGrid1"_s);
     m_stringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_stringGrid1->horizontalHeader()->setDefaultSectionSize(larghezzaColonnaDefault);

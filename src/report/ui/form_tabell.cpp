@@ -7,6 +7,7 @@
 #include "base/testo.h"
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/griglia_modificabile.h"
 #include "platform/state_reset.h"
 #include "report/anteprima.h"
 #include "report/controlli.h"
@@ -52,49 +53,6 @@ QString traduci(const QString& testo)
     return base::TraduciFrase(testo);
 }
 
-/// The table's grid: Enter and Tab run the dialog's key handling, also when they end an
-/// edit in a cell.
-class GrigliaTabella : public QTableWidget {
-public:
-    explicit GrigliaTabella(QWidget* parent) : QTableWidget(parent) {}
-
-    std::function<void(bool invio, bool ctrl)> tasto;
-
-protected:
-    void keyPressEvent(QKeyEvent* evento) override
-    {
-        const int k = evento->key();
-        if (tasto && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
-            // From a cell editor: closeEditor follows, queued, and moves on.
-            if (state() != QAbstractItemView::EditingState)
-                tasto(true, evento->modifiers().testFlag(Qt::ControlModifier));
-            return;
-        }
-        if (tasto && k == Qt::Key_Tab)
-            tasto(false, false);
-        QTableWidget::keyPressEvent(evento);
-    }
-
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint suggerimento) override
-    {
-        if (!tasto) {
-            QTableWidget::closeEditor(editor, suggerimento);
-            return;
-        }
-        if (suggerimento == QAbstractItemDelegate::SubmitModelCache) {
-            QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
-            tasto(true, QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
-            return;
-        }
-        QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        if (suggerimento == QAbstractItemDelegate::EditNextItem ||
-            suggerimento == QAbstractItemDelegate::EditPreviousItem) {
-            tasto(false, false);
-            QTableWidget::closeEditor(nullptr, suggerimento);
-        }
-    }
-};
-
 QPointer<TFormTabell> formaTabella;
 std::unique_ptr<TFormTabell> formaPropria;
 
@@ -123,7 +81,7 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     setWindowTitle(traduci(u"Tabella"_s));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
-    auto* griglia = new GrigliaTabella(this);
+    auto* griglia = new base::ui::GrigliaModificabile(this);
     // On the grid, not the window: a window's own minimum would let its layout squeeze the
     // buttons below their captions.
     griglia->setMinimumWidth(462);
@@ -135,7 +93,14 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     m_griglia = std::make_unique<GrigliaWidget>(m_stringGrid1Vis);
     m_griglia->setColCount(2);
     m_griglia->setRowCount(31);
-    griglia->tasto = [this](bool invio, bool ctrl) { tastoInvio(invio, ctrl); };
+    // Enter and Tab run the dialog's key handling in either mode, once an edit has ended.
+    griglia->tastiInSolaLettura = true;
+    griglia->regole = [this](const base::ui::CellaLasciata& c) {
+        if (c.fine != base::ui::FineCella::Altrove)
+            tastoInvio(c.fine == base::ui::FineCella::Invio,
+                       c.modificatori.testFlag(Qt::ControlModifier));
+        return true;
+    };
 
     m_memo1 = new QPlainTextEdit(this);
     m_memo1->setObjectName(u"Memo1"_s);
@@ -143,6 +108,7 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     m_jvSgAus = new QTableWidget(this);
     m_jvSgAus->setObjectName(u"JvSg_Aus"_s);
     m_jvSgAus->hide();
+    m_jvSgAus->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_labelFont = new QLabel(this);
     m_labelFont->setObjectName(u"Label_font"_s);
     m_labelFont->setFont(QFont(u"Arial"_s, 8));

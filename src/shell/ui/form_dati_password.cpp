@@ -6,6 +6,7 @@
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "shell/accessi.h"
@@ -185,7 +186,7 @@ void TFormDatiPassword::costruisciUtente()
 {
     m_tabSheetUtente = new QWidget;
     m_tabSheetUtente->setObjectName(u"TabSheetUtente"_s);
-    m_stringGridUtente = new QTableWidget(MaxUtentiPkey, 7, m_tabSheetUtente);
+    m_stringGridUtente = new base::ui::GrigliaModificabile(MaxUtentiPkey, 7, m_tabSheetUtente);
     m_stringGridUtente->setObjectName(u"StringGridUtente"_s);
     m_stringGridUtente->setHorizontalHeaderLabels(
         {traduci(u"N."_s), traduci(u"Note"_s), traduci(u"Nome Utente"_s), traduci(u"Password"_s),
@@ -216,7 +217,7 @@ void TFormDatiPassword::costruisciAccessi()
     m_buttonTuttiLiberi = pulsante(u"ButtonTuttiLiberi"_s, u"Tutti Liberi"_s, m_tabSheetAccessi);
     m_buttonTuttiBloccati =
         pulsante(u"ButtonTuttiBloccati"_s, u"Tutti Bloccati"_s, m_tabSheetAccessi);
-    m_stringGridStato = new QTableWidget(NumModuliAccesso, 2, m_tabSheetAccessi);
+    m_stringGridStato = new base::ui::GrigliaModificabile(NumModuliAccesso, 2, m_tabSheetAccessi);
     m_stringGridStato->setObjectName(u"StringGridStato"_s);
     m_stringGridStato->setHorizontalHeaderLabels(
         {traduci(u"Accesso al modulo"_s), traduci(u"Stato"_s)});

@@ -8,6 +8,7 @@
 #include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/scelta_utente.h"
 #include "platform/state_reset.h"
 #include "shell/accessi.h"
 #include "shell/archivio_documenti.h"
@@ -162,18 +163,24 @@ TFormLeggiPdp::TFormLeggiPdp(QWidget* parent)
     connect(m_radioGroup1, &GruppoRadio::indiceCambiato, this, &TFormLeggiPdp::cambiaTipo);
     connect(m_checkListBox1, &QListWidget::itemChanged, this, &TFormLeggiPdp::cambiaFiltro);
     connect(m_checkBox1, &QCheckBox::toggled, this, &TFormLeggiPdp::cambiaFiltro);
-    connect(m_listBoxVis, &QListWidget::currentRowChanged, this, &TFormLeggiPdp::selezionaNome);
+    // The name the user chose; a row Qt makes current on showing or focusing the list is none.
+    base::ui::SeguiSceltaUtente(m_listBoxVis,
+                                [this](const QModelIndex& i) { selezionaNome(i.row()); });
     connect(m_listBoxVis, &QListWidget::itemDoubleClicked, this, &TFormLeggiPdp::conferma);
     connect(m_buttonOk, &QPushButton::clicked, this, &TFormLeggiPdp::conferma);
     connect(m_buttonOk2, &QPushButton::clicked, this, &TFormLeggiPdp::conferma);
     connect(m_buttonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_buttonPrec, &QPushButton::clicked, this, [this] {
-        if (m_listBoxVis->currentRow() > 0)
+        if (m_listBoxVis->currentRow() > 0) {
             m_listBoxVis->setCurrentRow(m_listBoxVis->currentRow() - 1);
+            selezionaNome(m_listBoxVis->currentRow());
+        }
     });
     connect(m_buttonSucc, &QPushButton::clicked, this, [this] {
-        if (m_listBoxVis->currentRow() < m_listBoxVis->count() - 1)
+        if (m_listBoxVis->currentRow() < m_listBoxVis->count() - 1) {
             m_listBoxVis->setCurrentRow(m_listBoxVis->currentRow() + 1);
+            selezionaNome(m_listBoxVis->currentRow());
+        }
     });
     connect(m_buttonIngr, &QPushButton::clicked, this, [this] {
         statoLeggiPdp().AnteprimaGrandeOk = true;
@@ -249,7 +256,14 @@ void TFormLeggiPdp::ElencaModelli(bool ricostruisci)
     m_listBoxVis->clear();
     for (const QString& nome : m_listBoxLetto)
         m_listBoxVis->addItem(NomeModelloMostrato(nome));
-    m_listBoxVis->setCurrentRow(int(m_listBoxLetto.indexOf(statoLeggiPdp().ModelloCorrente)));
+    // The model shown is found whatever the case its name was given in.
+    const QString corrente = statoLeggiPdp().ModelloCorrente;
+    const auto trovato = std::find_if(m_listBoxLetto.cbegin(), m_listBoxLetto.cend(),
+                                      [&corrente](const QString& nome) {
+                                          return nome.compare(corrente, Qt::CaseInsensitive) == 0;
+                                      });
+    m_listBoxVis->setCurrentRow(
+        trovato == m_listBoxLetto.cend() ? -1 : int(trovato - m_listBoxLetto.cbegin()));
     aggiornaNavigazione();
 }
 

@@ -5,6 +5,7 @@
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "shell/ui/colonne_griglia.h"
@@ -113,7 +114,7 @@ TFormVisLog::TFormVisLog(QWidget* parent) : QDialog(parent)
     ricerca->addSpacing(8);
     ricerca->addWidget(m_label1);
 
-    m_stringGrid1Vis = new QTableWidget(RigheInizialiLog - 1, 2, this);
+    m_stringGrid1Vis = new base::ui::GrigliaModificabile(RigheInizialiLog - 1, 2, this);
     m_stringGrid1Vis->setObjectName(u"StringGrid1_Vis"_s);
     m_stringGrid1Vis->verticalHeader()->hide();
     m_stringGrid1Vis->verticalHeader()->setDefaultSectionSize(18);
