@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -334,6 +335,7 @@ GrigliaScadenze TFormScaden::leggi(const QTableWidget* t) const
 
 void TFormScaden::scriviGriglia(QTableWidget* t, const GrigliaScadenze& g)
 {
+    const QScopedValueRollback<bool> aggiornando(m_aggiornando, true);
     t->clearContents();
     t->setRowCount(int(g.size()));
     for (int r = 0; r < int(g.size()); ++r) {
@@ -349,6 +351,7 @@ void TFormScaden::scriviGriglia(QTableWidget* t, const GrigliaScadenze& g)
 
 void TFormScaden::coloraRiga(QTableWidget* t, int r)
 {
+    const QScopedValueRollback<bool> aggiornando(m_aggiornando, true);
     const QString giorno = cella(t, ColGiornoSc, r);
     QColor sfondo = r % 2 ? coloreAlterno : QColor(Qt::white);
     if (giorno.contains(u'<'))

@@ -104,6 +104,8 @@ private:
     QPushButton* m_larghezze = nullptr;
     QPushButton* m_ottimizza = nullptr;
     bool m_larghezzeAutomatiche = false;
+    /// The program is filling or colouring the grid: the widths wait for the end.
+    bool m_aggiornando = false;
     bool m_colonneCaricate = false;
     QPushButton* m_stampa = nullptr;
     QPushButton* m_calcolatrice = nullptr;
