@@ -364,8 +364,13 @@ TEST_F(FinestreFilconad, EditorTabAndEnterRunTheDittoShortcutsAndTidyTheCell)
         TFormModPfc f(p);
         f.show();
         auto* testata = control<QTableWidget>(f, "StringGrid1_Test");
+        m_rec.clear();
         digita(testata, c.riga, c.colonna, c.digitato, c.tasto, c.editor);
         EXPECT_EQ(cella(testata, c.riga, c.colonna), c.atteso);
+        // A shortcut that copies is never first refused as a width.
+        if (c.digitato.startsWith(u'+') && c.atteso != c.digitato)
+            EXPECT_FALSE(m_rec.texts().join(u'\n').contains(u"Dati numerici errati"_s))
+                << m_rec.texts().join(u'\n').toStdString();
         if (!c.inizio.isEmpty()) {
             EXPECT_EQ(cella(testata, c.riga, ColInizio), c.inizio);
             const int fine = c.inizio.toInt() + c.atteso.toInt() - 1;

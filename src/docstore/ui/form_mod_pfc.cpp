@@ -146,8 +146,15 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
         v->addWidget(tabella, 1);
         m_pagine->addTab(pagina, TitoliPagine[k]);
 
-        connect(tabella, &QTableWidget::cellChanged, this,
-                [this, k](int r, int c) { cellaCambiata(k, r, c); });
+        connect(tabella, &QTableWidget::cellChanged, this, [this, tabella, k](int r, int c) {
+            // A ditto shortcut in the width is resolved by the key that ends the edit: it is
+            // not refused as a width first.
+            const QTableWidgetItem* it = tabella->item(r, c);
+            const QString testo = it ? it->text().trimmed() : QString();
+            if (c == ColLunghezza && (testo == u"+"_s || testo.contains(u"++"_s)))
+                return;
+            cellaCambiata(k, r, c);
+        });
         connect(tabella, &QTableWidget::currentCellChanged, this, &TFormModPfc::aggiornaPulsanti);
         connect(tabella->verticalHeader(), &QHeaderView::sectionClicked, this,
                 [tabella](int r) { tabella->setCurrentCell(r, ColLunghezza); });
