@@ -1,23 +1,33 @@
-// The FILCONAD layout list and layout editor, driven as users reach them.
+// The FILCONAD layout list and layout editor, driven as users reach them; the manual pages and
+// grid look of the document store's windows.
 
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/presenter.h"
 #include "base/testo.h"
+#include "docstore/edi_esportazione.h"
+#include "docstore/edi_mittente.h"
 #include "docstore/filconad.h"
+#include "docstore/ui/form_crea_sc.h"
+#include "docstore/ui/form_exp_edi.h"
 #include "docstore/ui/form_leg_pfc.h"
 #include "docstore/ui/form_mod_pfc.h"
+#include "docstore/ui/form_scaden.h"
 #include "platform/state_reset.h"
 #include "report/anteprima.h"
 #include "report/ui/griglia_widget.h"
+#include "shell/indice_help.h"
+#include "shell/ui/contratto_finestra.h"
 #include "shell/ui/installa.h"
 #include "support/control.h"
+#include "support/test_env.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -30,7 +40,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using testsupport::control;
@@ -351,8 +363,13 @@ TEST_F(FinestreFilconad, EditorTabAndEnterRunTheDittoShortcutsAndTidyTheCell)
         TFormModPfc f(p);
         f.show();
         auto* testata = control<QTableWidget>(f, "StringGrid1_Test");
+        m_rec.clear();
         digita(testata, c.riga, c.colonna, c.digitato, c.tasto, c.editor);
         EXPECT_EQ(cella(testata, c.riga, c.colonna), c.atteso);
+        // A shortcut that copies is never first refused as a width.
+        if (c.digitato.startsWith(u'+') && c.atteso != c.digitato)
+            EXPECT_FALSE(m_rec.texts().join(u'\n').contains(u"Dati numerici errati"_s))
+                << m_rec.texts().join(u'\n').toStdString();
         if (!c.inizio.isEmpty()) {
             EXPECT_EQ(cella(testata, c.riga, ColInizio), c.inizio);
             const int fine = c.inizio.toInt() + c.atteso.toInt() - 1;
@@ -490,4 +507,55 @@ TEST_F(FinestreFilconad, Issue91_TheEditorsGridsKeepNameAndPositionsInViewAndTak
                       fisse->visualRect(fisse->model()->index(2, 0)).center());
     EXPECT_EQ(testata->currentRow(), 2);
     EXPECT_EQ(testata->currentColumn(), 0);
+}
+
+TEST_F(FinestreFilconad, Issue91_EachWindowHasItsManualPageAndTheProgramsGridLook)
+{
+    struct Finestra {
+        const char* nome;
+        std::function<std::unique_ptr<QWidget>()> crea;
+        bool nellIndice;
+    };
+    const Finestra finestre[] = {
+        {"FormLegPfc", [] { return std::make_unique<docstore::ui::TFormLegPfc>(); }, true},
+        {"FormModPfc",
+         [this] {
+             return std::make_unique<docstore::ui::TFormModPfc>(m_dir.path() + u"/Nuovo.pfc"_s);
+         },
+         true},
+        {"FormExpEDI",
+         [] {
+             return std::make_unique<docstore::ui::TFormExpEDI>(
+                 docstore::EdiModoMittente, docstore::EdiInvoic, docstore::MittenteEdi{},
+                 docstore::ui::InfoDocumentoEdi{}, std::array<QString, 33>{});
+         },
+         false},
+        {"FormScaden",
+         [] { return std::make_unique<docstore::ui::TFormScaden>(true, false, QString()); }, false},
+        {"FormCreaSc", [] { return std::make_unique<docstore::ui::TFormCreaSc>(false); }, false},
+    };
+    shell::IndiceHelp indice;
+    ASSERT_TRUE(
+        shell::CaricaIndiceHelp(testsupport::sourceRoot() + u"/help/IndiceHelp.txt"_s, indice).ok);
+    for (const auto& [nome, crea, nellIndice] : finestre) {
+        SCOPED_TRACE(nome);
+        const std::unique_ptr<QWidget> f = crea();
+        const auto* contratto = f->findChild<shell::ui::ContrattoFinestra*>();
+        ASSERT_NE(contratto, nullptr);
+        QString pagina = contratto->argomentoAiuto();
+        pagina.replace(u'\\', u'/');
+        EXPECT_TRUE(QFileInfo(testsupport::sourceRoot() + u"/help/"_s + pagina).isFile())
+            << pagina.toStdString();
+        if (nellIndice) {
+            const bool elencata =
+                std::any_of(indice.voci.begin(), indice.voci.end(), [&](const auto& voce) {
+                    return shell::TestoLink(indice, voce.numero).replace(u'\\', u'/') == pagina;
+                });
+            EXPECT_TRUE(elencata) << pagina.toStdString();
+        }
+        for (QTableWidget* t : f->findChildren<QTableWidget*>()) {
+            SCOPED_TRACE(t->objectName().toStdString());
+            EXPECT_NE(qobject_cast<report::ui::DelegatoGriglia*>(t->itemDelegate()), nullptr);
+        }
+    }
 }

@@ -18,6 +18,7 @@
 #include "docstore/edi_corrente.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -237,6 +238,7 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
             {u"Dato da esportare"_s, u"N. Dato Agg."_s, u"Dato aggiuntivo del documento"_s});
         g->verticalHeader()->hide();
         g->horizontalHeader()->setStretchLastSection(true);
+        report::ui::ImpostaGrigliaJvSg(g);
         m_griglie[std::size_t(k)] = g;
         m_tabGriglie->addTab(g, QString::fromUtf16(kSchede[k]));
         m_tabGriglie->setTabVisible(k, k == m_tipo);

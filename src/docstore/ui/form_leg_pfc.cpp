@@ -56,7 +56,8 @@ TFormLegPfc::TFormLegPfc(QWidget* parent) : QDialog(parent)
         base::AggiungiPrefissoTitolo(u"Lista tracciati record FILCONAD personalizzabili"_s));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_contratto = new shell::ui::ContrattoFinestra(
-        this, u"FormLegPfc"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile, u"68"_s);
+        this, u"FormLegPfc"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+        u"vendite\\filconad.html"_s);
 
     auto* griglia = new base::ui::GrigliaModificabile(0, 2, this);
     // Enter repeats the name above into a "+" and goes to the next row, also while viewing.
@@ -73,6 +74,7 @@ TFormLegPfc::TFormLegPfc(QWidget* parent) : QDialog(parent)
     m_stringGrid1->setObjectName(u"StringGrid1"_s);
     m_stringGrid1->setHorizontalHeaderLabels({u"Tipo"_s, u"Nome File"_s});
     m_stringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    report::ui::ImpostaGrigliaJvSg(m_stringGrid1);
     m_stringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_stringGrid1->horizontalHeader()->setStretchLastSection(true);
     m_stringGrid1->verticalHeader()->hide();

@@ -82,7 +82,8 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
     setWindowTitle(base::AggiungiPrefissoTitolo(u"Personalizzazione tracciato FILCONAD"_s));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_contratto = new shell::ui::ContrattoFinestra(
-        this, u"FormModPfc"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile, u"168"_s);
+        this, u"FormModPfc"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
+        u"vendite\\filconad.html"_s);
 
     m_label1 = new QLabel(base::NomeBaseFile(percorso), this);
     m_label1->setObjectName(u"Label1"_s);
