@@ -1694,3 +1694,33 @@ TEST_F(FormLettere, Issue81_HiddenDisabledAndLinksLookDifferentWhileEditing)
     EXPECT_TRUE(disabilitato);
     EXPECT_TRUE(collegamento);
 }
+
+TEST_F(FormLettere, Issue87_CtrlF4OnAModifiedLetterAsksToSaveAsClosingDoes)
+{
+    mail::statoLettere().ModificaModelloOk = true;
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.show();
+    QApplication::processEvents();
+    e.NuovoClick();
+    QTextEdit* ed = e.editor();
+    QTest::keyClicks(ed, u"Gentile cliente"_s);
+
+    // "Annulla" keeps the window open with the text typed.
+    m_rec.answers = {base::RispostaAnnulla};
+    QTest::keyClick(ed, Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(ed->toPlainText(), u"Gentile cliente"_s);
+    EXPECT_TRUE(ed->document()->isModified());
+    EXPECT_TRUE(m_richieste.empty());
+
+    // "No" closes it without saving, as the window's own close does.
+    m_rec.clear();
+    m_rec.answers = {base::RispostaNo};
+    QTest::keyClick(ed, Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_TRUE(m_richieste.empty());
+}
