@@ -872,6 +872,17 @@ TEST_F(FormLettere, EveryFormatCommandSurvivesSaveReopenAndReachesTheMailBody)
              return r && r->pictureKind == platform::RtfPictureKind::Png &&
                     r->pictureWidth == 600 && r->pictureHeight == 300;
          }},
+        {"metafile picture",
+         [this](mail::ui::TEditorMainForm& e) {
+             // Named in another case than the one on disk.
+             writeBytes(m_dir.filePath(u"logo.wmf"_s), metafiletest::wmfMetaRossa());
+             m_file = m_dir.filePath(u"LOGO.WMF"_s);
+             e.azione(u"Immagine1"_s)->trigger();
+         },
+         [](const RtfParagraph&, const RtfRun* r) {
+             return r && r->pictureKind == platform::RtfPictureKind::Png &&
+                    r->pictureWidth == 1440 && r->pictureHeight == 720;
+         }},
         {"JPEG picture", immagine("JPEG", "jpg"),
          [](const RtfParagraph&, const RtfRun* r) {
              return r && r->pictureKind == platform::RtfPictureKind::Jpeg;
