@@ -1,6 +1,7 @@
 #include "platform/rtf.h"
 
 #include "platform/cp1252.h"
+#include "platform/state_reset.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -57,11 +58,18 @@ void resetCharacter(State& s)
 
 constexpr char kHex[] = "0123456789abcdef";
 
-// Destinations whose text is never shown.
+RtfMetafileConverter& metafileConverter()
+{
+    static const platform::StateReset reset{[] { metafileConverter() = nullptr; }};
+    static RtfMetafileConverter converter = nullptr;
+    return converter;
+}
+
+// Destinations whose text is never shown; an object shows its result, often a metafile.
 bool isSkippedDestination(QByteArrayView w)
 {
     static const std::array<QByteArrayView, 29> names = {"stylesheet",   "info",
-                                                         "mmathPr",      "object",
+                                                         "mmathPr",      "objdata",
                                                          "header",       "footer",
                                                          "headerl",      "headerr",
                                                          "headerf",      "footerl",
@@ -172,7 +180,9 @@ private:
     {
         QByteArray bytes = std::move(m_pictBytes);
         m_pictBytes.clear();
-        if (m_pictKind == RtfPictureKind::None || m_state.dest != Dest::Text)
+        const bool metafile =
+            m_pictKind == RtfPictureKind::None && m_pictMetafile && metafileConverter();
+        if ((m_pictKind == RtfPictureKind::None && !metafile) || m_state.dest != Dest::Text)
             return;
         if (m_pictNibble >= 0)
             bytes += char(m_pictNibble << 4);
@@ -182,9 +192,20 @@ private:
         RtfRun run = makeRun(inner);
         run.text = QString(QChar(0xFFFC));
         run.pictureKind = m_pictKind;
-        run.picture = std::move(bytes);
         run.pictureWidth = m_pictWidthGoal > 0 ? m_pictWidthGoal : m_pictWidth * 15;
         run.pictureHeight = m_pictHeightGoal > 0 ? m_pictHeightGoal : m_pictHeight * 15;
+        if (metafile) {
+            // A metafile's \picw and \pich are hundredths of a millimetre.
+            if (m_pictWidthGoal <= 0 || m_pictHeightGoal <= 0) {
+                run.pictureWidth = int(qint64(m_pictWidth) * 1440 / 2540);
+                run.pictureHeight = int(qint64(m_pictHeight) * 1440 / 2540);
+            }
+            bytes = metafileConverter()(bytes, run.pictureWidth, run.pictureHeight);
+            if (bytes.isEmpty())
+                return;
+            run.pictureKind = RtfPictureKind::Png;
+        }
+        run.picture = std::move(bytes);
         run.link.clear();
         m_paragraph.runs.push_back(std::move(run));
     }
@@ -434,6 +455,8 @@ private:
                 m_pictKind = RtfPictureKind::Png;
             else if (w == "jpegblip")
                 m_pictKind = RtfPictureKind::Jpeg;
+            else if (w == "wmetafile" || w == "emfblip")
+                m_pictMetafile = true;
             else if (w == "picw")
                 m_pictWidth = qMax(0, p);
             else if (w == "pich")
@@ -465,6 +488,7 @@ private:
         } else if (w == "pict") {
             m_state.dest = Dest::Picture;
             m_pictKind = RtfPictureKind::None;
+            m_pictMetafile = false;
             m_pictBytes.clear();
             m_pictNibble = -1;
             m_pictWidth = m_pictHeight = m_pictWidthGoal = m_pictHeightGoal = 0;
@@ -591,6 +615,7 @@ private:
     QString m_fontName;
     bool m_bulletSeen = false;
     RtfPictureKind m_pictKind = RtfPictureKind::None;
+    bool m_pictMetafile = false;
     QByteArray m_pictBytes;
     int m_pictNibble = -1;
     int m_pictWidth = 0, m_pictHeight = 0, m_pictWidthGoal = 0, m_pictHeightGoal = 0;
@@ -630,6 +655,11 @@ void escapeText(const QString& text, QByteArray& out)
 }
 
 }  // namespace
+
+void setRtfMetafileConverter(RtfMetafileConverter converter)
+{
+    metafileConverter() = converter;
+}
 
 Result readRtf(QByteArrayView bytes, RtfDocument& doc)
 {

@@ -88,14 +88,22 @@ struct RtfDocument {
     bool operator==(const RtfDocument& o) const = default;
 };
 
+/// Turns a picture kept as a Windows metafile (WMF or EMF) into PNG bytes, empty when it
+/// cannot; the shown size in twips comes in (0 when the RTF gives none) and may be set.
+using RtfMetafileConverter = QByteArray (*)(QByteArrayView metafile, int& widthTwips,
+                                            int& heightTwips);
+
+/// Set by the layer that can draw: readRtf then keeps metafile pictures as PNG ones.
+void setRtfMetafileConverter(RtfMetafileConverter converter);
+
 /// Reads the paragraphs (alignment, indents, spacing, bullets), the character formats
 /// (bold, italic, underline, font and size, text and background colour, super- and
 /// subscript, protected, disabled, hidden), the document's default font and size and the
-/// PNG and JPEG pictures of an RTF text, with \'xx (in the document's ANSI code page) and
-/// \uN characters. A run in the default font or size is read without it. Other pictures, tables
-/// of styles and other destinations are skipped. A text that does not start
-/// with "{\rtf" is an error; one whose groups do not close is an error too, with doc
-/// holding what was read before the end.
+/// PNG and JPEG pictures (metafiles too, through the converter; an object as its shown result)
+/// of an RTF text, with \'xx (in the document's ANSI code page) and \uN characters. A run in
+/// the default font or size is read without it. Other pictures, tables of styles and other
+/// destinations are skipped. A text that does not start with "{\rtf" is an error; one whose
+/// groups do not close is an error too, with doc holding what was read before the end.
 Result readRtf(QByteArrayView bytes, RtfDocument& doc);
 
 /// The RTF text of doc: ANSI Windows-1252, the default font as font 0 and \deff0, the

@@ -5,6 +5,7 @@
 #include "base/ui/testo_rtf.h"
 #include "mail/domande_lettere.h"
 #include "mail/lettere_fixture.h"
+#include "mail/metafile_fixture.h"
 #include "mail/stato_email.h"
 #include "mail/ui/form_editor_lettere.h"
 #include "mail/ui/form_email.h"
@@ -56,6 +57,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
@@ -869,6 +871,17 @@ TEST_F(FormLettere, EveryFormatCommandSurvivesSaveReopenAndReachesTheMailBody)
          [](const RtfParagraph&, const RtfRun* r) {
              return r && r->pictureKind == platform::RtfPictureKind::Png &&
                     r->pictureWidth == 600 && r->pictureHeight == 300;
+         }},
+        {"metafile picture",
+         [this](mail::ui::TEditorMainForm& e) {
+             // Named in another case than the one on disk.
+             writeBytes(m_dir.filePath(u"logo.wmf"_s), metafiletest::wmfMetaRossa());
+             m_file = m_dir.filePath(u"LOGO.WMF"_s);
+             e.azione(u"Immagine1"_s)->trigger();
+         },
+         [](const RtfParagraph&, const RtfRun* r) {
+             return r && r->pictureKind == platform::RtfPictureKind::Png &&
+                    r->pictureWidth == 1440 && r->pictureHeight == 720;
          }},
         {"JPEG picture", immagine("JPEG", "jpg"),
          [](const RtfParagraph&, const RtfRun* r) {
@@ -1693,4 +1706,83 @@ TEST_F(FormLettere, Issue81_HiddenDisabledAndLinksLookDifferentWhileEditing)
     EXPECT_TRUE(nascosto);
     EXPECT_TRUE(disabilitato);
     EXPECT_TRUE(collegamento);
+}
+
+TEST_F(FormLettere, Issue87_CtrlF4OnAModifiedLetterAsksToSaveAsClosingDoes)
+{
+    mail::statoLettere().ModificaModelloOk = true;
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.show();
+    QApplication::processEvents();
+    e.NuovoClick();
+    QTextEdit* ed = e.editor();
+    QTest::keyClicks(ed, u"Gentile cliente"_s);
+
+    // "Annulla" keeps the window open with the text typed.
+    m_rec.answers = {base::RispostaAnnulla};
+    QTest::keyClick(ed, Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
+    EXPECT_TRUE(e.isVisible());
+    EXPECT_EQ(ed->toPlainText(), u"Gentile cliente"_s);
+    EXPECT_TRUE(ed->document()->isModified());
+    EXPECT_TRUE(m_richieste.empty());
+
+    // "No" closes it without saving, as the window's own close does.
+    m_rec.clear();
+    m_rec.answers = {base::RispostaNo};
+    QTest::keyClick(ed, Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_TRUE(m_richieste.empty());
+}
+
+TEST_F(FormLettere, Issue90_MetafilePicturesOfAnOldModelAreShownAndKeptAsPng)
+{
+    // One picture as the earlier program wrote it, one in the shown result of an object.
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Logo "
+        "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " +
+        metafiletest::wmfMetaRossa().toHex() +
+        "}\\par\\pard Firma {\\object\\objemb{\\*\\objclass Paint.Picture}{\\*\\objdata 0105}"
+        "{\\result{\\pict\\emfblip\\picw5292\\pich2646 " +
+        metafiletest::emfMetaRossa().toHex() + "}}}\\par}";
+    const QString lettera = m_dir.filePath(u"Vecchia.rtf"_s);
+    writeBytes(lettera, rtf);
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    ASSERT_TRUE(e.caricaFile(lettera));
+    QTextDocument* doc = e.editor()->document();
+    std::vector<std::pair<QImage, QSizeF>> immagini;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                immagini.emplace_back(
+                    QImage::fromData(
+                        doc->resource(QTextDocument::ImageResource, QUrl(f.name())).toByteArray()),
+                    QSizeF(f.width(), f.height()));
+            }
+    ASSERT_EQ(immagini.size(), 2u);
+    // Shown at the size the letter gives (an inch by half an inch), else the picture's own.
+    EXPECT_EQ(immagini[0].second, QSizeF(96, 48));
+    EXPECT_NEAR(immagini[1].second.width(), 200, 1);
+    EXPECT_NEAR(immagini[1].second.height(), 100, 1);
+    for (const auto& [img, dimensione] : immagini) {
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.pixelColor(img.width() / 4, img.height() / 2), QColor(Qt::white));
+        EXPECT_EQ(img.pixelColor(img.width() * 3 / 4, img.height() / 2), QColor(Qt::red));
+    }
+
+    // Saved again, the letter keeps both pictures, now as PNG.
+    const QString copia = m_dir.filePath(u"Copia.rtf"_s);
+    m_file = copia;
+    ASSERT_TRUE(e.SalvaConNomeClick());
+    platform::RtfDocument salvato;
+    ASSERT_TRUE(platform::readRtf(readBytes(copia), salvato).ok);
+    int png = 0;
+    for (const auto& p : salvato.paragraphs)
+        for (const auto& r : p.runs)
+            png += r.pictureKind == platform::RtfPictureKind::Png;
+    EXPECT_EQ(png, 2);
 }

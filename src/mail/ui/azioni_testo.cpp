@@ -9,6 +9,7 @@
 #include "mail/ui/aspetto_testo.h"
 #include "mail/ui/filtro_editor_testo.h"
 #include "mail/ui/form_paragrafo.h"
+#include "mail/ui/immagine_metafile.h"
 #include "platform/paths.h"
 #include "platform/rtf.h"
 #include "report/scelta_file.h"
@@ -76,8 +77,9 @@ const std::array<Colore, 16> coloriStandard = {{
 }};
 
 const QString filtroImmagini =
-    u"Immagini (*.bmp;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|Bitmap (*.bmp)|"
-    u"*.bmp|JPEG (*.jpg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|PNG (*.png)|*.png"_s;
+    u"Immagini (*.bmp;*.wmf;*.emf;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.wmf;*.emf;*.jpg;*.jpeg;*.gif;"
+    u"*.png|Bitmap (*.bmp)|*.bmp|Metafile (*.wmf;*.emf)|*.wmf;*.emf|JPEG (*.jpg)|*.jpg;*.jpeg|"
+    u"GIF (*.gif)|*.gif|PNG (*.png)|*.png"_s;
 
 }  // namespace
 
@@ -310,8 +312,16 @@ void AzioniTesto::apriFile(const QString& file) const
 bool AzioniTesto::inserisciImmagine(const QString& file)
 {
     QFile f(platform::findExistingPath(file));
-    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    const QImage immagine = QImage::fromData(bytes);
+    QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QImage immagine = QImage::fromData(bytes);
+    QSize mostrata = immagine.size();
+    if (immagine.isNull()) {
+        // A metafile is drawn at its own size and kept as PNG.
+        int larghezza = 0, altezza = 0;
+        bytes = PngDaMetafile(bytes, larghezza, altezza);
+        immagine = QImage::fromData(bytes);
+        mostrata = QSize(larghezza / 15, altezza / 15);
+    }
     QTextDocument* doc = m_editor->document();
     const QString nome = immagine.isNull() ? QString() : base::ui::addPicture(*doc, bytes);
     if (nome.isEmpty()) {
@@ -320,8 +330,8 @@ bool AzioniTesto::inserisciImmagine(const QString& file)
     }
     QTextImageFormat img;
     img.setName(nome);
-    img.setWidth(immagine.width());
-    img.setHeight(immagine.height());
+    img.setWidth(mostrata.width());
+    img.setHeight(mostrata.height());
     m_editor->textCursor().insertImage(img);
     return true;
 }

@@ -184,8 +184,11 @@ void TEditorMainForm::creaMenu()
         file, u"InviaEmail1"_s, u"Invia per Email"_s, [this] { InviaEmailClick(); },
         QKeySequence(Qt::Key_F6));
     file->addSeparator();
+    // Ctrl+F4, the usual key to close a document, closes the window too, with its question on
+    // unsaved changes.
     nuovaAzione(
-        file, u"Chiudi1"_s, u"Chiudi"_s, [this] { close(); }, QKeySequence(Qt::ALT | Qt::Key_X));
+        file, u"Chiudi1"_s, u"Chiudi"_s, [this] { close(); }, QKeySequence(Qt::ALT | Qt::Key_X))
+        ->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_F4)});
     nuovaAzione(file, u"Esci1"_s, u"Esci"_s, [this] { EsciClick(); });
 
     m_testo->creaModifica(barra, [this] { SelezionaTuttoCopiaClick(); });

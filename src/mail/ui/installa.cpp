@@ -7,6 +7,8 @@
 #include "mail/ui/form_vista_html.h"
 #include "mail/ui/form_vs_xml3.h"
 #include "mail/ui/form_write_doc.h"
+#include "mail/ui/immagine_metafile.h"
+#include "platform/rtf.h"
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
 #include "shell/avvio_programma.h"
@@ -15,6 +17,10 @@ namespace mail::ui {
 
 void installa()
 {
+    // Letter models of the earlier program keep pictures as Windows metafiles.
+    platform::setRtfMetafileConverter([](QByteArrayView dati, int& larghezza, int& altezza) {
+        return PngDaMetafile(dati, larghezza, altezza);
+    });
     shell::serviziPrincipale().ApriCalcolatrice = [](const QString& testo, bool riporta) {
         return ApriCalcolatrice(testo, riporta);
     };
