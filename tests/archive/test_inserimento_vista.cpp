@@ -73,14 +73,16 @@ TEST_F(InserimentoVista, RowCaptionsMarkTableAndDuplicateControlFields)
     EXPECT_EQ(RigaPrincipaleInser(1, 0), -1);
 }
 
-TEST_F(InserimentoVista, TheInfoPanelEscapesValuesAndAMarkerColoursTheHelpText)
+TEST_F(InserimentoVista, Issue89_TheInfoPanelEscapesValuesInItsSizesAndAMarkerColoursTheHelp)
 {
     RecArchivio& arc = clienti();
     arc.DatiCampi[2].TpInfo = 5;
     apriEditor(arc, ModoVisualizza, arc.PE);
-    EXPECT_EQ(HtmlInfoInser(),
-              u"Ragione Sociale: <br><span style=\"color:red\">R&amp;D "
-              u"&lt;srl&gt;</span><br>Città: Como<br><br>"_s);
+    // Names 3 points below the panel's 10, a value on its own line 2 below and red.
+    EXPECT_EQ(HtmlInfoInser(10),
+              u"<span style=\"font-size:7pt;color:black\">Ragione Sociale: </span><br>"
+              u"<span style=\"font-size:8pt;color:red\">R&amp;D &lt;srl&gt;</span><br>"
+              u"<span style=\"font-size:7pt;color:black\">Città: Como</span><br><br>"_s);
 
     const std::vector<std::pair<QString, qint64>> casi{{u"nota <ColRed>"_s, 0xD0DFFF},
                                                        {u"<ColBlue> e <ColRed>"_s, 0xD0DFFF},
