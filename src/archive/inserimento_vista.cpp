@@ -447,6 +447,20 @@ QString FileFotoMostrataInser()
     return NomeFileFoto(*s.ArchivioInser, s.ElementoInser, s.opzioni.foto2);
 }
 
+QString FileFotoPercorsoInser()
+{
+    const StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    if (!arc || !arc->DAT.GestFotoOk || arc->DAT.NcPrcCrt <= 0)
+        return {};
+    const QString valore = ValoreCampoNumInser(arc->DAT.NcPrcCrt).trimmed();
+    if (valore.isEmpty())
+        return {};
+    const QString file = platform::findExistingPath(platform::toInternalPath(valore));
+    const QFileInfo info(file);
+    return info.isFile() ? file : QString();
+}
+
 void FotoCambiataInser(bool caricata)
 {
     StatoInser& s = statoInser();

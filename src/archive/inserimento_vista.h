@@ -125,6 +125,9 @@ int ScegliDaTabellaInser();
 /// A picture loaded (caricata) or the photo deleted, for the save to apply; the record is
 /// marked modified.
 void FotoCambiataInser(bool caricata);
+/// The existing file the folder-path field (NcPrcCrt) names, when photos are managed; empty
+/// otherwise.
+[[nodiscard]] QString FileFotoPercorsoInser();
 /// The lock of the element shown swapped for el's (none to view); false, the old lock kept,
 /// when el's is busy.
 [[nodiscard]] bool BloccaElementoInser(ELEM* el);
