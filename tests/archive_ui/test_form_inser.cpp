@@ -567,6 +567,34 @@ TEST_F(FormInser, TableFieldsShowTheCommentAndOfferTheirTable)
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
 }
 
+TEST_F(FormInser, Issue89_TheTableButtonSitsBesideTheCurrentRowOfAFieldWithATable)
+{
+    m_arc->DatiCampi[2].EsisteTabOk = true;
+    m_arc->DatiCampi[4].EsisteTabOk = true;
+    writeBytes(archivi(u"T_2.tab"_s), "COMO\r\nsede\r\n");
+    quandoAperto([](TFormInser* f) {
+        QTableWidget* g = griglia(f);
+        QPushButton* tabella = w(f, u"Button_tab"_s);
+        EXPECT_TRUE(tabella->isHidden()) << "the first field has no table";
+        for (const int riga : {1, 3}) {
+            SCOPED_TRACE(riga);
+            g->setCurrentCell(riga, 2);
+            ASSERT_FALSE(tabella->isHidden());
+            const QRect r = g->visualRect(g->model()->index(riga, 2));
+            EXPECT_EQ(tabella->parentWidget(), g->viewport());
+            EXPECT_EQ(tabella->y(), r.top() + 2);
+            EXPECT_EQ(tabella->geometry().right(), g->viewport()->width() - 1);
+            EXPECT_LE(tabella->geometry().bottom(), r.bottom());
+        }
+        g->setCurrentCell(2, 2);
+        EXPECT_TRUE(tabella->isHidden());
+        // Beside the town it is offered.
+        g->setCurrentCell(1, 2);
+        EXPECT_TRUE(tabella->isEnabled());
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+}
+
 TEST_F(FormInser, AnUnknownTownOpensTheMunicipalityListAndThePickedRowFillsTheAddress)
 {
     std::vector<RecordComune> record;
