@@ -688,6 +688,13 @@ using base::membro;
 using enum base::TipoRiga;
 using O = OpzioniInser;
 
+/// A line older files lack: read only while the file has lines left.
+constexpr base::RigaParametri facoltativa(base::RigaParametri r)
+{
+    r.facoltativo = true;
+    return r;
+}
+
 /// The lines of "OpzInser.dat"; an end line closes them so lines can be added later.
 const base::RigaParametri kOpzioniInser[] = {
     riga(Bool, membro<&O::segnalaSalvataggio>()),  // 1
@@ -707,6 +714,9 @@ const base::RigaParametri kOpzioniInser[] = {
     riga(Bool, membro<&O::suffissoBarre>()),  // 15
     riga(BoolNeg, membro<&O::messaggioInserimento>()),
     fineDati(0),
+    // After the end line, so a file written before they existed still reads whole.
+    facoltativa(riga(Bool, membro<&O::fotoPrima>())),
+    facoltativa(riga(Bool, membro<&O::tabellePerValore>())),
 };
 
 }  // namespace
@@ -902,6 +912,12 @@ QString FileTabellaPannelloInser(int pos, bool privata)
     QString nome = c.NFTAB.trimmed();
     if (nome.isEmpty())
         return {};
+    // Sizes and colours may have one table per value of the article's field 16.
+    if (s.opzioni.tabellePerValore && CampoTagliaColore(arc, pos)) {
+        double categoria = 0;
+        (void)base::TestoInNumeroOk(ValoreCampoNumInser(16), categoria, 1);
+        nome += base::FormattaNumero(0, false, categoria);
+    }
     if (privata)
         nome += u"__"_s + QString::number(s.ElementoInser ? s.ElementoInser->CodiceInt : 0) + u'_' +
                 QString::number(arc->NUMARCH);

@@ -51,6 +51,10 @@ struct OpzioniInser {
     bool suffissoBarre = false;           ///< CheckBox_Bar
     /// "Inserimento effettuato" after an insert signalled by CheckBox1.
     bool messaggioInserimento = true;
+    /// The photo page comes first when the archive manages photos.
+    bool fotoPrima = false;
+    /// The tables of article fields 50 and 51 are named per value of field 16.
+    bool tabellePerValore = false;
 };
 
 struct StatoInser {

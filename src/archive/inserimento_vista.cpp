@@ -141,16 +141,19 @@ QString TestoTabellaPannelloInser(int pos, bool privata)
     return righe.join(u'\n');
 }
 
-QString HtmlInfoInser()
+QString HtmlInfoInser(int punti)
 {
+    // Names and values 3 points below the panel's font, a value on its own line 2 below, red.
+    const QString nero = u"<span style=\"font-size:%1pt;color:black\">"_s.arg(punti - 3);
+    const QString rosso = u"<span style=\"font-size:%1pt;color:red\">"_s.arg(punti - 2);
     QString html;
     for (const RigaInfoInser& r : RigheInfoInser()) {
         const QString nome = r.nome.toHtmlEscaped() + u": "_s;
         const QString valore = r.valore.toHtmlEscaped();
         if (r.TpInfo == 3 || r.TpInfo == 7)
-            html += nome + u"<br><span style=\"color:red\">"_s + valore + u"</span><br>"_s;
+            html += nero + nome + u"</span><br>"_s + rosso + valore + u"</span><br>"_s;
         else
-            html += nome + valore + u"<br>"_s;
+            html += nero + nome + valore + u"</span><br>"_s;
         if (r.TpInfo == 5 || r.TpInfo == 7)
             html += u"<br>"_s;
     }
@@ -202,7 +205,7 @@ PannelloHelp PannelloHelpInser(int scelta, int vista, int pos)
             break;
         case 2:
             p.tipo = PannelloHelp::Tipo::Html;
-            p.testo = HtmlInfoInser();
+            p.testo = HtmlInfoInser(p.punti);
             break;
         default:
             p.testo = TestoNoteInser();
@@ -442,6 +445,20 @@ QString FileFotoMostrataInser()
     if (!s.opzioni.visFoto || !s.ElementoInser || !s.ArchivioInser || s.CancellaFotoInser)
         return {};
     return NomeFileFoto(*s.ArchivioInser, s.ElementoInser, s.opzioni.foto2);
+}
+
+QString FileFotoPercorsoInser()
+{
+    const StatoInser& s = statoInser();
+    const RecArchivio* arc = s.ArchivioInser;
+    if (!arc || !arc->DAT.GestFotoOk || arc->DAT.NcPrcCrt <= 0)
+        return {};
+    const QString valore = ValoreCampoNumInser(arc->DAT.NcPrcCrt).trimmed();
+    if (valore.isEmpty())
+        return {};
+    const QString file = platform::findExistingPath(platform::toInternalPath(valore));
+    const QFileInfo info(file);
+    return info.isFile() ? file : QString();
 }
 
 void FotoCambiataInser(bool caricata)

@@ -44,9 +44,10 @@ struct TestiModo {
 /// The lines of the table file the panel shows (FileTabellaPannelloInser) joined by "\n";
 /// empty when there is none or it cannot be read.
 [[nodiscard]] QString TestoTabellaPannelloInser(int pos, bool privata);
-/// The info panel as HTML: "name: value" a line; TpInfo 3 and 7 show the value in red on a
-/// line of its own, 5 and 7 add a blank line.
-[[nodiscard]] QString HtmlInfoInser();
+/// The info panel as HTML: "name: value" a line in black, 3 points below the panel's punti;
+/// TpInfo 3 and 7 show the value in red, 2 points below, on a line of its own; 5 and 7 add a
+/// blank line.
+[[nodiscard]] QString HtmlInfoInser(int punti = 10);
 /// The notes of the element shown in modify or view mode; empty otherwise.
 [[nodiscard]] QString TestoNoteInser();
 /// The text of the element's name or description row, for the notes window.
@@ -124,6 +125,9 @@ int ScegliDaTabellaInser();
 /// A picture loaded (caricata) or the photo deleted, for the save to apply; the record is
 /// marked modified.
 void FotoCambiataInser(bool caricata);
+/// The existing file the folder-path field (NcPrcCrt) names, when photos are managed; empty
+/// otherwise.
+[[nodiscard]] QString FileFotoPercorsoInser();
 /// The lock of the element shown swapped for el's (none to view); false, the old lock kept,
 /// when el's is busy.
 [[nodiscard]] bool BloccaElementoInser(ELEM* el);

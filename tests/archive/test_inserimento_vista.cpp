@@ -73,14 +73,16 @@ TEST_F(InserimentoVista, RowCaptionsMarkTableAndDuplicateControlFields)
     EXPECT_EQ(RigaPrincipaleInser(1, 0), -1);
 }
 
-TEST_F(InserimentoVista, TheInfoPanelEscapesValuesAndAMarkerColoursTheHelpText)
+TEST_F(InserimentoVista, Issue89_TheInfoPanelEscapesValuesInItsSizesAndAMarkerColoursTheHelp)
 {
     RecArchivio& arc = clienti();
     arc.DatiCampi[2].TpInfo = 5;
     apriEditor(arc, ModoVisualizza, arc.PE);
-    EXPECT_EQ(HtmlInfoInser(),
-              u"Ragione Sociale: <br><span style=\"color:red\">R&amp;D "
-              u"&lt;srl&gt;</span><br>Città: Como<br><br>"_s);
+    // Names 3 points below the panel's 10, a value on its own line 2 below and red.
+    EXPECT_EQ(HtmlInfoInser(10),
+              u"<span style=\"font-size:7pt;color:black\">Ragione Sociale: </span><br>"
+              u"<span style=\"font-size:8pt;color:red\">R&amp;D &lt;srl&gt;</span><br>"
+              u"<span style=\"font-size:7pt;color:black\">Città: Como</span><br><br>"_s);
 
     const std::vector<std::pair<QString, qint64>> casi{{u"nota <ColRed>"_s, 0xD0DFFF},
                                                        {u"<ColBlue> e <ColRed>"_s, 0xD0DFFF},
@@ -92,6 +94,68 @@ TEST_F(InserimentoVista, TheInfoPanelEscapesValuesAndAMarkerColoursTheHelpText)
         SCOPED_TRACE(testo.toStdString());
         EXPECT_EQ(ColoreTestoHelpInser(testo), colore);
     }
+}
+
+TEST_F(InserimentoVista, Issue89_SizesAndColoursCanHaveATableForEachValueOfField16)
+{
+    RecArchivio& arc = creaArchivio(
+        AArticoli78, {{"Codice", 6, 1}, {"Gruppo", 4, 16}, {"Taglia", 4, 50}, {"Colore", 4, 51}},
+        {{u"A1"_s, u"03"_s, u"M"_s, u"Blu"_s}});
+    // The fixture names the tables T_1 to T_4; the per-value ones add field 16 as a number.
+    for (const char* nome : {"T_1.tab", "T_13.tab", "T_3.tab", "T_33.tab", "T_4.tab", "t_43.TAB"})
+        writeBytes(archivi(QString::fromLatin1(nome)), "X\r\n");
+    apriEditor(arc, ModoModifica, arc.PE);
+    struct Caso {
+        int campo;
+        bool perValore;
+        QString file;
+    };
+    const std::vector<Caso> casi{
+        {3, false, u"T_3.tab"_s}, {3, true, u"T_33.tab"_s}, {4, false, u"T_4.tab"_s},
+        {4, true, u"t_43.TAB"_s}, {1, true, u"T_1.tab"_s},  // not a size or colour
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.campo * 10 + int(c.perValore));
+        statoInser().opzioni.tabellePerValore = c.perValore;
+        EXPECT_EQ(QFileInfo(FileTabellaPannelloInser(c.campo, false)).fileName(), c.file);
+    }
+    // Another group's table that does not exist shows none.
+    ScriviValoreCampoInser(2, u"7"_s);
+    EXPECT_EQ(FileTabellaPannelloInser(3, false), QString());
+}
+
+TEST_F(InserimentoVista, Issue89_AnOptionsFileWrittenBeforeTheNewLinesKeepsEveryOption)
+{
+    OpzioniInser o;
+    o.segnalaSalvataggio = true;
+    o.sceltaHelp = 2;
+    o.messaggioInserimento = false;
+    o.fotoPrima = true;
+    o.tabellePerValore = true;
+    statoInser().opzioni = o;
+    ASSERT_TRUE(ScriviOpzioniInser());
+    const QByteArray intero = readBytes(FileOpzioniInser());
+    const auto rilette = [] {
+        statoInser().opzioni = {};
+        statoInser().opzioniLette = false;
+        LeggiOpzioniInser();
+        return statoInser().opzioni;
+    };
+    OpzioniInser r = rilette();
+    EXPECT_TRUE(r.segnalaSalvataggio && r.fotoPrima && r.tabellePerValore);
+    EXPECT_EQ(r.sceltaHelp, 2);
+    EXPECT_FALSE(r.messaggioInserimento);
+    ASSERT_TRUE(ScriviOpzioniInser());
+    EXPECT_EQ(readBytes(FileOpzioniInser()), intero) << "read then written gives the same bytes";
+
+    // The file as an older version wrote it: up to its end line.
+    const QByteArray fine = "ScNfilVx9Ukj";
+    writeBytes(FileOpzioniInser(), intero.left(intero.indexOf(fine) + fine.size()) + "\r\n");
+    r = rilette();
+    EXPECT_TRUE(r.segnalaSalvataggio);
+    EXPECT_EQ(r.sceltaHelp, 2);
+    EXPECT_FALSE(r.messaggioInserimento);
+    EXPECT_FALSE(r.fotoPrima || r.tabellePerValore) << "the defaults of the lines it lacks";
 }
 
 TEST_F(InserimentoVista, ThePhotoIsDeletedOrWrittenOnceAfterTheSave)

@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -62,6 +63,8 @@ protected:
     {
         EditorTest::SetUp();
         archive::ui::installa();
+        // The file chooser the program installs.
+        report::ui::installa();
         m_arc = &creaArchivio(AClienti7,
                               {{"Ragione Sociale", 20, 1},
                                {"Città", 15, 4},
@@ -565,6 +568,34 @@ TEST_F(FormInser, TableFieldsShowTheCommentAndOfferTheirTable)
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
 }
 
+TEST_F(FormInser, Issue89_TheTableButtonSitsBesideTheCurrentRowOfAFieldWithATable)
+{
+    m_arc->DatiCampi[2].EsisteTabOk = true;
+    m_arc->DatiCampi[4].EsisteTabOk = true;
+    writeBytes(archivi(u"T_2.tab"_s), "COMO\r\nsede\r\n");
+    quandoAperto([](TFormInser* f) {
+        QTableWidget* g = griglia(f);
+        QPushButton* tabella = w(f, u"Button_tab"_s);
+        EXPECT_TRUE(tabella->isHidden()) << "the first field has no table";
+        for (const int riga : {1, 3}) {
+            SCOPED_TRACE(riga);
+            g->setCurrentCell(riga, 2);
+            ASSERT_FALSE(tabella->isHidden());
+            const QRect r = g->visualRect(g->model()->index(riga, 2));
+            EXPECT_EQ(tabella->parentWidget(), g->viewport());
+            EXPECT_EQ(tabella->y(), r.top() + 2);
+            EXPECT_EQ(tabella->geometry().right(), g->viewport()->width() - 1);
+            EXPECT_LE(tabella->geometry().bottom(), r.bottom());
+        }
+        g->setCurrentCell(2, 2);
+        EXPECT_TRUE(tabella->isHidden());
+        // Beside the town it is offered.
+        g->setCurrentCell(1, 2);
+        EXPECT_TRUE(tabella->isEnabled());
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+}
+
 TEST_F(FormInser, AnUnknownTownOpensTheMunicipalityListAndThePickedRowFillsTheAddress)
 {
     std::vector<RecordComune> record;
@@ -966,6 +997,76 @@ TEST_F(FormInser, APhotoLoadedOnceIsSavedForEveryRemainingSelectedElement)
         const QImage letta(NomeFileFoto(*m_arc, e, false), "JPG");
         EXPECT_EQ(letta.size(), QSize(40, 30)) << e->CodiceInt;
     }
+}
+
+TEST_F(FormInser, Issue89_ThePhotoPageOpensFirstOnceTheUserAsksItAlsoAfterARestart)
+{
+    m_arc->DAT.GestFotoOk = true;
+    // The page shown at opening, then every page's caption (the help page's follows the choice).
+    const auto apri = [this](bool spunta) {
+        QStringList pagine;
+        quandoAperto([&pagine, spunta](TFormInser* f) {
+            auto* schede = w<QTabWidget>(f, u"PageControl2"_s);
+            for (int i = 0; i < schede->count(); ++i)
+                pagine << schede->tabText(i);
+            pagine.prepend(schede->tabText(schede->currentIndex()));
+            if (auto* prima = f->findChild<QCheckBox*>(u"CheckBox_FotoPrima"_s))
+                prima->setChecked(spunta);
+        });
+        (void)ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false);
+        return pagine;
+    };
+    const QStringList aiuto{u"Help"_s, u"Help"_s, u"Foto"_s};
+    const QStringList foto{u"Foto"_s, u"Help"_s, u"Foto"_s};
+    EXPECT_EQ(apri(true), aiuto) << "the help page until the user asks";
+    // The program starts again: the choice comes back from the settings file.
+    statoInser().opzioni = {};
+    statoInser().opzioniLette = false;
+    EXPECT_EQ(apri(true), foto);
+    m_arc->DAT.GestFotoOk = false;
+    EXPECT_EQ(apri(true), (QStringList{u"Help"_s, u"Help"_s})) << "no photos, no photo page";
+    m_arc->DAT.GestFotoOk = true;
+    EXPECT_EQ(apri(false), foto);
+    EXPECT_EQ(apri(false), aiuto);
+}
+
+TEST_F(FormInser, Issue89_ThePhotoTheFolderPathFieldNamesIsLoadedAndSavedAsTheElementsPhoto)
+{
+    const QString cartella = m_dir.path() + u"/Foto"_s;
+    QDir().mkpath(cartella);
+    QImage blu(40, 30, QImage::Format_RGB32);
+    blu.fill(Qt::blue);
+    ASSERT_TRUE(blu.save(cartella + u"/rossi.png"_s, "PNG"));
+    // The field names the file in another case; the second element's file does not exist.
+    m_arc = &creaArchivio(
+        AClienti7, {{"Ragione Sociale", 20, 1}, {"Percorso", 120, 60}},
+        {{u"Rossi"_s, cartella + u"/ROSSI.PNG"_s}, {u"Verdi"_s, cartella + u"/verdi.png"_s}});
+    m_arc->DAT.GestFotoOk = true;
+    m_arc->DAT.VisFotoInsOk = true;
+    m_arc->DAT.NcPrcCrt = 60;
+
+    quandoAperto([](TFormInser* f) {
+        EXPECT_TRUE(w(f, u"Button_Poly"_s)->isHidden()) << "no file at that path";
+    });
+    (void)ui::ModificaElemento(m_arc, m_arc->PE->Psucc, ModoModifica, false, false);
+
+    quandoAperto([](TFormInser* f) {
+        QPushButton* poly = w(f, u"Button_Poly"_s);
+        ASSERT_FALSE(poly->isHidden());
+        EXPECT_TRUE(w<QLabel>(f, u"Image1"_s)->pixmap().isNull());
+        poly->click();
+        EXPECT_FALSE(w<QLabel>(f, u"Image1"_s)->pixmap().isNull());
+        w(f, u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    const QImage letta(NomeFileFoto(*m_arc, m_arc->PE, false), "JPG");
+    EXPECT_EQ(letta.size(), QSize(40, 30));
+    EXPECT_FALSE(QFileInfo::exists(NomeFileFoto(*m_arc, m_arc->PE->Psucc, false)));
+
+    // Without photos managed the button is never offered.
+    m_arc->DAT.GestFotoOk = false;
+    quandoAperto([](TFormInser* f) { EXPECT_TRUE(w(f, u"Button_Poly"_s)->isHidden()); });
+    (void)ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false);
 }
 
 TEST_F(FormInser, TheNewCodeCommandPutsTheFirstFreeCodeIntoTheCodeField)

@@ -7,6 +7,7 @@
 #include "archive/ui/barra_menu_inser.h"
 #include "archive/ui/form_ar_note.h"
 #include "archive/ui/pannello_dato_inser.h"
+#include "archive/ui/pulsante_riga.h"
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -174,8 +176,12 @@ void TFormInser::costruisciOpzioni(QVBoxLayout* colonna, QBoxLayout* testa)
     costruisciComandi(testa, opzioni, comandi);
     opzioni->addStretch();
     colonna->addLayout(comandi);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn_Duplica, m_Button_Note, m_Button_tab,
-                                                      aiuto, m_BitBtn2})
+    // The table button sits beside the current row of a field with a table.
+    m_Button_tab->setParent(m_StringGridk2->viewport());
+    m_Button_tab->setFocusPolicy(Qt::NoFocus);
+    m_Button_tab->hide();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_BitBtn_Duplica, m_Button_Note, aiuto, m_BitBtn2})
         comandi->addWidget(w);
     // The two rows are filled in two places; Tab follows them as they are laid out.
     QWidget* precedente = nullptr;
@@ -220,6 +226,8 @@ void TFormInser::collega()
     connect(m_Button_Note, &QPushButton::clicked, this, [this] { apriNote(); });
     connect(m_Button_tab, &QPushButton::clicked, this,
             [this] { base::ui::entryPoint([this] { scegliDaTabella(); }); });
+    connect(m_StringGridk2->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TFormInser::posizionaPulsanteTabella);
     connect(m_CheckBox1, &QCheckBox::toggled, this,
             [](bool on) { statoInser().opzioni.segnalaSalvataggio = on; });
     connect(m_CheckBox2, &QCheckBox::toggled, this,
@@ -372,6 +380,13 @@ void TFormInser::aggiornaPannelloHelp()
     const StatoInser& s = statoInser();
     m_Button_tab->setEnabled(!suggerimento.isEmpty() && (s.InserOk || s.ModificaOk));
     m_Button_tab->setToolTip(suggerimento);
+    posizionaPulsanteTabella();
+}
+
+void TFormInser::posizionaPulsanteTabella()
+{
+    const QTableWidgetItem* numero = m_StringGridk2->item(m_StringGridk2->currentRow(), 0);
+    PosizionaPulsanteRiga(m_Button_tab, m_StringGridk2, numero && numero->text().endsWith(u" #"_s));
 }
 
 void TFormInser::aggiornaLunghezza(const QString* inModifica)
@@ -475,6 +490,8 @@ void TFormInser::closeEvent(QCloseEvent* event)
 
 bool TFormInser::eventFilter(QObject* oggetto, QEvent* evento)
 {
+    if (evento->type() == QEvent::Resize && oggetto == m_StringGridk2->viewport())
+        posizionaPulsanteTabella();
     // A child is whole only once polished; the editor may be polished more than once.
     if (evento->type() == QEvent::ChildPolished) {
         if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))

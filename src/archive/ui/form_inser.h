@@ -59,6 +59,8 @@ private:
     void cellaModificata(QTableWidget* griglia, const base::ui::CellaLasciata& c);
     void rigaCorrenteCambiata(int riga);
     void aggiornaPannelloHelp();
+    /// Table button beside the current main-grid row when the field has a table, else hidden.
+    void posizionaPulsanteTabella();
     /// The length label of the current field; inModifica: the text being typed.
     void aggiornaLunghezza(const QString* inModifica = nullptr);
     void lunghezzaInModifica(const QString& testo);

@@ -2,13 +2,14 @@
 
 #include "archive/inserimento.h"
 #include "archive/inserimento_vista.h"
+#include "base/cartelle.h"
 #include "base/messaggi.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/testo_rtf.h"
+#include "report/scelta_file.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -49,10 +50,13 @@ PannelloDatoInser::PannelloDatoInser(bool conFoto, QWidget* parent) : QTabWidget
     setObjectName(u"PageControl2"_s);
     addTab(creaPaginaDato(), u"Dato"_s);
     QWidget* foto = creaPaginaFoto();
-    if (conFoto)
+    if (conFoto) {
         addTab(foto, u"Foto"_s);
-    else
+        if (statoInser().opzioni.fotoPrima)
+            setCurrentWidget(foto);
+    } else {
         foto->hide();
+    }
 
     connect(m_RadioGroup_Help, &QButtonGroup::idClicked, this, [this](int id) {
         statoInser().opzioni.sceltaHelp = id;
@@ -64,6 +68,13 @@ PannelloDatoInser::PannelloDatoInser(bool conFoto, QWidget* parent) : QTabWidget
     });
     connect(m_Button_CaricaFoto, &QPushButton::clicked, this, [this] { caricaFoto(); });
     connect(m_Button_CancellaFoto, &QPushButton::clicked, this, [this] { cancellaFoto(); });
+    connect(m_Button_Poly, &QPushButton::clicked, this, [this] {
+        const QString file = FileFotoPercorsoInser();
+        if (!file.isEmpty())
+            usaFoto(file);
+    });
+    connect(m_CheckBox_FotoPrima, &QCheckBox::toggled, this,
+            [](bool on) { statoInser().opzioni.fotoPrima = on; });
     connect(m_CheckBox_VisFoto, &QCheckBox::toggled, this, [this](bool on) {
         statoInser().opzioni.visFoto = on;
         aggiornaFoto();
@@ -120,10 +131,17 @@ QWidget* PannelloDatoInser::creaPaginaFoto()
         base::ui::makeCheckBox(foto, u"CheckBox_CaricaFotoAuto"_s, u"Carica la foto per tutti"_s);
     m_CheckBox_CaricaFotoAuto->setToolTip(
         u"Carica la stessa foto per tutti gli elementi selezionati restanti"_s);
+    m_Button_Poly = base::ui::makeButton(foto, u"Button_Poly"_s, u"Foto dal percorso"_s);
+    m_Button_Poly->setToolTip(u"Carica la foto indicata nel campo del percorso"_s);
+    m_Button_Poly->hide();
+    m_CheckBox_FotoPrima =
+        base::ui::makeCheckBox(foto, u"CheckBox_FotoPrima"_s, u"Apri sulla pagina Foto"_s);
+    m_CheckBox_FotoPrima->setToolTip(u"Indica se mostrare per prima la pagina della foto"_s);
+    m_CheckBox_FotoPrima->setChecked(statoInser().opzioni.fotoPrima);
     colFoto->addWidget(m_Image1, 1);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_CheckBox_VisFoto, m_CheckBox_Foto2, m_Button_CaricaFoto,
-                                         m_Button_CancellaFoto, m_CheckBox_CaricaFotoAuto})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_CheckBox_VisFoto, m_CheckBox_Foto2, m_Button_CaricaFoto, m_Button_Poly,
+             m_Button_CancellaFoto, m_CheckBox_CaricaFotoAuto, m_CheckBox_FotoPrima})
         colFoto->addWidget(w);
     return foto;
 }
@@ -190,6 +208,8 @@ void PannelloDatoInser::mostraFileHelp(const QString& file)
 void PannelloDatoInser::aggiornaFoto()
 {
     const StatoInser& s = statoInser();
+    m_Button_Poly->setVisible(!FileFotoPercorsoInser().isEmpty());
+    m_Button_Poly->setEnabled(s.InserOk || s.ModificaOk);
     if (!s.CopiaFotoInser) {
         m_foto = QImage();
         const QString file = FileFotoMostrataInser();
@@ -228,10 +248,13 @@ void PannelloDatoInser::riprendiFotoPerTutti()
 
 void PannelloDatoInser::caricaFoto()
 {
-    const QString file = QFileDialog::getOpenFileName(this, u"Carica foto"_s, QString(),
-                                                      u"Immagini (*.jpg *.jpeg *.png *.bmp)"_s);
-    if (file.isEmpty())
-        return;
+    if (report::ScegliFileApri(u"Carica foto"_s, QString(), base::cartelle().CartellaArchivi,
+                               QString(), u"Immagini|*.jpg;*.jpeg;*.png;*.bmp"_s))
+        usaFoto(report::statoSceltaFile().FileScelto);
+}
+
+void PannelloDatoInser::usaFoto(const QString& file)
+{
     QImage foto(file);
     if (foto.isNull()) {
         base::ErroreTr(u"Immagine non valida: "_s + file);

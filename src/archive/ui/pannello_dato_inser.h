@@ -42,6 +42,8 @@ private:
     QWidget* creaPaginaFoto();
     void mostraFileHelp(const QString& file);
     void caricaFoto();
+    /// The picture read from file becomes the one to save as the element's photo.
+    void usaFoto(const QString& file);
     void cancellaFoto();
 
     int m_vistaDato = 0;
@@ -59,6 +61,8 @@ private:
     QPushButton* m_Button_CaricaFoto = nullptr;
     QPushButton* m_Button_CancellaFoto = nullptr;
     QCheckBox* m_CheckBox_CaricaFotoAuto = nullptr;
+    QPushButton* m_Button_Poly = nullptr;
+    QCheckBox* m_CheckBox_FotoPrima = nullptr;
 };
 
 }  // namespace archive::ui
