@@ -8,6 +8,7 @@
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/scelta_utente.h"
 #include "base/ui/testo_rtf.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
@@ -244,7 +245,10 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
     v->addLayout(basso);
 
     connect(m_albero, &QTreeWidget::itemClicked, this, &TFormRicCat::TreeView1Click);
-    connect(m_albero, &QTreeWidget::itemDoubleClicked, this, [this] {
+    // The keys move through the groups as the mouse does; Enter, like a double click, chooses.
+    base::ui::SeguiSceltaUtente(
+        m_albero, [this](const QModelIndex&) { mostraNodo(m_albero->currentItem()); });
+    connect(m_albero, &QTreeWidget::itemActivated, this, [this] {
         if (!m_modifica->isChecked())
             scegli(false);
     });
@@ -414,14 +418,21 @@ void TFormRicCat::TreeView1Click(QTreeWidgetItem* item)
 {
     if (!item)
         return;
+    mostraNodo(item);
+    if (!m_modifica->isChecked() && item != m_albero->topLevelItem(0))
+        scegli(false);
+}
+
+void TFormRicCat::mostraNodo(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
     m_etichetta->setText(item->text(0));
     m_nomeBreve->setText(base::TroncaConPuntini(item->text(0), 21));
     const bool conNome = !item->text(0).isEmpty();
     for (QPushButton* b : m_suNodo)
         b->setEnabled(conNome);
     numeraFratelli(item);
-    if (!m_modifica->isChecked() && item != m_albero->topLevelItem(0))
-        scegli(false);
 }
 
 void TFormRicCat::aggiungi(bool figlio)
