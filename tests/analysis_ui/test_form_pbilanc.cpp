@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -97,6 +98,23 @@ TEST_F(FormBilancTest, OpensOnTheActiveYearAndComputesAPeriod)
     f.ricordaPeriodo();
     EXPECT_FALSE(analysis::ui::memoriaBilancio().perAnno);
     EXPECT_EQ(analysis::ui::memoriaBilancio().dal, QDate(2024, 3, 15));
+}
+
+TEST_F(FormBilancTest, Issue87_ARowReachedWithTheKeysIsAddedAsAClickedOne)
+{
+    analysis::ui::TFormpBilanc f;
+    f.prepara();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    figlio<QCheckBox>(f, u"CheckBox_Somma"_s)->setChecked(true);
+    QTableWidget* g = f.griglia();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(0, 0)).center());
+    const QString primo = figlio<QLineEdit>(f, u"Edit_Somma"_s)->text();
+    ASSERT_FALSE(primo.isEmpty());
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_NE(figlio<QLineEdit>(f, u"Edit_Somma"_s)->text(), primo)
+        << "the row the keys reached is added";
 }
 
 TEST_F(FormBilancTest, AStoredPeriodOfFiveYearsWaitsForCalcola)

@@ -167,6 +167,27 @@ TEST_F(FormRicercTest, Issue89_ACancelledCodeChooserEmptiesTheCodeFields)
     }
 }
 
+TEST_F(FormRicercTest, Issue87_AResultRowReachedWithTheKeysGivesItsToolsAsAClickedOne)
+{
+    analysis::ui::TFormpRicerc f;
+    f.prepara();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"negozio"_s);
+    figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    ASSERT_EQ(f.conteggio(), 2);
+    QTableWidget* g = f.griglia();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(0, 2)).center());
+    const QString cliccato = figlio<QLineEdit>(f, u"Edit_ElCod"_s)->text();
+    QTest::keyClick(g, Qt::Key_Down);
+    ASSERT_EQ(g->currentRow(), 1);
+    const QString codice = g->item(1, analysis::ColCodice)->text();
+    ASSERT_NE(codice, cliccato);
+    EXPECT_EQ(figlio<QLineEdit>(f, u"Edit_ElCod"_s)->text(), codice)
+        << "the code removed is the row's the keys reached";
+}
+
 TEST_F(FormRicercTest, DoubleClickOnTheResultsSavesThemAndShowsThemAsHelp)
 {
     base::cartelle().CartellaTmp = m_dir.filePath(u"Altri/Tmp/"_s);

@@ -123,6 +123,25 @@ TEST_F(FormCodMovTest, Issue84_PrintoutIsTheGridsTableAndParametriChoosesItsColu
     f.close();
 }
 
+TEST_F(FormCodMovTest, Issue87_RowCommandsActOnTheGridTheUserReachedWithTheKeys)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\nU0001\r\nSpese\r\nX0001\r\nNota\r\n");
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QTableWidget* u = f.grigliaUscite();
+    // The income grid had the click; the user goes to the expense grid's second row by keys.
+    QTest::mouseClick(
+        f.grigliaEntrate()->viewport(), Qt::LeftButton, {},
+        f.grigliaEntrate()->visualRect(f.grigliaEntrate()->model()->index(0, 1)).center());
+    u->setFocus();
+    u->setCurrentCell(0, 0);
+    QTest::keyClick(u, Qt::Key_Down);
+    ASSERT_EQ(u->currentRow(), 1);
+    f.findChild<QToolButton*>(u"ToolButton7"_s)->click();
+    EXPECT_EQ(u->item(1, 0)->text(), QString()) << "the row the keys reached is emptied";
+    EXPECT_EQ(f.grigliaEntrate()->item(0, 0)->text(), u"E0001"_s) << "not the clicked one";
+}
 TEST_F(FormCodMovTest, FailedSaveKeepsTheEditorOpen)
 {
     writeBytes(file(), "E0001\r\nVendite\r\n");

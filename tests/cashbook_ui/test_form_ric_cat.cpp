@@ -148,6 +148,25 @@ TEST_F(FormRicCatTest, ChoosingAGroupGivesItsNumberAndPath)
     EXPECT_FALSE(f.isVisible());
 }
 
+TEST_F(FormRicCatTest, Issue87_TheKeysMoveThroughTheGroupsAndEnterChoosesOne)
+{
+    writeBytes(NomeFileGruppi(true, 4), "1|Radice\r\n\t3|Tre\r\n\t\t12|Dodici\r\n");
+    ui::TFormRicCat f(4, false, true, true, false);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QTreeWidget* t = f.albero();
+    t->expandAll();
+    t->setFocus();
+    t->setCurrentItem(trova(t, u"Radice"_s));
+    QTest::keyClick(t, Qt::Key_Down);
+    QTest::keyClick(t, Qt::Key_Down);
+    ASSERT_EQ(t->currentItem(), trova(t, u"Dodici"_s));
+    EXPECT_TRUE(f.isVisible()) << "moving is no choice";
+    EXPECT_EQ(f.findChild<QLabel*>(u"Label1"_s)->text(), u"Dodici"_s) << "the node reached";
+    QTest::keyClick(t, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.risultato(), 12);
+}
 TEST_F(FormRicCatTest, TheCodeChooserTakesTheCodeFromTheTree)
 {
     base::impostazioni().GestioneCodiciMov = 1;

@@ -153,6 +153,17 @@ TEST_F(FormCalcDate, SpinnersAndClicksMoveTheCalendar)
     EXPECT_EQ(controllo<QLabel>(&w, u"LabelGiorni"_s)->text(), u"31"_s);
 }
 
+TEST_F(FormCalcDate, Issue87_ADayReachedWithTheArrowKeysIsPickedAsAClickedOne)
+{
+    TFormCalcDate w(u"15/01/2024"_s, false, false);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* griglia = controllo<QTableWidget>(&w, u"GrigliaCalendario"_s);
+    griglia->setFocus();
+    griglia->setCurrentCell(2, 5);         // Wednesday 31
+    QTest::keyClick(griglia, Qt::Key_Up);  // the day before, a Tuesday
+    EXPECT_EQ(casella(&w, u"EditPrimaData"_s)->text(), u"30/01/2024"_s);
+}
 TEST_F(FormCalcDate, ReturnModeHandsTheResultBackAndChoicesAreKept)
 {
     QString risultato;

@@ -174,6 +174,25 @@ TEST_F(FormDatiPassword, AccessPageShowsAndRebuildsTheAccessString)
     EXPECT_EQ(cella(control<QTableWidget>(f, "StringGridUtente"), 0, 5), u"P01-P02"_s);
 }
 
+TEST_F(FormDatiPassword, Issue87_AModuleReachedWithTheKeysTakesTheStateChosen)
+{
+    TFormDatiPassword f;
+    apri(f, 1);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    control<QTabWidget>(f, "PageControl1")
+        ->setCurrentWidget(control<QWidget>(f, "TabSheetAccessi"));
+    auto* stato = control<QTableWidget>(f, "StringGridStato");
+    stato->setFocus();
+    stato->setCurrentCell(1, 1);
+    QTest::keyClick(stato, Qt::Key_Down);
+    ASSERT_EQ(stato->currentRow(), 2);
+    EXPECT_EQ(control<shell::ui::GruppoRadio>(f, "RadioGroup1")->indice(), 3)
+        << "the state of the module the keys reached";
+    clicca(control<shell::ui::GruppoRadio>(f, "RadioGroup1")->pulsante(1));
+    EXPECT_EQ(cella(stato, 2, 1), u"Protetto"_s);
+    EXPECT_EQ(cella(stato, 1, 1), u"Protetto"_s) << "the row left keeps its own state";
+}
 TEST_F(FormDatiPassword, EmptyAccessStringListsEveryModuleBlocked)
 {
     TFormDatiPassword f;

@@ -5,6 +5,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/scelta_utente.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/form_psccmov.h"
@@ -68,6 +69,8 @@ TFormpBilanc::TFormpBilanc(QWidget* parent) : QDialog(parent)
         return s;
     });
     connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpBilanc::JvSgClick);
+    // A row reached with the keys is the user's choice as a clicked one is.
+    base::ui::SeguiSceltaUtente(m_griglia, [this](const QModelIndex&) { JvSgClick(); });
 
     // Bottom panel.
     QHBoxLayout* basso1 = creaRigaGruppi();

@@ -11,6 +11,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/scelta_utente.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/scheda.h"
@@ -110,6 +111,8 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
         return s;
     });
     connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpRicerc::JvSgClick);
+    // A row reached with the keys is the user's choice as a clicked one is.
+    base::ui::SeguiSceltaUtente(m_griglia, [this](const QModelIndex&) { JvSgClick(); });
     m_griglia->viewport()->installEventFilter(this);
 
     QHBoxLayout* analisi = creaStrumentiRisultato();

@@ -11,6 +11,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/scelta_utente.h"
 #include "base/ui/tab_order.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto.h"
@@ -99,6 +100,11 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
             return c.column() == 1 ? g->model()->index(c.row() + 1, 0) : c.siblingAtColumn(1);
         };
         connect(g, &QTableWidget::cellClicked, this, [this, g] {
+            m_ultima = g;
+            dimenticaTrovata();
+        });
+        // The grid the user went to with the keys is the one the row commands act on too.
+        base::ui::SeguiSceltaUtente(g, [this, g](const QModelIndex&) {
             m_ultima = g;
             dimenticaTrovata();
         });

@@ -9,6 +9,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/scelta_utente.h"
 #include "base/ui/testo_rtf.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
@@ -250,7 +251,10 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
     v->addLayout(basso);
 
     connect(m_albero, &QTreeWidget::itemClicked, this, &TFormRicCat::TreeView1Click);
-    connect(m_albero, &QTreeWidget::itemDoubleClicked, this, [this] {
+    // The keys move through the groups as the mouse does; Enter, like a double click, chooses.
+    base::ui::SeguiSceltaUtente(
+        m_albero, [this](const QModelIndex&) { mostraNodo(m_albero->currentItem()); });
+    connect(m_albero, &QTreeWidget::itemActivated, this, [this] {
         if (!m_modifica->isChecked())
             scegli(false);
     });
@@ -422,6 +426,15 @@ void TFormRicCat::TreeView1Click(QTreeWidgetItem* item)
 {
     if (!item)
         return;
+    mostraNodo(item);
+    if (!m_modifica->isChecked() && item != m_albero->topLevelItem(0))
+        scegli(false);
+}
+
+void TFormRicCat::mostraNodo(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
     m_etichetta->setText(item->text(0));
     m_nomeBreve->setText(base::TroncaConPuntini(item->text(0), 21));
     const bool conNome = !item->text(0).isEmpty();
@@ -429,8 +442,6 @@ void TFormRicCat::TreeView1Click(QTreeWidgetItem* item)
         b->setEnabled(conNome);
     m_inserisci->setEnabled(conNome);
     numeraFratelli(item);
-    if (!m_modifica->isChecked() && item != m_albero->topLevelItem(0))
-        scegli(false);
 }
 
 void TFormRicCat::aggiungi(bool figlio)

@@ -81,6 +81,8 @@ private:
     void scegli(bool passa);
 
     void TreeView1Click(QTreeWidgetItem* item);
+    /// The node's name and the commands on it, with its siblings numbered.
+    void mostraNodo(QTreeWidgetItem* item);
     void JvXPButton1Click();
     void BitBtn5Click();
     void Button_SavClick();

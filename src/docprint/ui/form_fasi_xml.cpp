@@ -312,9 +312,10 @@ void TFormFasiXml::costruisci()
     });
     for (auto [b, e] : {std::pair(m_copia2, m_nf2), std::pair(m_copia3, m_nf3)}) {
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, e] {
+        // A named copy: the sanitizer build's compiler cannot capture a structured binding.
+        connect(b, &QPushButton::clicked, this, [this, campo = e] {
             if (m_c.copia)
-                m_c.copia(e->text());
+                m_c.copia(campo->text());
         });
     }
     connect(m_abilita, &QPushButton::clicked, this, &TFormFasiXml::abilitaModifiche);

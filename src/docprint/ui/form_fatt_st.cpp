@@ -146,7 +146,7 @@ void TFormFattSt::costruisci()
                                m_pdf,       m_email,   m_fil2, m_pec,
                                m_anteprima, m_apriPdf, m_apri, m_cliente};
     // The mode's command takes the print button's place, first in the bar, and Enter.
-    for (QPushButton* b : ordine)
+    for (QPushButton* b : QList(ordine))  // a copy: the loop moves b within the list
         if (b->objectName() == comando) {
             ordine.removeOne(b);
             ordine.prepend(b);

@@ -6,6 +6,7 @@
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/scelta_utente.h"
 #include "base/ultima.h"
 #include "platform/state_reset.h"
 #include "shell/ui/contratto_finestra.h"
@@ -253,6 +254,9 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     });
     connect(m_seconda, &QLineEdit::editingFinished, this, &TFormCalcDate::lasciaSeconda);
     connect(m_griglia, &QTableWidget::cellClicked, this, &TFormCalcDate::clicCella);
+    // A day reached with the arrow keys is picked as a clicked one is.
+    base::ui::SeguiSceltaUtente(m_griglia,
+                                [this](const QModelIndex& i) { clicCella(i.row(), i.column()); });
     connect(m_griglia, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
         clicCella(r, c);
         if (!m_calcolaRiporta->isHidden())

@@ -7,6 +7,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/griglia_modificabile.h"
+#include "base/ui/scelta_utente.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "shell/accessi.h"
@@ -262,6 +263,9 @@ void TFormDatiPassword::costruisciAccessi()
             [this] { impostaTutti(StatoBloccato); });
     connect(m_stringGridStato, &QTableWidget::cellClicked, this,
             &TFormDatiPassword::StringGridStatoClick);
+    // A module reached with the keys shows its state, so the state chosen goes to that row.
+    base::ui::SeguiSceltaUtente(m_stringGridStato,
+                                [this](const QModelIndex&) { StringGridStatoClick(); });
     connect(m_stringGridStato->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this] { m_radioGroup1->setIndice(-1); });
 }
