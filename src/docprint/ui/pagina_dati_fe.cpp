@@ -618,6 +618,8 @@ void PaginaDatiFE::leggi(DatiCreazioneFE& d) const
             d.RadioGroup_16 = int(i);
     }
     d.RadioButton_Prv6 = m_privati->isChecked();
+    // What the window hands on never carries a bank for a mode other than a transfer.
+    PulisciBancaPagamenti(d);
 }
 
 void PaginaDatiFE::mostraOpzioni(const OpzioniFinestraFE& o)
@@ -785,12 +787,20 @@ void PaginaDatiFE::codiceDestinatario()
 void PaginaDatiFE::riportaModalita()
 {
     auto* t = findChild<QTableWidget*>(u"StringGrid_242"_s);
-    const QString modo = m_condPag->currentText();
+    // The rows take the mode's code, as the exchange system reads it.
+    const QString modo = CodiceVoce(m_condPag->currentText());
     for (int r = 0; r < t->rowCount(); ++r) {
         const QTableWidgetItem* importo = t->item(r, colImporto);
         if (importo && !importo->text().trimmed().isEmpty())
             t->setItem(r, colModalita, new QTableWidgetItem(modo));
     }
+    // The rows' bank columns follow their new mode; the grid keeps its rows.
+    GrigliaFE g;
+    g.RowCount = 0;
+    tabellaInGriglia(t, g);
+    for (int r = 1; r <= int(g.righe.size()); ++r)
+        PulisciBancaSeNonBonifico(g, r);
+    griglieInTabella(g, t);
 }
 
 }  // namespace docprint::ui
