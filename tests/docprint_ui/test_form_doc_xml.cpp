@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -913,5 +914,42 @@ TEST_F(FormDocXmlTest, Issue92_ARowThatIsNoTransferTakesNoBankIntoTheXml)
             << xml.toStdString();
         EXPECT_EQ(xml.contains("<IBAN>IT60X0542811101000000123456</IBAN>"), caso.iban)
             << xml.toStdString();
+    }
+}
+
+// Issue 92: the document-kind box kept the window's colour whatever the kind.
+TEST_F(FormDocXmlTest, Issue92_TheDocumentKindBoxTakesTheColourOfItsKind)
+{
+    ContestoCreazioneFE c = contesto();
+    c.testata.NotaCreditoOk = true;
+    TFormDocXml f(c);
+    f.show();
+    auto* tipo = f.findChild<QComboBox*>(u"Cb_TipDoc4"_s);
+    ASSERT_EQ(tipo->currentIndex(), 3);
+    // The style shades the box from the colour it paints with: the palette's button colour.
+    const auto colore = [tipo] { return tipo->palette().color(QPalette::Button); };
+    const auto pixel = [tipo] {
+        const QImage i = tipo->grab().toImage();
+        return i.pixelColor(i.width() / 2, i.height() - 4);
+    };
+    // Windows values (0x00BBGGRR): 16567778, 16777215, 15780518, 15793151.
+    EXPECT_EQ(colore(), QColor(0xE2, 0xCD, 0xFC));
+    const QColor notaVista = pixel();
+    tipo->setCurrentIndex(0);
+    const QColor senza = colore();
+    EXPECT_NE(senza, QColor(0xE2, 0xCD, 0xFC));
+    // What is drawn is pink, not the plain box.
+    EXPECT_GT(notaVista.blue() - notaVista.green(), pixel().blue() - pixel().green() + 20)
+        << notaVista.name().toStdString();
+    const QColor azzurro(0xA6, 0xCA, 0xF0);
+    const QColor crema(0xFF, 0xFB, 0xF0);
+    const struct {
+        int posizione;
+        QColor colore;
+    } casi[] = {{4, Qt::white}, {6, azzurro},  {11, azzurro}, {14, crema}, {15, crema},
+                {16, azzurro},  {17, azzurro}, {1, senza},    {5, senza},  {12, senza}};
+    for (const auto& caso : casi) {
+        tipo->setCurrentIndex(caso.posizione);
+        EXPECT_EQ(colore(), caso.colore) << caso.posizione;
     }
 }

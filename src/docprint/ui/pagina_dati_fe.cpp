@@ -1,5 +1,6 @@
 #include "docprint/ui/pagina_dati_fe.h"
 
+#include "base/ui/colori.h"
 #include "docprint/codici_fe.h"
 #include "docprint/ui/tabelle_dati_fe.h"
 
@@ -200,6 +201,8 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         m_etichettaTipDoc->setBuddy(m_tipDoc);
         m_liste.emplace_back(m_tipDoc, &DatiCreazioneFE::Cb_TipDoc4);
         m_modificabili.push_back(m_tipDoc);
+        connect(m_tipDoc, &QComboBox::currentIndexChanged, this,
+                &PaginaDatiFE::coloraTipoDocumento);
         auto* pl = qobject_cast<QVBoxLayout*>(doc.pannello->layout());
         pl->removeWidget(doc.spunta);
         testa->addWidget(doc.spunta);
@@ -776,6 +779,20 @@ void PaginaDatiFE::aggiornaDestinatario()
         privati
             ? u"Inserisce \"0000000\" per chi non ha il codice oppure, il codice \"XXXXXXX\" per i clienti esteri"_s
             : u"Cerca nell'Indice PA i codici ufficio del codice fiscale dell'ente"_s);
+}
+
+void PaginaDatiFE::coloraTipoDocumento()
+{
+    const std::optional<quint32> colore =
+        ColoreTipoDocumento(m_doc.semplificata, m_tipDoc->currentIndex());
+    // An empty palette gives the box back the window's colours.
+    QPalette p;
+    if (colore) {
+        p = m_tipDoc->palette();
+        p.setColor(QPalette::Button, base::ui::coloreQt(*colore));
+        p.setColor(QPalette::Base, base::ui::coloreQt(*colore));
+    }
+    m_tipDoc->setPalette(p);
 }
 
 void PaginaDatiFE::codiceDestinatario()

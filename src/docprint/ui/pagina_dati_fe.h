@@ -68,6 +68,8 @@ signals:
     void cambiata();
 
 private:
+    /// The document-kind box takes the colour of its kind.
+    void coloraTipoDocumento();
     struct Blocco {
         QFrame* pannello = nullptr;
         QCheckBox* spunta = nullptr;
