@@ -1,6 +1,5 @@
 #include "docprint/ui/pagina_dati_fe.h"
 
-#include "base/ui/colori.h"
 #include "docprint/codici_fe.h"
 #include "docprint/ui/tabelle_dati_fe.h"
 
@@ -202,7 +201,7 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         m_liste.emplace_back(m_tipDoc, &DatiCreazioneFE::Cb_TipDoc4);
         m_modificabili.push_back(m_tipDoc);
         connect(m_tipDoc, &QComboBox::currentIndexChanged, this,
-                &PaginaDatiFE::coloraTipoDocumento);
+                [this] { ColoraTipoDocumentoFE(m_tipDoc, m_doc.semplificata); });
         auto* pl = qobject_cast<QVBoxLayout*>(doc.pannello->layout());
         pl->removeWidget(doc.spunta);
         testa->addWidget(doc.spunta);
@@ -360,7 +359,10 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         riporta->setObjectName(u"Button_RipPag"_s);
         riporta->setAutoDefault(false);
         m_modificabili.push_back(riporta);
-        connect(riporta, &QPushButton::clicked, this, &PaginaDatiFE::riportaModalita);
+        connect(riporta, &QPushButton::clicked, this, [this] {
+            RiportaModalitaSuRighe(findChild<QTableWidget*>(u"StringGrid_242"_s),
+                                   m_condPag->currentText());
+        });
         g->addWidget(riporta, 0, 4);
         g->addWidget(griglia(pag.corpo, u"StringGrid_242"_s, GrigliaDatiFE::Pagamenti), 1, 0, 1, 5);
         g->setRowStretch(1, 1);
@@ -781,43 +783,10 @@ void PaginaDatiFE::aggiornaDestinatario()
             : u"Cerca nell'Indice PA i codici ufficio del codice fiscale dell'ente"_s);
 }
 
-void PaginaDatiFE::coloraTipoDocumento()
-{
-    const std::optional<quint32> colore =
-        ColoreTipoDocumento(m_doc.semplificata, m_tipDoc->currentIndex());
-    // An empty palette gives the box back the window's colours.
-    QPalette p;
-    if (colore) {
-        p = m_tipDoc->palette();
-        p.setColor(QPalette::Button, base::ui::coloreQt(*colore));
-        p.setColor(QPalette::Base, base::ui::coloreQt(*colore));
-    }
-    m_tipDoc->setPalette(p);
-}
-
 void PaginaDatiFE::codiceDestinatario()
 {
     const QString paese = m_it->text().trimmed().toUpper();
     m_codUf->setText(paese.isEmpty() || paese == u"IT"_s ? u"0000000"_s : u"XXXXXXX"_s);
-}
-
-void PaginaDatiFE::riportaModalita()
-{
-    auto* t = findChild<QTableWidget*>(u"StringGrid_242"_s);
-    // The rows take the mode's code, as the exchange system reads it.
-    const QString modo = CodiceVoce(m_condPag->currentText());
-    for (int r = 0; r < t->rowCount(); ++r) {
-        const QTableWidgetItem* importo = t->item(r, colImporto);
-        if (importo && !importo->text().trimmed().isEmpty())
-            t->setItem(r, colModalita, new QTableWidgetItem(modo));
-    }
-    // The rows' bank columns follow their new mode; the grid keeps its rows.
-    GrigliaFE g;
-    g.RowCount = 0;
-    tabellaInGriglia(t, g);
-    for (int r = 1; r <= int(g.righe.size()); ++r)
-        PulisciBancaSeNonBonifico(g, r);
-    griglieInTabella(g, t);
 }
 
 }  // namespace docprint::ui

@@ -68,8 +68,6 @@ signals:
     void cambiata();
 
 private:
-    /// The document-kind box takes the colour of its kind.
-    void coloraTipoDocumento();
     struct Blocco {
         QFrame* pannello = nullptr;
         QCheckBox* spunta = nullptr;
@@ -88,7 +86,6 @@ private:
                       bool DatiCreazioneFE::*m);
     QTableWidget* griglia(QWidget* p, const QString& nome, GrigliaDatiFE g);
     void aggiornaDestinatario();
-    void riportaModalita();
     void codiceDestinatario();
     [[nodiscard]] Blocco& blocco(BloccoDatiFE b) { return m_blocchi[std::size_t(b)]; }
 
