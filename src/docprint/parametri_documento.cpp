@@ -634,6 +634,22 @@ bool CercaModelliDefault(ParametriDocumento& p, int tipo, bool nomiFissi)
     return riempito;
 }
 
+std::array<QString, 6> NomiModuli(const ParametriDocumento& p)
+{
+    return {p.modelloDefault, p.quintoModello, p.modelloPrincipale,
+            p.secondoModello, p.terzoModello,  p.quartoModello};
+}
+
+void ImpostaNomiModuli(ParametriDocumento& p, const std::array<QString, 6>& nomi)
+{
+    p.modelloDefault = nomi[0];
+    p.quintoModello = nomi[1];
+    p.modelloPrincipale = nomi[2];
+    p.secondoModello = nomi[3];
+    p.terzoModello = nomi[4];
+    p.quartoModello = nomi[5];
+}
+
 QString NomeModuloStampa(const ParametriDocumento& p, int modulo)
 {
     const QString* nome = nullptr;

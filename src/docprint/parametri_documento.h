@@ -145,4 +145,9 @@ bool LoadLayoutNames(ParametriDocumento& p, const QString& nome, const QString& 
 /// The layout file of print module 1..6; empty for "-", a blank name or another module.
 [[nodiscard]] QString NomeModuloStampa(const ParametriDocumento& p, int modulo);
 
+/// The layouts of modules 1..6 as the settings keep them.
+[[nodiscard]] std::array<QString, 6> NomiModuli(const ParametriDocumento& p);
+/// The layouts of modules 1..6 into the settings.
+void ImpostaNomiModuli(ParametriDocumento& p, const std::array<QString, 6>& nomi);
+
 }  // namespace docprint

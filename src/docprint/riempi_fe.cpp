@@ -61,6 +61,13 @@ void PulisciBancaSeNonBonifico(GrigliaFE& g, int riga)
         svuota(g, riga, {colBanca, colIban, colAbi, colCab, colBic});
 }
 
+void PulisciBancaPagamenti(DatiCreazioneFE& d)
+{
+    GrigliaFE& g = pagamenti(d);
+    for (int riga = 1; riga <= int(g.righe.size()); ++riga)
+        PulisciBancaSeNonBonifico(g, riga);
+}
+
 EsitoPagamentiFE ImportaPagamentiDoc(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v& t,
                                      double totaleConIva, const BancaPredefinitaFE& banca,
                                      bool fresco)

@@ -29,6 +29,8 @@ struct BancaPredefinitaFE {
 void RiportaBancaPredefinita(GrigliaFE& g, int riga, const BancaPredefinitaFE& banca);
 /// A row whose mode is not "MP05" keeps no bank columns.
 void PulisciBancaSeNonBonifico(GrigliaFE& g, int riga);
+/// The same for every row of the payment grid.
+void PulisciBancaPagamenti(DatiCreazioneFE& d);
 
 struct EsitoPagamentiFE {
     int scadenze = 0;

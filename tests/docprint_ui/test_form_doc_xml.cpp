@@ -3,6 +3,7 @@
 #include "base/routine_varie.h"
 #include "base/ultima.h"
 #include "docprint/dati_fattura_xml.h"
+#include "docprint/fattura_pa.h"
 #include "docprint/ui/form_dettaglio_fe.h"
 #include "docprint/ui/form_ditta_fe.h"
 #include "docprint/ui/form_doc_xml.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -858,5 +860,96 @@ TEST_F(FormDocXmlTest, Issue80_ThePaymentListsAndHeadingsShowTheirWholeTexts)
             }
         }
         EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(u" | "_s).toStdString();
+    }
+}
+
+// Issue 92: the bank columns were emptied only when the payments were imported: an IBAN typed
+// or left on a row whose mode is not a transfer reached the XML; "riporta su tutte le righe"
+// wrote the mode's whole item, which the schema refuses.
+TEST_F(FormDocXmlTest, Issue92_ARowThatIsNoTransferTakesNoBankIntoTheXml)
+{
+    QString errore;
+    const auto schema =
+        SchemaFE::carica(testsupport::sourceRoot() + u"/data/Altri/SchemiFE/"_s, false, errore);
+    ASSERT_TRUE(schema) << errore.toStdString();
+    const struct {
+        const char* nome;
+        int modalita;        // the list's position, -1 to type the code into the row
+        const char* codice;  // the code typed, or the one expected in the row
+        bool iban;
+    } casi[] = {{"typed MP12", -1, "MP12", false},
+                {"typed mp05", -1, "mp05", true},
+                {"riporta MP12", 11, "MP12", false},
+                {"riporta MP01", 0, "MP01", false},
+                {"riporta MP05", 4, "MP05", true}};
+    int progressivo = 7;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TFormDocXml f(contesto());
+        f.findChild<QCheckBox*>(u"CheckBox_24"_s)->setChecked(true);
+        f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+        f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+        f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)
+            ->setText(QString::number(++progressivo).rightJustified(5, u'0'));
+        auto* pagamenti = f.findChild<QTableWidget*>(u"StringGrid_242"_s);
+        ASSERT_EQ(pagamenti->item(0, 7)->text(), u"IT60X0542811101000000123456"_s);
+        const QString codice = QString::fromLatin1(caso.codice);
+        if (caso.modalita < 0) {
+            pagamenti->item(0, 1)->setText(codice);
+        } else {
+            const int righe = pagamenti->rowCount();
+            f.findChild<QComboBox*>(u"Cb_CondPag6"_s)->setCurrentIndex(caso.modalita);
+            f.findChild<QPushButton*>(u"Button_RipPag"_s)->click();
+            EXPECT_EQ(pagamenti->rowCount(), righe);
+            EXPECT_EQ(pagamenti->item(0, 1)->text(), codice);
+            EXPECT_EQ(pagamenti->item(0, 7)->text().isEmpty(), !caso.iban);
+        }
+        f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+        ASSERT_TRUE(f.creato())
+            << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+        const QByteArray xml = testsupport::readBytes(f.fileXml());
+        EXPECT_EQ(schema->valida(xml), QStringList());
+        EXPECT_TRUE(xml.contains("<ModalitaPagamento>" + codice.toUpper().toLatin1() +
+                                 "</ModalitaPagamento>"))
+            << xml.toStdString();
+        EXPECT_EQ(xml.contains("<IBAN>IT60X0542811101000000123456</IBAN>"), caso.iban)
+            << xml.toStdString();
+    }
+}
+
+// Issue 92: the document-kind box kept the window's colour whatever the kind.
+TEST_F(FormDocXmlTest, Issue92_TheDocumentKindBoxTakesTheColourOfItsKind)
+{
+    ContestoCreazioneFE c = contesto();
+    c.testata.NotaCreditoOk = true;
+    TFormDocXml f(c);
+    f.show();
+    auto* tipo = f.findChild<QComboBox*>(u"Cb_TipDoc4"_s);
+    ASSERT_EQ(tipo->currentIndex(), 3);
+    // The style shades the box from the colour it paints with: the palette's button colour.
+    const auto colore = [tipo] { return tipo->palette().color(QPalette::Button); };
+    const auto pixel = [tipo] {
+        const QImage i = tipo->grab().toImage();
+        return i.pixelColor(i.width() / 2, i.height() - 4);
+    };
+    // Windows values (0x00BBGGRR): 16567778, 16777215, 15780518, 15793151.
+    EXPECT_EQ(colore(), QColor(0xE2, 0xCD, 0xFC));
+    const QColor notaVista = pixel();
+    tipo->setCurrentIndex(0);
+    const QColor senza = colore();
+    EXPECT_NE(senza, QColor(0xE2, 0xCD, 0xFC));
+    // What is drawn is pink, not the plain box.
+    EXPECT_GT(notaVista.blue() - notaVista.green(), pixel().blue() - pixel().green() + 20)
+        << notaVista.name().toStdString();
+    const QColor azzurro(0xA6, 0xCA, 0xF0);
+    const QColor crema(0xFF, 0xFB, 0xF0);
+    const struct {
+        int posizione;
+        QColor colore;
+    } casi[] = {{4, Qt::white}, {6, azzurro},  {11, azzurro}, {14, crema}, {15, crema},
+                {16, azzurro},  {17, azzurro}, {1, senza},    {5, senza},  {12, senza}};
+    for (const auto& caso : casi) {
+        tipo->setCurrentIndex(caso.posizione);
+        EXPECT_EQ(colore(), caso.colore) << caso.posizione;
     }
 }

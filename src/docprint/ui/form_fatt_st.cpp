@@ -6,7 +6,6 @@
 #include "docprint/ui/pagina_anticipo.h"
 #include "docprint/ui/pagina_modulo.h"
 #include "docprint/ui/pagina_prima_nota.h"
-#include "platform/state_reset.h"
 #include "report/ui/form_antp_st.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -42,21 +41,7 @@ bool spuntata(const QCheckBox* c)
 
 constexpr char16_t nonDisponibile[] = u"Non disponibile in questa versione del programma";
 
-/// The layouts of modules 1..6 as the settings keep them.
-std::array<QString, 6> nomiModuli(const ParametriDocumento& p)
-{
-    return {p.modelloDefault, p.quintoModello, p.modelloPrincipale,
-            p.secondoModello, p.terzoModello,  p.quartoModello};
-}
-
 }  // namespace
-
-LavoriStampa& lavoriStampa()
-{
-    static const platform::StateReset reset{[] { lavoriStampa() = {}; }};
-    static LavoriStampa l;
-    return l;
-}
 
 TFormFattSt::TFormFattSt(ContestoStampa contesto, QWidget* parent)
     : QDialog(parent), m_c(std::move(contesto))
@@ -217,7 +202,7 @@ void TFormFattSt::costruisci()
     m_modulo->sfoglia = m_c.sfogliaModulo;
     m_modulo->modifica = m_c.modificaLayout;
     m_modulo->nomeModulo = [this](int k) { return nomeModulo(k, false, m_d.numero->value()); };
-    m_modulo->salvaDefault = [this] { salvaDefaultModulo(); };
+    m_modulo->salvaDefault = [this] { salvaModuli(false); };
     m_primaNota->condiviso = [this] { return m_c.registrazioniCondivise; };
     m_primaNota->salvaCondiviso = [this](const QString& t) {
         m_c.registrazioniCondivise = t;
@@ -239,7 +224,7 @@ void TFormFattSt::costruisci()
         if (m_pagine->currentWidget() == m_modulo) {
             if (m_moduliDaRicaricare) {
                 m_moduliDaRicaricare = false;
-                primaVistaModuli();
+                salvaModuli(true);
             }
             m_modulo->AggiornaEtichette();
         }
@@ -538,7 +523,7 @@ void TFormFattSt::ImpostaOpzioniAggiornamento(int maschera)
 {
     const ParametriDocumento& p = m_c.parametri;
     m_d.copie->setValue(std::max(1, int(p.numero[113])));
-    m_modulo->impostaModuli(nomiModuli(p), int(p.numero[134]), int(p.numero[206]));
+    m_modulo->impostaModuli(NomiModuli(p), int(p.numero[134]), int(p.numero[206]));
     auto imposta = [maschera](QCheckBox* c, bool predefinito, int bit) {
         c->setChecked(predefinito && vista(c) &&
                       (maschera == 255 || (maschera & (1 << (bit - 1))) == 0));
@@ -753,37 +738,23 @@ void TFormFattSt::impostaTestiFilconad(const QString& parola, const QString& sug
     m_d.emailFil->setToolTip(suggerimentoEmail);
 }
 
-void TFormFattSt::salvaDefaultModulo()
+void TFormFattSt::salvaModuli(bool primaVista)
 {
     ParametriDocumento& p = m_c.parametri;
     if (m_c.multiutente && m_c.caricaParametri)
         p = m_c.caricaParametri(m_c.serie);
-    const std::array<QString, 6> n = m_modulo->nomi();
-    p.modelloDefault = n[0];
-    p.quintoModello = n[1];
-    p.modelloPrincipale = n[2];
-    p.secondoModello = n[3];
-    p.terzoModello = n[4];
-    p.quartoModello = n[5];
-    p.numero[206] = m_modulo->mascheraStampaAnche();
-    p.numero[134] = m_modulo->ModuloSelezionato();
-    if (m_modulo->aggiornaDatiAgg())
+    if (!primaVista) {
+        ImpostaNomiModuli(p, m_modulo->nomi());
+        p.numero[206] = m_modulo->mascheraStampaAnche();
+        p.numero[134] = m_modulo->ModuloSelezionato();
+    } else if (!m_c.cercaModelli || !m_c.cercaModelli(p)) {
+        return;
+    } else {
+        m_modulo->impostaNomi(NomiModuli(p));
+    }
+    if (primaVista || m_modulo->aggiornaDatiAgg())
         (void)LoadLayoutNames(p, nomeModulo(m_modulo->ModuloSelezionato(), false, 0).chopped(4),
                               u"Pdp"_s, m_modulo->modificaRisposte());
-    if (m_c.salvaParametri)
-        m_c.salvaParametri(m_c.serie, p);
-}
-
-void TFormFattSt::primaVistaModuli()
-{
-    ParametriDocumento& p = m_c.parametri;
-    if (m_c.multiutente && m_c.caricaParametri)
-        p = m_c.caricaParametri(m_c.serie);
-    if (!m_c.cercaModelli || !m_c.cercaModelli(p))
-        return;
-    m_modulo->impostaNomi(nomiModuli(p));
-    (void)LoadLayoutNames(p, nomeModulo(m_modulo->ModuloSelezionato(), false, 0).chopped(4),
-                          u"Pdp"_s, m_modulo->modificaRisposte());
     if (m_c.salvaParametri)
         m_c.salvaParametri(m_c.serie, p);
 }

@@ -192,11 +192,11 @@ private:
     [[nodiscard]] int serieScelta() const;
     [[nodiscard]] int formatoScelto() const;
     [[nodiscard]] QString nomeModulo(int modulo, bool pdf, int n) const;
-    void salvaDefaultModulo();
     /// The preview of the document of the range; false when it was not drawn.
     bool anteprima(const OpzioniStampaDocumenti& o);
-    /// The first showing of page "Modulo" after an opening or a change of series.
-    void primaVistaModuli();
+    /// "Default" of page "Modulo" saves its modules; its first showing after an opening or a
+    /// change of series fills the empty module slots and saves them.
+    void salvaModuli(bool primaVista);
 
     ContestoStampa m_c;
     shell::ui::ContrattoFinestra* m_contratto = nullptr;

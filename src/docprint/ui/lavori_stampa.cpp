@@ -22,6 +22,7 @@
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/uscita_doc.h"
+#include "platform/state_reset.h"
 #include "shell/accessi.h"
 
 #include <QDate>
@@ -33,6 +34,13 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace docprint::ui {
+
+LavoriStampa& lavoriStampa()
+{
+    static const platform::StateReset reset{[] { lavoriStampa() = {}; }};
+    static LavoriStampa l;
+    return l;
+}
 
 namespace {
 

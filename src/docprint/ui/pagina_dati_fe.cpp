@@ -201,6 +201,8 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         m_etichettaTipDoc->setBuddy(m_tipDoc);
         m_liste.emplace_back(m_tipDoc, &DatiCreazioneFE::Cb_TipDoc4);
         m_modificabili.push_back(m_tipDoc);
+        connect(m_tipDoc, &QComboBox::currentIndexChanged, this,
+                [this] { ColoraTipoDocumentoFE(m_tipDoc, m_doc.semplificata); });
         auto* pl = qobject_cast<QVBoxLayout*>(doc.pannello->layout());
         pl->removeWidget(doc.spunta);
         testa->addWidget(doc.spunta);
@@ -358,7 +360,10 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         riporta->setObjectName(u"Button_RipPag"_s);
         riporta->setAutoDefault(false);
         m_modificabili.push_back(riporta);
-        connect(riporta, &QPushButton::clicked, this, &PaginaDatiFE::riportaModalita);
+        connect(riporta, &QPushButton::clicked, this, [this] {
+            RiportaModalitaSuRighe(findChild<QTableWidget*>(u"StringGrid_242"_s),
+                                   m_condPag->currentText());
+        });
         g->addWidget(riporta, 0, 4);
         g->addWidget(griglia(pag.corpo, u"StringGrid_242"_s, GrigliaDatiFE::Pagamenti), 1, 0, 1, 5);
         g->setRowStretch(1, 1);
@@ -619,6 +624,8 @@ void PaginaDatiFE::leggi(DatiCreazioneFE& d) const
             d.RadioGroup_16 = int(i);
     }
     d.RadioButton_Prv6 = m_privati->isChecked();
+    // What the window hands on never carries a bank for a mode other than a transfer.
+    PulisciBancaPagamenti(d);
 }
 
 void PaginaDatiFE::mostraOpzioni(const OpzioniFinestraFE& o)
@@ -781,17 +788,6 @@ void PaginaDatiFE::codiceDestinatario()
 {
     const QString paese = m_it->text().trimmed().toUpper();
     m_codUf->setText(paese.isEmpty() || paese == u"IT"_s ? u"0000000"_s : u"XXXXXXX"_s);
-}
-
-void PaginaDatiFE::riportaModalita()
-{
-    auto* t = findChild<QTableWidget*>(u"StringGrid_242"_s);
-    const QString modo = m_condPag->currentText();
-    for (int r = 0; r < t->rowCount(); ++r) {
-        const QTableWidgetItem* importo = t->item(r, colImporto);
-        if (importo && !importo->text().trimmed().isEmpty())
-            t->setItem(r, colModalita, new QTableWidgetItem(modo));
-    }
 }
 
 }  // namespace docprint::ui

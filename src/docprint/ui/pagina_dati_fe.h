@@ -86,7 +86,6 @@ private:
                       bool DatiCreazioneFE::*m);
     QTableWidget* griglia(QWidget* p, const QString& nome, GrigliaDatiFE g);
     void aggiornaDestinatario();
-    void riportaModalita();
     void codiceDestinatario();
     [[nodiscard]] Blocco& blocco(BloccoDatiFE b) { return m_blocchi[std::size_t(b)]; }
 

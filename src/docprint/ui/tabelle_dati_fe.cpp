@@ -1,7 +1,11 @@
 #include "docprint/ui/tabelle_dati_fe.h"
 
+#include "base/ui/colori.h"
+#include "docprint/codici_fe.h"
 #include "docprint/dati_fattura_xml.h"
+#include "docprint/riempi_fe.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QTableWidget>
 
@@ -42,6 +46,37 @@ QGridLayout* grigliaCompatta(QWidget* w)
     g->setContentsMargins(0, 0, 0, 0);
     g->setVerticalSpacing(2);
     return g;
+}
+
+void ColoraTipoDocumentoFE(QComboBox* tipo, bool semplificata)
+{
+    const std::optional<quint32> colore = ColoreTipoDocumento(semplificata, tipo->currentIndex());
+    // An empty palette gives the box back the window's colours.
+    QPalette p;
+    if (colore) {
+        p = tipo->palette();
+        p.setColor(QPalette::Button, base::ui::coloreQt(*colore));
+        p.setColor(QPalette::Base, base::ui::coloreQt(*colore));
+    }
+    tipo->setPalette(p);
+}
+
+void RiportaModalitaSuRighe(QTableWidget* t, const QString& voce)
+{
+    // The rows take the mode's code, as the exchange system reads it.
+    const QString modo = CodiceVoce(voce);
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QTableWidgetItem* importo = t->item(r, colImporto);
+        if (importo && !importo->text().trimmed().isEmpty())
+            t->setItem(r, colModalita, new QTableWidgetItem(modo));
+    }
+    // The rows' bank columns follow their new mode; the grid keeps its rows.
+    GrigliaFE g;
+    g.RowCount = 0;
+    tabellaInGriglia(t, g);
+    for (int r = 1; r <= int(g.righe.size()); ++r)
+        PulisciBancaSeNonBonifico(g, r);
+    griglieInTabella(g, t);
 }
 
 }  // namespace docprint::ui

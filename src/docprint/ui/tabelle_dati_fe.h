@@ -3,7 +3,9 @@
 // The grids of the electronic invoice's data string shown as tables on the "Dati" page, and
 // back.
 
+class QComboBox;
 class QGridLayout;
+class QString;
 class QTableWidget;
 class QWidget;
 
@@ -21,5 +23,10 @@ void tabellaInGriglia(const QTableWidget* t, GrigliaFE& g);
 bool causaleInRiga1(const QTableWidget* t);
 /// A grid layout on w without margins, its rows close together.
 QGridLayout* grigliaCompatta(QWidget* w);
+/// The document-kind box takes the colour of its kind, or the window's.
+void ColoraTipoDocumentoFE(QComboBox* tipo, bool semplificata);
+/// Every payment row with an amount takes the code of the mode's item; a row that is then
+/// no transfer loses its bank columns.
+void RiportaModalitaSuRighe(QTableWidget* t, const QString& voce);
 
 }  // namespace docprint::ui
