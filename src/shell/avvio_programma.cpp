@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "shell/accessi.h"
+#include "shell/dati_sistema.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -230,6 +231,19 @@ QString NomeFileAggiornamento()
 QString IndirizzoAggiornamento()
 {
     return IndirizzoServerAggiornamenti() + NomeFileAggiornamento();
+}
+
+QString ScegliFileStd(const QString& titolo, const QString& nome, const QString& cartella,
+                      const QString& estensione, const QString& filtro, bool salva)
+{
+    const auto& f = serviziPrincipale().ScegliFileStd;
+    return f ? f(titolo, nome, cartella, estensione, filtro, salva) : QString();
+}
+
+QString ScegliCartella(const QString& cartella, const QString& titolo)
+{
+    const auto& f = serviziDatiSistema().ScegliCartella;
+    return f ? f(cartella, titolo) : cartella;
 }
 
 void apriIndirizzo(const QString& indirizzo)
