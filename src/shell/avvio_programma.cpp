@@ -331,7 +331,9 @@ void ApriTeleassistenza()
         return;
     }
     const QString pagina = indirizzo(base::impostazioni().indirizzoTeleassistenza);
-    if (pagina.isEmpty())
+    // A download page only: the setting never starts a program or opens a local file.
+    const QString schema = QUrl(pagina).scheme().toLower();
+    if (schema != u"http"_s && schema != u"https"_s)
         base::AvvisoTr(MotivoTeleassistenzaNonDisponibile());
     else
         apriIndirizzo(pagina);
