@@ -284,11 +284,12 @@ void TFormSavPer::scegliCartella(int slot)
                                                u"Seconda directory di salvataggio"_s,
                                                u"Terza directory di salvataggio"_s};
     QLineEdit* edit = m_edit[std::size_t(slot)];
-    // The program's chooser starts from the folder typed; cancelled, it gives it back.
-    const QString scelta = chiediCartella
-                               ? chiediCartella(traduci(titoli[std::size_t(slot)]), edit->text())
-                               : QString();
-    if (!scelta.isEmpty() && scelta != edit->text())
+    const QString espansa = base::EspandiCartellaDati(edit->text());
+    const QString inizio = base::StringaVuota(espansa) ? base::cartelle().CartellaDati : espansa;
+    // The program's chooser gives the start folder back when cancelled.
+    const QString scelta =
+        chiediCartella ? chiediCartella(traduci(titoli[std::size_t(slot)]), inizio) : QString();
+    if (!scelta.isEmpty() && scelta != inizio)
         edit->setText(base::ConBarraFinale(platform::toInternalPath(scelta)));
     edit->setFocus();
 }
