@@ -92,6 +92,9 @@ struct ServiziAvvio {
     std::function<bool(const QString& cartella)> ApriCartellaLavoro;
     /// Starts remote assistance; empty: the command is disabled. Installed by the shell.
     std::function<void()> ApriTeleassistenza;
+    /// The program's folder chooser: start folder and title; the folder chosen, empty when
+    /// cancelled. Installed by the report subsystem.
+    std::function<QString(const QString& cartella, const QString& titolo)> ScegliCartella;
 };
 
 ServiziAvvio& serviziAvvio();

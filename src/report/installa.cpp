@@ -1,10 +1,12 @@
 #include "report/installa.h"
 
+#include "base/avvio.h"
 #include "report/anteprima.h"
 #include "report/configurazioni.h"
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
+#include "shell/avvio_programma.h"
 #include "shell/dati_sistema.h"
 
 namespace report {
@@ -15,6 +17,18 @@ void installa()
                                                     const QString& titolo) {
         return ScegliCartella(cartella, titolo);
     };
+    base::serviziAvvio().ScegliCartella = [](const QString& cartella, const QString& titolo) {
+        const QString scelta = ScegliCartella(cartella, titolo);
+        return scelta == cartella ? QString() : scelta;
+    };
+    shell::serviziPrincipale().ScegliFileStd =
+        [](const QString& titolo, const QString& nome, const QString& cartella,
+           const QString& estensione, const QString& filtro, bool salva) {
+            return ScegliFileStd(titolo, QString(), nome, cartella, estensione, filtro, QString(),
+                                 QString(), salva, false)
+                       ? statoSceltaFile().FileScelto
+                       : QString();
+        };
 }
 
 base::HookList hooks()

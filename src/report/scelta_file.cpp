@@ -1,5 +1,6 @@
 #include "report/scelta_file.h"
 
+#include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
@@ -267,17 +268,15 @@ void EsploraCartella(const QString& cartella)
 
 bool TeleassistenzaDisponibile()
 {
-    return base::StringaPiena(statoSceltaFile().IndirizzoTeleassistenza);
+    return bool(base::serviziAvvio().ApriTeleassistenza);
 }
 
 void ApriTeleassistenza()
 {
-    if (!TeleassistenzaDisponibile())
-        return;
-    const QUrl url = UrlDaAprire(statoSceltaFile().IndirizzoTeleassistenza);
-    // Only a web address: this setting never names a program or a local file.
-    if (url.isValid() && !url.isLocalFile() && serviziFile().apriUrl)
-        (void)serviziFile().apriUrl(url);
+    // One starter for every command: the shell's (store page, program in Altri/Help, download
+    // page).
+    if (const auto& avvia = base::serviziAvvio().ApriTeleassistenza)
+        avvia();
 }
 
 namespace {

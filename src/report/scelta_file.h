@@ -19,9 +19,6 @@ struct StatoSceltaFile {
     int contatoreAnnulla = 0;  // consecutive cancels of a standard dialog
     QDateTime ultimoAnnulla;   // invalid until the first cancel
     QString cartellaPdf;       // where the PDF-name dialog starts next; empty the first time
-    /// The web page of remote support; empty hides that command (there is no remote-support
-    /// program on this platform).
-    QString IndirizzoTeleassistenza;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 };
 
@@ -98,9 +95,9 @@ QUrl UrlDaAprire(const QString& destinazione);
 void ApriFileShell(const QString& destinazione);
 /// Shows the folder in the file manager; a path starting with "." is relative to CartellaDati.
 void EsploraCartella(const QString& cartella);
-/// Whether the remote-support command is offered at all.
+/// Whether the remote-support command is offered at all (the shell has installed its starter).
 bool TeleassistenzaDisponibile();
-/// Opens IndirizzoTeleassistenza in the browser when one is set.
+/// Starts remote support through the shell's starter, when installed.
 void ApriTeleassistenza();
 
 /// The document whose archived files are asked for (the document store's current one).

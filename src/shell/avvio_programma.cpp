@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "shell/accessi.h"
+#include "shell/dati_sistema.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -232,6 +233,19 @@ QString IndirizzoAggiornamento()
     return IndirizzoServerAggiornamenti() + NomeFileAggiornamento();
 }
 
+QString ScegliFileStd(const QString& titolo, const QString& nome, const QString& cartella,
+                      const QString& estensione, const QString& filtro, bool salva)
+{
+    const auto& f = serviziPrincipale().ScegliFileStd;
+    return f ? f(titolo, nome, cartella, estensione, filtro, salva) : QString();
+}
+
+QString ScegliCartella(const QString& cartella, const QString& titolo)
+{
+    const auto& f = serviziDatiSistema().ScegliCartella;
+    return f ? f(cartella, titolo) : cartella;
+}
+
 void apriIndirizzo(const QString& indirizzo)
 {
     const ServiziPrincipale& s = serviziPrincipale();
@@ -317,7 +331,9 @@ void ApriTeleassistenza()
         return;
     }
     const QString pagina = indirizzo(base::impostazioni().indirizzoTeleassistenza);
-    if (pagina.isEmpty())
+    // A download page only: the setting never starts a program or opens a local file.
+    const QString schema = QUrl(pagina).scheme().toLower();
+    if (schema != u"http"_s && schema != u"https"_s)
         base::AvvisoTr(MotivoTeleassistenzaNonDisponibile());
     else
         apriIndirizzo(pagina);

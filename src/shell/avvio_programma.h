@@ -134,6 +134,12 @@ struct ServiziPrincipale {
     /// Opens a web address, a mail link or a folder; empty: nothing is opened.
     /// Installed by the shell's windows.
     std::function<void(const QString& indirizzo)> apriIndirizzo;
+    /// The program's file chooser in its standard mode: title, proposed name, start folder,
+    /// extension (it replaces the chosen name's), "text|pattern|..." filter, save or open;
+    /// gives the file chosen, empty when cancelled. Installed by the report subsystem.
+    std::function<QString(const QString& titolo, const QString& nome, const QString& cartella,
+                          const QString& estensione, const QString& filtro, bool salva)>
+        ScegliFileStd;
 
     // Start-up and shut-down
     /// The font size of the table dialog's grid. Installed by the report windows.
@@ -199,6 +205,14 @@ QString TitoloStorico(const QString& voce);
 /// The download address and file name of the online update.
 QString NomeFileAggiornamento();
 QString IndirizzoAggiornamento();
+
+/// The program's standard file chooser (ServiziPrincipale::ScegliFileStd); empty when it
+/// is cancelled or not installed.
+QString ScegliFileStd(const QString& titolo, const QString& nome, const QString& cartella,
+                      const QString& estensione, const QString& filtro, bool salva);
+/// The program's folder chooser (ServiziDatiSistema::ScegliCartella): the folder chosen, the
+/// start folder when cancelled or not installed.
+QString ScegliCartella(const QString& cartella, const QString& titolo);
 
 /// Opens an address through the installed service or the desktop's handler.
 void apriIndirizzo(const QString& indirizzo);

@@ -57,6 +57,7 @@ base::HookList hooks()
         {h, t, "VisualizzaFileRtf", bool(p.VisualizzaFileRtf), K::Installed},
         {h, t, "VisualizzaLog", bool(p.VisualizzaLog), K::Installed},
         {h, t, "apriIndirizzo", bool(p.apriIndirizzo), K::Installed},
+        {h, t, "ScegliFileStd", bool(p.ScegliFileStd), K::Installed},
         {h, t, "carattereGrigliaTabelle", bool(p.carattereGrigliaTabelle), K::Installed},
         {h, t, "conservaStato", bool(p.conservaStato), K::Installed},
         {"shell/accessi.h", "StatoAccessi", "chiediCredenziali", bool(a.chiediCredenziali),

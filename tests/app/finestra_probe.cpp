@@ -62,7 +62,10 @@ int main(int argc, char** argv)
             stabile = 0;
             return;
         }
-        const bool telaioNoto = t != g;
+        // The frame is known once the window manager's caption stands above the window: on a
+        // loaded machine the frame read while the decoration was still being set up ran from
+        // the window's own corner (its caption missing), which no later start repeats.
+        const bool telaioNoto = t.top() < g.top() && t.contains(g);
         if (++stabile < 10 || (!telaioNoto && esposta.elapsed() < 8000))
             return;
         // A frame the window system never told: this start says nothing about the caption.

@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -448,6 +450,83 @@ TEST_F(FinestreBase, Issue88_RemoteAssistanceOpensItsPageFromF12AndTheWorkingFol
     EXPECT_TRUE(abilitato);
     EXPECT_EQ(aperti.size(), 2);
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+}
+
+// The rights dialog's users grid let its "N." column scroll away, the dialog could be
+// resized, passwords showed the desktop's dots, and its grids had no common grid look.
+TEST_F(FinestreBase, Issue88_TheRightsDialogKeepsItsNumbersHasAFixedBorderStarsAndTheGridLook)
+{
+    preparaInstallazione();
+    forms = app::creaFormAvvio();
+    shell::ui::TForm1& f = *forms.Form1;
+    f.show();
+    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
+    ASSERT_TRUE(f.avvioCompletato());
+    attendi([this] { return modali.contains(u"Versione"_s); });
+    fermaChiusuraModali();
+    presenter.clear();
+    base::impostazioni().AltezzaRigheTab = 22;
+    base::impostazioni().IntestNerettoOk = true;
+
+    QString login;
+    QString mascheraLogin;
+    bool fissa = false;
+    bool numeriFissi = false;
+    QString numeri;
+    int altezzaRighe = 0;
+    bool titoliNeretti = false;
+    QString mascheraVari;
+    QTimer passi;
+    passi.setInterval(10);
+    QObject::connect(&passi, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (w->objectName() == u"FormPassWord"_s) {
+            login = w->windowTitle();
+            auto* password = w->findChild<QLineEdit*>(u"Edit2"_s);
+            QTest::keyClicks(password, u"telu bra"_s);
+            mascheraLogin = password->displayText();
+            w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+            return;
+        }
+        if (w->objectName() != u"FormDatiPassword"_s)
+            return;
+        passi.stop();
+        fissa = w->minimumSize() == w->maximumSize();
+        auto* utenti = w->findChild<QTableWidget*>(u"StringGridUtente"_s);
+        auto* pagine = w->findChild<QTabWidget*>(u"PageControl1"_s);
+        pagine->setCurrentIndex(0);
+        utenti->horizontalScrollBar()->setValue(utenti->horizontalScrollBar()->maximum());
+        numeriFissi = utenti->isColumnHidden(0) && utenti->verticalHeader()->isVisible() &&
+                      utenti->verticalHeader()->width() > 0;
+        numeri = utenti->model()->headerData(0, Qt::Vertical).toString() + u'|' +
+                 utenti->model()->headerData(99, Qt::Vertical).toString();
+        altezzaRighe = utenti->verticalHeader()->defaultSectionSize();
+        titoliNeretti = utenti->horizontalHeader()->styleSheet().contains(u"bold"_s);
+        pagine->setCurrentIndex(2);
+        w->findChild<QCheckBox*>(u"CheckBox2"_s)->setChecked(true);
+        auto* vecchia = w->findChild<QLineEdit*>(u"Edit1"_s);
+        QTest::keyClicks(vecchia, u"abc"_s);
+        mascheraVari = vecchia->displayText();
+        vecchia->clear();
+        w->findChild<QCheckBox*>(u"CheckBox2"_s)->setChecked(false);
+        w->findChild<QPushButton*>(u"ButtonAnnulla"_s)->click();
+    });
+    passi.start();
+    QAction* voce = f.voce(u"ControlloAccessi1"_s);
+    ASSERT_TRUE(voce && voce->isEnabled());
+    voce->trigger();
+    passi.stop();
+
+    EXPECT_EQ(login, u"Controllo"_s) << presenter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(mascheraLogin, u"********"_s);
+    EXPECT_TRUE(fissa);
+    EXPECT_TRUE(numeriFissi);
+    EXPECT_EQ(numeri, u"01|100"_s);
+    EXPECT_EQ(altezzaRighe, 22);
+    EXPECT_TRUE(titoliNeretti);
+    EXPECT_EQ(mascheraVari, u"***"_s);
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
+#include "base/impostazioni.h"
+#include "base/presenter.h"
 #include "report/tabelle_fixture.h"
+#include "shell/avvio_programma.h"
+#include "shell/installa.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -262,19 +266,28 @@ TEST_F(SceltaFile, ShellOpensAddressesAndLocalFilesOnly)
     EXPECT_EQ(m_aperti[0], QUrl::fromLocalFile(dati + u"Scambio"_s));
 }
 
-TEST_F(SceltaFile, RemoteSupportOpensOnlyAConfiguredWebAddress)
+// The report subsystem's remote-support command had a starter of its own, fed by an address
+// nothing ever set: it goes through the shell's (issue 88), with its download page and its
+// refusal of anything but a web address.
+TEST_F(SceltaFile, Issue88_RemoteSupportGoesThroughTheShellsStarter)
 {
     EXPECT_FALSE(report::TeleassistenzaDisponibile());
     report::ApriTeleassistenza();
-    EXPECT_TRUE(m_aperti.empty());
-    statoSceltaFile().IndirizzoTeleassistenza = u"/usr/bin/xterm"_s;
+    shell::installa();
+    QStringList aperti;
+    shell::serviziPrincipale().apriIndirizzo = [&aperti](const QString& a) { aperti.append(a); };
+    ASSERT_TRUE(report::TeleassistenzaDisponibile());
+    base::RecordingPresenter presenter;
+    base::ScopedPresenter guardia(&presenter);
+    base::impostazioni().indirizzoTeleassistenza = u"/usr/bin/xterm"_s;
     report::ApriTeleassistenza();
-    EXPECT_TRUE(m_aperti.empty());
-    statoSceltaFile().IndirizzoTeleassistenza = u"https://support.example.com"_s;
-    EXPECT_TRUE(report::TeleassistenzaDisponibile());
+    EXPECT_TRUE(aperti.isEmpty());
+    EXPECT_EQ(presenter.texts(),
+              QStringList{u"Attenzione: "_s + shell::MotivoTeleassistenzaNonDisponibile()});
+    base::impostazioni().indirizzoTeleassistenza = u"https://support.example.com"_s;
     report::ApriTeleassistenza();
-    ASSERT_EQ(m_aperti.size(), 1u);
-    EXPECT_EQ(m_aperti[0], QUrl(u"https://support.example.com"_s));
+    EXPECT_EQ(aperti, QStringList{u"https://support.example.com"_s});
+    EXPECT_TRUE(m_aperti.empty());
 }
 
 TEST_F(SceltaFile, ArchivedFilesFolders)

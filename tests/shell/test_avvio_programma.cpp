@@ -356,6 +356,7 @@ TEST_F(AvvioProgramma, Issue88_RemoteAssistanceStartsTheProgramOrOpensItsPage)
          {},
          true,
          false},
+        {"a page that is no web address", false, {}, false, u"/usr/bin/xterm"_s, {}, false, true},
         {"the customised name", false, u"teleassistenzaqs"_s, true, {}, {}, true, false},
         {"a Windows program goes to the desktop",
          false,

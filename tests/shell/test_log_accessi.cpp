@@ -64,6 +64,22 @@ TEST_F(LogAccessi, Issue19_NoElapsedTimeWhenTheLoginFailed)
     EXPECT_EQ(campo(righe[1], 8), u"00:00:03"_s);
 }
 
+// A run started without access control, switched on during the run, wrote "Fine:" without
+// the run's time: whether someone was in was judged when the line was written.
+TEST_F(LogAccessi, Issue88_ARunLetInFreelyCountsItsTimeAfterAccessControlIsSwitchedOn)
+{
+    base::impostazioni().NumPostazione = 2;
+    ASSERT_TRUE(shell::AccessoIniziale(false));
+    shell::statoUtenti().ControlloAccessiOk = true;
+    avanza(90);
+    shell::ScriviLogAccessi(u"Fine:"_s, shell::EtichettaPostazione());
+    const QStringList righe = righeLog();
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_EQ(campo(righe[0], 3), u"Inizio:  "_s);
+    EXPECT_EQ(campo(righe[1], 3), u"Fine:    "_s);
+    EXPECT_EQ(campo(righe[1], 8), u"00:01:30"_s);
+}
+
 TEST_F(LogAccessi, ElapsedTimeTable)
 {
     struct Caso {

@@ -5,6 +5,7 @@
 #include "support/control.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -113,6 +114,20 @@ TEST_F(Form1, MultiUserCaptionStatusBarAndUnlockCommand)
     EXPECT_EQ(statoProgramma().TitoloApplicazione, u"Varidiro "_s);
     attendi([&f] { return f.voce(u"SbloccaArchivi1"_s)->isVisible(); });
     EXPECT_TRUE(f.voce(u"SbloccaArchivi1"_s)->isVisible());
+}
+
+// In multi-user mode the application's title names the workstation; it was computed and
+// never shown.
+TEST_F(Form1, Issue88_InMultiUserModeTheApplicationTitleNamesTheWorkstation)
+{
+    preparaInstallazione();
+    scrivi(m_base + u"Dati/Sys/Multiutente.dat"_s, {u"3"_s});
+    TForm1& f = avvia();
+    ASSERT_TRUE(f.avvioCompletato());
+    base::impostazioni().NomePostazione = u"Cassa 2"_s;
+    f.AggiornaStatoProgramma(false);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), u"Varidiro Cassa 2"_s);
+    QGuiApplication::setApplicationDisplayName(QString());
 }
 
 // Another running workstation writes its token into this workstation's presence record.

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 using testsupport::control;
 using namespace shell;
@@ -120,6 +122,20 @@ TEST_F(FormAbout, BoxShowsNameEditionDateAndLinks)
     base::statoAvvio().executablePath = m_dir.path() + u"/manca"_s;
     box.riempi();
     EXPECT_EQ(control<QLabel>(box, "Comments")->text(), u"Aggiornata al "_s);
+}
+
+// "Chiudi" was centred in the room right of "Visualizza Manuale", not in the window.
+TEST_F(FormAbout, Issue88_CloseIsCentredInTheWindowsWidth)
+{
+    TAboutBox box;
+    box.riempi();
+    box.show();
+    QApplication::processEvents();
+    const auto* chiudi = control<QPushButton>(box, "OKButton");
+    const int centro = chiudi->mapTo(&box, chiudi->rect().center()).x();
+    EXPECT_LE(std::abs(centro - box.width() / 2), 1) << centro << " in " << box.width();
+    EXPECT_LT(control<QPushButton>(box, "ButtonManuale")->geometry().right(),
+              chiudi->geometry().left());
 }
 
 TEST_F(FormAbout, LinksOpenTheSiteTheUpdatesPageAndASupportMail)

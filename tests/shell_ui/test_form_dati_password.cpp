@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,7 +134,11 @@ TEST_F(FormDatiPassword, Issue19_GridColumnsTakeTheirShareOfTheGridWhenTheirPage
     const double quote[] = {0.05, 0.35, 0.25, 0.25, 0.10, 0.30, 0.24};
     for (int c = 0; c < 7; ++c) {
         SCOPED_TRACE(c);
-        EXPECT_NEAR(u->columnWidth(c), quote[c] * larghezza, 1.0);
+        // The "N." column is kept in view by the grid's fixed header (issue 88): its share is
+        // that header's width.
+        const int larghezzaColonna =
+            c == 0 && u->isColumnHidden(0) ? u->verticalHeader()->width() : u->columnWidth(c);
+        EXPECT_NEAR(larghezzaColonna, quote[c] * larghezza, 1.0);
     }
 
     control<QTabWidget>(f, "PageControl1")

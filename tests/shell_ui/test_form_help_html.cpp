@@ -163,7 +163,8 @@ TEST_F(FormHelpHtml, TopicOpensItsPageAndAMissingOneIsLoggedAndShowsTheStartPage
         EXPECT_EQ(mostrata, m_manuale + c.pagina);
         EXPECT_TRUE(testo.contains(c.testo)) << testo.toStdString();
         EXPECT_EQ(titolo, u"Help"_s);
-        EXPECT_TRUE(esplora);
+        // "Esplora" waits for a page opened from the index (issue 88).
+        EXPECT_FALSE(esplora);
         EXPECT_FALSE(modifica);
         EXPECT_EQ(voceCorrente, c.voce);
         const QStringList mancanti = argomentiMancanti();
@@ -185,8 +186,10 @@ TEST_F(FormHelpHtml, IndexEntriesOpenTheirPagesAndTheHistoryGoesBackAndForward)
         EXPECT_FALSE(avanti->isEnabled());
 
         control<QAction>(f, "Espandi1")->trigger();
+        EXPECT_FALSE(control<QPushButton>(f, "BitBtn_Esplora")->isEnabled());
         clicca(albero, voce(f, u"Conti"_s));
         EXPECT_EQ(paginaMostrata(f), m_manuale + u"prima_nota/conti.html"_s);
+        EXPECT_TRUE(control<QPushButton>(f, "BitBtn_Esplora")->isEnabled());
         // A group without a page of its own leaves the page as it is.
         clicca(albero, voce(f, u"Prima nota"_s));
         EXPECT_EQ(paginaMostrata(f), m_manuale + u"prima_nota/conti.html"_s);

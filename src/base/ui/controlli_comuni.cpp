@@ -6,11 +6,14 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSizePolicy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QWidget>
+
+using namespace Qt::StringLiterals;
 
 namespace base::ui {
 
@@ -56,6 +59,12 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+void mascheraPassword(QLineEdit* campo)
+{
+    campo->setEchoMode(QLineEdit::Password);
+    campo->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
 }
 
 void tieniPosto(std::initializer_list<QWidget*> controlli)

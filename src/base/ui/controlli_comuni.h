@@ -13,6 +13,7 @@ class QAction;
 class QObject;
 class QBoxLayout;
 class QCheckBox;
+class QLineEdit;
 class QSpinBox;
 class QTabWidget;
 class QPushButton;
@@ -47,6 +48,9 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& tex
 /// A named spin box over minimum..maximum, at value when given.
 QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum);
 QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum, int value);
+
+/// A password field: what is typed shows as "*", whatever the desktop's own mask character.
+void mascheraPassword(QLineEdit* campo);
 
 /// Controls shown and hidden while a window is open keep their place when hidden, so that
 /// showing one moves no other control under the mouse. A null control is skipped.

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,8 +166,9 @@ TFormDirLav::TFormDirLav(QWidget* parent) : QDialog(parent)
         reject();
     });
 
-    chiediCartella = [this](const QString& titolo, const QString& inizio) {
-        return QFileDialog::getExistingDirectory(this, titolo, inizio);
+    chiediCartella = [](const QString& titolo, const QString& inizio) {
+        const auto& scegli = serviziAvvio().ScegliCartella;
+        return scegli ? scegli(inizio, titolo) : QString();
     };
     AggiornaPulsantiDirLav();
 }

@@ -10,6 +10,7 @@
 #include "report/ui/scelta_file_qt.h"
 #include "shell/avvio_programma.h"
 #include "shell/dati_sistema.h"
+#include "shell/ui/aspetto_griglie.h"
 #include "shell/ui/form_vis_log.h"
 #include "shell/ui/form_vis_man.h"
 
@@ -33,6 +34,7 @@ void installa()
                  : shell::statoProgramma().CarattereBaseTabelle;
     };
     shell::ui::serviziVisMan().InserisciAnnotazione = &InserisciAnnotazione;
+    shell::ui::serviziGriglie().ImpostaGrigliaSg = &ImpostaGrigliaSg;
     shell::ui::serviziVisLog().stampaGriglia =
         [](QTableWidget* tabella, int numeroReport, int ultimaColonna, int ultimaRiga,
            const QList<int>& sinistra, QString& colonne, const QString& titolo) {

@@ -285,8 +285,12 @@ void ContrattoFinestra::controllaTelaio()
     if (!m_controllaTelaio || m_finestra->isHidden())
         return;
     // A window manager may tell the frame a moment after the window is on screen (without
-    // one the frame never comes), and may still be placing the window when it is moved.
-    const bool telaioNoto = m_finestra->frameGeometry() != m_finestra->geometry();
+    // one the frame never comes), and may still be placing the window when it is moved. A
+    // frame without the caption above the window is one still being set up (a loaded machine
+    // shows it): the caption comes later.
+    const QRect telaio = m_finestra->frameGeometry();
+    const QRect interno = m_finestra->geometry();
+    const bool telaioNoto = telaio.top() < interno.top() && telaio.contains(interno);
     const bool spostata = tieniDidascaliaSulloSchermo();
     if ((telaioNoto && !spostata) || ++m_controlliTelaio >= 40)
         m_controllaTelaio = false;

@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -410,8 +411,11 @@ bool TForm1::AggiornaStatoProgramma(bool)
     updateTitle();
     AggiornaSfondo();
     const base::Impostazioni& imp = base::impostazioni();
-    if (imp.MultiutenteOk)
+    if (imp.MultiutenteOk) {
         statoProgramma().TitoloApplicazione = NomeProgramma() + u' ' + imp.NomePostazione;
+        // The application's title: the desktop shows it with the program's windows.
+        QGuiApplication::setApplicationDisplayName(statoProgramma().TitoloApplicazione.trimmed());
+    }
     if (!base::statoCondivise().MultiLettoOk)
         base::LeggiMulti();
     return false;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFile>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -173,10 +174,13 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     m_oKButton = new QPushButton(u"Chiudi"_s, Panel2);
     m_oKButton->setObjectName(u"OKButton"_s);
     m_oKButton->setDefault(true);
-    Panel2->righe()->addWidget(m_buttonManuale);
-    Panel2->righe()->addStretch(1);
-    Panel2->righe()->addWidget(m_oKButton);
-    Panel2->righe()->addStretch(1);
+    // "Chiudi" sits in the middle of the window's width, whatever the width of the button on
+    // its left: both share one cell, each with its own alignment.
+    auto* bottoni = new QGridLayout;
+    bottoni->setContentsMargins(0, 0, 0, 0);
+    bottoni->addWidget(m_buttonManuale, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    bottoni->addWidget(m_oKButton, 0, 0, Qt::AlignHCenter | Qt::AlignVCenter);
+    Panel2->righe()->addLayout(bottoni, 1);
     connect(m_oKButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_buttonManuale, &QPushButton::clicked, this, &TAboutBox::visualizzaManuale);
 

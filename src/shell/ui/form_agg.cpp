@@ -17,7 +17,6 @@
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -97,10 +96,9 @@ TFormAgg::TFormAgg(QWidget* parent) : QDialog(parent)
     m_contratto =
         new ContrattoFinestra(this, u"FormAgg"_s, ContrattoFinestra::Tipo::Ridimensionabile);
 
-    scegliFile = [this](const QString& cartella) {
-        return QFileDialog::getSaveFileName(this, traduci(u"Salva "_s), cartella,
-                                            u"File testo (*.txt);;Tutti *.* (*)"_s, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+    scegliFile = [](const QString& cartella) {
+        return ScegliFileStd(traduci(u"Salva "_s), QString(), cartella, u"txt"_s,
+                             u"File testo|*.txt|Tutti *.*|*.*"_s, true);
     };
 
     connect(m_bitBtn2Sav, &QPushButton::clicked, this, [this] {

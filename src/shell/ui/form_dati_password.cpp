@@ -12,6 +12,7 @@
 #include "platform/state_reset.h"
 #include "shell/accessi.h"
 #include "shell/log_accessi.h"
+#include "shell/ui/aspetto_griglie.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_password.h"
 #include "shell/ui/gruppo_radio.h"
@@ -68,7 +69,7 @@ QLineEdit* campoMaiuscolo(const QString& nome, bool password, QWidget* parent)
     e->setObjectName(nome);
     e->setValidator(new ValidatoreMaiuscolo(e));
     if (password)
-        e->setEchoMode(QLineEdit::Password);
+        base::ui::mascheraPassword(e);
     return e;
 }
 
@@ -146,7 +147,8 @@ TFormDatiPassword::TFormDatiPassword(QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"FormDatiPassword"_s);
     setWindowTitle(traduci(u"Controlli accessi al programma"_s));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     m_pageControl1 = new QTabWidget(this);
     m_pageControl1->setObjectName(u"PageControl1"_s);
@@ -169,7 +171,7 @@ TFormDatiPassword::TFormDatiPassword(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pageControl1, 1);
     layout->addWidget(pannello);
-    resize(634, 395);
+    setFixedSize(634, 395);
 
     m_contratto = new ContrattoFinestra(this, u"FormDatiPassword"_s, ContrattoFinestra::Tipo::Fissa,
                                         u"utilita\\controlla_accessi.html"_s);
@@ -196,6 +198,8 @@ void TFormDatiPassword::costruisciUtente()
     m_stringGridUtente->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_stringGridUtente->setItemDelegateForColumn(colonnaPassword,
                                                  new DelegatoPassword(m_stringGridUtente));
+    // "N." stays in view while the other columns scroll.
+    FissaPrimaColonna(m_stringGridUtente);
     auto* layout = new QVBoxLayout(m_tabSheetUtente);
     layout->addWidget(m_stringGridUtente);
     m_pageControl1->addTab(m_tabSheetUtente, traduci(u"Utente"_s));
@@ -417,6 +421,8 @@ void TFormDatiPassword::accept()
 void TFormDatiPassword::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    ImpostaGrigliaSg(m_stringGridUtente);
+    ImpostaGrigliaSg(m_stringGridStato);
     adattaColonne();
 }
 
@@ -457,6 +463,10 @@ void TFormDatiPassword::adattaColonneUtente()
     const int larghezzaUtenti = m_stringGridUtente->viewport()->width();
     for (int c = 0; c < 7; ++c)
         m_stringGridUtente->setColumnWidth(c, arrotonda(quote[c] * larghezzaUtenti));
+    // Column 0 is the fixed one, shown by the vertical header; its numbers keep their room.
+    QHeaderView* numeri = m_stringGridUtente->verticalHeader();
+    numeri->setFixedWidth(std::max(arrotonda(quote[0] * larghezzaUtenti),
+                                   numeri->fontMetrics().horizontalAdvance(u"000"_s)));
 }
 
 void TFormDatiPassword::paginaCambiata(int indice)

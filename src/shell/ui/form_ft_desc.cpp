@@ -6,12 +6,12 @@
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
 #include "platform/text_file.h"
+#include "shell/avvio_programma.h"
 #include "shell/note.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -46,7 +46,7 @@ QCheckBox* casella(const QString& nome, const QString& testo, QWidget* parent)
     return c;
 }
 
-const QString filtroTesti = u"File di testo (*.txt);;Tutti i file (*)"_s;
+const QString filtroTesti = u"File di testo|*.txt|Tutti i file|*.*"_s;
 
 }  // namespace
 
@@ -107,9 +107,8 @@ TFormFtDesc::TFormFtDesc(QWidget* parent) : QDialog(parent)
         new ContrattoFinestra(this, u"FormFtDesc"_s, ContrattoFinestra::Tipo::Ridimensionabile);
     m_contratto->setLarghezzaMinima(354);
 
-    scegliFile = [this](const QString& cartella, bool salva) {
-        return salva ? QFileDialog::getSaveFileName(this, QString(), cartella, filtroTesti)
-                     : QFileDialog::getOpenFileName(this, QString(), cartella, filtroTesti);
+    scegliFile = [](const QString& cartella, bool salva) {
+        return ScegliFileStd(QString(), QString(), cartella, QString(), filtroTesti, salva);
     };
 
     connect(m_buttonOk, &QPushButton::clicked, this, [this] {

@@ -324,6 +324,11 @@ void TFormHelpHtml::ApriPaginaManuale(const QString& pagina)
         FilePaginaManuale(pagina, statoHelpHtml().ModificaHelpOk, QDateTime::currentDateTime()));
 }
 
+void TFormHelpHtml::disabilitaEsplora()
+{
+    m_esplora->setEnabled(false);
+}
+
 void TFormHelpHtml::mostraFile(const QString& file)
 {
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
@@ -505,6 +510,8 @@ void ApriHelpHtml(bool modifica, const QString& titolo, const QString& indice,
         finestra.setWindowTitle(base::AggiungiPrefissoTitolo(traduci(titolo)));
         if (!modifica)
             finestra.ApriPaginaManuale(pagina);
+        // "Esplora" waits for a page the user opens from the index or by a link.
+        finestra.disabilitaEsplora();
         finestra.exec();
     });
 }

@@ -40,6 +40,8 @@ public:
 
     /// Shows a page of the manual, or the start page after logging it as missing.
     void ApriPaginaManuale(const QString& pagina);
+    /// "Esplora" off until the next page is sent (as at opening).
+    void disabilitaEsplora();
     /// Rebuilds the tree from the index, keeping the entry at selezionata current.
     void mostraIndice(int selezionata = -1);
     /// The position in the index of the current entry; -1 without one.

@@ -98,7 +98,7 @@ TFormPassWord::TFormPassWord(QWidget* parent) : QDialog(parent)
     m_edit2 = new QLineEdit(this);
     m_edit2->setObjectName(u"Edit2"_s);
     m_edit2->setValidator(maiuscolo);
-    m_edit2->setEchoMode(QLineEdit::Password);
+    base::ui::mascheraPassword(m_edit2);
     m_edit2Label->setBuddy(m_edit2);
 
     auto* pannello = new PannelloPulsanti(this);

@@ -22,7 +22,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -157,8 +156,8 @@ TFormSavPer::TFormSavPer(QWidget* parent) : QDialog(parent)
     m_contratto = new ContrattoFinestra(this, u"FormSavPer"_s, ContrattoFinestra::Tipo::Fissa,
                                         u"utilita\\salvataggio_dati.html"_s);
 
-    chiediCartella = [this](const QString& titolo, const QString& inizio) {
-        return QFileDialog::getExistingDirectory(this, titolo, inizio);
+    chiediCartella = [](const QString& titolo, const QString& inizio) {
+        return ScegliCartella(inizio, titolo);
     };
 
     connect(m_slot, &QButtonGroup::idClicked, this, [this] { AggiornaPulsantiSavPer(); });
@@ -287,9 +286,10 @@ void TFormSavPer::scegliCartella(int slot)
     QLineEdit* edit = m_edit[std::size_t(slot)];
     const QString espansa = base::EspandiCartellaDati(edit->text());
     const QString inizio = base::StringaVuota(espansa) ? base::cartelle().CartellaDati : espansa;
+    // The program's chooser gives the start folder back when cancelled.
     const QString scelta =
         chiediCartella ? chiediCartella(traduci(titoli[std::size_t(slot)]), inizio) : QString();
-    if (!scelta.isEmpty())
+    if (!scelta.isEmpty() && scelta != inizio)
         edit->setText(base::ConBarraFinale(platform::toInternalPath(scelta)));
     edit->setFocus();
 }

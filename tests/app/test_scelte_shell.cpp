@@ -1,0 +1,165 @@
+// The shell's windows choose files and folders through the program's own chooser, as the
+// program wires it: the text viewer's "Salva con Nome" and the backup dialog's folder buttons. The
+// desktop's dialogs are the outside stand-ins.
+
+#include "app/programma.h"
+#include "base/cartelle.h"
+#include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
+#include "report/scelta_file.h"
+#include "shell_ui/form1_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class LiberaFinestre : public ::testing::Environment {
+public:
+    void TearDown() override { app::liberaFormDellaCorsa(); }
+};
+const auto* const liberaFinestre = ::testing::AddGlobalTestEnvironment(new LiberaFinestre);
+
+class ScelteShell : public form1test::Form1Fixture {
+protected:
+    void SetUp() override
+    {
+        Form1Fixture::SetUp();
+        app::installaServizi();
+        base::setPresenter(&presenter);
+        preparaInstallazione();
+        forms = app::creaFormAvvio();
+        shell::ui::TForm1& f = *forms.Form1;
+        f.show();
+        ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
+        ASSERT_TRUE(f.avvioCompletato());
+        attendi([this] { return modali.contains(u"Versione"_s); });
+        fermaChiusuraModali();
+        presenter.clear();
+        // The desktop's dialogs: what they were asked, and the answer.
+        report::serviziFile().dialogoFile = [this](const report::RichiestaFile& r) {
+            richieste.push_back(r);
+            return rispostaFile;
+        };
+        report::serviziFile().dialogoCartella = [this](const QString& titolo,
+                                                       const QString& cartella) {
+            cartelleChieste.append(titolo + u" | "_s + cartella);
+            return rispostaCartella;
+        };
+    }
+    void TearDown() override
+    {
+        forms = {};
+        Form1Fixture::TearDown();
+    }
+
+    /// Runs passo on every modal window until it answers true (it has done its work). A step
+    /// that opens another modal window must not wait for it here: this timer does not fire
+    /// while its step runs.
+    void suOgniModale(const std::function<bool(QWidget*)>& passo)
+    {
+        m_passi.stop();
+        m_passi.disconnect();
+        m_passi.setInterval(10);
+        QObject::connect(&m_passi, &QTimer::timeout, [this, passo] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && passo(w))
+                m_passi.stop();
+        });
+        m_passi.start();
+    }
+
+    app::FormAvvio forms;
+    std::vector<report::RichiestaFile> richieste;
+    QString rispostaFile;
+    QStringList cartelleChieste;
+    QString rispostaCartella;
+
+private:
+    QTimer m_passi;
+};
+
+// "Salva con Nome" of the text viewer: "prova.log" typed becomes "prova.txt" in the exchange
+// folder, as the program's chooser replaces the extension.
+TEST_F(ScelteShell, Issue88_SaveAsOfTheTextViewerGoesThroughTheProgramsChooser)
+{
+    const QString scambio = base::CartellaScambioEspansa();
+    QDir().mkpath(scambio);
+    rispostaFile = scambio + u"prova.log"_s;
+    bool salvato = false;
+    suOgniModale([&](QWidget* w) {
+        if (w->objectName() == u"FormPassWord"_s) {
+            QTest::keyClicks(w->findChild<QLineEdit*>(u"Edit2"_s), u"telu bra"_s);
+            w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+        } else if (w->objectName() == u"FormDatiPassword"_s) {
+            if (salvato) {
+                w->findChild<QPushButton*>(u"ButtonAnnulla"_s)->click();
+                return true;
+            }
+            w->findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(2);
+            // The viewer it opens is modal: clicked from the event loop, not from here.
+            QTimer::singleShot(0, w->findChild<QPushButton*>(u"Button2_Mod"_s),
+                               &QPushButton::click);
+        } else if (w->objectName() == u"FormAgg"_s) {
+            w->findChild<QPushButton*>(u"Button_ConNome"_s)->click();
+            salvato = true;
+            w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+        }
+        return false;
+    });
+    forms.Form1->voce(u"ControlloAccessi1"_s)->trigger();
+
+    ASSERT_EQ(richieste.size(), 1u) << presenter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(richieste[0].titolo, u"Salva "_s);
+    EXPECT_TRUE(richieste[0].salva);
+    EXPECT_EQ(QDir(richieste[0].cartella).canonicalPath(), QDir(scambio).canonicalPath());
+    EXPECT_TRUE(richieste[0].filtro.startsWith(u"File testo|*.txt"_s))
+        << richieste[0].filtro.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(scambio + u"prova.txt"_s));
+    EXPECT_FALSE(QFileInfo::exists(scambio + u"prova.log"_s));
+}
+
+// The backup dialog's folder buttons go through the program's folder chooser with their
+// titles, starting from the folder typed; a cancel leaves the folder as typed.
+TEST_F(ScelteShell, Issue88_TheBackupDialogsFolderButtonsUseTheProgramsChooser)
+{
+    const QString scelta = m_base + u"Copie"_s;
+    QDir().mkpath(scelta);
+    QStringList cartelle;
+    suOgniModale([&](QWidget* w) {
+        if (w->objectName() != u"FormSavPer"_s)
+            return false;
+        auto* edit = w->findChild<QLineEdit*>(u"Edit11"_s);
+        edit->setText(u".Salva1"_s);
+        rispostaCartella = QString();
+        w->findChild<QAbstractButton*>(u"BitBtn6"_s)->click();
+        cartelle << edit->text();
+        rispostaCartella = scelta;
+        w->findChild<QAbstractButton*>(u"BitBtn6"_s)->click();
+        cartelle << edit->text();
+        QTest::keyClick(w, Qt::Key_Escape);
+        return true;
+    });
+    forms.Form1->voce(u"SalvataggioPeriodico1"_s)->trigger();
+
+    ASSERT_EQ(cartelleChieste.size(), 2) << presenter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(cartelleChieste[0],
+              u"Prima directory di salvataggio | "_s + base::EspandiCartellaDati(u".Salva1"_s));
+    EXPECT_EQ(cartelle, (QStringList{u".Salva1"_s, scelta + u"/"_s}));
+}
+
+}  // namespace
