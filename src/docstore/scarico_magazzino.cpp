@@ -534,13 +534,14 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
     const StatoMagazzino& sm = statoMagazzino();
     const ImpostazioniMagazzino& imp = sm.impostazioni;
     ctx.articoliInSospeso.clear();
+    // The stock-update text of the settings: the code of rows with price and quantity but no code.
+    const QString codiceDefault = base::impostazioni().OpzioneSys187.trimmed();
     for (ARTC& riga : righe) {
         Rec_DettFatt2v& r = riga.REC;
         if (imp.QtaZeroComeUnoOk && r.QTA1 == 0)
             r.QTA1 = 1;
-        if (!imp.CodiceArticoloDefault.isEmpty() && r.CodArt.trimmed().isEmpty() && r.PRZ != 0 &&
-            r.QTA1 != 0)
-            r.CodArt = imp.CodiceArticoloDefault;
+        if (!codiceDefault.isEmpty() && r.CodArt.trimmed().isEmpty() && r.PRZ != 0 && r.QTA1 != 0)
+            r.CodArt = codiceDefault;
         const bool articolo = !r.CodArt.trimmed().isEmpty() || (r.PRZ != 0 && r.QTA1 != 0);
         const bool speciale =
             serviziRigheMag().RigaNonArticolo && serviziRigheMag().RigaNonArticolo(r.CodArt);

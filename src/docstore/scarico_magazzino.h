@@ -20,7 +20,6 @@ namespace docstore {
 struct ImpostazioniMagazzino {
     bool AvvisoGiacenzaNegOk = false;
     bool QtaZeroComeUnoOk = false;
-    QString CodiceArticoloDefault;
     bool DepositiOk = false;
     bool StoriaFornitoriCampo23Ok = false;
     int LungCodiceStoria = 0;

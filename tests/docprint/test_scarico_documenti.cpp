@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -72,8 +73,42 @@ protected:
         return a;
     }
 
-    /// Invoice 1 selling one A1 at 122, VAT 22 included or not.
-    void fattura()
+    /// Saves the settings as "Dati Sistema" does, after imposta, and reads them back as the next
+    /// start does; returns the lines of the saved file.
+    QStringList salvaERileggiSys(const std::function<void(base::Impostazioni&)>& imposta)
+    {
+        QDir(base::cartelle().CartellaDatiSys).removeRecursively();
+        QDir().mkpath(base::cartelle().CartellaDatiSys);
+        QDir(m_dir.path() + u"/Mag"_s).removeRecursively();
+        QFile::remove(docstore::NomeFileArchivioDoc(m_a, u"KEY"_s, false));
+        base::ImpostaDefaultSistema();
+        imposta(base::impostazioni());
+        EXPECT_TRUE(base::ScriviSys());
+        QStringList righe;
+        EXPECT_TRUE(platform::readTextLines(base::PercorsoFileSys(), righe));
+        base::ImpostaDefaultSistema();
+        // The test's folders stay where the fixture put them.
+        const base::Cartelle cartelle = base::cartelle();
+        base::LeggiSys();
+        base::cartelle() = cartelle;
+        return righe;
+    }
+
+    /// Posts invoice 1 to stock only, without questions.
+    EsitoStampaDocumenti contabilizzaMagazzino()
+    {
+        base::statoMessaggi().RispostaAutomaticaOk = true;
+        parametriCorrenti() = ParametriDocumento{};
+        OpzioniLavoroStampa o = opzioni(1, 1);
+        o.agg.primaNota = false;
+        o.agg.scadenzario = false;
+        o.agg.magazzino = true;
+        o.agg.senzaConferma = true;
+        return StampaAggiornaDocumenti(o);
+    }
+
+    /// Invoice 1 selling one article (A1 unless told) at 122, VAT 22 included or not.
+    void fattura(const QString& codice = u"A1"_s)
     {
         docstore::FileRec_TestFatt2v testata;
         docstore::Rec_TestFatt2v& t = testata.REC;
@@ -87,7 +122,7 @@ protected:
         docstore::RecKeyDoc key = docstore::AzzeraRecKey();
         key.NOMECLIFATT = t.NOMECLIFATT;
         docstore::RigheDoc righe(1);
-        righe.front().REC.CodArt = u"A1"_s;
+        righe.front().REC.CodArt = codice;
         righe.front().REC.QTA1 = 1;
         righe.front().REC.PRZ = 122;
         righe.front().REC.IVA3 = 22;
@@ -109,35 +144,16 @@ TEST_F(ScaricoDocumenti, Issue87_SalesPricesWithVatIncludedInTheSettingsGoToStoc
     };
     for (const Caso& k : {Caso{false, 122}, Caso{true, 100}}) {
         SCOPED_TRACE(k.ivaInclusa);
-        QDir(base::cartelle().CartellaDatiSys).removeRecursively();
-        QDir().mkpath(base::cartelle().CartellaDatiSys);
-        QDir(m_dir.path() + u"/Mag"_s).removeRecursively();
-        QFile::remove(docstore::NomeFileArchivioDoc(m_a, u"KEY"_s, false));
-        // "Dati Sistema" saves the setting; the next start reads it back from line 4.
-        base::ImpostaDefaultSistema();
-        base::impostazioni().PrezziIvaInclusa1Ok = k.ivaInclusa;
-        ASSERT_TRUE(base::ScriviSys());
-        QStringList righe;
-        ASSERT_TRUE(platform::readTextLines(base::PercorsoFileSys(), righe));
+        // The setting lives on line 4.
+        const QStringList righe =
+            salvaERileggiSys([&](base::Impostazioni& s) { s.PrezziIvaInclusa1Ok = k.ivaInclusa; });
         ASSERT_GT(righe.size(), 4);
         EXPECT_EQ(righe[3], k.ivaInclusa ? u"1"_s : QString());
-        base::ImpostaDefaultSistema();
-        // The test's folders stay where the fixture put them.
-        const base::Cartelle cartelle = base::cartelle();
-        base::LeggiSys();
-        base::cartelle() = cartelle;
         ASSERT_EQ(base::impostazioni().PrezziIvaInclusa1Ok, k.ivaInclusa);
 
-        base::statoMessaggi().RispostaAutomaticaOk = true;
-        parametriCorrenti() = ParametriDocumento{};
         archive::RecArchivio* a = articoli();
         fattura();
-        OpzioniLavoroStampa o = opzioni(1, 1);
-        o.agg.primaNota = false;
-        o.agg.scadenzario = false;
-        o.agg.magazzino = true;
-        o.agg.senzaConferma = true;
-        const EsitoStampaDocumenti esito = StampaAggiornaDocumenti(o);
+        const EsitoStampaDocumenti esito = contabilizzaMagazzino();
         ASSERT_EQ(esito.contabilizzati, 1) << m_rec.texts().join(u'\n').toStdString();
 
         const docstore::FileMovMag mov =
@@ -151,5 +167,39 @@ TEST_F(ScaricoDocumenti, Issue87_SalesPricesWithVatIncludedInTheSettingsGoToStoc
                   base::FormattaNumero(12, false, k.valore).trimmed());
         EXPECT_EQ(archive::TestoCampoNumTrim(e->STR_ELEM.s, a, 22),
                   base::FormattaNumero(12, false, 9).trimmed());
+    }
+}
+
+TEST_F(ScaricoDocumenti, Issue91_TheDefaultArticleCodeOfTheSettingsTakesRowsWithoutCodeToStock)
+{
+    struct Caso {
+        QString codice;
+        int giacenza;
+        std::size_t movimenti;
+    };
+    for (const Caso& k : {Caso{QString(), 10, 0u}, Caso{u"A1"_s, 9, 1u}}) {
+        SCOPED_TRACE(k.codice.toStdString());
+        // The stock-update text of the settings lives on line 362.
+        const QStringList righe =
+            salvaERileggiSys([&](base::Impostazioni& s) { s.OpzioneSys187 = k.codice; });
+        ASSERT_GT(righe.size(), 362);
+        EXPECT_EQ(righe[361], k.codice);
+        ASSERT_EQ(base::impostazioni().OpzioneSys187, k.codice);
+
+        archive::RecArchivio* a = articoli();
+        fattura(QString());
+        const EsitoStampaDocumenti esito = contabilizzaMagazzino();
+        ASSERT_EQ(esito.contabilizzati, 1) << m_rec.texts().join(u'\n').toStdString();
+
+        const archive::ELEM* e = a->PE;
+        ASSERT_NE(e, nullptr);
+        EXPECT_DOUBLE_EQ(base::TestoInNumero(archive::TestoCampoNumTrim(e->STR_ELEM.s, a, 22), 12),
+                         k.giacenza);
+        const docstore::FileMovMag mov =
+            docstore::LeggiFileMovMag(readBytes(docstore::NomeFileMovMag(2024, false)));
+        std::size_t articoloA1 = 0;
+        for (const auto& m : mov.record)
+            articoloA1 += m.CodArt3.trimmed() == u"A1"_s ? 1 : 0;
+        EXPECT_EQ(articoloA1, k.movimenti);
     }
 }

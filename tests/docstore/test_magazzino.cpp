@@ -328,7 +328,7 @@ TEST_F(Magazzino, RowsWithoutArticleOrOnlyNotesAreSkippedAndDefaultsApply)
 {
     archive::ELEM* e = articolo(u"GEN"_s, {{22, u"0"_s}});
     statoMagazzino().impostazioni.QtaZeroComeUnoOk = true;
-    statoMagazzino().impostazioni.CodiceArticoloDefault = u"GEN"_s;
+    base::impostazioni().OpzioneSys187 = u"GEN"_s;
     RigheDoc righe{riga(QString(), 0, 4), riga(u"NOTA"_s, 1, 0), riga(u"ZZZ"_s, 1, 1)};
     serviziRigheMag().RigaNonArticolo = [](const QString& c) { return c == u"NOTA"_s; };
     ContestoScarico c = contesto();
