@@ -35,6 +35,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -385,6 +386,22 @@ QTableWidgetItem* CellaTabella(QTableWidget* tabella, int riga, int colonna, boo
         tabella->setItem(riga, colonna, item);
     }
     return item;
+}
+
+QStringList RigheMemo(const QPlainTextEdit* memo)
+{
+    const QString testo = memo->toPlainText();
+    return testo.isEmpty() ? QStringList() : testo.split(u'\n');
+}
+
+void MostraMemo(QPlainTextEdit* memo, const QStringList& righe, const CarattereStampa& c)
+{
+    memo->setPlainText(righe.join(u'\n'));
+    memo->setFont(FontDaCarattere(c));
+    // The box shows its text in the font's colour, as it prints.
+    QPalette colori = memo->palette();
+    colori.setColor(QPalette::Text, base::ui::coloreQt(c.colore));
+    memo->setPalette(colori);
 }
 
 QFont FontDaCarattere(const CarattereStampa& c)

@@ -14,6 +14,7 @@ class QDateEdit;
 class QFont;
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QPrinter;
 class QProgressBar;
 class QTableWidget;
@@ -54,6 +55,9 @@ QTableWidgetItem* CellaTabella(QTableWidget* tabella, int riga, int colonna, boo
 /// A print font as a Qt font, and back (its colour kept apart); 9 points when it has no size.
 QFont FontDaCarattere(const CarattereStampa& c);
 CarattereStampa CarattereDaFont(const QFont& f, quint32 colore);
+/// A text box's lines (none when empty), and the lines shown in the print font and its colour.
+QStringList RigheMemo(const QPlainTextEdit* memo);
+void MostraMemo(QPlainTextEdit* memo, const QStringList& righe, const CarattereStampa& c);
 /// Shown (not hidden) and ticked.
 bool CheckAttivo(const QCheckBox* casella);
 void AbilitaControllo(QWidget* controllo, bool abilitato);

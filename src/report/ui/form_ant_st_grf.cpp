@@ -57,22 +57,6 @@ QString testoDi(std::u16string_view t)
     return QString::fromUtf16(t.data(), qsizetype(t.size()));
 }
 
-QStringList righeMemo(const QPlainTextEdit* memo)
-{
-    const QString testo = memo->toPlainText();
-    return testo.isEmpty() ? QStringList() : testo.split(u'\n');
-}
-
-void mostraMemo(QPlainTextEdit* memo, const QStringList& righe, const CarattereStampa& c)
-{
-    memo->setPlainText(righe.join(u'\n'));
-    memo->setFont(FontDaCarattere(c));
-    // The box shows its text in the font's colour, as it prints.
-    QPalette colori = memo->palette();
-    colori.setColor(QPalette::Text, base::ui::coloreQt(c.colore));
-    memo->setPalette(colori);
-}
-
 }  // namespace
 
 TFormAntStGrf::TFormAntStGrf(StatoStampaGriglia& stato, QWidget* parent)
@@ -371,10 +355,10 @@ void TFormAntStGrf::MostraValori()
     RiempiListaSpunte(m_checkListBox1, w.vociColonne, w.colonneStampate);
     m_prossimaMostrata = w.prossimaStampa == 1 ? 1 : 0;
     m_radioGroupTpSt->setIndice(m_prossimaMostrata);
-    mostraMemo(m_memoIniz1, w.intestazione, w.carattereIntestazione);
-    mostraMemo(m_memoIniz2, w.datiIntestazione, w.carattereIntestazione);
-    mostraMemo(m_memoFine1, w.note, w.carattereNote);
-    mostraMemo(m_memoFine2, w.datiNote, w.carattereNote);
+    MostraMemo(m_memoIniz1, w.intestazione, w.carattereIntestazione);
+    MostraMemo(m_memoIniz2, w.datiIntestazione, w.carattereIntestazione);
+    MostraMemo(m_memoFine1, w.note, w.carattereNote);
+    MostraMemo(m_memoFine2, w.datiNote, w.carattereNote);
     RiempiListaSpunte(m_checkListBoxTot, w.vociColonne, w.colonneTotali);
     RiempiListaSpunte(m_checkListBoxGrs, w.vociColonne, w.colonneGrassetto);
     RiempiListaSpunte(m_checkListBoxRed, w.vociColonne, w.colonneRosso);
@@ -405,10 +389,10 @@ void TFormAntStGrf::LeggiValori()
     w.colonneStampate = SpunteInTesto(m_checkListBox1);
     w.prossimaStampa = m_radioGroupTpSt->indice() == 1 ? 1 : 0;
     leggiGriglia();
-    w.intestazione = righeMemo(m_memoIniz1);
-    w.datiIntestazione = righeMemo(m_memoIniz2);
-    w.note = righeMemo(m_memoFine1);
-    w.datiNote = righeMemo(m_memoFine2);
+    w.intestazione = RigheMemo(m_memoIniz1);
+    w.datiIntestazione = RigheMemo(m_memoIniz2);
+    w.note = RigheMemo(m_memoFine1);
+    w.datiNote = RigheMemo(m_memoFine2);
     w.colonneTotali = SpunteInTesto(m_checkListBoxTot);
     w.arrotondamenti.clear();
     for (int r = 0; r < m_stringGridArrTot->rowCount(); ++r) {
@@ -598,7 +582,7 @@ void TFormAntStGrf::inserisciIntestazione()
 {
     m_checkBox2->setChecked(true);
     m_buttonInsInt->setEnabled(false);
-    const QStringList righe = righeMemo(m_memoIniz1);
+    const QStringList righe = RigheMemo(m_memoIniz1);
     const QStringList nuove = IntestazioneConStudio(righe, shell::statoNote().IntestazioneStudio);
     if (nuove != righe)
         m_memoIniz1->setPlainText(nuove.join(u'\n'));
