@@ -23,6 +23,7 @@
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/installa.h"
 #include "cashbook/registrazioni_documento.h"
+#include "cashbook/ui/installa.h"
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/ditta_fe.h"
 #include "docprint/fasi_fe.h"
@@ -259,12 +260,14 @@ TEST_F(NuovaInstallazioneTest, Issue78_EachPostingRowChoosesAndDescribesTheCodes
 // the other windows that post registrations offer.
 TEST_F(NuovaInstallazioneTest, Issue89_PostingRowChooserOffersTheEditorAndTheGroups)
 {
-    base::impostazioni().GestioneCodiciMov = 2;
+    // The tree of groups, as the program installs it.
+    cashbook::ui::installa();
     cashbook::ImpostaContoAttivoN(1, cashbook::DescrizioneContoN(1));
+    auto f = dialogo(1, 1, 0);
+    base::impostazioni().GestioneCodiciMov = 2;
     ASSERT_TRUE(platform::writeTextLines(cashbook::NomeFileGruppi(false, 0),
                                          {u"15|ENTRATE"_s, u"\t1|Vendite"_s})
                     .ok);
-    auto f = dialogo(1, 1, 0);
     mostraPagina(*f, u"TabSheet4"_s);
     control<QCheckBox>(*f, "CheckBox12")->setChecked(true);
     control<QCheckBox>(*f, "CheckBoxA")->setChecked(true);
