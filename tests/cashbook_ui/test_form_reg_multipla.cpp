@@ -258,9 +258,9 @@ TEST_F(FormRegMultiplaTest, Issue89_CalculatorResultGoesIntoNoField)
     EXPECT_TRUE(m_rec.texts().isEmpty());
 }
 
-// A document's deposit stayed when "acconto" was ticked, leaving it recomputed the balance and
-// unticking "Totale" left the total in deposit and balance. Each tick proposes the total (or,
-// without it, amounts 1 and 2) again; leaving the deposit only reformats it.
+// A document kept its deposit when "acconto" was ticked or "Totale" unticked, and leaving the
+// deposit recomputed the balance. Each tick proposes the total (or, without it, amounts 1 and 2)
+// again; leaving the deposit only reformats it.
 TEST_F(FormRegMultiplaTest, Issue89_DocumentTicksProposeTheAmountsAgain)
 {
     struct Passo {
