@@ -9,6 +9,7 @@
 #include "cashbook/ui/form_reg_multipla.h"
 #include "cashbook/ui/form_tab_pnota.h"
 #include "cashbook/ui/installa.h"
+#include "passo_scegli_da_elenco.h"
 #include "platform/text_file.h"
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
@@ -327,11 +328,7 @@ TEST_F(FormRegMultiplaTest, Issue89_RecordChosenFromTheListKeepsItsAmounts)
         ASSERT_TRUE(cashbook::AccodaTabPN(cashbook::RecordRegistrazione(c.campi), -1).ok);
         std::array<QString, 5> mostrati;
         testreport::CopioneModale copione(
-            {{u"FormRegMultipla"_s,
-              [](QWidget* w) {
-                  QMetaObject::invokeMethod(control<QPushButton>(w, "BitBtn3"), &QPushButton::click,
-                                            Qt::QueuedConnection);
-              }},
+            {cassatest::passoScegliDaElenco(),
              {u"FormTabPnota"_s,
               [](QWidget* w) {
                   QApplication::setActiveWindow(w);
