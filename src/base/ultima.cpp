@@ -329,7 +329,7 @@ const RigaParametri kTabellaUltima[] = {
     I(150), T(u"RiBaCost"), I(115), I(1), I(1), I(1), B(false),  // 251-257
     N(true),
     B(true), B(true),                                  // 259-260
-    X(Intero),
+    nB<&U::OrdinaCodiciDescrOk>(false),                // 261
     T(u"ParamImporta"),
     B(false),
     T(), B(true), N(false), I(1), T(u"DatiImportaArt"), I(0), I(0),  // 264-270

@@ -87,6 +87,8 @@ struct Ultima {
     bool StessoFileEsportazioneOk = false;
     bool DialoghiFileStdOk = false;
     bool ColoriCodiciOk = true;
+    /// The loaded movement codes are sorted by letter and description instead of by code.
+    bool OrdinaCodiciDescrOk = false;
     /// The monthly sheet's options (lines 57, 112, 114, 142, 146-149, 250, 381, 420) and the
     /// column string of its text report (line 282); the cash book copies them in and out.
     bool SchedaDescrCodiciOk = true;        ///< "Riporta nelle annotazioni le descr. dei codici"

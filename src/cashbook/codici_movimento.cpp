@@ -3,7 +3,6 @@
 #include "base/testo.h"
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
-#include "cashbook/impostazioni_cassa.h"
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
@@ -72,7 +71,7 @@ int CaricaCodici(const QString& percorso, bool svuota)
             ++count;
         }
     }
-    OrdinaCodici(!impostazioniCassa().OrdinaCodiciDescrOk);
+    OrdinaCodici(!base::ultima().OrdinaCodiciDescrOk);
     return count;
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
-// Fixed cash-book options: the code list's order and the per-row registration of documents.
+// Fixed cash-book options: the per-row registration of documents.
 
 namespace cashbook {
 
 /// Settings of the cash book that no settings file holds; they keep their defaults for
 /// the run.
 struct ImpostazioniCassa {
-    /// The loaded code list is sorted by letter and description instead of by code.
-    bool OrdinaCodiciDescrOk = false;
     /// Document registrations are split into one line per document row.
     bool RegRigheDocOk = false;
     /// The category list that gives a row's code: 1 list 6, 2 list 3, 3 list 4, 4 list 5.

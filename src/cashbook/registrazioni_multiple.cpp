@@ -278,21 +278,7 @@ void RicalcolaImportiRegMultipla(DatiRegMultipla& d, bool conIva)
             iva = valore(r[RigaB].importo, errore);
         }
     }
-    if (d.tipo == TipoDocumenti) {
-        // A deposit typed by the user stays; the balance is what the total leaves, so deposit
-        // and balance always make the total, also after a tick changes.
-        const double totale = a + iva;
-        if (ImportoVisibile(d, RigaC))
-            r[RigaC].importo = formatta(totale);
-        const QString testoTotale = formatta(totale);
-        if (ImportoVisibile(d, RigaD) && !base::StringaVuota(r[RigaD].importo)) {
-            const double acconto = valore(r[RigaD].importo, errore);
-            r[RigaE].importo = formatta(totale - acconto);
-        } else {
-            r[RigaD].importo = testoTotale;
-            r[RigaE].importo = testoTotale;
-        }
-    } else if (ImportoVisibile(d, RigaC)) {
+    if (ImportoVisibile(d, RigaC)) {
         r[RigaC].importo = formatta(a + iva);
         r[RigaD].importo = r[RigaC].importo;
         r[RigaE].importo = r[RigaC].importo;

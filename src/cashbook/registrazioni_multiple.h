@@ -82,9 +82,9 @@ void CaricaModelloRegMultipla(DatiRegMultipla& d, const QStringList& voci);
 /// when it is next written.
 void SalvaModelloRegMultipla(const DatiRegMultipla& d);
 
-/// Derived amounts: VAT, total, deposit and balance. For a document a ticked deposit that
-/// is not blank stays and the balance is the total less the deposit. Shows "Dati numerici errati"
-/// when an amount was not a number.
+/// Derived amounts: VAT, total, and the total proposed as deposit and balance; without the
+/// total, deposit and balance mirror amounts 1 and 2. Shows "Dati numerici errati" when an
+/// amount was not a number.
 void RicalcolaImportiRegMultipla(DatiRegMultipla& d, bool conIva);
 /// The balance: amount 1, or total (or amount 1) less the deposit.
 void SaldoRegMultipla(DatiRegMultipla& d);

@@ -173,7 +173,7 @@ TEST_F(UltimaTest, FileRoundTripsByteForByteButForTheForcedLines)
         {40, u"1"_s},  {45, u"1"_s},  {190, u"1"_s},    {109, u"S|04|EIF01|"_s},
         {361, u"1"_s}, {362, u"1"_s}, {384, QString()},
     };
-    for (int n : {261, 271, 422, 545, 587})
+    for (int n : {271, 422, 545, 587})
         forzate.emplace_back(n, QString());
     EXPECT_EQ(readBytes(fileUltima()), platform::joinCp1252Lines(conRighe(f, forzate)));
 }

@@ -144,7 +144,7 @@ TEST_F(CodiciTest, SortByDescriptionGroupsByLetterAndKeepsEqualKeysInOrder)
     OrdinaCodici(true);
     EXPECT_EQ(codes(), u"E0001,E0002,U0001,U0002,U0003,X0001"_s);
 
-    impostazioniCassa().OrdinaCodiciDescrOk = true;
+    base::ultima().OrdinaCodiciDescrOk = true;
     const QString path = conti(u"CodBanca.cmv"_s);
     writeBytes(path, "U0001\r\nzeta\r\nU0002\r\nalfa\r\n");
     (void)CaricaCodici(path, true);

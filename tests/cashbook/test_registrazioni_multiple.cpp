@@ -254,34 +254,33 @@ TEST_F(RegMultiplaTest, DocumentProposesTheVatRateOfTheSettings)
     EXPECT_EQ(d.righe[RigaC].importo, u"1 220,00"_s);
 }
 
-TEST_F(RegMultiplaTest, DepositTypedStaysAndBalanceMakesTheTotal)
+// Every recalculation proposes the total as deposit and balance, a typed deposit included;
+// without the total, deposit and balance mirror amounts 1 and 2, for a document as well.
+TEST_F(RegMultiplaTest, Issue89_TotalOrAmountsProposedAsDepositAndBalance)
 {
     base::impostazioni().AliquotaIvaDefault = 22;
-    DatiRegMultipla d;
-    d.tipo = TipoDocumenti;
-    InizializzaRegMultipla(d, m_voci);
-    d.righe[RigaA].importo = u"1 000,00"_s;
-    RicalcolaImportiRegMultipla(d, true);
-    EXPECT_EQ(d.righe[RigaE].importo, u"1 220,00"_s);
+    for (const int tipo : {int(TipoDocumenti), int(TipoContropartite)}) {
+        SCOPED_TRACE(tipo);
+        DatiRegMultipla d;
+        d.tipo = tipo;
+        InizializzaRegMultipla(d, m_voci);
+        d.righe[RigaC].attiva = true;
+        d.righe[RigaA].importo = u"1 000,00"_s;
+        d.righe[RigaB].importo = u"220,00"_s;
+        RicalcolaImportiRegMultipla(d, true);
+        EXPECT_EQ(d.righe[RigaE].importo, u"1 220,00"_s);
 
-    d.righe[RigaD].attiva = true;
-    d.righe[RigaD].importo = u"220,00"_s;
-    RicalcolaImportiRegMultipla(d, false);
-    EXPECT_EQ(d.righe[RigaD].importo, u"220,00"_s);
-    EXPECT_EQ(d.righe[RigaE].importo, u"1 000,00"_s);
+        d.righe[RigaD].attiva = true;
+        d.righe[RigaD].importo = u"220,00"_s;
+        RicalcolaImportiRegMultipla(d, false);
+        EXPECT_EQ(d.righe[RigaD].importo, u"1 220,00"_s);
+        EXPECT_EQ(d.righe[RigaE].importo, u"1 220,00"_s);
 
-    // Unticking VAT and total keeps the deposit; the balance follows the new total.
-    d.righe[RigaB].attiva = false;
-    RicalcolaImportiRegMultipla(d, false);
-    d.righe[RigaC].attiva = false;
-    RicalcolaImportiRegMultipla(d, false);
-    EXPECT_EQ(d.righe[RigaD].importo, u"220,00"_s);
-    EXPECT_EQ(d.righe[RigaE].importo, u"780,00"_s);
-
-    // Without a deposit the whole total is the balance.
-    d.righe[RigaD].attiva = false;
-    RicalcolaImportiRegMultipla(d, false);
-    EXPECT_EQ(d.righe[RigaE].importo, u"1 000,00"_s);
+        d.righe[RigaC].attiva = false;
+        RicalcolaImportiRegMultipla(d, false);
+        EXPECT_EQ(d.righe[RigaD].importo, u"1 000,00"_s);
+        EXPECT_EQ(d.righe[RigaE].importo, u"220,00"_s);
+    }
     EXPECT_TRUE(m_rec.texts().isEmpty());
 }
 

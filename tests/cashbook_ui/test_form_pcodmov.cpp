@@ -1,9 +1,11 @@
+#include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/editor_codici.h"
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "frase_test.h"
+#include "platform/text_file.h"
 #include "report/scelta_file.h"
 #include "report/ui/installa.h"
 #include "report_ui/copione_modale.h"
@@ -242,6 +244,55 @@ TEST_F(FormCodMovTest, ChooserGivesTheCodeOfTheCurrentRow)
     EXPECT_TRUE(cashbook::ui::ScegliCodice(false, true, false, codice));
     EXPECT_EQ(codice, u"U0001"_s);
     EXPECT_EQ(cashbook::ui::statoSceltaCodice().DescrizioneCodiceScelto, u"Spese"_s);
+}
+
+// The order by description was a setting no file held: lost at every restart, so the codes
+// always came by code. It is kept on line 261 of the workstation's state file.
+TEST_F(FormCodMovTest, Issue89_OrderByDescriptionIsKeptAcrossARestart)
+{
+    writeBytes(file(),
+               "E0001\r\nVendite\r\nE0002\r\nAffitti\r\nU0001\r\nSpese\r\nU0002\r\nBanca\r\n");
+    struct Caso {
+        bool perDescrizione;
+        QString riga261;
+        QStringList entrate;
+        QStringList uscite;
+    };
+    const std::vector<Caso> casi{
+        {true, u"1"_s, {u"E0002"_s, u"E0001"_s}, {u"U0002"_s, u"U0001"_s}},
+        {false, QString(), {u"E0001"_s, u"E0002"_s}, {u"U0001"_s, u"U0002"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.perDescrizione);
+        base::ImpostaDefaultUltima();
+        base::ultima().OrdinaCodiciDescrOk = c.perDescrizione;
+        ASSERT_TRUE(base::ScriviUltima());
+        // Two restarts: read at start, written back at shut-down.
+        for (int avvio = 0; avvio < 2; ++avvio) {
+            base::ultima() = {};
+            base::LeggiUltima();
+            ASSERT_TRUE(base::ScriviUltima());
+        }
+        QStringList righe;
+        ASSERT_TRUE(platform::readTextLines(base::PercorsoUltima(), righe).ok);
+        EXPECT_EQ(righe.value(260), c.riga261);
+
+        QStringList entrate;
+        QStringList uscite;
+        QTimer::singleShot(0, [&entrate, &uscite] {
+            auto* f = qobject_cast<cashbook::ui::TFormpScCmov*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            for (int r = 0; r < 2; ++r) {
+                entrate << f->grigliaEntrate()->item(r, 0)->text();
+                uscite << f->grigliaUscite()->item(r, 0)->text();
+            }
+            f->BitBtn1Click();
+        });
+        QString codice;
+        (void)cashbook::ui::ScegliCodice(false, true, false, codice);
+        EXPECT_EQ(entrate, c.entrate);
+        EXPECT_EQ(uscite, c.uscite);
+    }
 }
 
 // One search step: the button clicked, the phrase typed when it asks one, where the hit

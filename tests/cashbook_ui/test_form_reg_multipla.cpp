@@ -8,7 +8,10 @@
 #include "cashbook/registrazioni_multiple.h"
 #include "cashbook/ui/form_reg_multipla.h"
 #include "cashbook/ui/form_tab_pnota.h"
+#include "cashbook/ui/installa.h"
+#include "passo_scegli_da_elenco.h"
 #include "platform/text_file.h"
+#include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
 #include "support/control.h"
 
@@ -16,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,7 +141,7 @@ TEST_F(FormRegMultiplaTest, Issue44_DocumentWithAnErrorWritesNothingAndKeepsTheD
     control<QCheckBox>(&f, "CheckBoxD1")->click();
     scrivi(control<QLineEdit>(&f, "EditD1"), u"220"_s);
     EXPECT_EQ(control<QComboBox>(&f, "ComboBoxD1")->currentText(), u"01  Cassa"_s);
-    EXPECT_EQ(control<QLineEdit>(&f, "EditE1")->text(), u"1 000,00"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditE1")->text(), u"1 220,00"_s);
     auto* banca = control<QComboBox>(&f, "ComboBoxE1");
     banca->setCurrentIndex(banca->findText(u"02  Banca"_s));
     scrivi(control<QLineEdit>(&f, "EditE2"), u"U0002"_s);
@@ -150,10 +154,14 @@ TEST_F(FormRegMultiplaTest, Issue44_DocumentWithAnErrorWritesNothingAndKeepsTheD
         QDir(base::cartelle().CartellaPrimaNota).entryList({u"M*"_s}, QDir::Files).isEmpty());
     m_rec.clear();
 
-    // Without VAT and total the deposit stays as typed and the balance is what remains.
+    // The failed registration kept the deposit. Without VAT and total the deposit takes the
+    // taxable amount; the deposit typed again, "importo" gives the balance that remains.
+    EXPECT_EQ(control<QLineEdit>(&f, "EditD1")->text(), u"220,00"_s);
     control<QCheckBox>(&f, "CheckBoxB1")->click();
     control<QCheckBox>(&f, "CheckBoxC1")->click();
-    EXPECT_EQ(control<QLineEdit>(&f, "EditD1")->text(), u"220,00"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditD1")->text(), u"1 000,00"_s);
+    scrivi(control<QLineEdit>(&f, "EditD1"), u"220"_s);
+    control<QPushButton>(&f, "LabelE1i")->click();
     EXPECT_EQ(control<QLineEdit>(&f, "EditE1")->text(), u"780,00"_s);
 
     control<QCheckBox>(&f, "CheckBoxA1")->click();
@@ -217,14 +225,16 @@ TEST_F(FormRegMultiplaTest, Issue84_TemplatesSavedAreLoadedInTheNextRun)
     EXPECT_TRUE(control<QLineEdit>(&f, "EditT1")->text().isEmpty());
 }
 
-TEST_F(FormRegMultiplaTest, CalculatorReturnsIntoTheAmountLastEdited)
+// The calculator's result went into the amount last edited and recomputed the total; the
+// calculator is a desk tool here and its result goes into no field.
+TEST_F(FormRegMultiplaTest, Issue89_CalculatorResultGoesIntoNoField)
 {
-    QString ricevuto;
-    bool riporta = false;
+    int aperture = 0;
+    bool riporta = true;
     shell::serviziPrincipale().ApriCalcolatrice = [&](const QString& testo, bool r) {
-        ricevuto = testo;
+        ++aperture;
         riporta = r;
-        return u"250"_s;
+        return testo + u"250"_s;
     };
     cashbook::ui::TFormRegMultipla f;
     f.PreparaRegMultipla();
@@ -232,10 +242,14 @@ TEST_F(FormRegMultiplaTest, CalculatorReturnsIntoTheAmountLastEdited)
     f.activateWindow();
     scrivi(control<QLineEdit>(&f, "EditA1"), u"100"_s);
     control<QPushButton>(&f, "Button_calc")->click();
-    EXPECT_TRUE(riporta);
-    EXPECT_EQ(ricevuto, u"100,00"_s);
-    EXPECT_EQ(control<QLineEdit>(&f, "EditA1")->text(), u"250,00"_s);
-    EXPECT_EQ(control<QLineEdit>(&f, "EditC1")->text(), u"302,50"_s);
+    EXPECT_EQ(aperture, 1);
+    EXPECT_FALSE(riporta);
+    for (const auto& [campo, testo] :
+         std::vector<std::pair<const char*, QString>>{{"EditA1", u"100,00"_s},
+                                                      {"EditB1", u"21,00"_s},
+                                                      {"EditC1", u"121,00"_s},
+                                                      {"EditE1", u"121,00"_s}})
+        EXPECT_EQ(control<QLineEdit>(&f, campo)->text(), testo) << campo;
 
     // Enter in an amount registers nothing; Esc closes without registering.
     EXPECT_TRUE(f.isVisible());
@@ -243,6 +257,98 @@ TEST_F(FormRegMultiplaTest, CalculatorReturnsIntoTheAmountLastEdited)
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
+// A document kept its deposit when "acconto" was ticked or "Totale" unticked, and leaving the
+// deposit recomputed the balance. Each tick proposes the total (or, without it, amounts 1 and 2)
+// again; leaving the deposit only reformats it.
+TEST_F(FormRegMultiplaTest, Issue89_DocumentTicksProposeTheAmountsAgain)
+{
+    struct Passo {
+        const char* azione;
+        std::function<void(QWidget*)> fai;
+        QString acconto;
+        QString saldo;
+    };
+    const std::vector<Passo> passi{
+        {"deposit ticked takes the total",
+         [](QWidget* f) { control<QCheckBox>(f, "CheckBoxD1")->click(); }, u"121,00"_s,
+         u"121,00"_s},
+        {"deposit typed and left",
+         [](QWidget* f) { scrivi(control<QLineEdit>(f, "EditD1"), u"50"_s); }, u"50,00"_s,
+         u"121,00"_s},
+        {"balance label", [](QWidget* f) { control<QPushButton>(f, "LabelE1i")->click(); },
+         u"50,00"_s, u"71,00"_s},
+        {"total unticked: taxable amount and VAT",
+         [](QWidget* f) { control<QCheckBox>(f, "CheckBoxC1")->click(); }, u"100,00"_s, u"21,00"_s},
+        {"total ticked again", [](QWidget* f) { control<QCheckBox>(f, "CheckBoxC1")->click(); },
+         u"121,00"_s, u"121,00"_s},
+    };
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    f.activateWindow();
+    scrivi(control<QLineEdit>(&f, "EditA1"), u"100"_s);
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.azione);
+        p.fai(&f);
+        EXPECT_EQ(control<QLineEdit>(&f, "EditD1")->text(), p.acconto);
+        EXPECT_EQ(control<QLineEdit>(&f, "EditE1")->text(), p.saldo);
+    }
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
+// A record chosen with "Scegli da Elenco" whose ticks differ from the form's had its amounts
+// recomputed after the fill: a typed total, deposit or balance was replaced. The amounts shown
+// are the ones the record keeps.
+TEST_F(FormRegMultiplaTest, Issue89_RecordChosenFromTheListKeepsItsAmounts)
+{
+    cashbook::ui::installa();
+    struct Caso {
+        const char* nome;
+        QStringList campi;
+        std::array<QString, 5> importi;
+    };
+    // The 30 fields: type of operation, date, reference; per line tick, (rate,) amount, (payment
+    // date,) account, code; the two "Agg. I/P", reference only, type.
+    const std::vector<Caso> casi{
+        {"counter-posting without total",
+         u"Giroconto|01/02/2024|R1|S|100,00|02|U0001|S||20,00|02|U0002|N||01||"
+         u"S|30,00||01|E0001|S|90,00||01|E0002|N|N|N|2"_s.split(u'|'),
+         {u"100,00"_s, u"20,00"_s, QString(), u"30,00"_s, u"90,00"_s}},
+        {"document with a typed total and deposit",
+         u"Fattura|01/02/2024|R2|S|100,00|04|U0001|S|21|21,00|05|U0002|S|122,00|06|U0003|"
+         u"S|40,00||01|U0004|S|82,00||01|U0005|N|S|N|0"_s.split(u'|'),
+         {u"100,00"_s, u"21,00"_s, u"122,00"_s, u"40,00"_s, u"82,00"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_EQ(c.campi.size(), cashbook::CampiRegistrazione);
+        QFile::remove(cashbook::NomeFileTabPN(-1));
+        ASSERT_TRUE(cashbook::AccodaTabPN(cashbook::RecordRegistrazione(c.campi), -1).ok);
+        std::array<QString, 5> mostrati;
+        testreport::CopioneModale copione(
+            {cassatest::passoScegliDaElenco(),
+             {u"FormTabPnota"_s,
+              [](QWidget* w) {
+                  QApplication::setActiveWindow(w);
+                  (void)QTest::qWaitForWindowActive(w);
+                  control<QTableWidget>(w, "StringGrid1")->setCurrentCell(0, 1);
+                  control<QPushButton>(w, "BitBtn1")->click();
+              }},
+             {u"FormRegMultipla"_s, [&mostrati](QWidget* w) {
+                  const char* const campi[] = {"EditA1", "EditB1", "EditC1", "EditD1", "EditE1"};
+                  for (std::size_t i = 0; i < mostrati.size(); ++i) {
+                      auto* e = control<QLineEdit>(w, campi[i]);
+                      mostrati.at(i) = e->isVisible() ? e->text() : QString();
+                  }
+                  control<QPushButton>(w, "BitBtn2")->click();
+              }}});
+        shell::serviziPrincipale().ApriRegistrazioniMultiple();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(mostrati, c.importi);
+    }
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
 TEST_F(FormRegMultiplaTest, ListWindowFiltersEditsAndHandsBackTheRow)

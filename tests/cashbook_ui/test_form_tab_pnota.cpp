@@ -5,6 +5,7 @@
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/liste_registrazioni.h"
 #include "cashbook/ui/installa.h"
+#include "passo_scegli_da_elenco.h"
 #include "platform/text_file.h"
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
@@ -48,25 +49,19 @@ protected:
     QString daElenco(const std::function<void(QWidget*)>& azione)
     {
         QString tipo;
-        testreport::CopioneModale copione(
-            // Clicked once this step is over: the script's timer does not run inside itself.
-            {{u"FormRegMultipla"_s,
-              [](QWidget* w) {
-                  QMetaObject::invokeMethod(control<QPushButton>(w, "BitBtn3"), &QPushButton::click,
-                                            Qt::QueuedConnection);
-              }},
-             {u"FormTabPnota"_s,
-              [&azione](QWidget* w) {
-                  QApplication::setActiveWindow(w);
-                  if (QTest::qWaitForWindowActive(w))
-                      azione(w);
-                  if (w->isVisible())
-                      control<QPushButton>(w, "BitBtn2")->click();
-              }},
-             {u"FormRegMultipla"_s, [&tipo](QWidget* w) {
-                  tipo = control<QLineEdit>(w, "EditT1")->text();
-                  control<QPushButton>(w, "BitBtn2")->click();
-              }}});
+        testreport::CopioneModale copione({cassatest::passoScegliDaElenco(),
+                                           {u"FormTabPnota"_s,
+                                            [&azione](QWidget* w) {
+                                                QApplication::setActiveWindow(w);
+                                                if (QTest::qWaitForWindowActive(w))
+                                                    azione(w);
+                                                if (w->isVisible())
+                                                    control<QPushButton>(w, "BitBtn2")->click();
+                                            }},
+                                           {u"FormRegMultipla"_s, [&tipo](QWidget* w) {
+                                                tipo = control<QLineEdit>(w, "EditT1")->text();
+                                                control<QPushButton>(w, "BitBtn2")->click();
+                                            }}});
         shell::serviziPrincipale().ApriRegistrazioniMultiple();
         EXPECT_TRUE(copione.finito());
         return tipo;

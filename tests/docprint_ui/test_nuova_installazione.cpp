@@ -20,8 +20,10 @@
 #include "base/ui/testo_rtf.h"
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
+#include "cashbook/gruppi_codici.h"
 #include "cashbook/installa.h"
 #include "cashbook/registrazioni_documento.h"
+#include "cashbook/ui/installa.h"
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/ditta_fe.h"
 #include "docprint/fasi_fe.h"
@@ -252,6 +254,36 @@ TEST_F(NuovaInstallazioneTest, Issue78_EachPostingRowChoosesAndDescribesTheCodes
         // The dialog gives the active account back.
         EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, QString::fromLatin1(c.attivo));
     }
+}
+
+// The posting rows called the code chooser without its "Ins. Codici" and "Gruppi" buttons, which
+// the other windows that post registrations offer.
+TEST_F(NuovaInstallazioneTest, Issue89_PostingRowChooserOffersTheEditorAndTheGroups)
+{
+    // The tree of groups, as the program installs it.
+    cashbook::ui::installa();
+    cashbook::ImpostaContoAttivoN(1, cashbook::DescrizioneContoN(1));
+    auto f = dialogo(1, 1, 0);
+    base::impostazioni().GestioneCodiciMov = 2;
+    ASSERT_TRUE(platform::writeTextLines(cashbook::NomeFileGruppi(false, 0),
+                                         {u"15|ENTRATE"_s, u"\t1|Vendite"_s})
+                    .ok);
+    mostraPagina(*f, u"TabSheet4"_s);
+    control<QCheckBox>(*f, "CheckBox12")->setChecked(true);
+    control<QCheckBox>(*f, "CheckBoxA")->setChecked(true);
+    auto* conto = control<QComboBox>(*f, "ComboBoxA");
+    conto->setCurrentIndex(conto->findText(u"01"_s, Qt::MatchStartsWith));
+    bool editor = false;
+    bool gruppi = false;
+    CopioneModale copione({{u"FormpScCmov"_s, [&](QWidget* w) {
+                                editor = control<QPushButton>(w, "BitBtn4")->isVisibleTo(w);
+                                gruppi = control<QPushButton>(w, "Button_Grp")->isVisibleTo(w);
+                                w->close();
+                            }}});
+    control<QToolButton>(*f, "SpeedButtonA")->click();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(editor) << "Ins. Codici";
+    EXPECT_TRUE(gruppi) << "Gruppi";
 }
 
 namespace {

@@ -1,8 +1,8 @@
 // Fuzz target: the movement-code file and the lookups over the list it loads.
 
+#include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
-#include "cashbook/impostazioni_cassa.h"
 #include "fuzz_support.h"
 #include "platform/cp1252.h"
 
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzzsupport::prepare();
     const QByteArray bytes = fuzzsupport::toBytes(data, size);
-    cashbook::impostazioniCassa().OrdinaCodiciDescrOk = size > 0 && (data[0] & 1) != 0;
+    base::ultima().OrdinaCodiciDescrOk = size > 0 && (data[0] & 1) != 0;
 
     const QString path = cashbook::NomeFileCodici();
     fuzzsupport::writeFile(QFileInfo(path).fileName(), bytes);

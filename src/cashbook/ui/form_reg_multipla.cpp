@@ -244,8 +244,6 @@ void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* grigl
     r.importo->setAlignment(Qt::AlignRight);
     r.importo->setFixedWidth(100);
     connect(r.importo, &QLineEdit::editingFinished, this, [this, i] { importoLasciato(i); });
-    connect(r.importo, &QLineEdit::textEdited, this,
-            [this, e = r.importo] { m_ultimoImporto = e; });
     r.conto = new QComboBox(gruppo);
     r.conto->setObjectName(nome(u"ComboBox"_s, i, u"1"_s));
     r.conto->setFixedWidth(200);
@@ -522,11 +520,8 @@ void TFormRegMultipla::spuntaCambiata()
 void TFormRegMultipla::importoLasciato(int i)
 {
     QLineEdit* e = m_righe.at(std::size_t(i)).importo;
-    m_ultimoImporto = e;
     e->setText(RiformattaImportoReg(e->text()));
-    // A document's deposit changes its balance too.
-    const bool acconto = i == RigaD && m_tipo == TipoDocumenti;
-    if (i != RigaA && i != RigaB && !acconto)
+    if (i != RigaA && i != RigaB)
         return;
     DatiRegMultipla d = dati();
     RicalcolaImportiRegMultipla(d, i == RigaA);
@@ -616,12 +611,9 @@ void TFormRegMultipla::CaricaRecordRegMultipla(const QString& record)
     mostra(d);
     for (int i = RigaA; i < NumeroRigheReg; ++i)
         AggiornaDescrizioneRiga(i);
+    // The ticks show and hide their lines, but the amounts stay as the record keeps them: a
+    // recalculation here would put computed amounts in place of the stored ones.
     ImpostaTipoRegMultipla();
-    bool spunteCambiate = false;
-    for (std::size_t i = 0; i < d.righe.size(); ++i)
-        spunteCambiate = spunteCambiate || d.righe[i].attiva != prima.righe[i].attiva;
-    if (spunteCambiate)
-        spuntaCambiata();
     if (d.tipo != prima.tipo)
         RadioGroup1Click();
 }
@@ -649,22 +641,9 @@ void TFormRegMultipla::BitBtn4Click()
 
 void TFormRegMultipla::Button_calcClick()
 {
-    const auto& calcolatrice = shell::serviziPrincipale().ApriCalcolatrice;
-    if (!calcolatrice)
-        return;
-    // The result goes back into the amount last edited, as the sheet's calculator does.
-    QLineEdit* e = m_ultimoImporto && !m_ultimoImporto->isHidden() ? m_ultimoImporto : nullptr;
-    const QString prima = e ? e->text() : QString();
-    const QString risultato = calcolatrice(prima, true);
-    if (!e)
-        return;
-    if (!risultato.isEmpty() && risultato != prima) {
-        e->setText(risultato);
-        for (int i = RigaA; i < NumeroRigheReg; ++i)
-            if (m_righe.at(std::size_t(i)).importo == e)
-                importoLasciato(i);
-    }
-    e->setFocus();
+    // A desk tool only: what the calculator gives back goes into no field.
+    if (const auto& calcolatrice = shell::serviziPrincipale().ApriCalcolatrice)
+        (void)calcolatrice(QString(), false);
 }
 
 void ApriRegistrazioniMultiple()

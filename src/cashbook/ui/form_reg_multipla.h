@@ -85,7 +85,6 @@ private:
     QCheckBox* m_aggiornaElenco = nullptr;
     QCheckBox* m_successione = nullptr;
     QSpinBox* m_anno = nullptr;
-    QLineEdit* m_ultimoImporto = nullptr;  // the amount last edited, for the calculator
 };
 
 /// Entry routine: the access check, the window, the active account restored afterwards.

@@ -270,7 +270,7 @@ void ImpostaServiziStampa(ContestoStampa& c)
     c.scegliCodice = [](const QString& conto, QString& codice) {
         const cashbook::ContoAttivoScope scope;
         attivaContoRiga(conto);
-        return cashbook::ui::ScegliCodice(false, false, false, codice);
+        return cashbook::ui::ScegliCodice(true, true, false, codice);
     };
     c.scegliCodiceScadenze = [](QString& codice) {
         // The customers' payment-term field names the table; a bare name keeps it in the
