@@ -62,7 +62,7 @@ TEST_F(ArchivioTest, StartUpCreatesTheFourArchivesThroughTheHook)
         EXPECT_EQ(f.CampoAttivoOk_0Ana1Ric_Att, (std::array<bool, 2>{true, true}));
         EXPECT_FALSE(f.EsisteTabOk);
     }
-    EXPECT_EQ(hooks().size(), 13u);
+    EXPECT_EQ(hooks().size(), 14u);
 }
 
 TEST(ArchivioTipi, KindHelpersFollowTheArchiveKind)

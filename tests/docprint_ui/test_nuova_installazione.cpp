@@ -323,6 +323,9 @@ TEST_F(NuovaInstallazioneTest,
             control<QCheckBox>(*f, qPrintable(nome))->setChecked(false);
         control<QCheckBox>(*f, "CheckBox5_Pno")->setChecked(true);
         control<QCheckBox>(*f, "CheckBox12")->setChecked(true);
+        // The PDF-too step follows every posting run and rewrites the PDFs: off, so that
+        // what the posting itself writes is seen.
+        control<QCheckBox>(*f, "CheckBox14")->setChecked(false);
         // The invoice's total to Cassa, nothing else.
         control<QCheckBox>(*f, "CheckBoxA")->setChecked(false);
         control<QCheckBox>(*f, "CheckBoxB")->setChecked(false);
