@@ -90,6 +90,10 @@ protected:
     void azzera()
     {
         platform::resetAllState();
+        // A restart is the same copy of the program: its own path keeps its single-instance
+        // lock apart from the other tests that start the program at the same time.
+        if (!m_eseguibile.isEmpty())
+            base::statoAvvio().executablePath = m_eseguibile;
         base::statoDate().oggiFisso = QDate(2024, 1, 15);
         shell::statoUtenti().iterazioniHash = 1000;
         shell::registraAccessi();
