@@ -4,6 +4,7 @@
 #include "base/domanda.h"
 #include "platform/text_file.h"
 #include "report/tabella.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -94,6 +95,49 @@ TEST_F(FormArNote, WarningIsShownReadOnlyAndSavesNothing)
     EXPECT_FALSE(archive::ui::ApriNote(u"Rossi"_s, u"§ #A pagare anticipato"_s, {}, true, 0, 9,
                                        m_arc.get()));
     EXPECT_EQ(m_rec.texts(), QStringList{u"ATTENZIONE!  pagare anticipato"_s});
+}
+
+TEST_F(FormArNote, Issue89_AWarningKeepsTheWidthWithChiudiAndItsLabelsCentredOnThePanel)
+{
+    salva({u"#A pagare anticipato"_s});
+    m_arc->DAT.TpVisMessNote = 1;
+    m_rec.clear();
+    int larghezzaNota = 0;
+    quandoAperta([&larghezzaNota](TFormArNote* f) {
+        larghezzaNota = f->width();
+        f->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+    });
+    EXPECT_FALSE(archive::ui::ApriNote(u"Rossi"_s, {}, {}, false, 0, 9, m_arc.get()));
+
+    struct {
+        int larghezza = 0;
+        bool fuoco = false;
+        QWidget* genitore = nullptr;
+        QWidget* pannello = nullptr;
+        int largoPannello = 0;
+        QRect chiudi, sinistra, destra;
+    } visto;
+    quandoAperta([&visto](TFormArNote* f) {
+        auto* chiudi = f->findChild<QPushButton*>(u"BitBtn2"_s);
+        visto.larghezza = f->width();
+        visto.fuoco = f->focusWidget() == chiudi;
+        visto.pannello = qobject_cast<shell::ui::PannelloPulsanti*>(chiudi->parentWidget());
+        visto.largoPannello = chiudi->parentWidget()->width();
+        visto.genitore = f->findChild<QLabel*>(u"Label1"_s)->parentWidget();
+        visto.chiudi = chiudi->geometry();
+        visto.sinistra = f->findChild<QLabel*>(u"Label1"_s)->geometry();
+        visto.destra = f->findChild<QLabel*>(u"Label2"_s)->geometry();
+        chiudi->click();
+    });
+    EXPECT_FALSE(archive::ui::ApriNote(u"Rossi"_s, u"§ #A pagare anticipato"_s, {}, true, 0, 9,
+                                       m_arc.get()));
+    EXPECT_EQ(visto.larghezza, larghezzaNota) << "the caption is not cut";
+    EXPECT_TRUE(visto.fuoco);
+    ASSERT_NE(visto.pannello, nullptr) << "the bottom panel with its gradient";
+    ASSERT_EQ(visto.genitore, visto.pannello);
+    EXPECT_NEAR(visto.chiudi.center().x(), visto.largoPannello / 2, 2);
+    EXPECT_NEAR(visto.sinistra.center().x(), visto.chiudi.left() / 2, 2);
+    EXPECT_NEAR(visto.largoPannello - visto.destra.center().x(), visto.sinistra.center().x(), 2);
 }
 
 TEST_F(FormArNote, ClosingAModifiedNoteAsksWhetherToSave)

@@ -66,8 +66,9 @@ TFormArNote::TFormArNote(const QString& titolo, const QStringList& righe, bool a
     m_puntiBase = m_NuovoRichEdit->font().pointSize();
     colonna->addWidget(m_NuovoRichEdit, 1);
 
-    auto* riga = new QHBoxLayout;
-    colonna->addLayout(riga);
+    auto* pannello = new shell::ui::PannelloPulsanti(this);
+    colonna->addWidget(pannello);
+    QHBoxLayout* riga = pannello->righe();
     m_Label1 = new QLabel(u"A V V I S O"_s, this);
     m_Label1->setObjectName(u"Label1"_s);
     m_Label2 = new QLabel(u"A V V I S O"_s, this);
@@ -92,19 +93,32 @@ TFormArNote::TFormArNote(const QString& titolo, const QStringList& righe, bool a
     // OK is made last but sits first in the row.
     QWidget::setTabOrder(m_NuovoRichEdit, m_BitBtn1);
 
+    const std::initializer_list<QWidget*> pulsantiNota{
+        m_BitBtn1, m_BitBtn3, m_BitBtn4, m_BitBtn5, m_SpeedButton2, m_Button_Ingr, m_Button_Ridc};
+    // A warning: equal stretches centre "Chiudi" and each label between it and its edge.
+    if (avviso)
+        riga->addStretch(1);
     riga->addWidget(m_Label1);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn1, m_BitBtn3, m_BitBtn4, m_BitBtn5,
-                                                      m_SpeedButton2, m_Button_Ingr, m_Button_Ridc})
+    if (avviso)
+        riga->addStretch(1);
+    for (QWidget* w : pulsantiNota)
         riga->addWidget(w);
-    riga->addStretch();
+    if (!avviso)
+        riga->addStretch(1);
     riga->addWidget(m_BitBtn2);
-    riga->addStretch();
+    riga->addStretch(1);
     riga->addWidget(m_Label2);
-
+    if (avviso)
+        riga->addStretch(1);
+    for (QLabel* l : {m_Label1, m_Label2}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->hide();
+    }
+    // Both modes open as wide as the note's full button row, so a warning keeps its caption.
+    resize(sizeHint());
     m_Label1->setVisible(avviso);
     m_Label2->setVisible(avviso);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_BitBtn1, m_BitBtn3, m_BitBtn4, m_BitBtn5,
-                                                      m_SpeedButton2, m_Button_Ingr, m_Button_Ridc})
+    for (QWidget* w : pulsantiNota)
         w->setVisible(!avviso);
     if (avviso) {
         m_BitBtn2->setText(u"Chiudi"_s);
