@@ -2,6 +2,7 @@
 #include "archive/elementi.h"
 #include "archive/opzioni.h"
 #include "base/impostazioni.h"
+#include "base/impostazioni_condivise.h"
 #include "base/messaggi.h"
 #include "base/ultima.h"
 #include "docprint/dati_fattura_xml.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -430,6 +432,40 @@ TEST_F(FeDocumentoCorrenteTest, ContabilizzaHidesOnceThePostingUpdatedTheStock)
 }
 
 }  // namespace
+
+// Opening prepares the year's folder; the exchange address saved in the window reaches the
+// settings every workstation shares, the rest of that file kept.
+TEST_F(FeDocumentoCorrenteTest, Issue92_ThePhasesWindowPreparesTheYearFolderAndSharesTheSdIAddress)
+{
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(5);
+    docstore::stato().Testata.REC.nf_Xml = u"IT01234567890_00005"_s;
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    ASSERT_FALSE(QDir(anno).exists());
+    base::statoCondivise().testoMulti[131] = u"altra stazione"_s;
+    ASSERT_TRUE(base::ScriviMulti());
+    base::statoCondivise().testoMulti[131].clear();
+
+    ContestoFasiFE c = ContestoInvioPecCorrente();
+    c.modo = 2;
+    bool cartellaPronta = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        cartellaPronta = QDir(anno).exists();
+        w->findChild<QPushButton*>(u"Button_Abilita"_s)->click();
+        w->findChild<QLineEdit*>(u"Edit_MailSDI"_s)->setText(u"sdi99@pec.fatturapa.it"_s);
+        w->findChild<QPushButton*>(u"Button_Salva"_s)->click();
+        w->reject();
+    });
+    (void)ApriFasiFatturaElettronica(std::move(c));
+    EXPECT_TRUE(cartellaPronta);
+    const QStringList righe =
+        QString::fromLatin1(testsupport::readBytes(base::PercorsoMulti())).split(u"\r\n"_s);
+    ASSERT_GE(righe.size(), 136);
+    EXPECT_EQ(righe[135], u"sdi99@pec.fatturapa.it"_s);
+    EXPECT_EQ(righe[130], u"altra stazione"_s);
+}
 
 TEST_F(FeDocumentoCorrenteTest, TheYearAndSeriesSettingNamesTheFileAndTheNumberGivesTheProgressive)
 {

@@ -323,6 +323,8 @@ ContestoFasiFE ContestoInvioPecCorrente(const QString& nomeXml)
     c.aggiungiCliente = copie.aggiungiCliente;
     const QString cartellaXml = cartellaXmlFatture();
     c.cartellaFirmati = cartellaXml;
+    c.cartellaXml = cartellaXml;
+    c.cartelleHelp = cartelleHelp();
     c.cartellaAnno = mail::CartellaAnnoFE(cartellaXml, c.documento.anno);
     const QString nome = NomeNudo(c.documento.nfXml);
     if (!nome.isEmpty()) {
