@@ -12,6 +12,7 @@
 #include "base/testo.h"
 #include "docprint/file_layout.h"
 #include "docprint/layout.h"
+#include "docprint/valori_layout.h"
 #include "docstore/campi_doc.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
@@ -462,6 +463,10 @@ ContestoParametri contestoParametriCorrente()
     c.tipo = docstore::stato().TipoDocCorrente;
     c.serie = docstore::SerieDoc(c.tipo);
     c.annoLavoro = base::statoDate().AnnoLavoro;
+    // The archive is looked up when the file is read: start-up may load it after this.
+    c.nomeCampoArchivio = [tipo = c.tipo](int n) {
+        return NomeCampoArchivio(ArchivioAnagraficaRun(tipo), n);
+    };
     return c;
 }
 

@@ -2,6 +2,8 @@
 // series and their print settings, the creation window's modified mark, the posting rows'
 // codes and the document access check of the exports.
 
+#include "archive/archivio.h"
+#include "archive/campi.h"
 #include "archive/file_a1r.h"
 #include "archive/struttura.h"
 #include "base/avvio.h"
@@ -502,4 +504,36 @@ TEST_F(DialogoStampaInstallazione, Issue92_TheMailsGoToTheCustomerWithItsRecord)
             EXPECT_TRUE(oggetto.startsWith(QString::fromUtf16(k.oggetto))) << oggetto.toStdString();
         EXPECT_TRUE(modelli);
     }
+}
+
+// Issue 92: a field number an earlier version left in an additional datum never became the
+// customer field's key as caption: the program's reads did not know the archive's names.
+TEST_F(DialogoStampaInstallazione, Issue92_AnOldFieldNumberBecomesTheCustomerFieldsKeyAsCaption)
+{
+    const QString nomeCampo = archive::NomeCampoPos(archive::statoArchivi().ArchClienti.get(), 3);
+    ASSERT_FALSE(nomeCampo.isEmpty());
+    const QString file = docstore::NomeFileSysDoc(1, 0);
+    ParametriDocumento vecchi = leggiParametri(0);
+    vecchi.doc.NomiDatiAggDoc[4] = u"Indirizzo di consegna"_s;
+    vecchi.doc.NomiDatiAggDoc[5] = u"Riferimento"_s;
+    vecchi.DidascalieDatiAgg[4] = u"Vecchia didascalia"_s;
+    vecchi.DidascalieDatiAgg[5] = u"Resta"_s;
+    ASSERT_TRUE(SalvaParametriDocumento(file, vecchi));
+    // Datum 5 is lines 18-20: its number, as an earlier version wrote it, is field 3; datum
+    // 6 names a field the archive does not have.
+    QList<QByteArray> righe = readBytes(file).split('\n');
+    ASSERT_GT(righe.size(), 23);
+    righe[19] = "3\r";
+    righe[22] = "999\r";
+    testsupport::writeBytes(file, righe.join('\n'));
+
+    auto f = dialogo(1, 1, 0);
+    mostraPagina(*f, u"TabSheet2"_s);
+    control<QPushButton>(*f, "Button_def")->click();
+    const QList<QByteArray> dopo = readBytes(file).split('\n');
+    ASSERT_GT(dopo.size(), 23);
+    EXPECT_EQ(QString::fromLatin1(dopo[18]).trimmed(), u'[' + nomeCampo + u']');
+    EXPECT_EQ(dopo[19].trimmed(), QByteArray());
+    EXPECT_EQ(dopo[21].trimmed(), "Resta");
+    EXPECT_EQ(dopo[22].trimmed(), QByteArray());
 }

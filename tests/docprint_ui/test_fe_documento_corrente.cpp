@@ -2,6 +2,7 @@
 #include "archive/elementi.h"
 #include "archive/opzioni.h"
 #include "base/impostazioni.h"
+#include "base/impostazioni_condivise.h"
 #include "base/messaggi.h"
 #include "base/ultima.h"
 #include "docprint/dati_fattura_xml.h"
@@ -9,6 +10,7 @@
 #include "docprint/documenti_fixture.h"
 #include "docprint/installa.h"
 #include "docprint/ui/fe_documento_corrente.h"
+#include "docprint/ui/form_doc_xml.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/installa.h"
 #include "docstore/stato_documenti.h"
@@ -21,8 +23,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -430,6 +434,109 @@ TEST_F(FeDocumentoCorrenteTest, ContabilizzaHidesOnceThePostingUpdatedTheStock)
 }
 
 }  // namespace
+
+// The creation window shows the document's XML: its path, its name (from the printing dialog
+// the document instead, in red), the data heading, the folder button; the title names the
+// goods destination.
+TEST_F(FeDocumentoCorrenteTest, Issue92_TheCreationWindowShowsTheXmlFileAndTheGoodsDestination)
+{
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(5);
+    docstore::stato().Testata.REC.nf_Xml = u"IT01234567890_00005"_s;
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    QDir().mkpath(anno);
+    // Not an invoice: the window only shows where the file is.
+    testsupport::writeBytes(anno + u"/it01234567890_00005.XML"_s, "<x/>");
+    const QString nome = QFileInfo(ContestoInvioPecCorrente().fileXml).fileName();
+    ASSERT_FALSE(nome.isEmpty());
+    struct Caso {
+        int modo;
+        const char* destinazione;
+        bool dest;
+    };
+    for (const Caso& k : {Caso{0, "Magazzino Nord", true}, Caso{1, " Magazzino Nord ", true},
+                          Caso{0, "IDEM", false}, Caso{1, "", false}}) {
+        SCOPED_TRACE(testing::Message() << k.modo << " " << k.destinazione);
+        docstore::stato().Testata.REC.DestMercNom = QString::fromUtf8(k.destinazione);
+        ContestoCreazioneFE c = ContestoCreazioneCorrente(k.modo);
+        QStringList cartelle;
+        c.esploraCartella = [&](const QString& cartella) { cartelle.append(cartella); };
+        TFormDocXml f(std::move(c));
+        f.show();
+        EXPECT_EQ(f.windowTitle().contains(u" di Cliente Rossi (Dest. Magazzino Nord)"_s), k.dest)
+            << f.windowTitle().toStdString();
+        auto* percorso = f.findChild<QLineEdit*>(u"Edit_FileXml"_s);
+        ASSERT_NE(percorso, nullptr);
+        EXPECT_TRUE(percorso->isVisible());
+        EXPECT_EQ(QFileInfo(percorso->text()).canonicalFilePath(),
+                  QFileInfo(anno + u'/' + nome).canonicalFilePath());
+        EXPECT_EQ(percorso->toolTip(), u"File Xml del documento"_s);
+        auto* nomeXml = f.findChild<QLineEdit*>(u"Edit_NfXml1"_s);
+        ASSERT_NE(nomeXml, nullptr);
+        if (k.modo == 1) {
+            EXPECT_TRUE(f.windowTitle().contains(nomeXml->text())) << nomeXml->text().toStdString();
+            EXPECT_TRUE(nomeXml->text().contains(u" di Cliente Rossi"_s));
+            EXPECT_EQ(nomeXml->styleSheet(), u"color: red;"_s);
+        } else {
+            EXPECT_EQ(nomeXml->text(), nome);
+            EXPECT_EQ(nomeXml->styleSheet(), u"color: blue;"_s);
+        }
+        auto* etichetta = f.findChild<QLabel*>(u"Label19"_s);
+        ASSERT_NE(etichetta, nullptr);
+        EXPECT_EQ(etichetta->text(),
+                  u"Dati aggiuntivi relativi al documento elettronico  "_s + nome);
+        EXPECT_EQ(etichetta->toolTip(), u"Documento elettronico  IT01234567890_00005"_s);
+        auto* cartella = f.findChild<QPushButton*>(u"Button_ApriCart"_s);
+        ASSERT_NE(cartella, nullptr);
+        ASSERT_TRUE(cartella->isVisible());
+        cartella->click();
+        ASSERT_EQ(cartelle.size(), 1);
+        EXPECT_EQ(QDir(cartelle[0]).canonicalPath(), QDir(anno).canonicalPath());
+    }
+
+    // Without the file the path and the folder button hide.
+    QFile::remove(anno + u"/it01234567890_00005.XML"_s);
+    TFormDocXml f(ContestoCreazioneCorrente(0));
+    f.show();
+    EXPECT_FALSE(f.findChild<QLineEdit*>(u"Edit_FileXml"_s)->isVisible());
+    EXPECT_FALSE(f.findChild<QPushButton*>(u"Button_ApriCart"_s)->isVisible());
+    EXPECT_EQ(f.findChild<QLabel*>(u"Label19"_s)->text(),
+              u"Dati aggiuntivi relativi al documento elettronico  "_s);
+}
+
+// Opening prepares the year's folder; the exchange address saved in the window reaches the
+// settings every workstation shares, the rest of that file kept.
+TEST_F(FeDocumentoCorrenteTest, Issue92_ThePhasesWindowPreparesTheYearFolderAndSharesTheSdIAddress)
+{
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(5);
+    docstore::stato().Testata.REC.nf_Xml = u"IT01234567890_00005"_s;
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    ASSERT_FALSE(QDir(anno).exists());
+    base::statoCondivise().testoMulti[131] = u"altra stazione"_s;
+    ASSERT_TRUE(base::ScriviMulti());
+    base::statoCondivise().testoMulti[131].clear();
+
+    ContestoFasiFE c = ContestoInvioPecCorrente();
+    c.modo = 2;
+    bool cartellaPronta = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        cartellaPronta = QDir(anno).exists();
+        w->findChild<QPushButton*>(u"Button_Abilita"_s)->click();
+        w->findChild<QLineEdit*>(u"Edit_MailSDI"_s)->setText(u"sdi99@pec.fatturapa.it"_s);
+        w->findChild<QPushButton*>(u"Button_Salva"_s)->click();
+        w->reject();
+    });
+    (void)ApriFasiFatturaElettronica(std::move(c));
+    EXPECT_TRUE(cartellaPronta);
+    const QStringList righe =
+        QString::fromLatin1(testsupport::readBytes(base::PercorsoMulti())).split(u"\r\n"_s);
+    ASSERT_GE(righe.size(), 136);
+    EXPECT_EQ(righe[135], u"sdi99@pec.fatturapa.it"_s);
+    EXPECT_EQ(righe[130], u"altra stazione"_s);
+}
 
 TEST_F(FeDocumentoCorrenteTest, TheYearAndSeriesSettingNamesTheFileAndTheNumberGivesTheProgressive)
 {

@@ -512,3 +512,57 @@ TEST_F(FormFasiXmlTest, AnEmptyFileBoxHidesWithItsLabelAndCopyButton)
     for (const QString& nome : {u"Label_nf3"_s, u"Edit_nf3"_s, u"Button_Copia3"_s})
         EXPECT_TRUE(trova<QWidget>(f, nome)->isVisible()) << nome.toStdString();
 }
+
+TEST_F(FormFasiXmlTest,
+       Issue92_TheFileToSignShowsInTheSignaturePhaseAndModesFourAndFiveNameTheIndex)
+{
+    struct Caso {
+        int modo;
+        bool fileDaFirmare;
+        const char* titolo;
+    };
+    const std::vector<Caso> casi = {
+        {1, true, "Fase 2 - Firma digitale del documento Xml N.0007"},
+        {2, false, "Fase 3 - Trasmissione al SdI del documento N.0007"},
+        {3, true, "Fase 2 - Firma digitale del documento Xml N.0007"},
+        {4, true, "Firma digitale del'Indice PdA IndicePdA_2025.xml"},
+        {5, false, "Fase 5 - Marcatura Temporale del'Indice PdA IndicePdA_2025.xml"},
+        {8, false, "Fase 3 - Trasmissione al SdI del documento N.0007"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.modo);
+        ContestoFasiFE c = contesto(k.modo);
+        c.fileIndice = u"IndicePdA_2025.xml"_s;
+        TFormFasiXml f(std::move(c));
+        f.show();
+        EXPECT_TRUE(f.windowTitle().endsWith(QString::fromUtf8(k.titolo)) ||
+                    f.windowTitle().contains(QString::fromUtf8(k.titolo) + u" Anno"_s))
+            << f.windowTitle().toStdString();
+        for (const QString& nome : {u"Label_nf2"_s, u"Edit_nf2"_s, u"Button_Copia2"_s})
+            EXPECT_EQ(trova<QWidget>(f, nome)->isVisible(), k.fileDaFirmare) << nome.toStdString();
+        EXPECT_EQ(trova<QLabel>(f, u"Label_nf2"_s)->text(),
+                  k.modo == 4 ? u"Nome file Indice"_s : u"File Xml da firmare"_s);
+        EXPECT_EQ(trova<QLineEdit>(f, u"Edit_nf2"_s)->text(),
+                  k.modo == 4 ? u"IndicePdA_2025.xml"_s : contesto(1).fileXml);
+    }
+
+    // The signature button puts the file to sign back in its box.
+    ParametriFasiFE p;
+    p.RadioButton_pgm2 = false;
+    p.RadioButton_link2 = true;
+    p.Edit_link2 = u"https://firma.example.it"_s;
+    ASSERT_TRUE(SalvaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
+    for (const int modo : {4, 1}) {
+        SCOPED_TRACE(modo);
+        ContestoFasiFE c = contesto(modo);
+        c.fileIndice = u"IndicePdA_2025.xml"_s;
+        TFormFasiXml f(std::move(c));
+        f.show();
+        auto* nf2 = trova<QLineEdit>(f, u"Edit_nf2"_s);
+        nf2->clear();
+        m_aperti.clear();
+        trova<QPushButton>(f, u"Button_Firma"_s)->click();
+        EXPECT_EQ(nf2->text(), modo == 4 ? u"IndicePdA_2025.xml"_s : contesto(1).fileXml);
+        EXPECT_EQ(m_aperti, QStringList{u"https://firma.example.it"_s});
+    }
+}

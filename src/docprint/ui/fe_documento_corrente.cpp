@@ -212,6 +212,11 @@ ContestoCreazioneFE ContestoCreazioneCorrente(int modo)
     const QString cliente = docstore::NomeClienteDoc(t);
     c.descrizione =
         docstore::NomeTipoDoc(tipo, t.TipoDocForn2) + u' ' + c.numero + u" di "_s + cliente;
+    const QString destinazione = t.DestMercNom.trimmed();
+    // An empty destination names nothing: it is left out as "IDEM" is.
+    if (docstore::DocConDestMerce(tipo) && tipo != 7 && !destinazione.isEmpty() &&
+        destinazione != u"IDEM"_s)
+        c.descrizione += u" (Dest. "_s + destinazione + u')';
 
     c.leggiDitta = [] {
         DatiDittaFE d;
@@ -328,6 +333,8 @@ ContestoFasiFE ContestoInvioPecCorrente(const QString& nomeXml)
         c.documento.fatturaPaOk
             ? cartellaXml
             : base::ConBarraFinale(base::CartellaODati(base::cartelle().CartellaPdfDocumenti));
+    c.cartellaXml = cartellaXml;
+    c.cartelleHelp = cartelleHelp();
     c.cartellaAnno = mail::CartellaAnnoFE(cartellaXml, c.documento.anno);
     const QString nome = NomeNudo(c.documento.nfXml);
     if (!nome.isEmpty()) {

@@ -17,6 +17,7 @@
 #include "mail/archivio_fe.h"
 #include "mail/ui/form_vs_xml3.h"
 #include "platform/state_reset.h"
+#include "report/scelta_file.h"
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -88,6 +89,7 @@ void ImpostaServiziCreazione(ContestoCreazioneFE& c)
     c.anteprima = [](const QString& fileXml, bool tabellare) {
         mail::ui::VisualizzaDocumentoElettronico(fileXml, tabellare, QString(), false, true);
     };
+    c.esploraCartella = [](const QString& cartella) { report::EsploraCartella(cartella); };
 }
 
 TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
@@ -152,6 +154,28 @@ void TFormDocXml::costruisci()
     m_destinatario = new QLabel(this);
     m_destinatario->setObjectName(u"Label_Destinatario"_s);
     radice->addWidget(m_destinatario);
+    auto* rigaXml = new QHBoxLayout;
+    m_etichettaXml = new QLabel(this);
+    m_etichettaXml->setObjectName(u"Label19"_s);
+    m_nomeXml = new QLineEdit(this);
+    m_nomeXml->setObjectName(u"Edit_NfXml1"_s);
+    m_nomeXml->setReadOnly(true);
+    m_percorsoXml = new QLineEdit(this);
+    m_percorsoXml->setObjectName(u"Edit_FileXml"_s);
+    m_percorsoXml->setReadOnly(true);
+    m_percorsoXml->setToolTip(u"File Xml del documento"_s);
+    m_apriCartella = base::ui::makeButton(this, u"Button_ApriCart"_s, u"Cartella"_s);
+    m_apriCartella->setToolTip(u"Apre la cartella del file Xml"_s);
+    m_apriCartella->setAutoDefault(false);
+    rigaXml->addWidget(m_etichettaXml);
+    rigaXml->addWidget(m_nomeXml, 1);
+    rigaXml->addWidget(m_percorsoXml, 2);
+    rigaXml->addWidget(m_apriCartella);
+    radice->addLayout(rigaXml);
+    connect(m_apriCartella, &QPushButton::clicked, this, [this] {
+        if (m_c.esploraCartella && !m_fileXml.isEmpty())
+            m_c.esploraCartella(QFileInfo(m_fileXml).absolutePath());
+    });
     m_pagine = new QTabWidget(this);
     m_pagine->setObjectName(u"PageControl1"_s);
     DocumentoPaginaDatiFE doc;
@@ -383,7 +407,18 @@ void TFormDocXml::aggiornaXml(bool segnala)
     if (!presente)
         m_paginaXml->svuota();
     m_paginaTesto->carica(xml);
-    m_paginaAltri->mostraNomeXml(presente ? QFileInfo(m_fileXml).fileName() : QString());
+    const QString nomeFile = presente ? QFileInfo(m_fileXml).fileName() : QString();
+    m_paginaAltri->mostraNomeXml(nomeFile);
+    m_percorsoXml->setText(presente ? m_fileXml : QString());
+    m_percorsoXml->setVisible(presente);
+    m_apriCartella->setVisible(presente);
+    // From the printing dialog the field tells which document the window is on.
+    const bool descrizione = m_c.modo == 1;
+    m_nomeXml->setText(descrizione ? m_c.descrizione : nomeFile);
+    m_nomeXml->setStyleSheet(descrizione ? u"color: red;"_s : u"color: blue;"_s);
+    m_etichettaXml->setText(u"Dati aggiuntivi relativi al documento elettronico  "_s + nomeFile);
+    m_etichettaXml->setToolTip(u"Documento elettronico  "_s +
+                               QFileInfo(m_c.documento.nfXml).fileName());
     OpzioniFinestraFE o;
     m_paginaParametri->leggi(o);
     m_anteprima->setVisible(presente);

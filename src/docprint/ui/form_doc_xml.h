@@ -59,6 +59,8 @@ struct ContestoCreazioneFE {
     std::function<QString(int numero)> progressivoInvio;
     /// Shows the XML with the official (false) or tabular (true) style sheet.
     std::function<void(const QString& fileXml, bool tabellare)> anteprima;
+    /// Shows the XML's folder in the file manager.
+    std::function<void(const QString& cartella)> esploraCartella;
     ServiziPulsantiFE pulsanti;
 };
 
@@ -131,6 +133,10 @@ private:
     QPushButton* m_calcola = nullptr;
     QPushButton* m_chiudi = nullptr;
     QLabel* m_destinatario = nullptr;
+    QLabel* m_etichettaXml = nullptr;
+    QLineEdit* m_nomeXml = nullptr;
+    QLineEdit* m_percorsoXml = nullptr;
+    QPushButton* m_apriCartella = nullptr;
     QAction* m_azioneCrea = nullptr;
     QAction* m_azioneAnteprima = nullptr;
     QAction* m_azioneCopia = nullptr;

@@ -1,5 +1,6 @@
 #include "docprint/ui/form_fasi_xml.h"
 
+#include "base/impostazioni_condivise.h"
 #include "base/messaggi.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
@@ -7,6 +8,7 @@
 #include "base/ui/testo_rtf.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docstore/stato_documenti.h"
+#include "mail/archivio_fe.h"
 #include "mail/composizione_email.h"
 #include "mail/ui/form_con_xml.h"
 #include "mail/ui/form_email.h"
@@ -16,6 +18,7 @@
 #include "shell/ui/contratto_finestra.h"
 
 #include <QClipboard>
+#include <QDate>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -79,6 +82,21 @@ QRadioButton* opzione(QWidget* parent, const QString& nome, const QString& testo
     return r;
 }
 
+// The shared settings' line that keeps the exchange system's address.
+constexpr std::size_t RigaIndirizzoSdIMulti = 136;
+
+void salvaIndirizzoMulti(const QString& indirizzo)
+{
+    base::StatoCondivise& s = base::statoCondivise();
+    // Another workstation may have written the file since it was read.
+    base::LeggiMulti();
+    if (s.testoMulti[RigaIndirizzoSdIMulti] == indirizzo)
+        return;
+    s.testoMulti[RigaIndirizzoSdIMulti] = indirizzo;
+    if (!base::ScriviMulti())
+        base::ErroreTrPiu(u"Errore nel salvataggio di "_s, base::PercorsoMulti());
+}
+
 }  // namespace
 
 void ImpostaServiziFasi(ContestoFasiFE& c)
@@ -109,6 +127,7 @@ void ImpostaServiziFasi(ContestoFasiFE& c)
     c.apriAiuto = [](const QString& argomento) { shell::apriAiuto(argomento); };
     c.percorsoHelp = [](const QString& nome) { return base::PercorsoHelp(nome); };
     c.copia = [](const QString& testo) { QGuiApplication::clipboard()->setText(testo); };
+    c.salvaIndirizzoSdI = &salvaIndirizzoMulti;
 }
 
 TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
@@ -117,6 +136,13 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
     setObjectName(u"FormF23Xml"_s);
     m_contratto = new shell::ui::ContrattoFinestra(this, u"FormF23Xml"_s,
                                                    shell::ui::ContrattoFinestra::Tipo::Fissa);
+    if (!m_c.cartellaXml.isEmpty() && m_c.documento.anno > 0) {
+        const mail::CartellaFE cartella =
+            mail::PreparaCartellaAnnoFE(m_c.cartellaXml, m_c.documento.anno, m_c.cartelleHelp,
+                                        QDate::fromString(m_c.dataLavoro, u"dd/MM/yyyy"_s));
+        if (!cartella.ok)
+            base::ErroreTrPiu(u"Errore nella creazione della cartella "_s, cartella.percorso);
+    }
     (void)CaricaParametriFasiFE(m_c.fileParametri, m_parametri);
     costruisci();
     const int modo = m_c.modo;
@@ -127,7 +153,9 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
                                  m_c.documento.anno, m_c.documento.cliente);
     m_testoDocumento = documento;
     m_documento->setText(documento.isEmpty() ? QString() : u"Documento"_s + documento);
-    m_nf2->setText(m_c.fileXml);
+    if (modo == 4)
+        m_etichetta2->setText(u"Nome file Indice"_s);
+    m_nf2->setText(modo == 4 ? m_c.fileIndice : m_c.fileXml);
     m_nf3->setText(!m_c.fileFirmato.isEmpty() ? m_c.fileFirmato : m_c.fileXml);
     // The settings modes open for editing only for a user who may change them.
     m_modifica = (modo == 6 || modo == 7) && (!m_c.dirittoModifica || m_c.dirittoModifica());
@@ -369,9 +397,11 @@ void TFormFasiXml::aggiorna()
     const bool parametri = modo >= 5 && modo <= 7;
     m_gruppoFile->setVisible(modo != 6 && modo != 7);
     m_documento->setVisible(!m_documento->text().isEmpty());
+    // The box of the file to sign belongs to the signature phase.
+    const bool fase2 = modo == 1 || modo == 3 || modo == 4;
     for (auto [etichetta, e, b] :
          {std::tuple(m_etichetta2, m_nf2, m_copia2), std::tuple(m_etichetta3, m_nf3, m_copia3)}) {
-        const bool pieno = !e->text().trimmed().isEmpty();
+        const bool pieno = !e->text().trimmed().isEmpty() && (e != m_nf2 || fase2);
         etichetta->setVisible(pieno);
         e->setVisible(pieno);
         b->setVisible(pieno);
@@ -379,7 +409,8 @@ void TFormFasiXml::aggiorna()
     m_schede->setVisible(modo == 3);
     // Both phases: the caption follows the page shown.
     setWindowTitle(base::AggiungiPrefissoTitolo(
-        titoloModo(modo == 3 && paginaPec ? 2 : modo, m_testoDocumento)));
+        titoloModo(modo == 3 && paginaPec ? 2 : modo,
+                   modo == 4 || modo == 5 ? m_c.fileIndice : m_testoDocumento)));
     caricaInfo();
 
     m_firma->setText(p.RadioButton_pgm2 ? u"Apri programma per la Firma digitale"_s
@@ -506,6 +537,7 @@ void TFormFasiXml::scegliProgramma(QLineEdit* e, const QString& titolo)
 
 void TFormFasiXml::firma()
 {
+    m_nf2->setText(m_c.modo == 4 ? m_c.fileIndice : m_c.fileXml);
     const ParametriFasiFE& p = m_parametri;
     if (p.RadioButton_pgm2) {
         if (!ProgrammaAmmesso(p.Edit_pgm2)) {
@@ -644,8 +676,10 @@ bool ApriFasiFatturaElettronica(ContestoFasiFE contesto)
     try {
         const int modo = contesto.modo;
         const std::function<void()> inviaDaStampa = contesto.inviaDaStampa;
+        const std::function<void(const QString&)> salvaIndirizzo = contesto.salvaIndirizzoSdI;
         bool risultato = false;
         bool daStampa = false;
+        QString indirizzo;
         {
             TFormFasiXml f(std::move(contesto));
             if (modo == 8 && f.parametri().RadioButton_Mail3)
@@ -654,7 +688,10 @@ bool ApriFasiFatturaElettronica(ContestoFasiFE contesto)
                 f.exec();
             risultato = f.risultato();
             daStampa = f.inviaDaStampa();
+            indirizzo = f.parametri().Edit_MailSDI;
         }
+        if (salvaIndirizzo)
+            salvaIndirizzo(indirizzo);
         // The window is gone before the printing dialog opens over the same document.
         if (daStampa && inviaDaStampa)
             inviaDaStampa();

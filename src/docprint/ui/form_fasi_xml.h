@@ -6,6 +6,7 @@
 #include "docprint/fasi_fe.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,9 +34,14 @@ struct ContestoFasiFE {
     QString fileParametri;  ///< "arF23Xml.dat" in the shared parameters folder
     mail::DocumentoFE documento;
     QString cartellaAnno;  ///< the yearly archive folder
-    QString fileXml;       ///< the invoice's XML
-    QString fileFirmato;   ///< the signed file, when known
-    QString dataLavoro;    ///< "dd/MM/yyyy"
+    /// The invoices' XML folder and the help folders the yearly folder is prepared from at
+    /// opening; an empty folder prepares nothing.
+    QString cartellaXml;
+    QStringList cartelleHelp;
+    QString fileIndice;   ///< modes 4 and 5: the conservation index file
+    QString fileXml;      ///< the invoice's XML
+    QString fileFirmato;  ///< the signed file, when known
+    QString dataLavoro;   ///< "dd/MM/yyyy"
     bool ccAttivo = false;
     QString cc;
     bool aggiungiCliente = false;
@@ -73,6 +79,8 @@ struct ContestoFasiFE {
     std::function<QString(const QString& nome)> percorsoHelp;
     /// Puts a text on the clipboard ("copia").
     std::function<void(const QString& testo)> copia;
+    /// Keeps the exchange system's address in the settings every workstation shares.
+    std::function<void(const QString& indirizzo)> salvaIndirizzoSdI;
 };
 
 /// The program's services: the mail dialog, QProcess, QDesktopServices, the rights check.
