@@ -5,6 +5,7 @@
 // window size of the settings, and the information window's size and place kept by name.
 
 #include "app/programma.h"
+#include "app/programma_avviato.h"
 #include "archive/archivio.h"
 #include "archive/elementi.h"
 #include "base/avvio.h"
@@ -53,34 +54,12 @@ public:
 };
 const auto* const liberaFinestreBase = ::testing::AddGlobalTestEnvironment(new LiberaFinestreBase);
 
-class FinestreBase : public form1test::Form1Fixture {
-protected:
-    void SetUp() override
-    {
-        Form1Fixture::SetUp();
-        app::installaServizi();
-        base::setPresenter(&presenter);
-    }
-    void TearDown() override
-    {
-        forms = {};
-        Form1Fixture::TearDown();
-    }
-
-    app::FormAvvio forms;
-};
+class FinestreBase : public apptest::ProgrammaAvviato {};
 
 TEST_F(FinestreBase, TheHelpMenuShowsTheTopicANewInstallationCameWith)
 {
-    forms = app::creaFormAvvio();
+    ASSERT_NO_FATAL_FAILURE(avvia());
     shell::ui::TForm1& f = *forms.Form1;
-    f.show();
-    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
-    ASSERT_TRUE(f.avvioCompletato());
-    // The start's own boxes go first.
-    attendi([this] { return modali.contains(u"Versione"_s); });
-    fermaChiusuraModali();
-    presenter.clear();
 
     QString titolo;
     QString testo;
@@ -164,14 +143,8 @@ TEST_F(FinestreBase, TheLettersCommandSearchesTheCustomersOfTheDataFolderAndOpti
     const testsupport::DatiProva dati = testsupport::scriviDatiProva(m_base);
     ASSERT_TRUE(dati.ok) << dati.errore.toStdString();
 
-    forms = app::creaFormAvvio();
+    ASSERT_NO_FATAL_FAILURE(avvia());
     shell::ui::TForm1& f = *forms.Form1;
-    f.show();
-    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
-    ASSERT_TRUE(f.avvioCompletato());
-    attendi([this] { return modali.contains(u"Versione"_s); });
-    fermaChiusuraModali();
-    presenter.clear();
 
     QString titoloRicerca;
     QString titoloLettere;
@@ -345,14 +318,8 @@ TEST_F(FinestreBase, Issue87_AMistypedServerFolderIsNotMadeAndTheNextStartAsksFo
 {
     const testsupport::DatiProva dati = testsupport::scriviDatiProva(m_base);
     ASSERT_TRUE(dati.ok) << dati.errore.toStdString();
-    forms = app::creaFormAvvio();
+    ASSERT_NO_FATAL_FAILURE(avvia());
     shell::ui::TForm1& f = *forms.Form1;
-    f.show();
-    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
-    ASSERT_TRUE(f.avvioCompletato());
-    attendi([this] { return modali.contains(u"Versione"_s); });
-    fermaChiusuraModali();
-    presenter.clear();
 
     const QString sbagliata = m_base + u"Dati/Archivii/"_s;
     bool confermato = false;
@@ -419,14 +386,8 @@ TEST_F(FinestreBase, Issue87_AMistypedServerFolderIsNotMadeAndTheNextStartAsksFo
 TEST_F(FinestreBase, Issue88_RemoteAssistanceOpensItsPageFromF12AndTheWorkingFolderDialog)
 {
     preparaInstallazione();
-    forms = app::creaFormAvvio();
+    ASSERT_NO_FATAL_FAILURE(avvia());
     shell::ui::TForm1& f = *forms.Form1;
-    f.show();
-    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
-    ASSERT_TRUE(f.avvioCompletato());
-    attendi([this] { return modali.contains(u"Versione"_s); });
-    fermaChiusuraModali();
-    presenter.clear();
     base::impostazioni().indirizzoTeleassistenza = u"https://qs.test/scarica"_s;
     QStringList aperti;
     shell::serviziPrincipale().apriIndirizzo = [&aperti](const QString& a) { aperti.append(a); };
@@ -457,14 +418,8 @@ TEST_F(FinestreBase, Issue88_RemoteAssistanceOpensItsPageFromF12AndTheWorkingFol
 TEST_F(FinestreBase, Issue88_TheRightsDialogKeepsItsNumbersHasAFixedBorderStarsAndTheGridLook)
 {
     preparaInstallazione();
-    forms = app::creaFormAvvio();
+    ASSERT_NO_FATAL_FAILURE(avvia());
     shell::ui::TForm1& f = *forms.Form1;
-    f.show();
-    ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
-    ASSERT_TRUE(f.avvioCompletato());
-    attendi([this] { return modali.contains(u"Versione"_s); });
-    fermaChiusuraModali();
-    presenter.clear();
     base::impostazioni().AltezzaRigheTab = 22;
     base::impostazioni().IntestNerettoOk = true;
 

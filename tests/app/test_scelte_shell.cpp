@@ -3,6 +3,7 @@
 // desktop's dialogs are the outside stand-ins.
 
 #include "app/programma.h"
+#include "app/programma_avviato.h"
 #include "base/cartelle.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
@@ -35,22 +36,13 @@ public:
 };
 const auto* const liberaFinestre = ::testing::AddGlobalTestEnvironment(new LiberaFinestre);
 
-class ScelteShell : public form1test::Form1Fixture {
+class ScelteShell : public apptest::ProgrammaAvviato {
 protected:
     void SetUp() override
     {
-        Form1Fixture::SetUp();
-        app::installaServizi();
-        base::setPresenter(&presenter);
+        ProgrammaAvviato::SetUp();
         preparaInstallazione();
-        forms = app::creaFormAvvio();
-        shell::ui::TForm1& f = *forms.Form1;
-        f.show();
-        ASSERT_TRUE(attendi([&f] { return f.avvioCompletato() || !f.isVisible(); }));
-        ASSERT_TRUE(f.avvioCompletato());
-        attendi([this] { return modali.contains(u"Versione"_s); });
-        fermaChiusuraModali();
-        presenter.clear();
+        ASSERT_NO_FATAL_FAILURE(avvia());
         // The desktop's dialogs: what they were asked, and the answer.
         report::serviziFile().dialogoFile = [this](const report::RichiestaFile& r) {
             richieste.push_back(r);
@@ -62,12 +54,6 @@ protected:
             return rispostaCartella;
         };
     }
-    void TearDown() override
-    {
-        forms = {};
-        Form1Fixture::TearDown();
-    }
-
     /// Runs passo on every modal window until it answers true (it has done its work). A step
     /// that opens another modal window must not wait for it here: this timer does not fire
     /// while its step runs.
@@ -83,7 +69,6 @@ protected:
         m_passi.start();
     }
 
-    app::FormAvvio forms;
     std::vector<report::RichiestaFile> richieste;
     QString rispostaFile;
     QStringList cartelleChieste;
