@@ -3,6 +3,8 @@
 #include "docprint/ui/form_doc_xml.h"
 #include "mail/archivio_fe.h"
 #include "platform/state_reset.h"
+#include "report/scelta_file.h"
+#include "report_ui/copione_modale.h"
 #include "support/file_bytes.h"
 #include "support/tab_order.h"
 #include "support/test_env.h"
@@ -433,6 +435,47 @@ TEST_F(PulsantiDocXmlTest, AnotherPdfReplacesTheCourtesyCopyOnceTheInvoiceIsIssu
     DatiCreazioneFE d;
     (void)CaricaDatiFatturaElettronica(f.testata().sFattutaPa, d);
     EXPECT_EQ(d.griglia(GrigliaDatiFE::Allegati).cella(1, 0), u"seconda.pdf"_s);
+}
+
+// Issue 88: "Allega PDF" asked for the PDF through a bare file dialog of its own, past the
+// program's chooser.
+TEST_F(PulsantiDocXmlTest, Issue88_AllegaPdfChoosesThePdfThroughTheProgramsChooser)
+{
+    ContestoCreazioneFE c = contesto();
+    c.pulsanti.pdfCortesia = m_dir.filePath(u"prima.pdf"_s);
+    testsupport::writeBytes(c.pulsanti.pdfCortesia, "%PDF-1.4 prima\n");
+    const QString seconda = m_dir.filePath(u"seconda.pdf"_s);
+    testsupport::writeBytes(seconda, "%PDF-1.4 seconda\n");
+    std::vector<report::RichiestaFile> richieste;
+    QString risposta;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        richieste.push_back(r);
+        return risposta;
+    };
+    // A dialog of Qt's own would wait for the user: close it, so the test fails rather than hangs.
+    const testreport::CopioneModale guardia({{u"nessuna"_s, {}}});
+    TFormDocXml f(c);
+    f.show();
+    auto* allega = f.findChild<QPushButton*>(u"Button_AllPdf"_s);
+    ASSERT_NE(allega, nullptr);
+    creaXml(f);
+    ASSERT_TRUE(allega->isVisible());
+    const QString copia =
+        QDir(cartellaAnno()).filePath(u"IT01234567890_00007_Copia_di_Cortesia.pdf"_s);
+    for (const QString& scelta : {QString(), seconda}) {
+        SCOPED_TRACE(scelta.toStdString());
+        m_rec.clear();
+        risposta = scelta;
+        richieste.clear();
+        allega->click();
+        ASSERT_EQ(richieste.size(), 1U);
+        EXPECT_EQ(richieste[0].titolo, u"Copia di cortesia in PDF"_s);
+        EXPECT_EQ(richieste[0].cartella, m_dir.path());
+        EXPECT_EQ(richieste[0].filtro, u"File PDF|*.pdf"_s);
+        EXPECT_FALSE(richieste[0].salva);
+    }
+    EXPECT_EQ(m_rec.texts(), QStringList{u"La Copia di cortesia in PDF è stata allegata"_s});
+    EXPECT_EQ(testsupport::readBytes(copia), "%PDF-1.4 seconda\n");
 }
 
 TEST_F(PulsantiDocXmlTest, TabWalksTheButtonRowInItsOrderAndEscCloses)

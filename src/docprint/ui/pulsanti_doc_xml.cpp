@@ -9,12 +9,12 @@
 #include "docprint/ui/pagina_opzioni_fe.h"
 #include "mail/archivio_fe.h"
 #include "platform/paths.h"
+#include "report/scelta_file.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
@@ -305,10 +305,12 @@ void PulsantiDocXml::allegaPdf()
         return;
     const QString cartella =
         c.pulsanti.pdfCortesia.isEmpty() ? QString() : QFileInfo(c.pulsanti.pdfCortesia).path();
-    const QString pdf = c.pulsanti.scegliPdf
-                            ? c.pulsanti.scegliPdf(cartella)
-                            : QFileDialog::getOpenFileName(m_f, u"Copia di cortesia in PDF"_s,
-                                                           cartella, u"File PDF (*.pdf)"_s);
+    QString pdf;
+    if (c.pulsanti.scegliPdf)
+        pdf = c.pulsanti.scegliPdf(cartella);
+    else if (report::ScegliFileApri(u"Copia di cortesia in PDF"_s, QString(), cartella, u"*"_s,
+                                    u"File PDF|*.pdf"_s))
+        pdf = report::statoSceltaFile().FileScelto;
     if (!pdf.isEmpty())
         (void)allega(pdf);
 }
