@@ -28,6 +28,7 @@
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
+#include "report/scelta_file.h"
 #include "report_ui/copione_modale.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
@@ -456,6 +457,41 @@ TEST_F(DialogoStampaInstallazione, Issue92_TheFilconadCommandGoesThroughThePrevi
         // Invoice 1 was never printed: "Crea anche il PDF" is ticked in mode 1 only.
         EXPECT_EQ(QDir(pdf).entryList({u"*.pdf"_s}, QDir::Files).size(), k.modo == 1 ? 1 : 0);
     }
+}
+
+// Issue 88: the FILCONAD folder button asked through a bare folder dialog, past the program's
+// chooser.
+TEST_F(DialogoStampaInstallazione, Issue88_TheFilconadFolderIsChosenThroughTheProgramsChooser)
+{
+    base::impostazioni().SelCartellePrecOk = false;
+    const QString edi = m_base + u"/Edi"_s;
+    ASSERT_TRUE(QDir().mkpath(edi));
+    QStringList chieste;
+    QString risposta;
+    report::serviziFile().dialogoCartella = [&](const QString& titolo, const QString& cartella) {
+        chieste.append(titolo + u" | "_s + QDir(cartella).absolutePath());
+        return risposta;
+    };
+    const CopioneModale guardia({{u"nessuna"_s, {}}});
+    auto f = dialogoConPagine(1, 1, 1);
+    auto* pagina = f->findChild<PaginaFilconad*>();
+    ASSERT_NE(pagina, nullptr);
+    control<QCheckBox>(*pagina, "CheckBox1")->click();
+    auto* cartella = control<QLineEdit>(*pagina, "Edit3");
+    const QString titolo = u"Cartella dove memorizzare il file Filconad"_s;
+    EXPECT_EQ(control<QLabel>(*pagina, "Label10")->text(), titolo);
+    const QString dati = QDir(base::CartellaODati(QString())).absolutePath();
+    risposta = edi;
+    control<QPushButton>(*pagina, "BitBtn_DirServer")->click();
+    EXPECT_EQ(chieste, QStringList{titolo + u" | "_s + dati});
+    EXPECT_EQ(cartella->text(), edi + u"/"_s);
+    // Cancelled: the folder stays as it was.
+    risposta.clear();
+    control<QPushButton>(*pagina, "BitBtn_DirServer")->click();
+    EXPECT_EQ(chieste.size(), 2);
+    EXPECT_EQ(cartella->text(), edi + u"/"_s);
+    control<QPushButton>(*pagina, "BitBtn7")->click();
+    EXPECT_EQ(CaricaParametriFilconad().CartellaEdiFilconad, edi + u"/"_s);
 }
 
 // Issue 92: the FILCONAD mail opened with "A:" empty and the type's saved mail, and neither it

@@ -12,6 +12,7 @@
 #include "docstore/filconad.h"
 #include "docstore/ui/form_exp_edi.h"
 #include "docstore/ui/form_leg_pfc.h"
+#include "report/scelta_file.h"
 #include "shell/ui/form_agg.h"
 #include "shell/ui/form_vis_log.h"
 
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,7 +56,7 @@ PaginaFilconad::PaginaFilconad(const DocumentoFilconad& documento, QWidget* pare
     setObjectName(u"TabSheet5"_s);
     setWindowTitle(u"Filconad/EDI"_s);
     m_servizi.scegliCartella = [](const QString& cartella, const QString& titolo) {
-        return QFileDialog::getExistingDirectory(nullptr, titolo, cartella);
+        return report::ScegliCartella(cartella, titolo);
     };
     m_servizi.apriCartella = [](const QString& cartella) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(cartella));
