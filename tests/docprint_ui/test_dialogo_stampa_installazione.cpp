@@ -459,6 +459,48 @@ TEST_F(DialogoStampaInstallazione, Issue92_TheFilconadCommandGoesThroughThePrevi
     }
 }
 
+// Issue 88: "Sfoglia ..." asked for a module's parameters file through a bare file dialog,
+// past the program's chooser, and always started in the parameters folder.
+TEST_F(DialogoStampaInstallazione, Issue88_SfogliaChoosesTheModulesFileThroughTheProgramsChooser)
+{
+    const QString altra = m_base + u"/Moduli/"_s;
+    ASSERT_TRUE(QDir().mkpath(altra));
+    testsupport::writeBytes(altra + u"Modulo Mio.pdp"_s, "");
+    std::vector<report::RichiestaFile> richieste;
+    QString risposta;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        richieste.push_back(r);
+        return risposta;
+    };
+    // A dialog of Qt's own would wait for the user: close it, so the test fails rather than hangs.
+    const CopioneModale guardia({{u"nessuna"_s, {}}});
+    auto f = dialogo(1, 1, 1);
+    control<QCheckBox>(*f, "CheckBox11")->setChecked(false);
+    control<QRadioButton>(*f, "RadioButton_4")->click();
+    auto* nome = control<QLineEdit>(*f, "Edit_4");
+    const QString prima = nome->text();
+    struct Caso {
+        QString scelta;
+        QString cartella;  // where the chooser starts
+        QString nome;      // the module's name afterwards
+    };
+    const QString parametri = base::CartellaODati(base::cartelle().CartellaParametri);
+    for (const Caso& k : {Caso{QString(), parametri, prima},
+                          Caso{altra + u"Modulo Mio.pdp"_s, parametri, u"Modulo Mio"_s},
+                          Caso{QString(), altra, u"Modulo Mio"_s}}) {
+        SCOPED_TRACE(k.scelta.toStdString());
+        richieste.clear();
+        risposta = k.scelta;
+        control<QPushButton>(*f, "Button1")->click();
+        ASSERT_EQ(richieste.size(), 1U);
+        EXPECT_EQ(richieste[0].titolo, u"Parametri per la stampa su modulo prestampato 4"_s);
+        EXPECT_EQ(QDir(richieste[0].cartella).absolutePath(), QDir(k.cartella).absolutePath());
+        EXPECT_EQ(richieste[0].filtro, u"File Parametri |*.Pdp;*.pdp"_s);
+        EXPECT_FALSE(richieste[0].salva);
+        EXPECT_EQ(nome->text(), k.nome);
+    }
+}
+
 // Issue 88: the FILCONAD folder button asked through a bare folder dialog, past the program's
 // chooser.
 TEST_F(DialogoStampaInstallazione, Issue88_TheFilconadFolderIsChosenThroughTheProgramsChooser)

@@ -40,6 +40,7 @@
 #include "docstore/tipi_documento.h"
 #include "docstore/ui/form_scaden.h"
 #include "platform/paths.h"
+#include "platform/state_reset.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
 #include "report/ui/form_antp_st.h"
@@ -51,7 +52,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -59,6 +59,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace docprint::ui {
 
 namespace {
+
+// The folder of the last module parameters file chosen: the next "Sfoglia ..." starts there.
+QString& cartellaSfogliaModulo()
+{
+    static const platform::StateReset reset{[] { cartellaSfogliaModulo().clear(); }};
+    static QString cartella;
+    return cartella;
+}
 
 DocumentoFilconad documentoFilconad(int tipo, int anno, int serie, int posizione)
 {
@@ -254,12 +262,17 @@ void ImpostaServiziStampa(ContestoStampa& c)
             const QString nome = shell::ui::ScegliModelloDocumento(attuale, false);
             return nome == attuale ? QString() : nome;
         }
-        const QString scelto = QFileDialog::getOpenFileName(
-            QApplication::activeWindow(),
-            u"Parametri per la stampa su modulo prestampato "_s + QString::number(modulo),
-            base::UnisciPercorso(base::cartelle().CartellaParametri, attuale),
-            u"File Parametri (*.Pdp *.pdp)"_s);
-        return scelto.isEmpty() ? QString() : QFileInfo(scelto).completeBaseName();
+        QString& cartella = cartellaSfogliaModulo();
+        if (cartella.isEmpty())
+            cartella = base::cartelle().CartellaParametri;
+        // Both spellings: the data's file names ignore case.
+        if (!report::ScegliFileApri(
+                u"Parametri per la stampa su modulo prestampato "_s + QString::number(modulo),
+                QString(), cartella, u"Pdp"_s, u"File Parametri |*.Pdp;*.pdp"_s))
+            return QString();
+        const QString scelto = report::statoSceltaFile().FileScelto;
+        cartella = base::ConBarraFinale(base::CartellaDiFile(scelto));
+        return QFileInfo(scelto).completeBaseName();
     };
     c.modificaLayout = [](const QString& file, double x, double y) {
         QString nome = file;
