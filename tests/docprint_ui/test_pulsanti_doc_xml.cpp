@@ -136,6 +136,17 @@ protected:
             << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
     }
 
+    // The window with a courtesy PDF prepared, "prima.pdf"; another one, "seconda.pdf", beside it.
+    ContestoCreazioneFE contestoConCortesia()
+    {
+        ContestoCreazioneFE c = contesto();
+        c.pulsanti.pdfCortesia = m_dir.filePath(u"prima.pdf"_s);
+        testsupport::writeBytes(c.pulsanti.pdfCortesia, "%PDF-1.4 prima\n");
+        testsupport::writeBytes(secondaPdf(), "%PDF-1.4 seconda\n");
+        return c;
+    }
+    QString secondaPdf() const { return m_dir.filePath(u"seconda.pdf"_s); }
+
     QString cartellaAnno() const { return mail::CartellaAnnoFE(m_dir.path() + u"/Xml/"_s, 2025); }
 
     QTemporaryDir m_dir;
@@ -407,11 +418,8 @@ TEST_F(PulsantiDocXmlTest, DetailListsTheRowsAsTheInvoiceCarriesThem)
 
 TEST_F(PulsantiDocXmlTest, AnotherPdfReplacesTheCourtesyCopyOnceTheInvoiceIsIssued)
 {
-    ContestoCreazioneFE c = contesto();
-    c.pulsanti.pdfCortesia = m_dir.filePath(u"prima.pdf"_s);
-    testsupport::writeBytes(c.pulsanti.pdfCortesia, "%PDF-1.4 prima\n");
-    const QString seconda = m_dir.filePath(u"seconda.pdf"_s);
-    testsupport::writeBytes(seconda, "%PDF-1.4 seconda\n");
+    ContestoCreazioneFE c = contestoConCortesia();
+    const QString seconda = secondaPdf();
     QStringList cartelle;
     c.pulsanti.scegliPdf = [&](const QString& cartella) {
         cartelle.append(cartella);
@@ -441,11 +449,8 @@ TEST_F(PulsantiDocXmlTest, AnotherPdfReplacesTheCourtesyCopyOnceTheInvoiceIsIssu
 // program's chooser.
 TEST_F(PulsantiDocXmlTest, Issue88_AllegaPdfChoosesThePdfThroughTheProgramsChooser)
 {
-    ContestoCreazioneFE c = contesto();
-    c.pulsanti.pdfCortesia = m_dir.filePath(u"prima.pdf"_s);
-    testsupport::writeBytes(c.pulsanti.pdfCortesia, "%PDF-1.4 prima\n");
-    const QString seconda = m_dir.filePath(u"seconda.pdf"_s);
-    testsupport::writeBytes(seconda, "%PDF-1.4 seconda\n");
+    ContestoCreazioneFE c = contestoConCortesia();
+    const QString seconda = secondaPdf();
     std::vector<report::RichiestaFile> richieste;
     QString risposta;
     report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
