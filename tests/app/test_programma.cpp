@@ -1,7 +1,10 @@
 #include "app/programma.h"
+#include "base/cartelle.h"
+#include "base/traduzione.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
 #include "cashbook/ui/form_pcodmov.h"
+#include "mail/ui/form_editor_lettere.h"
 #include "platform/cp1252.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_tabell.h"
@@ -13,6 +16,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -26,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using testsupport::control;
@@ -173,6 +179,55 @@ TEST_F(Programma, InstalledServicesCreateTheSharedWindowsAtStart)
     EXPECT_EQ(
         shell::statoProgramma().CarattereBaseTabelle,
         control<QTableWidget>(report::ui::FormTabell(), "StringGrid1_Vis")->font().pointSize());
+}
+
+// The windows kept for the whole run are translated once per language, not at every showing:
+// with a dictionary whose translations are keys again, a second showing does not translate the
+// translation.
+TEST_F(Programma, Issue88_TheWindowsKeptForTheRunAreTranslatedOncePerLanguage)
+{
+    avviaProgramma();
+    QWidget* lettere = &mail::ui::editorLettere();
+    QFile lingua(base::cartelle().CartellaDatiSys + u"Lingua.dat"_s);
+    ASSERT_TRUE(lingua.open(QIODevice::WriteOnly));
+    lingua.write("2\r\n");
+    lingua.close();
+    base::LeggiLingua();  // as the start reads it
+    QFile dizionario(base::cartelle().CartellaDati + u"dizionario_kvz.DAT"_s);
+    ASSERT_TRUE(dizionario.open(QIODevice::WriteOnly));
+    dizionario.write(
+        "Salva|Salva uno\r\nSalva uno|Salva due\r\n"
+        "Esci|Esci uno\r\nEsci uno|Esci due\r\n");
+    dizionario.close();
+    base::statoTraduzione().attivaPerTest = true;
+
+    struct Caso {
+        const char* finestra;
+        QWidget* w;
+        QString testo;  // the text shown by one control, as translated
+        std::function<QString()> leggi;
+    };
+    QWidget* ftDesc = forms.FormFtDesc.get();
+    QWidget* anteprima = forms.FormAnteprimaSt.get();
+    const std::vector<Caso> casi = {
+        {"FormFtDesc", ftDesc, u"Salva uno"_s,
+         [ftDesc] { return control<QPushButton>(ftDesc, "ButtonSalva")->text(); }},
+        {"FormAnteprimaSt", anteprima, u"Esci uno"_s,
+         [anteprima] { return control<QPushButton>(anteprima, "BitBtnEsci")->text(); }},
+        {"EditorMainForm", lettere, u"Esci uno"_s,
+         [lettere] { return lettere->findChild<QAction*>(u"Esci1"_s)->text(); }},
+    };
+    for (const Caso& c : casi) {
+        for (int volta = 1; volta <= 2; ++volta) {
+            c.w->show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(c.leggi().toStdString(), c.testo.toStdString())
+                << c.finestra << " showing " << volta;
+            c.w->hide();
+        }
+    }
+    base::statoTraduzione().attivaPerTest = false;
+    mail::ui::LiberaEditorLettere();
 }
 
 TEST_F(Programma, ClosingWritesGeometryAndFine)

@@ -1,6 +1,6 @@
 // The shell's windows choose files and folders through the program's own chooser, as the
-// program wires it: the text viewer's "Salva con Nome" and the backup dialog's folder buttons. The
-// desktop's dialogs are the outside stand-ins.
+// program wires it: the text viewer's "Salva con Nome", the backup dialog's folder buttons and the
+// help viewer's link dialog. The desktop's dialogs are the outside stand-ins.
 
 #include "app/programma.h"
 #include "app/programma_avviato.h"
@@ -14,12 +14,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,64 @@ TEST_F(ScelteShell, Issue88_TheBackupDialogsFolderButtonsUseTheProgramsChooser)
     EXPECT_EQ(cartelleChieste[0],
               u"Prima directory di salvataggio | "_s + base::EspandiCartellaDati(u".Salva1"_s));
     EXPECT_EQ(cartelle, (QStringList{u".Salva1"_s, scelta + u"/"_s}));
+}
+
+// The help viewer's link dialog chooses the page through the program's chooser, starting in
+// the data folder with the link typed, and takes back the page's name.
+TEST_F(ScelteShell, Issue88_TheHelpLinkDialogsBrowseButtonUsesTheProgramsChooser)
+{
+    const QString manuale = m_base + u"Altri/Manuale/"_s;
+    QDir().mkpath(manuale);
+    QFile indice(manuale + u"IndiceHelp.txt"_s);
+    ASSERT_TRUE(indice.open(QIODevice::WriteOnly));
+    indice.write("1|Conti|prima_nota\\conti.html\r\n");
+    indice.close();
+    rispostaFile = base::CartellaServerEspansa() + u"Guida/Scheda Conti.HTML"_s;
+    QStringList edit;
+    bool aperto = false;
+    bool sfogliato = false;
+    bool scelto = false;
+    suOgniModale([&](QWidget* w) {
+        if (w->objectName() == u"FormHelpHtml"_s) {
+            if (scelto) {
+                QTest::keyClick(w, Qt::Key_Escape);
+                return true;
+            }
+            if (aperto)
+                return false;
+            aperto = true;
+            auto* albero = w->findChild<QTreeWidget*>(u"TreeView1"_s);
+            albero->setCurrentItem(albero->topLevelItem(0));
+            // The dialog it opens is modal: triggered from the event loop, not from here.
+            QTimer::singleShot(0, w->findChild<QAction*>(u"ModificaLink1"_s), &QAction::trigger);
+        } else if (w->objectName() == u"FormLeggiNomeLink"_s) {
+            if (!sfogliato) {
+                sfogliato = true;
+                w->findChild<QLineEdit*>(u"LabeledEdit1"_s)->clear();
+                // A chooser it might open is modal: clicked from the event loop.
+                QTimer::singleShot(0, w->findChild<QPushButton*>(u"SpeedButton_Sfoglia"_s),
+                                   &QPushButton::click);
+                return false;
+            }
+            edit << w->findChild<QLineEdit*>(u"LabeledEdit1"_s)->text()
+                 << w->findChild<QLineEdit*>(u"LabeledEdit2"_s)->text();
+            scelto = true;
+            w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        } else if (auto* altro = qobject_cast<QDialog*>(w)) {
+            altro->reject();  // no desktop dialog of its own: closed, so the test cannot hang
+        }
+        return false;
+    });
+    forms.Form1->voce(u"Manuale1"_s)->trigger();
+
+    ASSERT_EQ(richieste.size(), 1u) << presenter.texts().join(u'\n').toStdString();
+    EXPECT_EQ(richieste[0].titolo, u"File Help"_s);
+    EXPECT_FALSE(richieste[0].salva);
+    EXPECT_EQ(richieste[0].nome, u"prima_nota\\conti.html"_s);
+    EXPECT_EQ(QDir(richieste[0].cartella).canonicalPath(),
+              QDir(base::CartellaServerEspansa()).canonicalPath());
+    EXPECT_EQ(richieste[0].filtro, u"File Help |*.html"_s);
+    EXPECT_EQ(edit, (QStringList{u"Scheda Conti"_s, u"Scheda Conti.HTML"_s}));
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ TEditorMainForm::TEditorMainForm(QWidget* parent) : QDialog(parent)
     m_contratto = new shell::ui::ContrattoFinestra(
         this, u"EditorMainForm"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
         u"anagrafica\\lettere_documenti.html"_s);
+    m_contratto->conservaTimbroLingua();
 
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, [this] { aggiornaStato(); });
     connect(m_editor->document(), &QTextDocument::modificationChanged, this,

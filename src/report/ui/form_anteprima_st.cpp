@@ -186,8 +186,9 @@ TFormAnteprimaSt::TFormAnteprimaSt(QWidget* parent)
     };
     paginaAnteprima = [](const QString& file) { MostraPaginaAnteprima(file); };
 
-    new shell::ui::ContrattoFinestra(this, u"FormAnteprimaSt"_s,
-                                     shell::ui::ContrattoFinestra::Tipo::Ridimensionabile);
+    (new shell::ui::ContrattoFinestra(this, u"FormAnteprimaSt"_s,
+                                      shell::ui::ContrattoFinestra::Tipo::Ridimensionabile))
+        ->conservaTimbroLingua();
 }
 
 TFormAnteprimaSt::~TFormAnteprimaSt()

@@ -242,7 +242,7 @@ void ContrattoFinestra::allaComparsa()
     const double fattore = base::impostazioni().ScalaFinestre / 100.0;
     if (m_tipo == Tipo::Fissa) {
         applicaColoriTema(m_finestra);
-        base::TraduciFinestra(m_finestra);
+        traduci();
         if (scala && !m_caratteriScalati) {
             scalaCaratteri(fattore);
             const QSize scalata(arrotonda(m_finestra->width() * fattore),
@@ -270,7 +270,7 @@ void ContrattoFinestra::allaComparsa()
         m_rapportoAltezza = 1;
     }
     applicaColoriTema(m_finestra);
-    base::TraduciFinestra(m_finestra);
+    traduci();
     m_mostrata = true;
     tieniDidascaliaSulloSchermo();
     if (QWindow* w = m_finestra->windowHandle(); w && !w->isExposed()) {
@@ -278,6 +278,14 @@ void ContrattoFinestra::allaComparsa()
         m_controlliTelaio = 0;
         w->installEventFilter(this);
     }
+}
+
+void ContrattoFinestra::traduci()
+{
+    if (m_conTimbroLingua)
+        base::TraduciFinestraConTimbro(m_finestra, m_timbroLingua);
+    else
+        base::TraduciFinestra(m_finestra);
 }
 
 void ContrattoFinestra::controllaTelaio()

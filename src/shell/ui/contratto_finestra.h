@@ -104,6 +104,9 @@ public:
     QString argomentoAiuto() const { return m_argomento; }
     /// The loaded width is raised to this, and the window is never made narrower.
     void setLarghezzaMinima(int larghezza);
+    /// For the windows kept for the whole run: translated once per language, not at every
+    /// showing.
+    void conservaTimbroLingua() { m_conTimbroLingua = true; }
 
     /// Adjusts the loaded geometry before it is applied; the result counts as loaded.
     std::function<void(GeometriaForm& geometria, bool fileAperto)> regolaCaricamento;
@@ -133,6 +136,7 @@ private:
     void controllaTelaio();
     /// True when the window had to be moved.
     bool tieniDidascaliaSulloSchermo();
+    void traduci();
 
     QWidget* m_finestra;
     QShortcut* m_f1;
@@ -151,6 +155,8 @@ private:
     int m_controlliTelaio = 0;
     double m_rapportoLarghezza = 1;
     double m_rapportoAltezza = 1;
+    bool m_conTimbroLingua = false;
+    int m_timbroLingua = -1;
 };
 
 }  // namespace shell::ui

@@ -106,6 +106,7 @@ TFormFtDesc::TFormFtDesc(QWidget* parent) : QDialog(parent)
     m_contratto =
         new ContrattoFinestra(this, u"FormFtDesc"_s, ContrattoFinestra::Tipo::Ridimensionabile);
     m_contratto->setLarghezzaMinima(354);
+    m_contratto->conservaTimbroLingua();
 
     scegliFile = [](const QString& cartella, bool salva) {
         return ScegliFileStd(QString(), QString(), cartella, QString(), filtroTesti, salva);

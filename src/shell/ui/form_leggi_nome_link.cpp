@@ -1,16 +1,16 @@
 #include "shell/ui/form_leggi_nome_link.h"
 
 #include "base/nomi_file.h"
+#include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
-#include "shell/indice_help.h"
+#include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -79,9 +79,9 @@ TFormLeggiNomeLink::TFormLeggiNomeLink(QWidget* parent) : QDialog(parent)
 
     new ContrattoFinestra(this, u"FormLeggiNomeLink"_s, ContrattoFinestra::Tipo::Fissa);
 
-    scegliFile = [this](const QString& cartella, const QString& proposto) {
-        return QFileDialog::getOpenFileName(this, traduci(u"File Help"_s), cartella + proposto,
-                                            u"File Help (*.html)"_s);
+    scegliFile = [](const QString& cartella, const QString& proposto) {
+        return ScegliFileStd(traduci(u"File Help"_s), proposto, cartella, QString(),
+                             u"File Help |*.html"_s, false);
     };
 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -117,9 +117,7 @@ QString TFormLeggiNomeLink::link() const
 
 void TFormLeggiNomeLink::sfoglia()
 {
-    // The links are relative to the manual being edited, so the choice starts there.
-    const QString scelto =
-        scegliFile(CartellaManualeHtml(statoHelpHtml().ModificaHelpOk), m_labeledEdit2->text());
+    const QString scelto = scegliFile(base::CartellaServerEspansa(), m_labeledEdit2->text());
     if (scelto.isEmpty())
         return;
     m_labeledEdit2->setText(base::NomeFileDaPercorso(scelto));
