@@ -18,6 +18,8 @@
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
 #include "shell/posizione_finestre.h"
+#include "shell/ui/form_paragrafo.h"
+#include "shell/ui/gruppo_radio.h"
 #include "support/child_process.h"
 #include "support/control.h"
 #include "support/test_env.h"
@@ -782,7 +784,7 @@ TEST_F(FormLettere, EveryFormatCommandSurvivesSaveReopenAndReachesTheMailBody)
         return [nome, passo](mail::ui::TEditorMainForm& e) {
             CopioneModale copione(
                 {{QString::fromUtf16(nome) == u"Caratteri1"_s ? u"FontDialog"_s
-                                                              : u"FormParagrafo"_s,
+                                                              : u"ParagraphFormatForm"_s,
                   passo}});
             e.azione(QString::fromUtf16(nome))->trigger();
             EXPECT_TRUE(copione.finito());
@@ -853,19 +855,19 @@ TEST_F(FormLettere, EveryFormatCommandSurvivesSaveReopenAndReachesTheMailBody)
         {"Paragrafo...",
          conDialogo(u"Paragrafo1",
                     [](QWidget* w) {
-                        control<QDoubleSpinBox>(w, "Edit_Sinistro")->setValue(1.27);
-                        control<QDoubleSpinBox>(w, "Edit_Destro")->setValue(2.54);
-                        control<QDoubleSpinBox>(w, "Edit_PrimaRiga")->setValue(-1.27);
-                        control<QDoubleSpinBox>(w, "Edit_Prima")->setValue(6);
-                        control<QDoubleSpinBox>(w, "Edit_Dopo")->setValue(12);
-                        control<QComboBox>(w, "Combo_Interlinea")->setCurrentIndex(2);
-                        control<QComboBox>(w, "Combo_Allineamento")->setCurrentIndex(3);
-                        control<QPushButton>(w, "Button_Ok")->click();
+                        control<QSpinBox>(w, "LeftIndent")->setValue(36);
+                        control<QSpinBox>(w, "RightIndent")->setValue(72);
+                        control<QSpinBox>(w, "FirstIndent")->setValue(-36);
+                        control<QSpinBox>(w, "SpaceBefore")->setValue(6);
+                        control<QSpinBox>(w, "SpaceAfter")->setValue(12);
+                        control<QSpinBox>(w, "LineSpacing")->setValue(15);
+                        control<shell::ui::GruppoRadio>(w, "Alignment")->pulsante(1)->click();
+                        control<QPushButton>(w, "ButtonOk")->click();
                     }),
          [](const RtfParagraph& p, const RtfRun*) {
              return p.leftIndent == 720 && p.rightIndent == 1440 && p.firstIndent == -720 &&
-                    p.spaceBefore == 120 && p.spaceAfter == 240 && p.lineSpacing == 480 &&
-                    p.lineMultiple && p.align == platform::RtfAlign::Justify;
+                    p.spaceBefore == 120 && p.spaceAfter == 240 && p.lineSpacing == 300 &&
+                    !p.lineMultiple && p.align == platform::RtfAlign::Right;
          }},
         {"bitmap picture", immagine("BMP", "bmp"),
          [](const RtfParagraph&, const RtfRun* r) {
@@ -937,6 +939,101 @@ TEST_F(FormLettere, EveryFormatCommandSurvivesSaveReopenAndReachesTheMailBody)
         } else {
             EXPECT_TRUE(c.verifica(mail.paragraphs[0], runDue(mail.paragraphs[0])))
                 << platform::writeRtf(mail).data();
+        }
+    }
+}
+
+TEST_F(FormLettere, Issue88_ParagraphCommandOpensParagrafoOnTheSelectedParagraphs)
+{
+    // Three paragraphs; the first two, indented by 36 points, are selected.
+    platform::RtfDocument lettera;
+    for (const QString& t : {u"Uno"_s, u"Due"_s, u"Tre"_s}) {
+        platform::RtfParagraph p;
+        platform::RtfRun r;
+        r.text = t;
+        p.runs.push_back(r);
+        p.leftIndent = t == u"Tre"_s ? 0 : 720;
+        lettera.paragraphs.push_back(p);
+    }
+    const QString origine = m_dir.filePath(u"paragrafi.rtf"_s);
+    writeBytes(origine, platform::writeRtf(lettera));
+    struct Caso {
+        const char* nome;
+        std::function<void(QWidget*)> chiudi;
+        bool confermato;
+    };
+    auto tasto = [](Qt::Key k) {
+        return [k](QWidget* d) { QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, k); };
+    };
+    auto pulsante = [](const char* nome) {
+        return [nome](QWidget* d) { control<QPushButton>(d, nome)->click(); };
+    };
+    const std::vector<Caso> casi = {{"OK", pulsante("ButtonOk"), true},
+                                    {"Enter", tasto(Qt::Key_Return), true},
+                                    {"Annulla", pulsante("ButtonAnnulla"), false},
+                                    {"Esc", tasto(Qt::Key_Escape), false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_file = m_dir.filePath(QString::fromLatin1(c.nome) + u".rtf"_s);
+        QString classe, titolo;
+        QStringList scritte;
+        int sinistraMostrata = -1;
+        // A timer does not fire again inside its own slot: the dialog gets a script of its own.
+        CopioneModale editor({{u"EditorMainForm"_s, [](QWidget* w) {
+                                   auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+                                   QTextCursor cur = e->editor()->textCursor();
+                                   cur.setPosition(1);
+                                   cur.setPosition(5, QTextCursor::KeepAnchor);
+                                   e->editor()->setTextCursor(cur);
+                                   e->azione(u"Paragrafo1"_s)->trigger();
+                                   e->azione(u"Salva1"_s)->trigger();
+                                   QTest::keyClick(w, Qt::Key_Escape);
+                               }}});
+        CopioneModale copione(
+            {{u"ParagraphFormatForm"_s, [&](QWidget* d) {
+                  classe = QString::fromLatin1(d->metaObject()->className());
+                  titolo = d->windowTitle();
+                  for (auto* g : d->findChildren<QGroupBox*>())
+                      scritte << g->title();
+                  for (auto* l : d->findChildren<QLabel*>())
+                      scritte << l->text();
+                  for (auto* b : d->findChildren<QAbstractButton*>())
+                      scritte << b->text();
+                  sinistraMostrata = control<QSpinBox>(d, "LeftIndent")->value();
+                  control<QSpinBox>(d, "RightIndent")->setValue(72);
+                  control<QSpinBox>(d, "FirstIndent")->setValue(-18);
+                  control<QSpinBox>(d, "SpaceBefore")->setValue(6);
+                  control<QSpinBox>(d, "SpaceAfter")->setValue(12);
+                  control<QSpinBox>(d, "LineSpacing")->setValue(15);
+                  control<shell::ui::GruppoRadio>(d, "Alignment")->pulsante(2)->click();
+                  c.chiudi(d);
+              }}});
+        mail::ui::ApriEditorLettere(origine, {}, true, false, false, false, false, 0);
+        EXPECT_TRUE(editor.finito());
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(classe, u"shell::ui::TParagraphFormatForm"_s);
+        EXPECT_EQ(titolo, u"Paragrafo"_s);
+        for (const QString& t :
+             {u" Rientri "_s, u"&Sinistra: "_s, u"&Destra: "_s, u"Spazio &Iniziale: "_s,
+              u" Alineamento "_s, u"a sinistra"_s, u"a destra"_s, u"centrale"_s, u" Spaziatura  "_s,
+              u"&Prima: "_s, u"D&opo: "_s, u"&Riga: "_s, u"OK"_s, u"Annulla"_s})
+            EXPECT_TRUE(scritte.contains(t)) << t.toStdString();
+        EXPECT_EQ(sinistraMostrata, 36);
+        platform::RtfDocument doc;
+        ASSERT_TRUE(platform::readRtf(readBytes(m_file), doc).ok);
+        ASSERT_EQ(doc.paragraphs.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const platform::RtfParagraph& p = doc.paragraphs[std::size_t(i)];
+            const bool cambia = c.confermato && i < 2;
+            EXPECT_EQ(p.leftIndent, i < 2 ? 720 : 0);
+            EXPECT_EQ(p.rightIndent, cambia ? 1440 : 0);
+            EXPECT_EQ(p.firstIndent, cambia ? -360 : 0);
+            EXPECT_EQ(p.spaceBefore, cambia ? 120 : 0);
+            EXPECT_EQ(p.spaceAfter, cambia ? 240 : 0);
+            EXPECT_EQ(p.lineSpacing, cambia ? 300 : 0);
+            EXPECT_FALSE(p.lineMultiple);
+            EXPECT_EQ(p.align, cambia ? platform::RtfAlign::Center : platform::RtfAlign::Left);
         }
     }
 }

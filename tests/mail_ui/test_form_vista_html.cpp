@@ -1,10 +1,10 @@
 #include "mail/fattura_elettronica.h"
 #include "mail/fattura_fixture.h"
-#include "mail/ui/form_paragrafo.h"
 #include "mail/ui/form_trova.h"
 #include "mail/ui/form_vista_html.h"
 #include "mail/ui/installa.h"
 #include "report/scelta_file.h"
+#include "shell/ui/form_paragrafo.h"
 #include "support/control.h"
 #include "support/scala_finestre.h"
 
@@ -112,8 +112,7 @@ TEST_F(FormVistaHtml, Issue84_ThePageFindAndParagraphDialogsScaleWithTheWindowSi
                  mail::ui::TFormTrova::Tipo::Sostituisci,
                  [](mail::ui::TFormTrova::Comando, const mail::ui::OpzioniRicerca&) {}, nullptr);
          }},
-        {"paragraph",
-         [] { return std::make_unique<mail::ui::TFormParagrafo>(QTextBlockFormat()); }},
+        {"paragraph", [] { return std::make_unique<shell::ui::TParagraphFormatForm>(); }},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -8,11 +8,12 @@
 #include "base/ui/testo_rtf.h"
 #include "mail/ui/aspetto_testo.h"
 #include "mail/ui/filtro_editor_testo.h"
-#include "mail/ui/form_paragrafo.h"
 #include "mail/ui/immagine_metafile.h"
+#include "mail/ui/righello_testo.h"
 #include "platform/paths.h"
 #include "platform/rtf.h"
 #include "report/scelta_file.h"
+#include "shell/ui/form_paragrafo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -345,10 +346,7 @@ void AzioniTesto::immagine()
 
 void AzioniTesto::paragrafo()
 {
-    TFormParagrafo d(m_editor->textCursor().blockFormat(), m_finestra);
-    if (d.exec() != QDialog::Accepted)
-        return;
-    m_editor->textCursor().mergeBlockFormat(d.formato());
+    (void)shell::ui::FormatoParagrafo(m_editor, kPixelPerPunto);
 }
 
 void AzioniTesto::togliProprieta(int proprieta)

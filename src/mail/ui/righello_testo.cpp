@@ -17,8 +17,6 @@ namespace mail::ui {
 
 namespace {
 
-// The ruler counts in points, the text in pixels: 4/3 pixels to the point.
-constexpr double kPixelPerPunto = 4.0 / 3.0;
 constexpr double kPuntiPerCm = 72.0 / 2.54;
 constexpr int kAltezza = 24;
 constexpr int kPresa = 6;

@@ -9,6 +9,9 @@ class QTextEdit;
 
 namespace mail::ui {
 
+/// The editor counts indents and spacing in points, the text in pixels: 4/3 pixels to the point.
+constexpr double kPixelPerPunto = 4.0 / 3.0;
+
 class RighelloTesto : public QWidget {
     Q_OBJECT
 public:

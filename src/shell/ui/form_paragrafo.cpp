@@ -133,40 +133,44 @@ bool FormatoParagrafo(AttributiParagrafo& attributi, int versioneRichEdit)
     return true;
 }
 
-bool FormatoParagrafo(QTextEdit* editor)
+bool FormatoParagrafo(QTextEdit* editor, double pixelPerUnita)
 {
     QTextCursor cursore = editor->textCursor();
     QTextBlockFormat formato = cursore.blockFormat();
+    auto unita = [pixelPerUnita](double pixel) { return arrotonda(pixel / pixelPerUnita); };
     AttributiParagrafo a;
-    a.rientroSinistro = arrotonda(formato.leftMargin());
-    a.rientroDestro = arrotonda(formato.rightMargin());
-    a.rientroIniziale = arrotonda(formato.textIndent());
+    a.rientroSinistro = unita(formato.leftMargin());
+    a.rientroDestro = unita(formato.rightMargin());
+    a.rientroIniziale = unita(formato.textIndent());
     const Qt::Alignment orizzontale = formato.alignment() & Qt::AlignHorizontal_Mask;
     a.allineamento = orizzontale & Qt::AlignRight     ? 1
                      : orizzontale & Qt::AlignHCenter ? 2
                      : orizzontale & Qt::AlignJustify ? -1
                                                       : 0;
-    a.spazioPrima = arrotonda(formato.topMargin());
-    a.spazioDopo = arrotonda(formato.bottomMargin());
+    a.spazioPrima = unita(formato.topMargin());
+    a.spazioDopo = unita(formato.bottomMargin());
     a.interlineaMinima = formato.lineHeightType() == QTextBlockFormat::MinimumHeight;
-    a.interlinea = a.interlineaMinima ? arrotonda(formato.lineHeight()) : 0;
+    a.interlinea = a.interlineaMinima ? unita(formato.lineHeight()) : 0;
     if (!FormatoParagrafo(a, 2))
         return false;
 
     QTextBlockFormat nuovo;
-    nuovo.setLeftMargin(a.rientroSinistro);
-    nuovo.setRightMargin(a.rientroDestro);
-    nuovo.setTextIndent(a.rientroIniziale);
+    nuovo.setLeftMargin(a.rientroSinistro * pixelPerUnita);
+    nuovo.setRightMargin(a.rientroDestro * pixelPerUnita);
+    nuovo.setTextIndent(a.rientroIniziale * pixelPerUnita);
     if (a.allineamento >= 0) {
         static const Qt::Alignment allineamenti[] = {Qt::AlignLeft, Qt::AlignRight,
                                                      Qt::AlignHCenter};
         nuovo.setAlignment(allineamenti[std::min(a.allineamento, 2)]);
     }
-    nuovo.setTopMargin(a.spazioPrima);
-    nuovo.setBottomMargin(a.spazioDopo);
+    nuovo.setTopMargin(a.spazioPrima * pixelPerUnita);
+    nuovo.setBottomMargin(a.spazioDopo * pixelPerUnita);
+    // A spacing the dialog cannot show (1.5 lines, exact) stays when the user leaves it at 0.
+    const bool altraInterlinea = formato.lineHeightType() != QTextBlockFormat::SingleHeight &&
+                                 formato.lineHeightType() != QTextBlockFormat::MinimumHeight;
     if (a.interlineaMinima)
-        nuovo.setLineHeight(a.interlinea, QTextBlockFormat::MinimumHeight);
-    else
+        nuovo.setLineHeight(a.interlinea * pixelPerUnita, QTextBlockFormat::MinimumHeight);
+    else if (!altraInterlinea)
         nuovo.setLineHeight(0, QTextBlockFormat::SingleHeight);
     cursore.mergeBlockFormat(nuovo);
     editor->setTextCursor(cursore);

@@ -43,7 +43,8 @@ private:
 
 /// True when confirmed; then the attributes are changed.
 bool FormatoParagrafo(AttributiParagrafo& attributi, int versioneRichEdit = 2);
-/// The same on the paragraphs of the editor's selection.
-bool FormatoParagrafo(QTextEdit* editor);
+/// The same on the paragraphs of the editor's selection; the dialog's numbers are the
+/// document's pixels divided by pixelPerUnita.
+bool FormatoParagrafo(QTextEdit* editor, double pixelPerUnita = 1.0);
 
 }  // namespace shell::ui
