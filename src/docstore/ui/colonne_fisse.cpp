@@ -57,11 +57,11 @@ void ColonneFisse::aggiorna()
         }
     }
     horizontalHeader()->setFixedHeight(m_griglia->horizontalHeader()->height());
-    horizontalHeader()->setVisible(m_griglia->horizontalHeader()->isVisible());
+    horizontalHeader()->setVisible(!m_griglia->horizontalHeader()->isHidden());
     for (int r = 0; r < m_griglia->rowCount(); ++r)
         setRowHeight(r, m_griglia->rowHeight(r));
     const int sinistra =
-        m_griglia->verticalHeader()->isVisible() ? m_griglia->verticalHeader()->width() : 0;
+        m_griglia->verticalHeader()->isHidden() ? 0 : m_griglia->verticalHeader()->width();
     setGeometry(m_griglia->frameWidth() + sinistra, m_griglia->frameWidth(), larghezza,
                 m_griglia->viewport()->height() + m_griglia->horizontalHeader()->height());
 }
