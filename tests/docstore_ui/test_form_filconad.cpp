@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -529,7 +530,7 @@ TEST_F(FinestreFilconad, Issue91_EachWindowHasItsManualPageAndTheProgramsGridLoo
                  docstore::EdiModoMittente, docstore::EdiInvoic, docstore::MittenteEdi{},
                  docstore::ui::InfoDocumentoEdi{}, std::array<QString, 33>{});
          },
-         false},
+         true},
         {"FormScaden",
          [] { return std::make_unique<docstore::ui::TFormScaden>(true, false, QString()); }, false},
         {"FormCreaSc", [] { return std::make_unique<docstore::ui::TFormCreaSc>(false); }, false},
@@ -537,6 +538,13 @@ TEST_F(FinestreFilconad, Issue91_EachWindowHasItsManualPageAndTheProgramsGridLoo
     shell::IndiceHelp indice;
     ASSERT_TRUE(
         shell::CaricaIndiceHelp(testsupport::sourceRoot() + u"/help/IndiceHelp.txt"_s, indice).ok);
+    // A number selects its page: given twice, it sends one entry to the other's page.
+    std::map<int, QString> numeri;
+    for (const auto& voce : indice.voci) {
+        const auto [gia, nuovo] = numeri.emplace(voce.numero, voce.titolo);
+        EXPECT_TRUE(nuovo) << voce.numero << ": " << gia->second.toStdString() << " / "
+                           << voce.titolo.toStdString();
+    }
     for (const auto& [nome, crea, nellIndice] : finestre) {
         SCOPED_TRACE(nome);
         const std::unique_ptr<QWidget> f = crea();
