@@ -3,6 +3,7 @@
 #include "base/cartelle.h"
 #include "base/file_parametri.h"
 #include "base/impostazioni_condivise.h"
+#include "base/log_io.h"
 #include "base/nomi_file.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
@@ -309,7 +310,8 @@ platform::Result CaricaMittenteEdi(const QString& percorso, LetturaMittenteEdi& 
         lettura = LeggiMittenteEdi({});
         return platform::Result::success();
     }
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!base::ControllaIOLettura(u"CaricaDa >>> "_s + percorso,
+                                  base::openWithIoCode(f, QIODevice::ReadOnly))) {
         lettura = LeggiMittenteEdi({});
         return platform::Result::failure(f.errorString(), percorso);
     }

@@ -101,7 +101,7 @@ struct LetturaMittenteEdi {
 /// "Mitt_EDI.dat" in CartellaParametri.
 [[nodiscard]] QString FileMittenteEDI();
 /// A missing file gives empty texts and the default grids with ok true; a file that cannot
-/// be read gives the same with the failure.
+/// be read gives the same with the failure, logged as "CaricaDa >>> " + path.
 [[nodiscard]] platform::Result CaricaMittenteEdi(const QString& percorso,
                                                  LetturaMittenteEdi& lettura);
 /// Writes the file whole; a failure (a full disk) leaves the old file as it was.

@@ -4,6 +4,7 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_condivise.h"
+#include "base/log_io.h"
 #include "base/presenter.h"
 #include "base/ultima.h"
 #include "docstore/edi_corrente.h"
@@ -419,6 +420,30 @@ TEST_F(FinestraEdi, Issue91_AFailedSaveOfTheSenderDataIsSaidAndTheDocumentIsExpo
     ASSERT_GE(righe.size(), 2);
     EXPECT_TRUE(righe[0].startsWith(u"BGM8000001 "_s)) << righe[0].toStdString();
     EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"Fine scrittura su file (Euritmo-INVOIC)"_s));
+}
+
+TEST_F(FinestraEdi, Issue91_ASenderFileThatCannotBeReadIsLoggedAndTheWindowOpensOnTheDefaults)
+{
+    base::statoLogIO().diagnosticMode = true;
+    // A folder holds the sender file's name: its open fails.
+    ASSERT_TRUE(QDir().mkdir(percorso(u"mitt_edi.DAT"_s)));
+    bool aperta = false;
+    quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
+        aperta = true;
+        // Nothing was said before the window opened.
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(control<QLineEdit>(f, "Edit_RAGSOCF")->text().isEmpty());
+        auto* g = control<QTableWidget>(f, "StringGrid1");
+        EXPECT_EQ(g->item(3, 1)->text(), u"15"_s);
+    });
+    m_rec.clear();
+    EXPECT_FALSE(docstore::ui::MostraMittenteEDI());
+    EXPECT_TRUE(aperta);
+    QFile log(percorso(u"ErrDebug.dat"_s));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString righe = QString::fromLatin1(log.readAll());
+    EXPECT_TRUE(righe.contains(u"@ read CaricaDa >>> "_s + percorso(u"mitt_edi.DAT"_s)))
+        << righe.toStdString();
 }
 
 TEST_F(FinestraEdi, Issue91_LayoutType9OfTheFilconadPageExportsTheInvoiceInEuritmo)

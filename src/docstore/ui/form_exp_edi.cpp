@@ -462,8 +462,8 @@ bool apri(int modo)
     e.ultimoFile.clear();
     LetturaMittenteEdi lettura;
     const QString file = FileMittenteEDI();
-    if (const platform::Result r = CaricaMittenteEdi(file, lettura); !r.ok)
-        base::ErroreTrPiu(u"CaricaDa >>> "_s, file);
+    // A file that cannot be read is logged; the window opens empty with the default grids.
+    (void)CaricaMittenteEdi(file, lettura);
     base::SegnalaDatiErrati(lettura.datiErrati, QFileInfo(file).fileName());
     CaricaCorrispondenzeEdi();
 
