@@ -24,10 +24,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -316,6 +318,70 @@ TEST_F(FinestreFilconad, EditorSaveAndCloseReturnsSavedAndExportImportUseTheChoo
     control<QPushButton>(f, "BitBtnSalvaChiudi")->click();
     EXPECT_TRUE(f.salvato());
     EXPECT_EQ(leggi(p), leggi(esportato));
+}
+
+// The row commands of the editor act on the current row of the page shown, and only while a
+// cell of a record grid beyond the name column is current.
+TEST_F(FinestreFilconad, Issue91_TheEditorsRowCommandsActOnTheCurrentRowOfThePageShown)
+{
+    // Only the detail record is used: the editor opens on its page.
+    TracciatoFilconad t = TracciatoFilconadPredefinito(CreaCatalogoCampiFilconad({}));
+    t.opzioni[OpzUsaTestata] = 0;
+    t.opzioni[OpzUsaDettaglio] = 1;
+    t.opzioni[OpzUsaTotali] = 0;
+    const QString p = percorso(u"Dettaglio.pfc"_s);
+    ASSERT_TRUE(SalvaTracciatoFilconad(p, t).ok);
+    TFormModPfc f(p);
+    f.show();
+    auto* pagine = control<QTabWidget>(f, "PageControl1");
+    EXPECT_EQ(pagine->currentIndex(), 1);
+    EXPECT_FALSE(control<QTableWidget>(f, "StringGrid1_Test")->isVisibleTo(&f));
+    auto* dett = control<QTableWidget>(f, "StringGrid2_Dett");
+    const GrigliaFilconad& g = t.griglie[1];
+
+    auto* inserisci = control<QPushButton>(f, "BitBtnInserisciRiga");
+    dett->setCurrentCell(1, ColNome);
+    EXPECT_FALSE(inserisci->isVisibleTo(&f));
+    // A click on the row's number takes the width of that row.
+    emit dett->verticalHeader()->sectionClicked(1);
+    EXPECT_EQ(dett->currentRow(), 1);
+    EXPECT_EQ(dett->currentColumn(), ColLunghezza);
+    EXPECT_TRUE(inserisci->isVisibleTo(&f));
+
+    // The widths of the rows that have one, each after a "-".
+    control<QPushButton>(f, "BitBtnCopia")->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), LarghezzeFilconad(g));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(u'-' + g[1][ColLunghezza]));
+
+    // "Inserisci riga": an empty row here, the rows below moved down and placed after it.
+    inserisci->click();
+    EXPECT_TRUE(cella(dett, 1, ColNome).isEmpty());
+    EXPECT_EQ(cella(dett, 2, ColNome), g[2][ColNome]);
+    EXPECT_EQ(cella(dett, 2, ColInizio), g[2][ColInizio]);
+    EXPECT_EQ(cella(dett, 3, ColNome), g[3][ColNome]);
+
+    // "Azzera riga": the definition goes, the name stays; the rows below move up.
+    dett->setCurrentCell(2, ColLunghezza);
+    control<QPushButton>(f, "BitBtnAzzeraRiga")->click();
+    EXPECT_EQ(cella(dett, 2, ColNome), g[2][ColNome]);
+    for (int c = ColLunghezza; c < ColonneFilconad; ++c)
+        EXPECT_TRUE(cella(dett, 2, c).isEmpty()) << c;
+    EXPECT_EQ(cella(dett, 3, ColInizio), g[2][ColInizio]);
+
+    // "Riporta solo il Nome": the chosen field's name, the row's definition kept.
+    dett->setCurrentCell(3, ColLunghezza);
+    const QString larghezza = cella(dett, 3, ColLunghezza);
+    auto* campi = control<QComboBox>(f, "ComboBox2_Dett1");
+    campi->setCurrentIndex(campi->count() - 1);
+    control<QCheckBox>(f, "CheckBoxSoloNome2")->setChecked(true);
+    control<QPushButton>(f, "BitBtnRiporta2")->click();
+    EXPECT_EQ(cella(dett, 3, ColNome), campi->itemText(campi->count() - 1));
+    EXPECT_EQ(cella(dett, 3, ColLunghezza), larghezza);
+
+    // On "Parametri" no row command is offered.
+    pagine->setCurrentIndex(3);
+    EXPECT_FALSE(inserisci->isVisibleTo(&f));
+    EXPECT_FALSE(control<QPushButton>(f, "BitBtnArrTrasf")->isVisibleTo(&f));
 }
 
 TEST_F(FinestreFilconad, EditorTabAndEnterRunTheDittoShortcutsAndTidyTheCell)
