@@ -18,6 +18,9 @@
 #include "report/ui/griglia_widget.h"
 #include "shell/indice_help.h"
 #include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_sc_allineam.h"
+#include "shell/ui/form_sc_tipo.h"
+#include "shell/ui/gruppo_radio.h"
 #include "shell/ui/installa.h"
 #include "support/control.h"
 #include "support/test_env.h"
@@ -382,6 +385,82 @@ TEST_F(FinestreFilconad, Issue91_TheEditorsRowCommandsActOnTheCurrentRowOfThePag
     pagine->setCurrentIndex(3);
     EXPECT_FALSE(inserisci->isVisibleTo(&f));
     EXPECT_FALSE(control<QPushButton>(f, "BitBtnArrTrasf")->isVisibleTo(&f));
+}
+
+// The choosers of the row commands open on the cell's value and write the value chosen.
+TEST_F(FinestreFilconad, Issue91_TheEditorsChoosersStartFromTheCellAndWriteTheChoice)
+{
+    TracciatoFilconad t = TracciatoFilconadPredefinito(CreaCatalogoCampiFilconad({}));
+    t.griglie[0][2][ColTipo] = u"N"_s;
+    t.griglie[0][2][ColArrTrasf] = u"2"_s;
+    t.griglie[0][2][ColAllinea] = QString();
+    const QString p = percorso(u"Scelte.pfc"_s);
+    ASSERT_TRUE(SalvaTracciatoFilconad(p, t).ok);
+    TFormModPfc f(p);
+    f.show();
+    auto* testata = control<QTableWidget>(f, "StringGrid1_Test");
+    testata->setCurrentCell(1, ColLunghezza);
+
+    // Answers the chooser: gives its preset value back and moves its choice by passo.
+    auto scegli = [](int passo) {
+        auto preset = std::make_shared<int>(-1);
+        QTimer::singleShot(0, [preset, passo] {
+            auto* d = qobject_cast<shell::ui::TFormScTipo*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            *preset = d->valoreScelto();
+            auto* gruppo = control<shell::ui::GruppoRadio>(*d, "RadioGroup1");
+            gruppo->setIndice(gruppo->indice() + passo);
+            d->accept();
+        });
+        return preset;
+    };
+    // "Arrotond.": the number of decimals + 1 is offered; the choice - 1 is written.
+    auto preset = scegli(1);
+    control<QPushButton>(f, "BitBtnArrTrasf")->click();
+    EXPECT_EQ(*preset, 3);
+    EXPECT_EQ(cella(testata, 1, ColArrTrasf), u"3"_s);
+    // "Tipo Dato": "N" is the second choice; the third writes "D" and the button follows.
+    preset = scegli(1);
+    control<QPushButton>(f, "BitBtnTipoDato")->click();
+    EXPECT_EQ(*preset, 2);
+    EXPECT_EQ(cella(testata, 1, ColTipo), u"D"_s);
+    EXPECT_EQ(control<QPushButton>(f, "BitBtnArrTrasf")->text(), u"Trasf. Data"_s);
+    // "Trasf. Data": the date order of the cell is offered, the next one written.
+    preset = scegli(1);
+    control<QPushButton>(f, "BitBtnArrTrasf")->click();
+    EXPECT_EQ(*preset, 3);
+    EXPECT_EQ(cella(testata, 1, ColArrTrasf), u"4"_s);
+    // "Trasforma" on a text row without a transformation: 0 is offered, 1 written.
+    testata->setCurrentCell(2, ColLunghezza);
+    testata->item(2, ColTipo)->setText(u"A"_s);
+    testata->item(2, ColArrTrasf)->setText(QString());
+    preset = scegli(1);
+    control<QPushButton>(f, "BitBtnArrTrasf")->click();
+    EXPECT_EQ(*preset, 0);
+    EXPECT_EQ(cella(testata, 2, ColArrTrasf), u"1"_s);
+
+    // "Allinea": the cell's alignment is offered; the default choice empties the cell.
+    testata->item(2, ColAllinea)->setText(u"3"_s);
+    auto allineamento = std::make_shared<int>(-1);
+    QTimer::singleShot(0, [allineamento] {
+        auto* d = qobject_cast<shell::ui::TFormScAllineam*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        *allineamento = d->valoreScelto();
+        control<shell::ui::GruppoRadio>(*d, "RadioGroup2")->setIndice(0);
+        d->accept();
+    });
+    control<QPushButton>(f, "BitBtnAllinea")->click();
+    EXPECT_EQ(*allineamento, 3);
+    EXPECT_TRUE(cella(testata, 2, ColAllinea).isEmpty());
+
+    // The column-width button fits the columns to their texts, and back.
+    const int prima = testata->columnWidth(ColLunghezza);
+    control<QPushButton>(f, "BitBtnLarghezze")->click();
+    EXPECT_NE(testata->columnWidth(ColLunghezza), prima);
+    control<QPushButton>(f, "BitBtnLarghezze")->click();
+    EXPECT_EQ(testata->columnWidth(ColLunghezza), prima);
 }
 
 TEST_F(FinestreFilconad, EditorTabAndEnterRunTheDittoShortcutsAndTidyTheCell)
