@@ -190,6 +190,42 @@ TEST_F(FinestraEdi, SenderDataAreTypedSavedAndReadBack)
     EXPECT_FALSE(docstore::ui::MostraMittenteEDI());
 }
 
+// A letter in a mapping cell is reported and cleared; "Ripristina Parametri" puts the default
+// numbers back, and the second "Salva Parametri" keeps them.
+TEST_F(FinestraEdi, Issue91_ALetterInTheMappingIsReportedAndRestoreGivesTheDefaultsBack)
+{
+    statoEdi().TipoMessaggioEDI = EdiOrders;
+    quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
+        auto* pagine = control<QTabWidget>(f, "PageControl1");
+        pagine->setCurrentWidget(control<QWidget>(f, "TabSheet4"));
+        auto* g = control<QTableWidget>(f, "StringGrid3");
+        auto* ripristina = control<QPushButton>(f, "BitBtn_Ripr");
+        EXPECT_TRUE(ripristina->isVisibleTo(&f));
+        control<QCheckBox>(f, "CheckBox2")->setChecked(false);
+        EXPECT_FALSE(ripristina->isVisibleTo(&f));
+        EXPECT_FALSE(control<QGroupBox>(f, "GroupBox2")->isEnabled());
+        control<QCheckBox>(f, "CheckBox2")->setChecked(true);
+
+        m_rec.clear();
+        ASSERT_TRUE(testsupport::digitaCella(g, 0, 1, u"x"_s));
+        EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"Numero Dato Aggiuntivo"_s))
+            << m_rec.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(g->item(0, 1)->text(), QString());
+        EXPECT_EQ(g->item(0, 2)->text(), QString());
+        ASSERT_TRUE(testsupport::digitaCella(g, 1, 1, u"7"_s));
+        QTest::mouseClick(ripristina, Qt::LeftButton);
+        EXPECT_EQ(g->item(0, 1)->text(), u"20"_s);
+        EXPECT_EQ(g->item(0, 2)->text(), u"Codice destinatario EDI"_s);
+        EXPECT_EQ(g->item(1, 1)->text(), u"22"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn_Salva2"), Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    });
+    (void)docstore::ui::ApriEsportazioneEDI(EdiModoMittente);
+    LetturaMittenteEdi l;
+    ASSERT_TRUE(CaricaMittenteEdi(percorso(u"Mitt_EDI.dat"_s), l).ok);
+    EXPECT_EQ(l.dati.griglie[2], GrigliaPredefinita(EdiOrders));
+}
+
 TEST_F(FinestraEdi, ExportWritesTheFileAndEscapeWritesNothing)
 {
     MittenteEdi m;
