@@ -285,6 +285,33 @@ TEST_F(FormDatiSistema, SearchingSalvaListsTheBackupPagesCaptions)
     EXPECT_TRUE(trovate.contains(u"Effettuare il salvataggio dei dati"_s));
 }
 
+TEST_F(FormDatiSistema, Issue88_ArrowKeysInTheSearchResultsOpenTheirPage)
+{
+    TFormDatSys d(0);
+    d.show();
+    control<QTabWidget>(d, "PageControlSinistra")->setCurrentIndex(1);
+    QTest::keyClicks(control<QLineEdit>(d, "EditCerca"), u"salva"_s);
+    auto* risultati = control<QListWidget>(d, "ListBoxCerca");
+    const int pagina = d.paginaAttiva();
+    // Focusing the list makes a row current by itself: that opens nothing.
+    risultati->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(d.paginaAttiva(), pagina);
+    int ultima = -1;
+    for (int i = 0; i < risultati->count(); ++i) {
+        if (risultati->item(i)->text() == u"Ultimo salvataggio su questa cartella effettuato il"_s)
+            ultima = i;
+    }
+    ASSERT_GT(ultima, 0);
+    risultati->setCurrentRow(ultima - 1);
+    d.AttivaPaginaCodice(30);
+    QTest::keyClick(risultati, Qt::Key_Down);
+    EXPECT_EQ(d.paginaAttiva(), 51);
+    EXPECT_EQ(control<QLabel>(d, "Label_cf")->text(), u"Salvataggio -> Cartelle di salvataggio"_s);
+    QTest::keyClick(risultati, Qt::Key_Home);
+    EXPECT_EQ(d.paginaAttiva(), 50);
+}
+
 TEST_F(FormDatiSistema, TheMultiUserModeShowsOnlyTheFolderPages)
 {
     TFormDatSys d(2);
