@@ -234,6 +234,35 @@ TEST_F(FormDatiSistema, Issue84_WithTheDefaultFoldersOkPutsThePdfAndXmlFoldersOn
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
 }
 
+// A number kept in the settings file beyond what its spin box offers is shown as it is and
+// kept by "OK": the dialog never changes a setting the user did not touch.
+TEST_F(FormDatiSistema, Issue88_ANumberBeyondItsSpinBoxIsKeptByOk)
+{
+    base::Impostazioni& imp = base::impostazioni();
+    imp.SalvataggioOk = true;
+    imp.SalvaCartella1Ok = true;
+    imp.GiorniSalvataggio1 = 1500;
+    imp.CarattereStampa = 24;
+    imp.MargineSxTab = 30;
+    imp.MargineDxTab = 25;
+    ASSERT_TRUE(base::ScriviSys());
+    quandoApertoDatiSistema([](TFormDatSys& d) {
+        d.AttivaPaginaCodice(92);
+        EXPECT_EQ(control<QSpinBox>(d, "SpinEditCarattereStampa")->value(), 24);
+        EXPECT_EQ(control<QSpinBox>(d, "SpinEditMargineSx")->value(), 30);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(imp.GiorniSalvataggio1, 1500);
+    EXPECT_EQ(imp.CarattereStampa, 24);
+    EXPECT_EQ(imp.MargineSxTab, 30);
+    EXPECT_EQ(imp.MargineDxTab, 25);
+    const QStringList sys = readLines(base::PercorsoFileSys());
+    EXPECT_EQ(sys.value(18), u"24"_s);    // line 19
+    EXPECT_EQ(sys.value(48), u"1500"_s);  // line 49
+    EXPECT_EQ(sys.value(114), u"30"_s);   // line 115
+}
+
 TEST_F(FormDatiSistema, Issue84_TheMonthlyFolderBoxExplainsItself)
 {
     TFormDatSys d(0);
