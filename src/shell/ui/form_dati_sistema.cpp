@@ -93,8 +93,7 @@ void TFormDatSys::costruisciFinestra()
             [this](QListWidgetItem* voce) { ApriVoceCerca(m_risultati->row(voce)); });
     connect(m_risultati, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* voce) { ApriVoceCerca(m_risultati->row(voce)); });
-    base::ui::SeguiSceltaUtente(m_risultati,
-                                [this](const QModelIndex& voce) { ApriVoceCerca(voce.row()); });
+    base::ui::SeguiSceltaUtente(m_risultati, [this](auto voce) { ApriVoceCerca(voce.row()); });
     connect(m_albero, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* nodo) { nodoSelezionato(nodo); });
 

@@ -26,9 +26,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 
-#include <algorithm>
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace shell::ui {
@@ -56,14 +53,7 @@ void TFormDatSys::lega(QWidget* controllo)
 {
     const LegameDatSys* l = LegameControllo(controllo->objectName());
     m_legami.push_back(
-        {[controllo, l](ValoriDatSys& v) {
-             // A number the file holds beyond the spin's range is shown and kept, never cut.
-             if (auto* s = qobject_cast<QSpinBox*>(controllo)) {
-                 const int n = int(std::nearbyint(base::NumeroValore(l->valore, &v, l->indice)));
-                 s->setRange(std::min(s->minimum(), n), std::max(s->maximum(), n));
-             }
-             MostraValore(controllo, l->valore, &v, l->indice);
-         },
+        {[controllo, l](auto& v) { MostraValoreIntero(controllo, l->valore, &v, l->indice); },
          [controllo, l](ValoriDatSys& v) { LeggiValore(controllo, l->valore, &v, l->indice); }});
 }
 
