@@ -279,6 +279,53 @@ TEST_F(Form1, MenusHoldEveryEntryInOrder)
     EXPECT_EQ(f.pulsante(u"ToolButton_RegMultipla1"_s)->text(), u"Reg.P.N."_s);
 }
 
+TEST_F(Form1, Issue88_EveryMenuEntryHasItsCaption)
+{
+    TForm1& f = avvia();
+    const std::vector<std::pair<QString, QString>> attese = {
+        {u"ScegliConto1"_s, u"&Scegli Conto"_s},
+        {u"ApriScheda1"_s, u"&Apri Scheda di P.N."_s},
+        {u"Mesiprecedenti1"_s, u"Scheda P.N. mesi precedenti"_s},
+        {u"RegMultipla1"_s, u"Registrazioni di P.N."_s},
+        {u"CodiciMovimento1"_s, u"Codici Mo&vimento"_s},
+        {u"Conti1"_s, u"&Conti"_s},
+        {u"Modcodicidaa1"_s, u"Modifica da ... a"_s},
+        {u"Cancella1"_s, u"Cancella"_s},
+        {u"Ricerca1"_s, u"&Ricerca"_s},
+        {u"Grafici1"_s, u"&Grafici"_s},
+        {u"Bilancio1"_s, u"&Bilancio"_s},
+        {u"SaldiMensili1"_s, u"Saldi &Mensili"_s},
+        {u"SaldiTotali1"_s, u"&Totali Conti"_s},
+        {u"PrimaNota1"_s, u"&Riepilogo"_s},
+        {u"DatiSistema1"_s, u"&Dati Sistema"_s},
+        {u"Calcolatrice2"_s, u"Calcolatrice"_s},
+        {u"SalvataggioPeriodico1"_s, u"&Salvataggio Dati"_s},
+        {u"Logprogramma1"_s, u"Log Programma"_s},
+        {u"ControlloAccessi1"_s, u"Controllo Accessi"_s},
+        {u"SbloccaArchivi1"_s, u"Sblocca Archivi"_s},
+        {u"Mettiinpausa1"_s, u"Metti in Pausa"_s},
+        {u"ApriCartella1"_s, u"Apri Cartella ..."_s},
+        {u"Livellosuperiore1"_s, u"Livello superiore"_s},
+        {u"Programma1"_s, u"Programma"_s},
+        {u"ApriCartellaDati1"_s, u"Archivi"_s},
+        {u"diScambioPdf1"_s, u"di Scambio (Pdf)"_s},
+        {u"AvviaTeleassistenza1"_s, u"Avvia Teleassistenza"_s},
+        {u"Versione1"_s, u"&Versione"_s},
+        {u"AssistenzaTelefonica1"_s, u"Assistenza Telefonica"_s},
+        {u"Aggiornamentionline1"_s, u"Aggiornamenti online"_s},
+        {u"ComeutilizzarlosuunachiavettaUSB1"_s, u"Come utilizzarlo su una chiavetta USB"_s},
+        {u"ComedisinstallareilProgramma1"_s, u"Come disinstallare il Programma"_s},
+        {u"Aggiornamenti1"_s, u"&Aggiornamenti"_s},
+        {u"Manuale1"_s, u"Manuale"_s},
+        {u"ManualeinPDF1"_s, u"Manuale in \"PDF\""_s},
+    };
+    for (const auto& [nome, testo] : attese) {
+        SCOPED_TRACE(nome.toStdString());
+        ASSERT_NE(f.voce(nome), nullptr);
+        EXPECT_EQ(f.voce(nome)->text(), testo);
+    }
+}
+
 TEST_F(Form1, CommandsRunTheirRoutinesAndAreDisabledWithoutOne)
 {
     ServiziPrincipale& s = serviziPrincipale();

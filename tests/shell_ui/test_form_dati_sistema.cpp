@@ -234,6 +234,35 @@ TEST_F(FormDatiSistema, Issue84_WithTheDefaultFoldersOkPutsThePdfAndXmlFoldersOn
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
 }
 
+// A number kept in the settings file beyond what its spin box offers is shown as it is and
+// kept by "OK": the dialog never changes a setting the user did not touch.
+TEST_F(FormDatiSistema, Issue88_ANumberBeyondItsSpinBoxIsKeptByOk)
+{
+    base::Impostazioni& imp = base::impostazioni();
+    imp.SalvataggioOk = true;
+    imp.SalvaCartella1Ok = true;
+    imp.GiorniSalvataggio1 = 1500;
+    imp.CarattereStampa = 24;
+    imp.MargineSxTab = 30;
+    imp.MargineDxTab = 25;
+    ASSERT_TRUE(base::ScriviSys());
+    quandoApertoDatiSistema([](TFormDatSys& d) {
+        d.AttivaPaginaCodice(92);
+        EXPECT_EQ(control<QSpinBox>(d, "SpinEditCarattereStampa")->value(), 24);
+        EXPECT_EQ(control<QSpinBox>(d, "SpinEditMargineSx")->value(), 30);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    ASSERT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_EQ(imp.GiorniSalvataggio1, 1500);
+    EXPECT_EQ(imp.CarattereStampa, 24);
+    EXPECT_EQ(imp.MargineSxTab, 30);
+    EXPECT_EQ(imp.MargineDxTab, 25);
+    const QStringList sys = readLines(base::PercorsoFileSys());
+    EXPECT_EQ(sys.value(18), u"24"_s);    // line 19
+    EXPECT_EQ(sys.value(48), u"1500"_s);  // line 49
+    EXPECT_EQ(sys.value(114), u"30"_s);   // line 115
+}
+
 TEST_F(FormDatiSistema, Issue84_TheMonthlyFolderBoxExplainsItself)
 {
     TFormDatSys d(0);
@@ -283,6 +312,33 @@ TEST_F(FormDatiSistema, SearchingSalvaListsTheBackupPagesCaptions)
         trovate.append(risultati->item(i)->text());
     EXPECT_FALSE(trovate.contains(u"All'avvio del programma"_s));
     EXPECT_TRUE(trovate.contains(u"Effettuare il salvataggio dei dati"_s));
+}
+
+TEST_F(FormDatiSistema, Issue88_ArrowKeysInTheSearchResultsOpenTheirPage)
+{
+    TFormDatSys d(0);
+    d.show();
+    control<QTabWidget>(d, "PageControlSinistra")->setCurrentIndex(1);
+    QTest::keyClicks(control<QLineEdit>(d, "EditCerca"), u"salva"_s);
+    auto* risultati = control<QListWidget>(d, "ListBoxCerca");
+    const int pagina = d.paginaAttiva();
+    // Focusing the list makes a row current by itself: that opens nothing.
+    risultati->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(d.paginaAttiva(), pagina);
+    int ultima = -1;
+    for (int i = 0; i < risultati->count(); ++i) {
+        if (risultati->item(i)->text() == u"Ultimo salvataggio su questa cartella effettuato il"_s)
+            ultima = i;
+    }
+    ASSERT_GT(ultima, 0);
+    risultati->setCurrentRow(ultima - 1);
+    d.AttivaPaginaCodice(30);
+    QTest::keyClick(risultati, Qt::Key_Down);
+    EXPECT_EQ(d.paginaAttiva(), 51);
+    EXPECT_EQ(control<QLabel>(d, "Label_cf")->text(), u"Salvataggio -> Cartelle di salvataggio"_s);
+    QTest::keyClick(risultati, Qt::Key_Home);
+    EXPECT_EQ(d.paginaAttiva(), 50);
 }
 
 TEST_F(FormDatiSistema, TheMultiUserModeShowsOnlyTheFolderPages)

@@ -8,6 +8,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/scelta_utente.h"
 #include "base/ui/testo_rtf.h"
 #include "base/ultima.h"
 #include "shell/arrotondamento.h"
@@ -92,6 +93,7 @@ void TFormDatSys::costruisciFinestra()
             [this](QListWidgetItem* voce) { ApriVoceCerca(m_risultati->row(voce)); });
     connect(m_risultati, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* voce) { ApriVoceCerca(m_risultati->row(voce)); });
+    base::ui::SeguiSceltaUtente(m_risultati, [this](auto voce) { ApriVoceCerca(voce.row()); });
     connect(m_albero, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* nodo) { nodoSelezionato(nodo); });
 

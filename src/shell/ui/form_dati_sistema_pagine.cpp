@@ -53,7 +53,7 @@ void TFormDatSys::lega(QWidget* controllo)
 {
     const LegameDatSys* l = LegameControllo(controllo->objectName());
     m_legami.push_back(
-        {[controllo, l](ValoriDatSys& v) { MostraValore(controllo, l->valore, &v, l->indice); },
+        {[controllo, l](auto& v) { MostraValoreIntero(controllo, l->valore, &v, l->indice); },
          [controllo, l](ValoriDatSys& v) { LeggiValore(controllo, l->valore, &v, l->indice); }});
 }
 

@@ -43,6 +43,15 @@ void MostraValore(QWidget* controllo, const base::Valore& v, const void* oggetto
         ImpostaColorePannello(p, quint32(x));
 }
 
+void MostraValoreIntero(QWidget* controllo, const base::Valore& v, const void* oggetto, int indice)
+{
+    if (auto* s = qobject_cast<QSpinBox*>(controllo)) {
+        const int n = int(std::nearbyint(base::NumeroValore(v, oggetto, indice)));
+        s->setRange(std::min(s->minimum(), n), std::max(s->maximum(), n));
+    }
+    MostraValore(controllo, v, oggetto, indice);
+}
+
 void LeggiValore(const QWidget* controllo, const base::Valore& v, void* oggetto, int indice)
 {
     const auto numero = [&](double x) { base::ImpostaNumeroValore(v, oggetto, indice, x); };

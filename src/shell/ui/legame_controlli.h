@@ -14,6 +14,10 @@ namespace shell::ui {
 /// decimal), a slider, a line edit, a combo box (its text when editable, else its item), a
 /// radio group or a colour panel (a button, 0x00BBGGRR).
 void MostraValore(QWidget* controllo, const base::Valore& v, const void* oggetto, int indice = 0);
+/// As MostraValore, but a spin box first widens its range to hold the value, so that a value
+/// beyond the range it offers for typing is shown and taken back unchanged, never cut.
+void MostraValoreIntero(QWidget* controllo, const base::Valore& v, const void* oggetto,
+                        int indice = 0);
 /// Takes the control's value back into element indice of the value.
 void LeggiValore(const QWidget* controllo, const base::Valore& v, void* oggetto, int indice = 0);
 

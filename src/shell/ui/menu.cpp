@@ -121,7 +121,7 @@ std::vector<MenuPrincipale> costruisciMenu()
              voce(u"ComedisinstallareilProgramma1"_s, u"Come disinstallare il Programma"_s),
              voce(u"Aggiornamenti1"_s, u"&Aggiornamenti"_s),
              voce(u"Manuale1"_s, u"Manuale"_s, QString(), QKeySequence(Qt::CTRL | Qt::Key_M)),
-             voce(u"ManualeinPDF1"_s, u"Manuale in PDF"_s),
+             voce(u"ManualeinPDF1"_s, u"Manuale in \"PDF\""_s),
          }},
     };
 }
