@@ -266,6 +266,10 @@ TEST_F(DateTest, GiornoSettimanaAgreesWithTheCalendar)
     EXPECT_EQ(GiornoSettimana(1, 1, 1582), 1);
     EXPECT_EQ(GiornoSettimana(25, 12, 800), 5);
     EXPECT_EQ(GiornoSettimana(15, 11, 1582), 1);
+    // The raw routine: 0 for Sunday, 10 for any day of October 1582.
+    EXPECT_EQ(CalcolaGiornoSettimana(7, 1, 2024), 0);
+    EXPECT_EQ(CalcolaGiornoSettimana(11, 6, 2022), 6);
+    EXPECT_EQ(CalcolaGiornoSettimana(20, 10, 1582), 10);
 }
 
 TEST_F(DateTest, NamesOfDaysAndMonths)
