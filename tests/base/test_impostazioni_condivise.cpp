@@ -349,10 +349,7 @@ TEST_F(ImpostazioniCondivise, Issue88_EveryNamedSharedValueIsSavedOnItsLineAndRe
         {123, u"1"_s},
         {129, u"1"_s},
     };
-    for (const auto& [n, testo] : predefiniti) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(r.at(n - 1), testo);
-    }
+    controllaRighe(r, predefiniti);
 
     Impostazioni& s = impostazioni();
     s.NomiSerieTipo[0][0] = u"Serie A"_s;               // line 1
@@ -386,10 +383,7 @@ TEST_F(ImpostazioniCondivise, Issue88_EveryNamedSharedValueIsSavedOnItsLineAndRe
         {72, u"Dazio|"_s},   {123, u"2"_s},       {124, u"3"_s},
         {129, u"12"_s},
     };
-    for (const auto& [n, testo] : scritti) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(r.at(n - 1), testo);
-    }
+    controllaRighe(r, scritti);
 
     s = Impostazioni{};
     ultima().NumeriSerieTipo = {1, 1, 1, 1, 1, 1, 1};

@@ -153,10 +153,7 @@ TEST_F(UltimaTest, DefaultsAreWrittenOnTheirLines)
         {714, QString()},
         {716, QString()},
     };
-    for (const auto& [n, testo] : attesi) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(r.at(n - 1), testo);
-    }
+    controllaRighe(r, attesi);
 }
 
 TEST_F(UltimaTest, FileRoundTripsByteForByteButForTheForcedLines)
@@ -575,10 +572,10 @@ TEST_F(UltimaTest, Issue88_EveryNamedValueIsSavedOnItsLineAndReadBack)
     ASSERT_TRUE(ScriviUltima());
     const QStringList r = readLines(fileUltima());
     ASSERT_EQ(r.size(), 716);
-    for (const Caso& c : casi) {
-        SCOPED_TRACE(c.riga);
-        EXPECT_EQ(r.at(c.riga - 1), c.testo);
-    }
+    std::vector<std::pair<int, QString>> righe;
+    for (const Caso& c : casi)
+        righe.emplace_back(c.riga, c.testo);
+    controllaRighe(r, righe);
     EXPECT_EQ(r.at(446), u"2,5"_s);
     EXPECT_EQ(r.at(350), u"C:\\Csv\\"_s);
     EXPECT_EQ(r.at(108), u"S|04|"_s);
