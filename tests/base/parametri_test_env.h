@@ -134,6 +134,16 @@ inline QStringList fixtureDaTabella(std::span<const base::RigaParametri> tabella
     return righe;
 }
 
+/// Each given 1-based line of righe holds its text.
+inline void controllaRighe(const QStringList& righe,
+                           const std::vector<std::pair<int, QString>>& attese)
+{
+    for (const auto& [n, testo] : attese) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(righe.value(n - 1), testo);
+    }
+}
+
 /// The lines, with the given 1-based lines replaced.
 inline QStringList conRighe(QStringList righe, const std::vector<std::pair<int, QString>>& cambi)
 {

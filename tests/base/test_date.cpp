@@ -266,6 +266,10 @@ TEST_F(DateTest, GiornoSettimanaAgreesWithTheCalendar)
     EXPECT_EQ(GiornoSettimana(1, 1, 1582), 1);
     EXPECT_EQ(GiornoSettimana(25, 12, 800), 5);
     EXPECT_EQ(GiornoSettimana(15, 11, 1582), 1);
+    // The raw routine: 0 for Sunday, 10 for any day of October 1582.
+    EXPECT_EQ(CalcolaGiornoSettimana(7, 1, 2024), 0);
+    EXPECT_EQ(CalcolaGiornoSettimana(11, 6, 2022), 6);
+    EXPECT_EQ(CalcolaGiornoSettimana(20, 10, 1582), 10);
 }
 
 TEST_F(DateTest, NamesOfDaysAndMonths)
@@ -283,6 +287,29 @@ TEST_F(DateTest, NamesOfDaysAndMonths)
     EXPECT_EQ(MesePrecedente(1), 12);
     EXPECT_EQ(MesePrecedente(0), 12);
     EXPECT_EQ(MesePrecedente(5), 4);
+}
+
+// Every name as the program shows it, unaccented as it was written.
+TEST_F(DateTest, EveryMonthAndWeekdayName)
+{
+    const QStringList mesi = {u"Gennaio"_s,   u"Febbraio"_s, u"Marzo"_s,    u"Aprile"_s,
+                              u"Maggio"_s,    u"Giugno"_s,   u"Luglio"_s,   u"Agosto"_s,
+                              u"Settembre"_s, u"Ottobre"_s,  u"Novembre"_s, u"Dicembre"_s};
+    const QStringList mesiBrevi = {u"Gen"_s, u"Feb"_s, u"Mar"_s, u"Apr"_s, u"Mag"_s, u"Giu"_s,
+                                   u"Lug"_s, u"Ago"_s, u"Set"_s, u"Ott"_s, u"Nov"_s, u"Dic"_s};
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_EQ(NomeMese(m), mesi[m - 1]);
+        EXPECT_EQ(NomeMeseBreve(m), mesiBrevi[m - 1]);
+    }
+    // 1 to 7 January 2024: Monday to Sunday.
+    const QStringList giorni = {u"Lunedi"_s,  u"Martedi"_s, u"Mercoledi"_s, u"Giovedi"_s,
+                                u"Venerdi"_s, u"Sabato"_s,  u"Domenica"_s};
+    const QStringList giorniBrevi = {u"Lun"_s, u"Mar"_s, u"Mer"_s, u"Gio"_s,
+                                     u"Ven"_s, u"Sab"_s, u"Dom"_s};
+    for (int g = 1; g <= 7; ++g) {
+        EXPECT_EQ(NomeGiornoTesto(QString::number(g) + u"/1/2024"_s), giorni[g - 1]);
+        EXPECT_EQ(NomeGiornoBreve(g, 1, 2024), giorniBrevi[g - 1]);
+    }
 }
 
 TEST_F(DateTest, DataInTestoChecksTheDate)

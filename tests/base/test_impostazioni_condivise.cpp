@@ -318,4 +318,112 @@ TEST_F(ImpostazioniCondivise, ForcedStopNeitherReadsNorWritesTheSharedFiles)
     EXPECT_EQ(readLines(fileMul()).value(7), u"5"_s);
 }
 
+// Each named value of the shared data file, changed in memory, is saved on its own line by the
+// program's save and read back from it; the defaults are written on their lines too.
+TEST_F(ImpostazioniCondivise, Issue88_EveryNamedSharedValueIsSavedOnItsLineAndReadBack)
+{
+    ImpostaDefaultMulti();
+    ultima().NumeriSerieTipo = {1, 1, 1, 1, 1, 1, 1};
+    ASSERT_TRUE(ScriviMulti());
+    QStringList r = readLines(fileMulti());
+    ASSERT_EQ(r.size(), 136);
+    const std::vector<std::pair<int, QString>> predefiniti = {
+        {13, u"Fatture"_s},
+        {14, u"Note di Credito"_s},
+        {15, u"con Rit. d\u2019Acconto"_s},
+        {16, u"Fatture Elettroniche"_s},
+        {17, QString()},
+        {25, QString()},
+        {27, u"60"_s},
+        {30, u"23"_s},
+        {31, u"10"_s},
+        {32, u"10"_s},
+        {33, u"31"_s},
+        {34, u"10"_s},
+        {35, u"1"_s},
+        {68, QString()},
+        {69, u"3"_s},
+        {73, u"60"_s},
+        {74, u"1"_s},
+        {117, u"100"_s},
+        {123, u"1"_s},
+        {129, u"1"_s},
+    };
+    controllaRighe(r, predefiniti);
+
+    Impostazioni& s = impostazioni();
+    s.NomiSerieTipo[0][0] = u"Serie A"_s;               // line 1
+    s.NomiSerieTipo[3][5] = u"Serie 4F"_s;              // 24
+    s.NomiSerieTipo[4][0] = u"Serie 5A"_s;              // 38
+    s.NomiSerieTipo[6][5] = u"Serie 7F"_s;              // 55
+    s.NomiSerieTipo[0][6] = u"Serie 1G"_s;              // 75
+    s.NomiSerieTipo[6][11] = u"Serie 7L"_s;             // 116
+    s.ControlloAccessiMultiOk = true;                   // 25
+    s.SpostaScadDicembreOk = true;                      // 28
+    s.SpostaScadAgostoOk = true;                        // 29
+    s.GiornoScadDicembre = 20;                          // 30
+    s.GiornoScadGennaio = 12;                           // 31
+    s.GiornoScadAgostoDa = 5;                           // 32
+    s.GiornoScadAgostoA = 25;                           // 33
+    s.GiornoScadAgostoNuovo = 2;                        // 34
+    s.ScadAgostoInSettembre = 0;                        // 35
+    s.ScadenzeQuindicinaliOk = true;                    // 63
+    s.NomiSpeseVendite = u"Trasporto|Imballo|"_s;       // 71
+    s.NomiSpeseAcquisti = u"Dazio|"_s;                  // 72
+    ultima().NumeriSerieTipo = {2, 3, 4, 5, 6, 7, 12};  // 123-129
+    ASSERT_TRUE(ScriviMulti());
+    r = readLines(fileMulti());
+    const std::vector<std::pair<int, QString>> scritti = {
+        {1, u"Serie A"_s},   {24, u"Serie 4F"_s}, {38, u"Serie 5A"_s},
+        {55, u"Serie 7F"_s}, {75, u"Serie 1G"_s}, {116, u"Serie 7L"_s},
+        {25, u"1"_s},        {28, u"1"_s},        {29, u"1"_s},
+        {30, u"20"_s},       {31, u"12"_s},       {32, u"5"_s},
+        {33, u"25"_s},       {34, u"2"_s},        {35, QString()},
+        {37, QString()},     {63, u"1"_s},        {71, u"Trasporto|Imballo|"_s},
+        {72, u"Dazio|"_s},   {123, u"2"_s},       {124, u"3"_s},
+        {129, u"12"_s},
+    };
+    controllaRighe(r, scritti);
+
+    s = Impostazioni{};
+    ultima().NumeriSerieTipo = {1, 1, 1, 1, 1, 1, 1};
+    LeggiMulti();
+    EXPECT_TRUE(statoCondivise().MultiCaricatoOk);
+    EXPECT_EQ(s.NomiSerieTipo[0][0], u"Serie A"_s);
+    EXPECT_EQ(s.NomiSerieTipo[3][5], u"Serie 4F"_s);
+    EXPECT_EQ(s.NomiSerieTipo[4][0], u"Serie 5A"_s);
+    EXPECT_EQ(s.NomiSerieTipo[6][5], u"Serie 7F"_s);
+    EXPECT_EQ(s.NomiSerieTipo[0][6], u"Serie 1G"_s);
+    EXPECT_EQ(s.NomiSerieTipo[6][11], u"Serie 7L"_s);
+    EXPECT_EQ(s.NomiSerieTipo[2][0], u"Fatture"_s);
+    EXPECT_TRUE(s.ControlloAccessiMultiOk);
+    EXPECT_TRUE(s.SpostaScadDicembreOk);
+    EXPECT_TRUE(s.SpostaScadAgostoOk);
+    EXPECT_EQ(s.GiornoScadDicembre, 20);
+    EXPECT_EQ(s.GiornoScadGennaio, 12);
+    EXPECT_EQ(s.GiornoScadAgostoDa, 5);
+    EXPECT_EQ(s.GiornoScadAgostoA, 25);
+    EXPECT_EQ(s.GiornoScadAgostoNuovo, 2);
+    EXPECT_EQ(s.ScadAgostoInSettembre, 0);
+    EXPECT_TRUE(s.ScadenzeQuindicinaliOk);
+    EXPECT_EQ(s.NomiSpeseVendite, u"Trasporto|Imballo|"_s);
+    EXPECT_EQ(s.NomiSpeseAcquisti, u"Dazio|"_s);
+    EXPECT_EQ(ultima().NumeriSerieTipo, (std::array<int, 7>{2, 3, 4, 5, 6, 7, 12}));
+}
+
+// The folder mode is written as its digits, 0 included, and read back.
+TEST_F(ImpostazioniCondivise, Issue88_TheFolderModeIsWrittenAsItsDigits)
+{
+    for (int modo : {0, 1, 2}) {
+        SCOPED_TRACE(modo);
+        impostazioni().ModoCartelle = modo;
+        impostazioni().CartellaRiservata = u"riservata"_s;
+        ASSERT_TRUE(ScriviCartelleSistema());
+        const QStringList r = readLines(fileCartelle());
+        ASSERT_EQ(r.size(), 7);
+        EXPECT_EQ(r.at(4), u"riservata"_s);
+        EXPECT_EQ(r.at(6), QString::number(modo));
+    }
+}
+
 }  // namespace

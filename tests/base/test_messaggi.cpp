@@ -119,6 +119,9 @@ TEST_F(Messaggi, EveryFamilyComposesItsText)
         {"AvvisoTrPiu", [] { AvvisoTrPiu(u"a"_s, u"b"_s); }, u"Attenzione: ab"_s, {}, 1},
         {"MostraMessaggio", [] { MostraMessaggio(u"Fatto"_s); }, u"Fatto"_s, {}, 0},
         {"MessaggioTrPiuTr", [] { MessaggioTrPiuTr(u"a"_s, u"b"_s, u"c"_s); }, u"abc"_s, {}, 0},
+        {"MostraAvviso", [] { MostraAvviso(u"a"_s); }, u"Attenzione: a"_s, {}, 1},
+        {"MessaggioTr", [] { MessaggioTr(u"a"_s); }, u"a"_s, {}, 0},
+        {"MessaggioTrPiu", [] { MessaggioTrPiu(u"a"_s, u"b"_s); }, u"ab"_s, {}, 0},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -174,8 +177,22 @@ TEST_F(Messaggi, QuestionIsTrueOnlyForSi)
         EXPECT_EQ(rec.entries[0].kind, RecordingPresenter::Kind::Question);
         EXPECT_EQ(rec.entries[0].text, u"Cancello il conto?"_s);
     }
+    // The other forms compose their question the same way.
+    const std::vector<std::pair<std::function<bool()>, QString>> forme = {
+        {[] { return Domanda(u"Procedo"_s); }, u"Procedo"_s},
+        {[] { return DomandaTr(u"Procedo"_s); }, u"Procedo"_s},
+        {[] { return DomandaTrPiu(u"Cancello "_s, u"il conto"_s); }, u"Cancello il conto"_s},
+    };
+    for (const auto& [chiedi, testo] : forme) {
+        SCOPED_TRACE(testo.toStdString());
+        rec.clear();
+        rec.answers = {1};
+        EXPECT_TRUE(chiedi());
+        ASSERT_EQ(rec.entries.size(), 1u);
+        EXPECT_EQ(rec.entries[0].text, testo);
+    }
     // Every question shown is on record.
-    EXPECT_EQ(logLocale().size(), 4);
+    EXPECT_EQ(logLocale().size(), 7);
     EXPECT_TRUE(logLocale().constFirst().endsWith(u" - Cancello il conto?"_s));
 }
 

@@ -178,6 +178,32 @@ TEST_F(MultiutenteTest, SlotOperationsFollowTheRecordValues)
     EXPECT_TRUE(erroriDebug().contains(u"@06 Chiusura file = 101"_s));
 }
 
+// Each open of the slot table is checked with a tag that names the operation, the reads of
+// the connected users and the reset with theirs; they reach the start log.
+TEST_F(MultiutenteTest, EachOpenOfTheSlotTableIsCheckedWithItsTag)
+{
+    ASSERT_TRUE(CreaRecMultiUt(true));
+    statoLogIO().StartLogOk = true;
+    bool cella = false;
+    for (const int operazione : {OpBlocca, OpLibera, OpAvviso, OpPresenza})
+        (void)GestFileMultiUt(101, operazione, false, cella);
+    QString elenco;
+    ElencoUtentiCollegati(elenco);
+    ASSERT_TRUE(CreaRecMultiUt(false));
+    QStringList voci;
+    for (const QString& riga :
+         QString::fromLatin1(leggiTutto(m_dir.path() + u"/sys/L_Avvio.txt"_s)).split(u'\n')) {
+        if (!riga.trimmed().isEmpty())
+            voci.append(riga.trimmed().section(u" - "_s, 1, -1));
+    }
+    const QStringList attese = {
+        u"GestFileMultiUt   >>> "_s + m_infoMu,  u"GestFileMultiUt 1  >>> "_s + m_infoMu,
+        u"GestFileMultiUt 2  >>> "_s + m_infoMu, u"GestFileMultiUt 3  >>> "_s + m_infoMu,
+        u"UtentiCollegati >>> "_s + m_infoMu,    u"CreaRecMultiUt >>> "_s + m_infoMu,
+    };
+    EXPECT_EQ(voci, attese);
+}
+
 TEST_F(MultiutenteTest, AcquiringAHeldSlotRetriesThenAsksAndGivesUp)
 {
     const std::vector<qint32> valori = {1, 10000, 3};

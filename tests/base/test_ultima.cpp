@@ -153,10 +153,7 @@ TEST_F(UltimaTest, DefaultsAreWrittenOnTheirLines)
         {714, QString()},
         {716, QString()},
     };
-    for (const auto& [n, testo] : attesi) {
-        SCOPED_TRACE(n);
-        EXPECT_EQ(r.at(n - 1), testo);
-    }
+    controllaRighe(r, attesi);
 }
 
 TEST_F(UltimaTest, FileRoundTripsByteForByteButForTheForcedLines)
@@ -416,6 +413,207 @@ TEST_F(UltimaTest, ImapHookRunsAfterTheFileIsRead)
     writeLines(fileUltima(), fixture());
     LeggiUltima();
     EXPECT_TRUE(chiamato);
+}
+
+// Each named value of the file, changed in memory, is saved on its own line by the program's
+// save and read back from it into the same value.
+TEST_F(UltimaTest, Issue88_EveryNamedValueIsSavedOnItsLineAndReadBack)
+{
+    struct Caso {
+        int riga;
+        QString testo;  // the line as the save writes it
+        std::function<void(Ultima&)> imposta;
+        std::function<QString(Ultima&)> leggi;
+    };
+    const auto numero = [](int riga, int valore, auto campo) {
+        return Caso{riga, QString::number(valore), [=](Ultima& u) { campo(u) = valore; },
+                    [=](Ultima& u) { return QString::number(campo(u)); }};
+    };
+    const auto testo = [](int riga, const QString& valore, auto campo) {
+        return Caso{riga, valore, [=](Ultima& u) { campo(u) = valore; },
+                    [=](Ultima& u) { return campo(u); }};
+    };
+    // A flag is set against its default; an inverted one is written "1" when false.
+    const auto flag = [](int riga, bool valore, bool invertito, auto campo) {
+        const QString riga1 = valore != invertito ? u"1"_s : QString();
+        return Caso{riga, riga1, [=](Ultima& u) { campo(u) = valore; },
+                    [=](Ultima& u) { return QString::number(int(campo(u))); }};
+    };
+#define CAMPO(espr)         \
+    [](Ultima & u) -> auto& \
+    {                       \
+        return espr;        \
+    }
+    const std::vector<Caso> casi = {
+        flag(2, false, false, CAMPO(u.CalcolatriceScientificaOk)),
+        numero(23, 4, CAMPO(u.CalcolatriceDecimali)),
+        numero(24, 12, CAMPO(u.ContoRapido1)),
+        numero(25, 13, CAMPO(u.ContoRapido2)),
+        testo(41, u"0007"_s, CAMPO(u.CodiceScadenzarioUltimo)),
+        testo(42, u"Fornitori"_s, CAMPO(u.DescrScadenzarioUltimo)),
+        testo(43, u"07"_s, CAMPO(u.NumContoAttivo)),
+        testo(44, u"Banca"_s, CAMPO(u.DesContoAttivo)),
+        testo(46, u"B"_s, CAMPO(u.TipContoAttivo)),
+        numero(47, 300, CAMPO(u.LarghezzaFoglioOriz)),
+        flag(48, true, false, CAMPO(u.RigaSepOrizzontaleOk)),
+        testo(51, u"ABBA"_s, CAMPO(u.GruppiSaldiTotali)),
+        flag(57, false, false, CAMPO(u.SchedaDescrCodiciOk)),
+        testo(79, u"primo"_s, CAMPO(u.TestiUltima[0])),
+        testo(89, u"F23"_s, CAMPO(u.TestiUltima[20])),
+        testo(111, u"modelli 0-1"_s, CAMPO(u.RigheModelliRegMultipla[0])),
+        flag(112, false, false, CAMPO(u.SchedaStampaTotaliOk)),
+        flag(114, true, false, CAMPO(u.SchedaBloccaModificaOk)),
+        numero(125, 1012001, CAMPO(u.UltimoSalvataggio1)),
+        numero(126, 1012002, CAMPO(u.UltimoSalvataggio2)),
+        numero(127, 1012003, CAMPO(u.UltimoSalvataggio3)),
+        testo(139, u"MARIO"_s, CAMPO(u.UltimoUtente)),
+        flag(142, true, false, CAMPO(u.SchedaSaltaAnnotazioneOk)),
+        flag(146, false, false, CAMPO(u.SchedaStampaMittenteOk)),
+        numero(147, 4, CAMPO(u.SchedaRigheVuote)),
+        numero(148, 22, CAMPO(u.SchedaLunghezzaRicevuta)),
+        numero(149, 3, CAMPO(u.SchedaCopieRicevuta)),
+        numero(155, 220, CAMPO(u.LarghezzaFoglioVert)),
+        testo(195, u"undicesimo"_s, CAMPO(u.TestiUltima[10])),
+        flag(226, true, false, CAMPO(u.TroncaParoleOk)),
+        flag(227, true, false, CAMPO(u.RigaSepVerticaleOk)),
+        numero(228, 2, CAMPO(u.RigheAggiuntive)),
+        flag(229, true, false, CAMPO(u.DatiSuPiuRigheOk)),
+        flag(230, false, false, CAMPO(u.MostraVersioneAvvioOk)),
+        testo(250, u"-->"_s, CAMPO(u.SchedaPrefisso)),
+        flag(261, true, false, CAMPO(u.OrdinaCodiciDescrOk)),
+        testo(275, u"0102"_s, CAMPO(u.ModiStampaReport)),
+        testo(282, u"SNS"_s, CAMPO(u.ColonneStampaScheda)),
+        testo(303, u"SNN"_s, CAMPO(u.ColonneStampaBilancio)),
+        testo(305, u"NSN"_s, CAMPO(u.ColonneStampaRicerca)),
+        testo(306, u"NNS"_s, CAMPO(u.ColonneStampaSaldiMensili)),
+        testo(307, u"SSN"_s, CAMPO(u.ColonneStampaSaldiTotali)),
+        testo(311, u"01/02/2025"_s, CAMPO(u.DataProgrammaUltima)),
+        numero(312, 2, CAMPO(u.NumeriSerieTipo[0])),
+        numero(313, 1, CAMPO(u.SerieDefaultTipo[0])),
+        numero(324, 12, CAMPO(u.NumeriSerieTipo[6])),
+        numero(325, 11, CAMPO(u.SerieDefaultTipo[6])),
+        testo(326, u"RUBRICA"_s, CAMPO(u.NomeArchivioPersonale)),
+        testo(328, u"sessantunesimo"_s, CAMPO(u.TestiUltima[60])),
+        testo(352, u"SSNS"_s, CAMPO(u.ColonneEsportazione)),
+        flag(353, true, false, CAMPO(u.EsportaLarghezzaFissaOk)),
+        flag(354, true, false, CAMPO(u.EsportaNomiCampiOk)),
+        numero(355, 3, CAMPO(u.DelimitatoreEsportazione)),
+        numero(356, 1, CAMPO(u.QualificatoreEsportazione)),
+        testo(357, u"C:\\Export\\"_s, CAMPO(u.CartellaEsportazione)),
+        testo(373, u"conti.txt"_s, CAMPO(u.FileEsportazione)),
+        flag(374, true, false, CAMPO(u.StessoFileEsportazioneOk)),
+        flag(380, true, false, CAMPO(u.DialoghiFileStdOk)),
+        flag(381, true, false, CAMPO(u.SchedaStampaTabellareOk)),
+        testo(383, u"modelli 2-3"_s, CAMPO(u.RigheModelliRegMultipla[1])),
+        flag(388, false, true, CAMPO(u.ColoriCodiciOk)),
+        flag(420, true, false, CAMPO(u.ColonnaNumProgrOk)),
+        numero(421, 3, CAMPO(u.AccountEmail[0].sendMethod)),
+        numero(429, 11, CAMPO(u.CarattereConfigurazioni)),
+        testo(435, u"SSNNS"_s, CAMPO(u.ColonneStampaRiepilogo)),
+        flag(446, false, true, CAMPO(u.InteressiCapitalizzatiOk)),
+        numero(482, 1, CAMPO(u.CalcolaDateUnita)),
+        numero(483, 7, CAMPO(u.CalcolaDateNumero)),
+        flag(492, true, false, CAMPO(u.MostraCcOk)),
+        flag(493, true, false, CAMPO(u.MostraCcnOk)),
+        flag(498, false, true, CAMPO(u.InserisciNomeAllegatoOk)),
+        numero(522, 2, CAMPO(u.NumeriEsportazione)),
+        flag(524, false, false, CAMPO(u.EsportazioneStandardOk)),
+        numero(528, 2, CAMPO(u.CanaleTrasmissioneDefault)),
+        testo(549, u"smtp.esempio.it"_s, CAMPO(u.AccountEmail[0].texts[0])),
+        testo(553, u"Mittente"_s, CAMPO(u.AccountEmail[0].texts[4])),
+        numero(554, 1, CAMPO(u.AccountEmail[0].ints[0])),
+        numero(557, 2, CAMPO(u.AccountEmail[0].ints[3])),
+        numero(558, 180, CAMPO(u.LarghezzaAlberoDatSys)),
+        testo(559, u"Xml uno"_s, CAMPO(u.NomiDatiImportaXml[0])),
+        testo(565, u"Xml sette"_s, CAMPO(u.NomiDatiImportaXml[6])),
+        numero(590, 3, CAMPO(u.AccountEmail[1].sendMethod)),
+        testo(591, u"smtp.pec.it"_s, CAMPO(u.AccountEmail[1].texts[0])),
+        testo(595, u"Pec"_s, CAMPO(u.AccountEmail[1].texts[4])),
+        numero(596, 2, CAMPO(u.AccountEmail[1].ints[0])),
+        numero(599, 3, CAMPO(u.AccountEmail[1].ints[3])),
+        numero(603, 1, CAMPO(u.AccountEmail[0].extraInt)),
+        numero(604, 2, CAMPO(u.AccountEmail[1].extraInt)),
+        flag(605, false, true, CAMPO(u.NomiInizialiMaiuscoleOk)),
+        flag(608, true, false, CAMPO(u.PdfSenzaSpaziOk)),
+        flag(610, false, false, CAMPO(u.AccountEmail[0].flag)),
+        flag(611, true, false, CAMPO(u.AccountEmail[1].flag)),
+        testo(649, u"imap.pec.it"_s, CAMPO(u.AccountEmail[1].imapHost)),
+        testo(650, u"143"_s, CAMPO(u.AccountEmail[1].imapPort)),
+        numero(659, 1, CAMPO(u.AccountEmail[1].imapInts[0])),
+        numero(661, 2, CAMPO(u.AccountEmail[1].imapInts[2])),
+        testo(665, u"D:\\Copie\\"_s, CAMPO(u.UltimaCartellaManuale)),
+        flag(671, true, false, CAMPO(u.SecondaPecOk)),
+        numero(672, 3, CAMPO(u.AccountEmail[2].sendMethod)),
+        testo(673, u"smtp.pec2.it"_s, CAMPO(u.AccountEmail[2].texts[0])),
+        testo(677, u"Pec due"_s, CAMPO(u.AccountEmail[2].texts[4])),
+        numero(678, 2, CAMPO(u.AccountEmail[2].ints[0])),
+        numero(681, 3, CAMPO(u.AccountEmail[2].ints[3])),
+        numero(682, 1, CAMPO(u.AccountEmail[2].extraInt)),
+        flag(683, false, false, CAMPO(u.AccountEmail[2].flag)),
+        testo(684, u"imap.pec2.it"_s, CAMPO(u.AccountEmail[2].imapHost)),
+        testo(685, u"995"_s, CAMPO(u.AccountEmail[2].imapPort)),
+        numero(686, 1, CAMPO(u.AccountEmail[2].imapInts[0])),
+        numero(688, 2, CAMPO(u.AccountEmail[2].imapInts[2])),
+        testo(714, u"Cassa piccola"_s, CAMPO(u.ScrittaContoRapido1)),
+        testo(715, u"Banca due"_s, CAMPO(u.ScrittaContoRapido2)),
+        flag(716, true, false, CAMPO(u.ApriSchedaRapidaOk)),
+    };
+#undef CAMPO
+    ImpostaDefaultUltima();
+    Ultima& u = ultima();
+    for (const Caso& c : casi)
+        c.imposta(u);
+    u.TassoInteresse = 2.5;                              // 447
+    impostazioni().CartellaCsv = u"C:\\Csv\\"_s;         // 351
+    impostazioni().ParametriRegDoc = u"S|04|"_s;         // 109
+    statoRoutineVarie().TipoListaUltima = 1;             // 400
+    statoRoutineVarie().ListaQuattroUltima = u"SNSN"_s;  // 509
+    u.MostraInfoRtf = false;                             // 190: read back as true
+    ASSERT_TRUE(ScriviUltima());
+    const QStringList r = readLines(fileUltima());
+    ASSERT_EQ(r.size(), 716);
+    std::vector<std::pair<int, QString>> righe;
+    for (const Caso& c : casi)
+        righe.emplace_back(c.riga, c.testo);
+    controllaRighe(r, righe);
+    EXPECT_EQ(r.at(446), u"2,5"_s);
+    EXPECT_EQ(r.at(350), u"C:\\Csv\\"_s);
+    EXPECT_EQ(r.at(108), u"S|04|"_s);
+    EXPECT_EQ(r.at(399), u"1"_s);
+    EXPECT_EQ(r.at(508), u"SNSN"_s);
+
+    const std::vector<QString> scritti = [&] {
+        std::vector<QString> v;
+        for (const Caso& c : casi)
+            v.push_back(c.leggi(u));
+        return v;
+    }();
+    ImpostaDefaultUltima();
+    impostazioni().CartellaCsv.clear();
+    statoRoutineVarie() = {};
+    LeggiUltima();
+    ASSERT_TRUE(u.UltimaCaricatoOk);
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        SCOPED_TRACE(casi[i].riga);
+        EXPECT_EQ(casi[i].leggi(u), scritti[i]);
+    }
+    EXPECT_DOUBLE_EQ(u.TassoInteresse, 2.5);
+    EXPECT_EQ(impostazioni().CartellaCsv, u"C:\\Csv\\"_s);
+    EXPECT_EQ(u.ParametriRegDocUltima, u"S|04|"_s);
+    EXPECT_EQ(statoRoutineVarie().TipoListaUltima, 1);
+    EXPECT_EQ(statoRoutineVarie().ListaQuattroUltima, u"SNSN"_s);
+    EXPECT_TRUE(u.MostraInfoRtf);
+    EXPECT_EQ(u.CodiceScadenzarioAvvio, u"0007"_s);
+    EXPECT_EQ(u.DescrScadenzarioAvvio, u"Fornitori"_s);
+
+    // "Ricordati" off is written inverted and, read back, forgets the user name.
+    u.RicordatiOk = false;
+    ASSERT_TRUE(ScriviUltima());
+    EXPECT_EQ(readLines(fileUltima()).at(529), u"1"_s);
+    EXPECT_EQ(readLines(fileUltima()).at(138), u"MARIO"_s);
+    LeggiUltima();
+    EXPECT_FALSE(u.RicordatiOk);
+    EXPECT_TRUE(u.UltimoUtente.isEmpty());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -85,6 +86,19 @@ TEST_F(FormDirLav, OpensWithOnlyCancelAndRemoteAssistance)
     EXPECT_FALSE(figlio<QPushButton>(f, "Button1_si")->isVisible());
     EXPECT_TRUE(figlio<QPushButton>(f, "Button4_annulla")->isVisible());
     EXPECT_TRUE(figlio<QPushButton>(f, "Button_Es")->isVisible());
+    EXPECT_EQ(figlio<QLabel>(f, "Label2")->text(),
+              u"Cartella di lavoro del programma (spazio per la cartella corrente)"_s);
+    EXPECT_EQ(figlio<QPushButton>(f, "Button_Sel")->text(), u"Seleziona"_s);
+    EXPECT_EQ(figlio<QToolButton>(f, "Button_Def")->toolTip(), u"Riporta il percorso di Default"_s);
+    EXPECT_EQ(figlio<QCheckBox>(f, "CheckBox1")->text(), u"Modifica"_s);
+    EXPECT_EQ(figlio<QCheckBox>(f, "CheckBox1")->toolTip(),
+              u"Consente di modificare la cartella di lavoro del programma"_s);
+    EXPECT_EQ(figlio<QPushButton>(f, "Button1_si")->text(), u"OK"_s);
+    EXPECT_EQ(figlio<QPushButton>(f, "Button4_annulla")->text(), u"&Annulla"_s);
+    EXPECT_EQ(figlio<QPushButton>(f, "Button_Es")->text(), u"Avvia Teleassistenza"_s);
+    EXPECT_EQ(figlio<QPushButton>(f, "Button_Es")->toolTip(),
+              u"Consente di avviare la Teleassistenza per ricevere consulenza a distanza dai "
+              u"tecnici della Tarvo"_s);
     EXPECT_NE(figlio<QWidget>(f, "JvGradient1"), nullptr);
     EXPECT_EQ(f.size(), QSize(459, 148));
 }
@@ -170,13 +184,17 @@ TEST_F(FormDirLav, CancelAndRemoteAssistanceCloseWithoutConfirming)
 {
     int assistenze = 0;
     base::serviziAvvio().ApriTeleassistenza = [&] { ++assistenze; };
-    const std::vector<const char*> pulsanti = {"Button4_annulla", "Button_Es"};
+    // "Esc" is the Cancel key.
+    const std::vector<const char*> pulsanti = {"Button4_annulla", "Button_Es", "Esc"};
     for (const char* nome : pulsanti) {
         SCOPED_TRACE(nome);
         quandoApertoDirLav([nome](TFormDirLav& f) {
             figlio<QCheckBox>(f, "CheckBox1")->click();
             figlio<QLineEdit>(f, "Edit1")->setText(u"/altrove/"_s);
-            figlio<QPushButton>(f, nome)->click();
+            if (qstrcmp(nome, "Esc") == 0)
+                QTest::keyClick(figlio<QLineEdit>(f, "Edit1"), Qt::Key_Escape);
+            else
+                figlio<QPushButton>(f, nome)->click();
         });
         EXPECT_FALSE(base::ui::ApriCartellaLavoro(u".Archivi/"_s));
         EXPECT_EQ(base::cartelle().CartellaServer, u".Archivi/"_s);

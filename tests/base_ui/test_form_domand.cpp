@@ -75,6 +75,10 @@ TEST_F(FormDomand, QuestionButtonsArePackedToTheRight)
         f.preparaDomanda(u"Titolo"_s, u"Procedo?"_s, c.tutti, c.annulla, false);
         f.show();
         EXPECT_EQ(f.windowTitle(), u"Titolo"_s);
+        // Stays on top, only the system menu and close button in the frame.
+        EXPECT_TRUE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         EXPECT_EQ(f.findChild<QLabel*>(u"Label1"_s)->text(), u"Procedo?"_s);
         QPushButton* si = bottone(f, "Button1_si");
         EXPECT_EQ(si->text(), u"&Si"_s);
@@ -187,6 +191,10 @@ TEST_F(FormDomand, DontShowAgainBox)
     auto* box = f.findChild<QCheckBox*>(u"CheckBox2"_s);
     ASSERT_TRUE(box->isVisible());
     EXPECT_EQ(box->text(), u"Non visualizzare più questo messaggio"_s);
+    EXPECT_EQ(box->toolTip(),
+              u"Se spuntato viene modificato il parametro che regola la visualizzazione di "
+              u"questo messaggio . Il messaggio non verrà più visualizzato finché non si "
+              u"riattiva il parametro."_s);
     EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(f.nonVisualizzarePiu());
     box->click();

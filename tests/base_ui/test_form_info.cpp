@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "base/routine_varie.h"
 #include "base/ui/form_info.h"
 #include "base/ui/testo_rtf.h"
 #include "platform/state_reset.h"
@@ -158,6 +159,29 @@ TEST_F(FormInfo, HeadingSubjectAndPrintButton)
     f.imposta({}, {}, {}, false, false);
     EXPECT_EQ(f.windowTitle(), u"Guida"_s);
     EXPECT_FALSE(widget(f, "Panel2")->isVisible());
+}
+
+// The caption took no title prefix, unlike every other window's caption.
+TEST_F(FormInfo, Issue88_TheCaptionTakesTheTitlePrefixOnce)
+{
+    base::statoRoutineVarie().PrefissoTitoli = u"[Prova] "_s;
+    scrivi(u"InfoK_Asst.rtf"_s, kAssistenza);
+    QString titolo;
+    QWidget* fuoco = nullptr;
+    QWidget* testo = nullptr;
+    quandoApertoInfo([&](TFormVisMes& f) {
+        titolo = f.windowTitle();
+        fuoco = f.focusWidget();
+        testo = widget(f, "NuovoRichEdit");
+        f.imposta(u"[Prova] Guida"_s, {}, {}, false, false);
+        EXPECT_EQ(f.windowTitle(), u"[Prova] Guida"_s);
+        // Esc closes the window.
+        QTest::keyClick(testo, Qt::Key_Escape);
+    });
+    base::ui::MostraInformazioni(3, u"non trovato"_s, {}, {}, false);
+    EXPECT_EQ(titolo, u"[Prova] Informazioni"_s);
+    // The focus is on the text, so the arrow keys scroll it at once.
+    EXPECT_EQ(fuoco, testo);
 }
 
 TEST_F(FormInfo, ZoomButtons)

@@ -172,6 +172,13 @@ TEST_F(TraduzioneControlli, EachTranslatorLeavesDesignedTextsWithTheGateOff)
     TraduciLabeledEdit(f.label, f.edit);
     TraduciHintComboBox(f.combo);
     TraduciGroupBox(f.group);  // a framed title stays framed once
+    TraduciRadioGroup2(f.group);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{f.radio, f.button, f.tool}) {
+        TraduciRadioButton(b);
+        TraduciBitBtn(b);
+        TraduciSpeedButton(b);
+        TraduciJvXPButton(b);
+    }
     EXPECT_EQ(f.texts(), f.snapshot);
 }
 

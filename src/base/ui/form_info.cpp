@@ -4,6 +4,7 @@
 #include "base/impostazioni.h"
 #include "base/informazioni.h"
 #include "base/messaggi.h"
+#include "base/routine_varie.h"
 #include "base/ui/colori.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
@@ -177,8 +178,7 @@ platform::Result TFormVisMes::carica(const QString& file)
 void TFormVisMes::imposta(const QString& caption, const QString& heading, const QString& subject,
                           bool showLinks, bool showPrint)
 {
-    if (!caption.isEmpty())
-        setWindowTitle(caption);
+    setWindowTitle(AggiungiPrefissoTitolo(caption.isEmpty() ? windowTitle() : caption));
     m_stampa->setVisible(showPrint);
     m_panelLink->setVisible(showLinks);
     // The updates page is the installation's setting: without one the link stays hidden.
