@@ -189,6 +189,35 @@ TEST_F(FormRicercTest, Issue87_AResultRowReachedWithTheKeysGivesItsToolsAsAClick
         << "the code removed is the row's the keys reached";
 }
 
+// A click on another row made it current and then clicked it: the row was added twice.
+TEST_F(FormRicercTest, Issue89_EachClickAndEachKeyAddTheirRowToTheSumOnce)
+{
+    analysis::ui::TFormpRicerc f;
+    f.prepara();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"negozio"_s);
+    figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    ASSERT_EQ(colonna(f.griglia(), analysis::ColEntrate, 2),
+              (QStringList{u"1 000,00"_s, QString()}));
+    figlio<QCheckBox>(f, u"CheckBox_Somma"_s)->setChecked(true);
+    QTableWidget* g = f.griglia();
+    QLineEdit* somma = figlio<QLineEdit>(f, u"Edit_Somma"_s);
+    const auto clicca = [g](int riga) {
+        QTest::mouseClick(
+            g->viewport(), Qt::LeftButton, {},
+            g->visualRect(g->model()->index(riga, analysis::ColAnnotazione)).center());
+    };
+    clicca(0);
+    EXPECT_EQ(somma->text(), u"1 000,00"_s);
+    clicca(0);  // the same row once more
+    EXPECT_EQ(somma->text(), u"2 000,00"_s);
+    QTest::keyClick(g, Qt::Key_Down);  // "spese negozio", 40 out
+    EXPECT_EQ(somma->text(), u"1 960,00"_s);
+    clicca(0);
+    EXPECT_EQ(somma->text(), u"2 960,00"_s);
+}
+
 TEST_F(FormRicercTest, DoubleClickOnTheResultsSavesThemAndShowsThemAsHelp)
 {
     base::cartelle().CartellaTmp = m_dir.filePath(u"Altri/Tmp/"_s);

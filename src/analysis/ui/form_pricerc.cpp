@@ -11,7 +11,6 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
-#include "base/ui/scelta_utente.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/scheda.h"
@@ -110,9 +109,8 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
         s.destro = riga > 0 && col >= ColEntrate && col <= ColSaldo;
         return s;
     });
-    connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpRicerc::JvSgClick);
     // A row reached with the keys is the user's choice as a clicked one is.
-    base::ui::SeguiSceltaUtente(m_griglia, [this](const QModelIndex&) { JvSgClick(); });
+    clicERigheUtente(m_griglia, [this] { JvSgClick(); });
     m_griglia->viewport()->installEventFilter(this);
 
     QHBoxLayout* analisi = creaStrumentiRisultato();
