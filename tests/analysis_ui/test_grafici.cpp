@@ -443,6 +443,8 @@ TEST_F(GraficiProgramma, Issue89_TheAnalysisBarChartIsDrawnAndItsPictureSavedWhe
     const QString figura = m_base + u"figura.png"_s;
     QString titolo;
     QString titoloGrafico;
+    QString titoloScelta;
+    QString cartellaScelta;
     std::size_t punti = 0;
     quandoAperta(u"FormpStat"_s, [&](QWidget& w) {
         auto& f = static_cast<analysis::ui::TFormpStat&>(w);
@@ -455,6 +457,8 @@ TEST_F(GraficiProgramma, Issue89_TheAnalysisBarChartIsDrawnAndItsPictureSavedWhe
                         ? 0
                         : grafico.grafico()->serie()[0].dati.punti.size();
             quandoAperta(u"QFileDialog"_s, [&](QWidget& d) {
+                titoloScelta = d.windowTitle();
+                cartellaScelta = static_cast<QFileDialog&>(d).directory().absolutePath();
                 static_cast<QFileDialog&>(d).selectFile(figura);
                 static_cast<QDialog&>(d).accept();
             });
@@ -469,6 +473,8 @@ TEST_F(GraficiProgramma, Issue89_TheAnalysisBarChartIsDrawnAndItsPictureSavedWhe
     EXPECT_TRUE(titolo.endsWith(u"Grafico a barre"_s)) << titolo.toStdString();
     EXPECT_EQ(titoloGrafico, u"Entrate x Mese dal 01/01/"_s + a + u" al 31/12/"_s + a);
     EXPECT_EQ(punti, 2u);
+    EXPECT_EQ(titoloScelta, u"Immagine Analisi Statistica"_s);
+    EXPECT_EQ(cartellaScelta, QDir(base::cartelle().CartellaDatiSys).absolutePath());
     QFile bmp(m_base + u"figura.bmp"_s);
     ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
     EXPECT_TRUE(bmp.readAll().startsWith("BM"));
