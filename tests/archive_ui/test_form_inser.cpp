@@ -214,6 +214,34 @@ TEST_F(FormInser, ModifySavesTheChangedField)
               testo({u"Rossi S.p.A."_s, u"Como"_s, u"CO"_s, u"22100"_s, QString()}));
 }
 
+// A value typed and left by clicking another row is taken, and the cursor stays on the row
+// clicked (the advance to the next field belongs to Enter and Tab).
+TEST_F(FormInser, Issue89_AClickOnAnotherRowAfterTypingTakesTheValueAndStaysOnTheClickedRow)
+{
+    int rigaDopo = -1;
+    QString valore;
+    quandoAperto([&](TFormInser* f) {
+        QApplication::setActiveWindow(f);
+        QTableWidget* g = griglia(f);
+        g->setFocus();
+        g->setCurrentCell(0, 2);
+        g->editItem(g->item(0, 2));
+        auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, u"Rossi e figli"_s);
+        const QRect riga3 = g->visualRect(g->model()->index(3, 2));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, riga3.center());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        rigaDopo = g->currentRow();
+        valore = cella(f, 0);
+    });
+    (void)ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false);
+    EXPECT_EQ(valore, u"Rossi e figli"_s);
+    EXPECT_EQ(rigaDopo, 3);
+}
+
 TEST_F(FormInser, ClosingAfterAChangeAsksAndKeepsTheFile)
 {
     const QByteArray prima = readBytes(archivi(u"CLIENTI.A1R"_s));
