@@ -45,6 +45,15 @@ protected:
         EXPECT_TRUE(w) << nome.toStdString();
         return w;
     }
+
+    /// The window shown and active, with "Somma riga" ticked.
+    static void apriConSomma(analysis::ui::TFormpBilanc& f)
+    {
+        f.prepara();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        figlio<QCheckBox>(f, u"CheckBox_Somma"_s)->setChecked(true);
+    }
 };
 
 QString testoRiga(QTableWidget* t, int r)
@@ -103,10 +112,7 @@ TEST_F(FormBilancTest, OpensOnTheActiveYearAndComputesAPeriod)
 TEST_F(FormBilancTest, Issue87_ARowReachedWithTheKeysIsAddedAsAClickedOne)
 {
     analysis::ui::TFormpBilanc f;
-    f.prepara();
-    f.show();
-    QApplication::setActiveWindow(&f);
-    figlio<QCheckBox>(f, u"CheckBox_Somma"_s)->setChecked(true);
+    apriConSomma(f);
     QTableWidget* g = f.griglia();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                       g->visualRect(g->model()->index(0, 0)).center());
@@ -121,10 +127,7 @@ TEST_F(FormBilancTest, Issue87_ARowReachedWithTheKeysIsAddedAsAClickedOne)
 TEST_F(FormBilancTest, Issue89_EachClickAndEachKeyAddTheirRowToTheSumOnce)
 {
     analysis::ui::TFormpBilanc f;
-    f.prepara();
-    f.show();
-    QApplication::setActiveWindow(&f);
-    figlio<QCheckBox>(f, u"CheckBox_Somma"_s)->setChecked(true);
+    apriConSomma(f);
     QTableWidget* g = f.griglia();
     QLineEdit* somma = figlio<QLineEdit>(f, u"Edit_Somma"_s);
     const auto clicca = [g](int riga) {

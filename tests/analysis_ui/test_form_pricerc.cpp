@@ -57,6 +57,16 @@ void JvSgClickOn(analysis::ui::TFormpRicerc& f)
 
 class FormRicercTest : public analisitest::AnalisiTest {
 protected:
+    /// The window shown and active, after a search of "negozio" on the annotations.
+    static void cercaNegozio(analysis::ui::TFormpRicerc& f)
+    {
+        f.prepara();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"negozio"_s);
+        figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    }
+
     void SetUp() override
     {
         AnalisiTest::SetUp();
@@ -171,11 +181,7 @@ TEST_F(FormRicercTest, Issue89_ACancelledCodeChooserEmptiesTheCodeFields)
 TEST_F(FormRicercTest, Issue87_AResultRowReachedWithTheKeysGivesItsToolsAsAClickedOne)
 {
     analysis::ui::TFormpRicerc f;
-    f.prepara();
-    f.show();
-    QApplication::setActiveWindow(&f);
-    QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"negozio"_s);
-    figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    cercaNegozio(f);
     ASSERT_EQ(f.conteggio(), 2);
     QTableWidget* g = f.griglia();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
@@ -193,11 +199,7 @@ TEST_F(FormRicercTest, Issue87_AResultRowReachedWithTheKeysGivesItsToolsAsAClick
 TEST_F(FormRicercTest, Issue89_EachClickAndEachKeyAddTheirRowToTheSumOnce)
 {
     analysis::ui::TFormpRicerc f;
-    f.prepara();
-    f.show();
-    QApplication::setActiveWindow(&f);
-    QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"negozio"_s);
-    figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    cercaNegozio(f);
     ASSERT_EQ(colonna(f.griglia(), analysis::ColEntrate, 2),
               (QStringList{u"1 000,00"_s, QString()}));
     figlio<QCheckBox>(f, u"CheckBox_Somma"_s)->setChecked(true);
