@@ -11,6 +11,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/scheda.h"
@@ -390,12 +391,11 @@ void TFormpRicerc::EseguiRicerca()
     // The accounts are found and their access checked here; the search works on them.
     const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
     if (!conti.empty()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const base::ui::CursoreAttesa attesa;
         GrigliaRicerca g(m_griglia);
         ScritturaRicerca scrittura(g, conti);
         ricercaNeiConti(conti, p, filtro, p.threads, scrittura);
         mostra(scrittura.fine(p.commentiX, m_conteggio));
-        QApplication::restoreOverrideCursor();
     }
     const bool piu = m_conteggio > 1;
     m_boxSomma->setVisible(piu);
@@ -476,9 +476,8 @@ void TFormpRicerc::Button_SchClick()
 void TFormpRicerc::copia(bool accoda, bool soloRiga)
 {
     const report::ui::GrigliaWidget g(m_griglia);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const base::ui::CursoreAttesa attesa;
     (void)CopiaRigheInAppunti(g, m_conteggio, accoda, soloRiga, g.row());
-    QApplication::restoreOverrideCursor();
 }
 
 void TFormpRicerc::BitBtn2Click()
