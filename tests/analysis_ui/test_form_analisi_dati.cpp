@@ -1,6 +1,7 @@
 #include "analysis/analisi_fixture.h"
 #include "analysis/configurazione_analisi.h"
 #include "analysis/ui/form_analisi_dati.h"
+#include "analysis_ui/programma_analisi.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
@@ -40,6 +41,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QString riga(QTableWidget* t, int r)
+{
+    report::ui::GrigliaWidget g(t);
+    QStringList celle;
+    for (int c = 0; c < 5; ++c)
+        celle << g.cell(c, r);
+    return celle.join(u'|');
+}
+
 class FormAnalisiTest : public analisitest::AnalisiTest {
 protected:
     void SetUp() override
@@ -67,15 +77,6 @@ protected:
         QAbstractButton* b = figlio<QAbstractButton>(f, nome);
         ASSERT_TRUE(b);
         b->click();
-    }
-
-    static QString riga(QTableWidget* t, int r)
-    {
-        report::ui::GrigliaWidget g(t);
-        QStringList celle;
-        for (int c = 0; c < 5; ++c)
-            celle << g.cell(c, r);
-        return celle.join(u'|');
     }
 
     /// Closes each modal window that opens and keeps its object name.
@@ -471,6 +472,49 @@ TEST_F(FormAnalisiTest, CodeGroupChoiceFillsTheCodeFieldOnlyForTheActiveAccount)
     codice->setFocus();
     QTest::keyClicks(codice, u"e1"_s);
     EXPECT_EQ(codice->text(), u"E1"_s);
+}
+
+// The program as a user runs it, on the walk data with a year of movements: "Analisi" from the
+// main menu, "Calcola" by month, and the configuration kept under a name through the program's
+// own chooser of configurations.
+class FormAnalisiProgramma : public analisitest::ProgrammaAnalisi {};
+
+TEST_F(FormAnalisiProgramma, Issue89_FromTheMenuTheAnalysisRunsOnTheDataAndKeepsItsConfiguration)
+{
+    movimenti(2, {{3, 1000, u"Incasso negozio"_s, u"E0001"_s}, {4, 40, u"Spese"_s, u"U0001"_s}});
+    movimenti(5, {{10, 500, u"Vendita"_s, u"E0001"_s}});
+    const QString a = QString::number(cashbook::statoContoAttivo().AnnoAttivo);
+    QString titolo;
+    QStringList righe;
+    QByteArray attesa;
+    quandoAperta(u"FormpStat"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpStat&>(w);
+        QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+        titolo = f.windowTitle();
+        for (int r = 0; r < 4; ++r)
+            righe << riga(f.griglia(), r);
+        attesa = analysis::formatConfigurazioneAnalisi(f.configurazione());
+        quandoAperta(u"FormScNfil"_s, [](QWidget& s) {
+            QTest::keyClicks(s.findChild<QLineEdit*>(u"Edit1"_s), u"Mensile"_s);
+            QTest::mouseClick(s.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+        });
+        f.findChild<QAbstractButton*>(u"JvXPButton5"_s)->click();
+        chiudi(f);
+    });
+    comando(u"Grafici1"_s);
+
+    EXPECT_EQ(titolo, u"Analisi dal 01/01/"_s + a + u" al 31/12/"_s + a);
+    EXPECT_EQ(
+        righe,
+        (QStringList{u"Mese|Entrate|%|Grafico|N."_s, u"Feb."_s + a + u"|1 000,00|66,7%|Si|1"_s,
+                     u"Mag."_s + a + u"|500,00|33,3%|Si|2"_s, u"-   Totale|1 500,00|100,0%||"_s}));
+    const QString file = report::FileConfigurazione(u"Mensile"_s);
+    EXPECT_TRUE(file.endsWith(u".~06"_s, Qt::CaseInsensitive)) << file.toStdString();
+    QFile salvato(file);
+    ASSERT_TRUE(salvato.open(QIODevice::ReadOnly)) << file.toStdString();
+    EXPECT_EQ(salvato.readAll(), attesa);
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(altre.isEmpty()) << altre.join(u" | "_s).toStdString();
 }
 
 }  // namespace

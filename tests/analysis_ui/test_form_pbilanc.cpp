@@ -45,6 +45,15 @@ protected:
         EXPECT_TRUE(w) << nome.toStdString();
         return w;
     }
+
+    /// The window shown and active, with "Somma riga" ticked.
+    static void apriConSomma(analysis::ui::TFormpBilanc& f)
+    {
+        f.prepara();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        figlio<QCheckBox>(f, u"CheckBox_Somma"_s)->setChecked(true);
+    }
 };
 
 QString testoRiga(QTableWidget* t, int r)
@@ -103,10 +112,7 @@ TEST_F(FormBilancTest, OpensOnTheActiveYearAndComputesAPeriod)
 TEST_F(FormBilancTest, Issue87_ARowReachedWithTheKeysIsAddedAsAClickedOne)
 {
     analysis::ui::TFormpBilanc f;
-    f.prepara();
-    f.show();
-    QApplication::setActiveWindow(&f);
-    figlio<QCheckBox>(f, u"CheckBox_Somma"_s)->setChecked(true);
+    apriConSomma(f);
     QTableWidget* g = f.griglia();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                       g->visualRect(g->model()->index(0, 0)).center());
@@ -115,6 +121,29 @@ TEST_F(FormBilancTest, Issue87_ARowReachedWithTheKeysIsAddedAsAClickedOne)
     QTest::keyClick(g, Qt::Key_Down);
     EXPECT_NE(figlio<QLineEdit>(f, u"Edit_Somma"_s)->text(), primo)
         << "the row the keys reached is added";
+}
+
+// A click on another row made it current and then clicked it: the row was added twice.
+TEST_F(FormBilancTest, Issue89_EachClickAndEachKeyAddTheirRowToTheSumOnce)
+{
+    analysis::ui::TFormpBilanc f;
+    apriConSomma(f);
+    QTableWidget* g = f.griglia();
+    QLineEdit* somma = figlio<QLineEdit>(f, u"Edit_Somma"_s);
+    const auto clicca = [g](int riga) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(riga, 1)).center());
+    };
+    ASSERT_EQ(testoRiga(g, 1), u"E0011|Incassi|94,8%|1 100,00||"_s);
+    ASSERT_EQ(testoRiga(g, 2), u"E0012|Vendite|5,2%|60,00||"_s);
+    clicca(0);
+    EXPECT_EQ(somma->text(), u"1 100,00"_s);
+    clicca(0);  // the same row once more
+    EXPECT_EQ(somma->text(), u"2 200,00"_s);
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(somma->text(), u"2 260,00"_s);
+    clicca(0);
+    EXPECT_EQ(somma->text(), u"3 360,00"_s);
 }
 
 TEST_F(FormBilancTest, AStoredPeriodOfFiveYearsWaitsForCalcola)

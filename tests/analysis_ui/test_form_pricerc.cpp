@@ -1,5 +1,6 @@
 #include "analysis/analisi_fixture.h"
 #include "analysis/ui/form_pricerc.h"
+#include "analysis_ui/programma_analisi.h"
 #include "app/programma.h"
 #include "base/cartelle.h"
 #include "base/date.h"
@@ -56,6 +57,16 @@ void JvSgClickOn(analysis::ui::TFormpRicerc& f)
 
 class FormRicercTest : public analisitest::AnalisiTest {
 protected:
+    /// The window shown and active, after a search of "negozio" on the annotations.
+    static void cercaNegozio(analysis::ui::TFormpRicerc& f)
+    {
+        f.prepara();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"negozio"_s);
+        figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    }
+
     void SetUp() override
     {
         AnalisiTest::SetUp();
@@ -170,11 +181,7 @@ TEST_F(FormRicercTest, Issue89_ACancelledCodeChooserEmptiesTheCodeFields)
 TEST_F(FormRicercTest, Issue87_AResultRowReachedWithTheKeysGivesItsToolsAsAClickedOne)
 {
     analysis::ui::TFormpRicerc f;
-    f.prepara();
-    f.show();
-    QApplication::setActiveWindow(&f);
-    QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"negozio"_s);
-    figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+    cercaNegozio(f);
     ASSERT_EQ(f.conteggio(), 2);
     QTableWidget* g = f.griglia();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
@@ -186,6 +193,31 @@ TEST_F(FormRicercTest, Issue87_AResultRowReachedWithTheKeysGivesItsToolsAsAClick
     ASSERT_NE(codice, cliccato);
     EXPECT_EQ(figlio<QLineEdit>(f, u"Edit_ElCod"_s)->text(), codice)
         << "the code removed is the row's the keys reached";
+}
+
+// A click on another row made it current and then clicked it: the row was added twice.
+TEST_F(FormRicercTest, Issue89_EachClickAndEachKeyAddTheirRowToTheSumOnce)
+{
+    analysis::ui::TFormpRicerc f;
+    cercaNegozio(f);
+    ASSERT_EQ(colonna(f.griglia(), analysis::ColEntrate, 2),
+              (QStringList{u"1 000,00"_s, QString()}));
+    figlio<QCheckBox>(f, u"CheckBox_Somma"_s)->setChecked(true);
+    QTableWidget* g = f.griglia();
+    QLineEdit* somma = figlio<QLineEdit>(f, u"Edit_Somma"_s);
+    const auto clicca = [g](int riga) {
+        QTest::mouseClick(
+            g->viewport(), Qt::LeftButton, {},
+            g->visualRect(g->model()->index(riga, analysis::ColAnnotazione)).center());
+    };
+    clicca(0);
+    EXPECT_EQ(somma->text(), u"1 000,00"_s);
+    clicca(0);  // the same row once more
+    EXPECT_EQ(somma->text(), u"2 000,00"_s);
+    QTest::keyClick(g, Qt::Key_Down);  // "spese negozio", 40 out
+    EXPECT_EQ(somma->text(), u"1 960,00"_s);
+    clicca(0);
+    EXPECT_EQ(somma->text(), u"2 960,00"_s);
 }
 
 TEST_F(FormRicercTest, DoubleClickOnTheResultsSavesThemAndShowsThemAsHelp)
@@ -373,6 +405,58 @@ TEST_F(MenuRicerca, Issue89_TheSalesAndPurchaseTagsEndWithTheDocumentArchivesYea
     // The purchase tag is in no row of a search on the income codes.
     EXPECT_TRUE(risultati[1].contains(u"- Errore >>> Numero documento 1 assente (A1"_s + attesa))
         << risultati[1].toStdString();
+}
+
+// The program as a user runs it, on the walk data with movements: "Ricerca" from the main menu,
+// a search by annotation, the sales numbers' check, and its results saved and shown as help by
+// a double click.
+class RicercaProgramma : public analisitest::ProgrammaAnalisi {};
+
+TEST_F(RicercaProgramma, Issue89_FromTheMenuTheSearchChecksTheSalesNumbersAndShowsTheResults)
+{
+    const QString aa = QString::number(base::statoDate().AnnoLavoro % 100).rightJustified(2, u'0');
+    const QString v1 = u"Fattura (V1A"_s + aa + u')';
+    const QString v3 = u"Fattura (V3A"_s + aa + u')';
+    movimenti(2, {{3, 10, v1, u"E0001"_s}, {4, 7, u"Spese"_s, u"U0001"_s}});
+    movimenti(4, {{5, 30, v3, u"E0001"_s}});
+    QString titolo;
+    QStringList annotazioni;
+    QString conteggio;
+    QString risultati;
+    quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+        QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"fattura"_s);
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+        titolo = f.windowTitle();
+        annotazioni = colonna(f.griglia(), analysis::ColAnnotazione, 2);
+        conteggio = figlio<QLabel>(f, u"Label4"_s)->text();
+        figlio<QCheckBox>(f, u"CheckBox_Cntr"_s)->click();
+        figlio<QRadioButton>(f, u"RadioButton_Vend"_s)->click();
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn6"_s), Qt::LeftButton);
+        QTextEdit* testo = figlio<QTextEdit>(f, u"RichEdit1"_s);
+        risultati = testo->toPlainText();
+        QTest::mouseDClick(testo->viewport(), Qt::LeftButton);
+        chiudi(f);
+    });
+    comando(u"Ricerca1"_s);
+
+    const QString anno = QString::number(cashbook::statoContoAttivo().AnnoAttivo);
+    EXPECT_EQ(titolo,
+              u"Ricerca dal 01/01/"_s + anno + u" al 31/12/"_s + anno + u" sul conto Cassa"_s);
+    EXPECT_EQ(annotazioni, (QStringList{v1, v3}));
+    EXPECT_EQ(conteggio, u"Trovate 2 reg."_s);
+    // An empty "Max N.doc": the numbers up to the count of result rows.
+    const QString attesa =
+        u"Risultati del controllo\n- Numeri documento da controllare: da 1 a 2\n"
+        u"- Errore >>> Numero documento 2 assente (V2A"_s +
+        aa + u")\n- - - Fine - - - "_s;
+    EXPECT_EQ(risultati, attesa);
+    // The double click keeps the results in the temporary folder and shows them.
+    QFile salvati(base::PercorsoTmp(u"Risultati.tmp"_s));
+    ASSERT_TRUE(salvati.open(QIODevice::ReadOnly)) << salvati.fileName().toStdString();
+    EXPECT_EQ(QString::fromLatin1(salvati.readAll()).replace(u"\r\n"_s, u"\n"_s), attesa + u'\n');
+    EXPECT_EQ(altre, QStringList{u"Help"_s}) << altre.join(u" | "_s).toStdString();
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
 }
 
 }  // namespace

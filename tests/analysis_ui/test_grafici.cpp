@@ -1,8 +1,10 @@
 #include "analysis/dati_grafico.h"
+#include "analysis/ui/form_analisi_dati.h"
 #include "analysis/ui/form_grafico.h"
 #include "analysis/ui/form_grafico_multi.h"
 #include "analysis/ui/grafici.h"
 #include "analysis/ui/grafico_qt.h"
+#include "analysis_ui/programma_analisi.h"
 #include "base/cartelle.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
@@ -13,6 +15,7 @@
 #include <QBarSet>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
@@ -426,6 +429,57 @@ TEST_F(GraficiTest, MissingDataFileLeavesTheDesignedTitle)
     TFormGrafico torta(FormaGrafico::Torta);
     torta.prepara();
     EXPECT_EQ(torta.grafico()->chart()->title(), u"TChart"_s);
+}
+
+// The program as a user runs it, on the walk data with movements: "Analisi" from the main menu,
+// its bar chart command, and the chart's picture saved through the program's file chooser.
+class GraficiProgramma : public analisitest::ProgrammaAnalisi {};
+
+TEST_F(GraficiProgramma, Issue89_TheAnalysisBarChartIsDrawnAndItsPictureSavedWhereTheUserChose)
+{
+    movimenti(3, {{14, 1200, u"Incasso"_s, u"E0001"_s}, {20, 80, u"Spese"_s, u"U0001"_s}});
+    movimenti(6, {{1, 300, u"Vendita"_s, u"E0001"_s}});
+    const QString a = QString::number(cashbook::statoContoAttivo().AnnoAttivo);
+    const QString figura = m_base + u"figura.png"_s;
+    QString titolo;
+    QString titoloGrafico;
+    QString titoloScelta;
+    QString cartellaScelta;
+    std::size_t punti = 0;
+    quandoAperta(u"FormpStat"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpStat&>(w);
+        QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+        quandoAperta(u"FormGbar"_s, [&](QWidget& g) {
+            auto& grafico = static_cast<TFormGrafico&>(g);
+            titolo = grafico.windowTitle();
+            titoloGrafico = grafico.grafico()->chart()->title();
+            punti = grafico.grafico()->serie().empty()
+                        ? 0
+                        : grafico.grafico()->serie()[0].dati.punti.size();
+            quandoAperta(u"QFileDialog"_s, [&](QWidget& d) {
+                titoloScelta = d.windowTitle();
+                cartellaScelta = static_cast<QFileDialog&>(d).directory().absolutePath();
+                static_cast<QFileDialog&>(d).selectFile(figura);
+                static_cast<QDialog&>(d).accept();
+            });
+            QTest::mouseClick(grafico.findChild<QPushButton*>(u"Button_SvImm"_s), Qt::LeftButton);
+            chiudi(grafico);
+        });
+        f.findChild<QAction*>(u"Barre1"_s)->trigger();
+        chiudi(f);
+    });
+    comando(u"Grafici1"_s);
+
+    EXPECT_TRUE(titolo.endsWith(u"Grafico a barre"_s)) << titolo.toStdString();
+    EXPECT_EQ(titoloGrafico, u"Entrate x Mese dal 01/01/"_s + a + u" al 31/12/"_s + a);
+    EXPECT_EQ(punti, 2u);
+    EXPECT_EQ(titoloScelta, u"Immagine Analisi Statistica"_s);
+    EXPECT_EQ(cartellaScelta, QDir(base::cartelle().CartellaDatiSys).absolutePath());
+    QFile bmp(m_base + u"figura.bmp"_s);
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(bmp.readAll().startsWith("BM"));
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(altre.isEmpty()) << altre.join(u" | "_s).toStdString();
 }
 
 }  // namespace

@@ -386,6 +386,36 @@ TEST_F(FormAggCap, PhraseSearchAsksOnceThenGoesOn)
     EXPECT_EQ(shell::statoRicercaFrase().rigaTrovata, 3);
 }
 
+// The found town stays coloured until the user moves: with a click or with the keys alike.
+TEST_F(FormAggCap, Issue89_TheFoundCellIsForgottenWhenTheUserMovesByMouseOrKeys)
+{
+    scriviTabella({u"ASTI|AT|14100"_s, u"COMO|CO|22100"_s, u"COMO NUOVO|CO|22101"_s});
+    for (const bool tasti : {false, true}) {
+        SCOPED_TRACE(tasti ? "keys" : "mouse");
+        TFormAggCap f(1, -1);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QTimer::singleShot(0, [] {
+            QWidget* domanda = QApplication::activeModalWidget();
+            ASSERT_NE(domanda, nullptr);
+            domanda->findChild<QLineEdit*>(u"LabeledEdit1"_s)->setText(u"como"_s);
+            domanda->findChild<QPushButton*>(u"ButtonOk"_s)->click();
+        });
+        f.findChild<QPushButton*>(u"Button_trov"_s)->click();
+        ASSERT_EQ(shell::statoRicercaFrase().rigaTrovata, 2);
+        auto* g = f.findChild<QTableWidget*>(u"StringGrid1"_s);
+        if (tasti) {
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_Down);
+        } else {
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                              g->visualRect(g->model()->index(2, 1)).center());
+        }
+        EXPECT_EQ(f.rigaCorrente(), 3);
+        EXPECT_EQ(shell::statoRicercaFrase().rigaTrovata, -1);
+    }
+}
+
 }  // namespace
 
 // Issue 69: the list read the whole table into memory and made a row of every record, so a

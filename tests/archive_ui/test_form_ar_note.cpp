@@ -2,9 +2,12 @@
 #include "archive/note.h"
 #include "archive/ui/form_ar_note.h"
 #include "base/domanda.h"
+#include "base/nomi_file.h"
+#include "platform/paths.h"
 #include "platform/text_file.h"
 #include "report/tabella.h"
 #include "shell/ui/contratto_finestra.h"
+#include "support/programma_dati_prova.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -333,6 +336,54 @@ TEST_F(FormArNote, ZoomIsKeptBetweenOpenings)
     });
     EXPECT_FALSE(archive::ui::ApriNote(u"Rossi"_s, {}, {}, false, 0, 9, m_arc.get()));
     EXPECT_EQ(zoom, 140);
+}
+
+// The program as a user runs it, on the walk data: the letters command's customer search,
+// "Modifica", the editor's "Note", a typed note kept with OK and the editor's "Salva".
+class FormArNoteProgramma : public testsupport::ProgrammaDatiProva {};
+
+TEST_F(FormArNoteProgramma, Issue89_TheEditorsNotesButtonWritesTheCustomersNoteFiles)
+{
+    QString titolo;
+    QStringList messaggi;
+    QString riassunto;
+    quandoAperta(u"FormRicer"_s, [&](QWidget& r) {
+        r.findChild<QPushButton*>(u"BitBtn_VisTutti"_s)->click();
+        auto* tabella = r.findChild<QTableWidget*>(u"DrawGrid1"_s);
+        const int riga = rigaCon(tabella, u"Verdi Costruzioni"_s);
+        if (riga >= 0) {
+            tabella->setCurrentCell(riga, 2);
+            quandoAperta(u"FormInser"_s, [&](QWidget& w) {
+                quandoAperta(u"FormArNote"_s, [&](QWidget& n) {
+                    titolo = n.windowTitle();
+                    messaggi = presenter.texts();
+                    auto* editor = n.findChild<QPlainTextEdit*>(u"NuovoRichEdit"_s);
+                    QTest::keyClicks(editor, u"Chiamare prima"_s);
+                    QTest::keyClick(editor, Qt::Key_Return);
+                    QTest::keyClicks(editor, u"#consegna al mattino"_s);
+                    n.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+                });
+                w.findChild<QPushButton*>(u"Button_Note"_s)->click();
+                w.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+            });
+            r.findChild<QPushButton*>(u"SpeedButton_Modifica"_s)->click();
+        }
+        r.findChild<QPushButton*>(u"BitBtn_Annulla"_s)->click();
+    });
+    comando(u"Lettere1"_s);
+
+    EXPECT_TRUE(titolo.endsWith(u"Note di : Verdi Costruzioni S.p.A."_s)) << titolo.toStdString();
+    const archive::RecArchivio* clienti = archive::statoArchivi().ArchClienti.get();
+    ASSERT_TRUE(clienti);
+    // A customer archive with no note yet: the store's files are not there before the first.
+    EXPECT_EQ(messaggi,
+              QStringList{u"Errore: File ["_s + archive::NomeFileNote(*clienti, u"key"_s) +
+                          u"] non trovato"_s});
+    const QString archivi = base::cartelle().CartellaArchivi;
+    EXPECT_TRUE(platform::existsNoCase(base::UnisciPercorso(archivi, u"NOTE_001.KEY"_s)));
+    EXPECT_TRUE(platform::existsNoCase(base::UnisciPercorso(archivi, u"note_001.rec"_s)));
+    EXPECT_EQ(archive::LeggiNota(*clienti, 2).righe,
+              (QStringList{u"Chiamare prima"_s, u"#consegna al mattino"_s}));
 }
 
 }  // namespace

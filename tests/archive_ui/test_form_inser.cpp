@@ -16,16 +16,20 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "cashbook/categorie.h"
 #include "cashbook/servizi_cassa.h"
 #include "cashbook/ui/form_categ.h"
 #include "cashbook/ui/installa.h"
 #include "platform/file_faults.h"
+#include "platform/paths.h"
 #include "report/tabella.h"
 #include "report/ui/form_tabell.h"
 #include "report/ui/installa.h"
 #include "support/child_process.h"
+#include "support/digita_cella.h"
+#include "support/programma_dati_prova.h"
 
 #include <QAction>
 #include <QApplication>
@@ -208,6 +212,34 @@ TEST_F(FormInser, ModifySavesTheChangedField)
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].text.left(55),
               testo({u"Rossi S.p.A."_s, u"Como"_s, u"CO"_s, u"22100"_s, QString()}));
+}
+
+// A value typed and left by clicking another row is taken, and the cursor stays on the row
+// clicked (the advance to the next field belongs to Enter and Tab).
+TEST_F(FormInser, Issue89_AClickOnAnotherRowAfterTypingTakesTheValueAndStaysOnTheClickedRow)
+{
+    int rigaDopo = -1;
+    QString valore;
+    quandoAperto([&](TFormInser* f) {
+        QApplication::setActiveWindow(f);
+        QTableWidget* g = griglia(f);
+        g->setFocus();
+        g->setCurrentCell(0, 2);
+        g->editItem(g->item(0, 2));
+        auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(g->currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, u"Rossi e figli"_s);
+        const QRect riga3 = g->visualRect(g->model()->index(3, 2));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, riga3.center());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        rigaDopo = g->currentRow();
+        valore = cella(f, 0);
+    });
+    (void)ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false);
+    EXPECT_EQ(valore, u"Rossi e figli"_s);
+    EXPECT_EQ(rigaDopo, 3);
 }
 
 TEST_F(FormInser, ClosingAfterAChangeAsksAndKeepsTheFile)
@@ -1407,6 +1439,54 @@ TEST_F(FormInser, TheTableOfACategoryFieldEditsItsListInTheCategoryEditor)
     EXPECT_TRUE(categoria.titoloCategorie.endsWith(u"Personalizza Categorie"_s));
     EXPECT_EQ(categoria.lista, 1);
     EXPECT_EQ(ordinaria.modo, -1);
+}
+
+// The program as a user runs it, on the walk data: from the letters command's customer search,
+// "Modifica" opens the editor on the chosen customer and "Salva" writes the customers' file.
+class FormInserProgramma : public testsupport::ProgrammaDatiProva {};
+
+TEST_F(FormInserProgramma, Issue89_TheLettersSearchModifiesACustomerAndTheArchiveFileKeepsIt)
+{
+    QString titolo;
+    QString prima;
+    bool rimastoAperto = true;
+    int riga = -1;
+    int rigaDopo = -1;
+    quandoAperta(u"FormRicer"_s, [&](QWidget& r) {
+        r.findChild<QPushButton*>(u"BitBtn_VisTutti"_s)->click();
+        auto* tabella = r.findChild<QTableWidget*>(u"DrawGrid1"_s);
+        riga = rigaCon(tabella, u"Bianchi Forniture S.r.l."_s);
+        if (riga >= 0) {
+            tabella->setCurrentCell(riga, 2);
+            quandoAperta(u"FormInser"_s, [&](QWidget& w) {
+                titolo = w.windowTitle();
+                auto* g = w.findChild<QTableWidget*>(u"StringGridk2"_s);
+                prima = g->item(0, 2)->text();
+                EXPECT_TRUE(testsupport::digitaCella(g, 0, 2, u"Bianchi Forniture S.p.A."_s));
+                w.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+                rimastoAperto = w.isVisible();
+            });
+            r.findChild<QPushButton*>(u"SpeedButton_Modifica"_s)->click();
+            rigaDopo = rigaCon(tabella, u"Bianchi Forniture S.p.A."_s);
+        }
+        r.findChild<QPushButton*>(u"BitBtn_Annulla"_s)->click();
+    });
+    comando(u"Lettere1"_s);
+
+    ASSERT_GE(riga, 0);
+    EXPECT_TRUE(titolo.endsWith(u"Modifica Cliente"_s)) << titolo.toStdString();
+    EXPECT_EQ(prima, u"Bianchi Forniture S.r.l."_s);
+    EXPECT_FALSE(rimastoAperto);
+    EXPECT_EQ(rigaDopo, riga) << "the search shows the saved name";
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+    // The customers' file, named in another case than the data's.
+    QFile f(platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaArchivi, u"clienti.a1r"_s)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray dati = f.readAll();
+    EXPECT_TRUE(dati.contains("Bianchi Forniture S.p.A."));
+    EXPECT_FALSE(dati.contains("Bianchi Forniture S.r.l."));
+    EXPECT_TRUE(dati.contains("Verdi Costruzioni S.p.A.")) << "the other customers are kept";
 }
 
 }  // namespace

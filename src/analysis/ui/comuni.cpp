@@ -8,6 +8,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/griglia_modificabile.h"
+#include "base/ui/scelta_utente.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "report/configurazioni.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -249,6 +251,43 @@ void sommaRiga(QLineEdit* somma, QTableWidget* tabella, int colEntrate, int colU
                           base::TestoInNumeroMsg(g.cell(colEntrate, r), tipo) -
                           base::TestoInNumeroMsg(g.cell(colUscite, r), tipo);
     somma->setText(base::FormattaNumero(tipo, true, totale));
+}
+
+namespace {
+
+/// Whether the grid's last press came from the mouse, whose click then acts for the row it
+/// made current.
+class UltimaPressione : public QObject {
+public:
+    explicit UltimaPressione(QTableWidget* tabella) : QObject(tabella)
+    {
+        tabella->installEventFilter(this);
+        tabella->viewport()->installEventFilter(this);
+    }
+
+    bool mouse = false;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonPress)
+            mouse = true;
+        else if (evento->type() == QEvent::KeyPress)
+            mouse = false;
+        return QObject::eventFilter(oggetto, evento);
+    }
+};
+
+}  // namespace
+
+void clicERigheUtente(QTableWidget* tabella, std::function<void()> azione)
+{
+    auto* pressione = new UltimaPressione(tabella);
+    QObject::connect(tabella, &QTableWidget::cellClicked, pressione, [azione] { azione(); });
+    base::ui::SeguiSceltaUtente(tabella, [pressione, azione](const QModelIndex&) {
+        if (!pressione->mouse)
+            azione();
+    });
 }
 
 }  // namespace analysis::ui

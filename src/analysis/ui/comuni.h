@@ -87,5 +87,8 @@ void apriSulContoAttivo(const std::function<void(QWidget* padre)>& esegui);
 
 /// Adds the entry and takes away the expense of the grid's current row in the "Somma riga" box.
 void sommaRiga(QLineEdit* somma, QTableWidget* tabella, int colEntrate, int colUscite);
+/// Runs azione once for every click on a cell of the grid and for every row the user reaches
+/// with the keys; a click that also makes another row current counts once.
+void clicERigheUtente(QTableWidget* tabella, std::function<void()> azione);
 
 }  // namespace analysis::ui

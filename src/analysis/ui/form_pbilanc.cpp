@@ -5,7 +5,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
-#include "base/ui/scelta_utente.h"
+#include "base/ui/cursore_attesa.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/form_psccmov.h"
@@ -68,9 +68,8 @@ TFormpBilanc::TFormpBilanc(QWidget* parent) : QDialog(parent)
         s.destro = riga > 0 && col >= 2;
         return s;
     });
-    connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpBilanc::JvSgClick);
     // A row reached with the keys is the user's choice as a clicked one is.
-    base::ui::SeguiSceltaUtente(m_griglia, [this](const QModelIndex&) { JvSgClick(); });
+    clicERigheUtente(m_griglia, [this] { JvSgClick(); });
 
     // Bottom panel.
     QHBoxLayout* basso1 = creaRigaGruppi();
@@ -245,9 +244,8 @@ void TFormpBilanc::ElaboraBilancio(bool apertura)
     // The accounts are found and their access checked here; the balance works on them.
     const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
     if (!conti.empty()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const base::ui::CursoreAttesa attesa;
         ScriviBilancio(g, bilancioDeiConti(conti, p));
-        QApplication::restoreOverrideCursor();
     }
     shell::ui::SegnaCellaTrovataJv(m_griglia, false, true);
     m_griglia->viewport()->update();

@@ -11,7 +11,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
-#include "base/ui/scelta_utente.h"
+#include "base/ui/cursore_attesa.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/scheda.h"
@@ -110,9 +110,8 @@ TFormpRicerc::TFormpRicerc(QWidget* parent) : QDialog(parent)
         s.destro = riga > 0 && col >= ColEntrate && col <= ColSaldo;
         return s;
     });
-    connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpRicerc::JvSgClick);
     // A row reached with the keys is the user's choice as a clicked one is.
-    base::ui::SeguiSceltaUtente(m_griglia, [this](const QModelIndex&) { JvSgClick(); });
+    clicERigheUtente(m_griglia, [this] { JvSgClick(); });
     m_griglia->viewport()->installEventFilter(this);
 
     QHBoxLayout* analisi = creaStrumentiRisultato();
@@ -392,12 +391,11 @@ void TFormpRicerc::EseguiRicerca()
     // The accounts are found and their access checked here; the search works on them.
     const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
     if (!conti.empty()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const base::ui::CursoreAttesa attesa;
         GrigliaRicerca g(m_griglia);
         ScritturaRicerca scrittura(g, conti);
         ricercaNeiConti(conti, p, filtro, p.threads, scrittura);
         mostra(scrittura.fine(p.commentiX, m_conteggio));
-        QApplication::restoreOverrideCursor();
     }
     const bool piu = m_conteggio > 1;
     m_boxSomma->setVisible(piu);
@@ -478,9 +476,8 @@ void TFormpRicerc::Button_SchClick()
 void TFormpRicerc::copia(bool accoda, bool soloRiga)
 {
     const report::ui::GrigliaWidget g(m_griglia);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const base::ui::CursoreAttesa attesa;
     (void)CopiaRigheInAppunti(g, m_conteggio, accoda, soloRiga, g.row());
-    QApplication::restoreOverrideCursor();
 }
 
 void TFormpRicerc::BitBtn2Click()

@@ -6,6 +6,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/combo_conti.h"
@@ -148,11 +149,12 @@ void TFormpSalMen::CalcolaSaldiMensili()
     // An account the list no longer holds leaves the last one computed.
     if (cashbook::Conto c = cashbook::contoDaDescrizione(m_conto->currentText()); c.valido())
         m_calcolato = std::move(c);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SaldiAnno s = analysis::CalcolaSaldiMensili(m_calcolato, m_anno->value());
-    report::ui::GrigliaWidget g(m_griglia);
-    RiempiSaldiMensili(g, s, trimestrale());
-    QApplication::restoreOverrideCursor();
+    {
+        const base::ui::CursoreAttesa attesa;
+        const SaldiAnno s = analysis::CalcolaSaldiMensili(m_calcolato, m_anno->value());
+        report::ui::GrigliaWidget g(m_griglia);
+        RiempiSaldiMensili(g, s, trimestrale());
+    }
     AggiornaPulsanteScheda();
 }
 

@@ -8,6 +8,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/griglia_modificabile.h"
 #include "cashbook/conto_attivo.h"
@@ -181,12 +182,13 @@ void TFormpSalTot::IntestaSaldiTotali()
 
 void TFormpSalTot::CalcolaSaldiTotali()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    report::ui::GrigliaWidget g(m_griglia);
-    analysis::CalcolaSaldiTotali(g, m_conteggio, m_mese->checkedId() + 1, m_anno->value(),
-                                 !m_soloAnno->isHidden() && m_soloAnno->isChecked(),
-                                 threadLettura());
-    QApplication::restoreOverrideCursor();
+    {
+        const base::ui::CursoreAttesa attesa;
+        report::ui::GrigliaWidget g(m_griglia);
+        analysis::CalcolaSaldiTotali(g, m_conteggio, m_mese->checkedId() + 1, m_anno->value(),
+                                     !m_soloAnno->isHidden() && m_soloAnno->isChecked(),
+                                     threadLettura());
+    }
     TotaliGruppiConti();
 }
 

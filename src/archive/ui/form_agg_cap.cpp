@@ -9,6 +9,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/griglia_modificabile.h"
+#include "base/ui/scelta_utente.h"
 #include "platform/cp1252.h"
 #include "platform/state_reset.h"
 #include "report/griglia.h"
@@ -139,10 +140,14 @@ TFormAggCap::TFormAggCap(int famiglia, std::int64_t ultimoSondato, QWidget* pare
     connect(m_Button_Ok, &QPushButton::clicked, this, &TFormAggCap::conferma);
     connect(m_Button_Chiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_StringGrid1, &QTableWidget::cellDoubleClicked, this, &TFormAggCap::conferma);
-    connect(m_StringGrid1, &QTableWidget::cellClicked, this, [this] {
+    // The found town is forgotten once the user moves, with the mouse or the keys alike.
+    const auto dimenticaTrovata = [this] {
         (void)shell::ui::SegnaCellaTrovata(m_StringGrid1, false, false);
         m_StringGrid1->viewport()->update();
-    });
+    };
+    connect(m_StringGrid1, &QTableWidget::cellClicked, this, dimenticaTrovata);
+    base::ui::SeguiSceltaUtente(m_StringGrid1,
+                                [dimenticaTrovata](const QModelIndex&) { dimenticaTrovata(); });
     connect(m_CheckBox1, &QCheckBox::toggled, this, &TFormAggCap::impostaModifica);
     connect(m_Button_SavAll, &QPushButton::clicked, this, &TFormAggCap::Button_SavAllClick);
     connect(m_Button_CancRiga, &QPushButton::clicked, this, &TFormAggCap::Button_CancRigaClick);
