@@ -9,6 +9,7 @@
 #include "analysis/ui/form_psaltot.h"
 #include "app/programma_avviato.h"
 #include "archive/archivio.h"
+#include "base/impostazioni.h"
 #include "cashbook/ui/form_categ.h"
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_pconti.h"
@@ -33,9 +34,15 @@
 #include "shell/ui/form_dati_password.h"
 #include "shell/ui/form_dati_sistema.h"
 #include "shell/ui/form_leggi_pdp.h"
+#include "shell/ui/form_log_doc.h"
+#include "shell/ui/form_vis_log.h"
 #include "shell/ui/form_salva_dati.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -156,6 +163,53 @@ TEST_F(ArgomentiAiuto, Issue88_F1OpensTheTopicOfEveryWindowInTheTable)
         w->hide();
         if (prestata)
             (void)w.release();
+    }
+}
+
+// The log viewer's and the record viewer's grids take the program's grid look: the row
+// height and the bold headings of the settings.
+TEST_F(ArgomentiAiuto, Issue88_TheLogAndRecordViewersGridsTakeTheGridLook)
+{
+    avvia();
+    base::impostazioni().AltezzaRigheTab = 22;
+    base::impostazioni().IntestNerettoOk = true;
+    struct Visto {
+        int altezza = 0;
+        bool neretto = false;
+    };
+    std::vector<std::pair<QString, Visto>> visti;
+    QTimer passi;
+    passi.setInterval(10);
+    QObject::connect(&passi, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || (!visti.empty() && visti.back().first == w->objectName()))
+            return;
+        auto* griglia = w->findChild<QTableWidget*>(u"StringGrid1_Vis"_s);
+        if (!griglia)
+            return;
+        visti.push_back({w->objectName(),
+                         {griglia->verticalHeader()->defaultSectionSize(),
+                          griglia->horizontalHeader()->styleSheet().contains(u"bold"_s)}});
+        // The log viewer opens the record viewer; both close in turn.
+        auto* documenti = w->findChild<QPushButton*>(u"JvXPButton2"_s);
+        if (documenti && visti.size() == 1) {
+            QTimer::singleShot(0, documenti, &QPushButton::click);
+            return;
+        }
+        w->close();
+        if (QWidget* sotto = QApplication::activeModalWidget(); sotto && sotto != w)
+            QTimer::singleShot(0, sotto, &QWidget::close);
+    });
+    passi.start();
+    shell::ui::VisualizzaLog(u"File Accessi"_s, percorsoLogAccessi(), QString(), QString(), true);
+    passi.stop();
+    ASSERT_EQ(visti.size(), 2u);
+    EXPECT_EQ(visti[0].first, u"FormVisLog"_s);
+    EXPECT_EQ(visti[1].first, u"FormLogDoc"_s);
+    for (const auto& [nome, v] : visti) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_EQ(v.altezza, 22);
+        EXPECT_TRUE(v.neretto);
     }
 }
 
