@@ -35,15 +35,15 @@
 #include "shell/ui/form_dati_sistema.h"
 #include "shell/ui/form_leggi_pdp.h"
 #include "shell/ui/form_log_doc.h"
-#include "shell/ui/form_vis_log.h"
 #include "shell/ui/form_salva_dati.h"
+#include "shell/ui/form_vis_log.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
