@@ -214,3 +214,35 @@ TEST_F(FormArroSc, HelpButtonOpensItsTopic)
 }
 
 }  // namespace
+
+// The dialog opens with the focus on the choice of the page the code belongs to: the arrow
+// moves it, Enter confirms the new code, Esc gives the current code back.
+TEST_F(FormArroSc, Issue88_ArrowsMoveTheChoiceOfTheShownPageEnterConfirmsEscCancels)
+{
+    struct Caso {
+        int codice;
+        const char* gruppo;
+        int indice;  // the focused item
+        Qt::Key tasto;
+        int atteso;
+    };
+    const std::vector<Caso> casi{
+        {1, "RadioGroup1_CifreInt", 1, Qt::Key_Return, 2},
+        {1, "RadioGroup1_CifreInt", 1, Qt::Key_Escape, 1},
+        {10, "RadioGroup2_CifreDec", 1, Qt::Key_Return, 13},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.codice);
+        quandoApertoArroSc([&c](TFormArroSc* d) {
+            QApplication::setActiveWindow(d);
+            auto* gruppo = d->findChild<GruppoRadio*>(QString::fromLatin1(c.gruppo));
+            ASSERT_NE(gruppo, nullptr);
+            QWidget* scelta = d->focusWidget();
+            EXPECT_EQ(scelta, gruppo->pulsante(c.indice));
+            QTest::keyClick(scelta ? scelta : d, Qt::Key_Down);
+            EXPECT_EQ(gruppo->indice(), c.indice + 1);
+            QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, c.tasto);
+        });
+        EXPECT_EQ(ScegliArrotondamento(u"Importi"_s, c.codice), c.atteso);
+    }
+}

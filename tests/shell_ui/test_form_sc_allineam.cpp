@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -103,3 +104,24 @@ TEST_F(FormScAllineam, CancelLeavesTheValue)
 }
 
 }  // namespace
+
+// The alignment list opens with the focus on its choice: the arrow moves it, Enter confirms,
+// Esc leaves the value as it was.
+TEST_F(FormScAllineam, ArrowsMoveTheAlignmentEnterConfirmsAndEscCancels)
+{
+    for (const bool conferma : {true, false}) {
+        SCOPED_TRACE(conferma);
+        quandoApertoScAllineam([conferma](TFormScAllineam* d) {
+            QApplication::setActiveWindow(d);
+            auto* allineamento = control<GruppoRadio>(d, "RadioGroup2");
+            QWidget* scelta = d->focusWidget();
+            EXPECT_EQ(scelta, allineamento->pulsante(1));
+            QTest::keyClick(scelta ? scelta : d, Qt::Key_Down);
+            EXPECT_EQ(voceSceltaAllineam(allineamento), u"centrato"_s);
+            QTest::keyClick(d->focusWidget(), conferma ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        int valore = 1;
+        EXPECT_EQ(ScegliAllineamento(valore, false, true), conferma);
+        EXPECT_EQ(valore, conferma ? 2 : 1);
+    }
+}

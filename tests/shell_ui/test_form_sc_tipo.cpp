@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -102,3 +103,36 @@ TEST_F(FormScTipo, DateFormatsShowTheNoteAndTransformationsAreTaller)
 }
 
 }  // namespace
+
+// The keyboard as a user works the list: the arrow moves the choice, Enter confirms it, Esc
+// leaves the value as it was; the date formats stand in two columns.
+TEST_F(FormScTipo, ArrowsMoveTheChoiceEnterConfirmsAndEscCancels)
+{
+    struct Caso {
+        Qt::Key tasto;
+        bool confermato;
+        int atteso;
+    };
+    for (const Caso& c : {Caso{Qt::Key_Return, true, 5}, Caso{Qt::Key_Escape, false, 3}}) {
+        SCOPED_TRACE(c.confermato);
+        quandoApertoScTipo([&c](TFormScTipo* d) {
+            QApplication::setActiveWindow(d);
+            QWidget* scelta = d->focusWidget();
+            EXPECT_EQ(scelta, control<GruppoRadio>(d, "RadioGroup1")->pulsante(2));
+            if (!scelta)
+                scelta = d;
+            QTest::keyClick(scelta, Qt::Key_Down);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Down);
+            EXPECT_EQ(voceSceltaTipo(control<GruppoRadio>(d, "RadioGroup1")), u"4  cifre"_s);
+            QTest::keyClick(d->focusWidget(), c.tasto);
+        });
+        int valore = 3;
+        EXPECT_EQ(ScegliDecimali(valore), c.confermato);
+        EXPECT_EQ(valore, c.atteso);
+    }
+    TFormScTipo dialogo;
+    dialogo.prepara(4, 1);
+    EXPECT_EQ(control<GruppoRadio>(dialogo, "RadioGroup1")->colonne(), 2);
+    dialogo.prepara(6, 1);
+    EXPECT_EQ(control<GruppoRadio>(dialogo, "RadioGroup1")->colonne(), 1);
+}

@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -266,6 +267,9 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
         shell::apriAiuto(statoTabella().TabellaIvaOk ? u"anagrafica\\campo_iva.html"_s
                                                      : u"anagrafica\\visualizza_tabella.html"_s);
     });
+    // F1 opens the same topic; the button's state says whether a help viewer is there.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, m_bitBtn5Help,
+            &QPushButton::click);
     connect(m_bitBtn6, &QPushButton::clicked, this, &TFormTabell::ImportaTabella);
     connect(m_button1Mod, &QPushButton::clicked, this, &TFormTabell::Button1_ModClick);
     connect(m_buttonOrdina, &QPushButton::clicked, this, &TFormTabell::OrdinaTabella);

@@ -251,6 +251,7 @@ void TFormArroSc::mostraPagina(bool decimali)
     m_speedButtonDecimali->setChecked(decimali);
     m_speedButtonInteri->setChecked(!decimali);
     m_pagine->setCurrentIndex(decimali ? 1 : 0);
+    (decimali ? m_radioGroup2CifreDec : m_radioGroup1CifreInt)->prendiFuoco();
     EsempioArrotondamento();
 }
 

@@ -6,6 +6,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "platform/state_reset.h"
+#include "shell/ui/aspetto_griglie.h"
 #include "shell/ui/colonne_griglia.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_vis_log.h"
@@ -105,6 +106,7 @@ TFormLogDoc::TFormLogDoc(QWidget* parent) : QDialog(parent)
     m_stringGrid1Vis->horizontalHeader()->setDefaultSectionSize(90);
     m_stringGrid1Vis->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_stringGrid1Vis->horizontalHeader()->setStretchLastSection(true);
+    ImpostaGrigliaSg(m_stringGrid1Vis);
     const RigaLogDoc intestazioni = IntestazioniLogDoc(m_tipoCaricato);
     m_stringGrid1Vis->setHorizontalHeaderLabels({intestazioni.begin(), intestazioni.end()});
 

@@ -65,6 +65,7 @@ void TFormScAllineam::prepara(int valore, bool conSpaziatura, bool conNomeCampo)
     m_radioGroup2->setVoci(vociAllineamento(conSpaziatura));
     m_radioGroup2->setIndice(s.allineamento);
     m_radioGroup1->setIndice(s.spaziatura);
+    m_radioGroup2->prendiFuoco();
     setWindowTitle(base::AggiungiPrefissoTitolo(base::TraduciFrase(u"Scelta Allineamento"_s)));
 }
 

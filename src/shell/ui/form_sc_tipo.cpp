@@ -71,6 +71,7 @@ void TFormScTipo::prepara(int tipo, int valore)
            static_cast<int>(std::nearbyint(altezzaDialogo * elenco.fattoreAltezza)));
     m_scarto = elenco.scarto;
     m_radioGroup1->setIndice(IndiceOpzione(elenco, valore));
+    m_radioGroup1->prendiFuoco();
     setWindowTitle(base::AggiungiPrefissoTitolo(elenco.titolo));
 }
 

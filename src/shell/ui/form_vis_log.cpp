@@ -8,6 +8,7 @@
 #include "base/ui/griglia_modificabile.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
+#include "shell/ui/aspetto_griglie.h"
 #include "shell/ui/colonne_griglia.h"
 #include "shell/ui/contratto_finestra.h"
 
@@ -124,6 +125,7 @@ TFormVisLog::TFormVisLog(QWidget* parent) : QDialog(parent)
     m_stringGrid1Vis->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_stringGrid1Vis->horizontalHeader()->setStretchLastSection(false);
     m_stringGrid1Vis->setWordWrap(false);
+    ImpostaGrigliaSg(m_stringGrid1Vis);
 
     auto* pannello = new PannelloPulsanti(this);
     m_bitBtn3 = pulsante(pannello, u"BitBtn3"_s, u"Stampa"_s);

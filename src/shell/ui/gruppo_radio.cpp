@@ -81,6 +81,12 @@ QRadioButton* GruppoRadio::pulsante(int i) const
     return i >= 0 && i < int(m_pulsanti.size()) ? m_pulsanti.at(i) : nullptr;
 }
 
+void GruppoRadio::prendiFuoco()
+{
+    if (QRadioButton* p = pulsante(std::max(0, m_indice)))
+        p->setFocus();
+}
+
 void GruppoRadio::disponi()
 {
     // Column-major, as the radio groups fill their columns.

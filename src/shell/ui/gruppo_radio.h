@@ -28,7 +28,10 @@ public:
     int indice() const { return m_indice; }
     void setIndice(int indice);
     void setColonne(int colonne);
+    int colonne() const { return m_colonne; }
     QRadioButton* pulsante(int i) const;
+    /// Gives the focus to the chosen item (the first when none), so the arrows move the choice.
+    void prendiFuoco();
 
 signals:
     /// On every change of the selection, by the user or by setIndice.
