@@ -6,8 +6,11 @@
 #include "archive/ui/form_ricer.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
+#include "base/testo.h"
+#include "base/ui/colori.h"
 #include "docstore/codici_scadenze.h"
 #include "docstore/griglia_scadenze.h"
 #include "docstore/installa.h"
@@ -697,4 +700,46 @@ TEST_F(FinestraScadenze, Issue87_EscInACellEditorCancelsTheEditOnly)
     EXPECT_FALSE(f.modificato());
     QTest::keyClick(g, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible()) << "with no editor open Esc closes it";
+}
+
+// Rows alternate white and the theme's customer colour; the amount column is that colour
+// three steps darker, as the program's other grids draw it.
+TEST_F(FinestraScadenze, Issue91_RowsTakeTheThemesAlternateColourAndTheAmountsADarkerShade)
+{
+    base::impostazioni().ColoreClienti = 0xC0E0F0;
+    scriviRegistro({voce(16, 3, 2024, u"Prima"_s, 10), voce(17, 3, 2024, u"Seconda"_s, 20)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    const QColor bianco(Qt::white);
+    const QColor alterno = base::ui::coloreQt(0xC0E0F0);
+    const auto scuro = [](const QColor& c) {
+        return base::ui::coloreQt(base::LuminositaColore(base::ui::coloreWindows(c), -3));
+    };
+    EXPECT_EQ(g->item(0, ColDescrizioneSc)->background().color(), bianco);
+    EXPECT_EQ(g->item(1, ColDescrizioneSc)->background().color(), alterno);
+    EXPECT_EQ(g->item(0, ColImportoSc)->background().color(), scuro(bianco));
+    EXPECT_EQ(g->item(1, ColImportoSc)->background().color(), scuro(alterno));
+}
+
+// Closing the type table without a choice leaves the cell and the register untouched: no
+// save question on leaving.
+TEST_F(FinestraScadenze, Issue91_TheTypeTableClosedWithoutAChoiceChangesNothing)
+{
+    RecGSCA v = voce(16, 3, 2024, u"Affitto"_s, 10);
+    v.TIPOSC = u"E.1"_s;
+    scriviRegistro({v});
+    report::ui::CreaFormTabell();
+    docstore::ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    g->setCurrentCell(0, ColTipoSc);
+    bool aperta = false;
+    quandoApertoScaden<report::ui::TFormTabell>([&](report::ui::TFormTabell& t) {
+        aperta = true;
+        t.reject();
+    });
+    control<QPushButton>(f, "Button_Tipo")->click();
+    report::ui::LiberaFormTabell();
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(cella(g, 0, ColTipoSc), u"E.1"_s);
+    EXPECT_FALSE(f.modificato());
 }

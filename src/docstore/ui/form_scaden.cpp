@@ -8,6 +8,8 @@
 #include "base/multiutente.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
+#include "base/testo.h"
+#include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "docstore/scadenzari.h"
@@ -44,7 +46,6 @@ namespace {
 
 const QColor coloreScaduta(255, 214, 214);
 const QColor coloreOggi(255, 246, 196);
-const QColor coloreAlterno(238, 243, 250);
 
 /// The saved column widths of the grid.
 constexpr char16_t NomeLayoutColonne[] = u"FormScaden";
@@ -244,10 +245,15 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
         const int r = m_jvSg->currentRow();
         if (r < 0)
             return;
+        const QString attuale = cella(m_jvSg, ColTipoSc, r);
         const QString scelto =
             report::ScegliValoreTabella(u"Tipo Scadenza"_s, u"Tipo Scadenza"_s, u"TipoScad"_s,
-                                        cella(m_jvSg, ColTipoSc, r), false, true, true, 0);
-        setCella(m_jvSg, ColTipoSc, r, scelto.toUpper());
+                                        attuale, false, true, true, 0)
+                .toUpper();
+        // A closed table gives the cell back: nothing to save then.
+        if (scelto == attuale)
+            return;
+        setCella(m_jvSg, ColTipoSc, r, scelto);
         segnaModificato();
     });
     connect(m_clienti, &QPushButton::clicked, this, [this] { NomeDaArchivioClick(true); });
@@ -353,7 +359,8 @@ void TFormScaden::coloraRiga(QTableWidget* t, int r)
 {
     const QScopedValueRollback<bool> aggiornando(m_aggiornando, true);
     const QString giorno = cella(t, ColGiornoSc, r);
-    QColor sfondo = r % 2 ? coloreAlterno : QColor(Qt::white);
+    QColor sfondo =
+        r % 2 ? base::ui::coloreQt(base::impostazioni().ColoreClienti) : QColor(Qt::white);
     if (giorno.contains(u'<'))
         sfondo = coloreScaduta;
     else if (giorno.contains(u'='))
@@ -364,7 +371,9 @@ void TFormScaden::coloraRiga(QTableWidget* t, int r)
             i = new QTableWidgetItem;
             t->setItem(r, c, i);
         }
-        i->setBackground(c == ColImportoSc ? sfondo.darker(106) : sfondo);
+        i->setBackground(c == ColImportoSc ? base::ui::coloreQt(base::LuminositaColore(
+                                                 base::ui::coloreWindows(sfondo), -3))
+                                           : sfondo);
         if (c == ColDataSc)
             i->setForeground(QColor(0, 0, 128));
         else if (c == ColImportoSc)
