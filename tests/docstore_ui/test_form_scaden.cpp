@@ -24,19 +24,23 @@
 #include "report/ui/form_tabell.h"
 #include "report/ui/installa.h"
 #include "shell/colonne.h"
+#include "shell/indice_help.h"
 #include "shell/ui/colonne_griglia.h"
+#include "shell/ui/contratto_finestra.h"
 #include "shell/ui/gruppo_radio.h"
 #include "shell/ui/installa.h"
 #include "support/caselle_reali.h"
 #include "support/child_process.h"
 #include "support/control.h"
 #include "support/file_bytes.h"
+#include "support/test_env.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -742,4 +746,35 @@ TEST_F(FinestraScadenze, Issue91_TheTypeTableClosedWithoutAChoiceChangesNothing)
     EXPECT_TRUE(aperta);
     EXPECT_EQ(cella(g, 0, ColTipoSc), u"E.1"_s);
     EXPECT_FALSE(f.modificato());
+}
+
+// Both windows' F1 pages are shipped with the manual and listed in its index, under entry
+// numbers no other entry carries (a shared number sends one of the two entries to the
+// other's page).
+TEST_F(FinestraScadenze, Issue91_TheRegisterAndTheCodeBuilderHaveTheirPagesInTheManualsIndex)
+{
+    shell::IndiceHelp indice;
+    ASSERT_TRUE(
+        shell::CaricaIndiceHelp(testsupport::sourceRoot() + u"/help/IndiceHelp.txt"_s, indice).ok);
+    QList<int> numeri;
+    for (const shell::VoceIndiceHelp& v : indice.voci) {
+        EXPECT_FALSE(numeri.contains(v.numero)) << "entry number " << v.numero << " twice";
+        numeri << v.numero;
+    }
+    docstore::ui::TFormScaden scadenze(true, false, QString());
+    docstore::ui::TFormCreaSc codici(true);
+    for (QWidget* f : std::initializer_list<QWidget*>{&scadenze, &codici}) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        const auto* contratto = f->findChild<shell::ui::ContrattoFinestra*>();
+        ASSERT_NE(contratto, nullptr);
+        QString pagina = contratto->argomentoAiuto();
+        pagina.replace(u'\\', u'/');
+        EXPECT_TRUE(QFileInfo(testsupport::sourceRoot() + u"/help/"_s + pagina).isFile())
+            << pagina.toStdString();
+        const bool elencata =
+            std::any_of(indice.voci.begin(), indice.voci.end(), [&](const auto& voce) {
+                return shell::TestoLink(indice, voce.numero).replace(u'\\', u'/') == pagina;
+            });
+        EXPECT_TRUE(elencata) << pagina.toStdString();
+    }
 }
