@@ -778,3 +778,33 @@ TEST_F(FinestraScadenze, Issue91_TheRegisterAndTheCodeBuilderHaveTheirPagesInThe
         EXPECT_TRUE(elencata) << pagina.toStdString();
     }
 }
+
+// With every command on show (editing, browsing, the conversion on) the window still fits
+// the smallest screen the program is used on.
+TEST_F(FinestraScadenze, Issue91_TheEditorFitsA1366PixelWideScreenWithEveryCommandShown)
+{
+    base::impostazioni().ComandiConversioneOk = true;
+    scriviRegistro({voce(16, 3, 2024, u"Affitto"_s, 10)});
+    docstore::ui::TFormScaden f(true, true, QString());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_TRUE(control<QPushButton>(f, "Button1")->isVisible());
+    EXPECT_TRUE(control<QPushButton>(f, "Button_Fornitori")->isVisible());
+    EXPECT_LE(f.minimumSizeHint().width(), 1366 - 20);
+    f.hide();
+}
+
+// A due-today row stands apart from the rows around it with the theme's default colours.
+TEST_F(FinestraScadenze, Issue91_ADueTodayRowStandsApartFromTheDefaultAlternateRows)
+{
+    scriviRegistro({voce(16, 3, 2024, u"Domani"_s, 10), voce(15, 3, 2024, u"Oggi"_s, 20)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    ASSERT_EQ(cella(g, 0, ColDescrizioneSc), u"Oggi"_s);
+    const QColor oggi = g->item(0, ColDescrizioneSc)->background().color();
+    const QColor alterno = base::ui::coloreQt(base::impostazioni().ColoreClienti);
+    const int distanza = std::abs(oggi.red() - alterno.red()) +
+                         std::abs(oggi.green() - alterno.green()) +
+                         std::abs(oggi.blue() - alterno.blue());
+    EXPECT_GE(distanza, 60) << oggi.name().toStdString() << " " << alterno.name().toStdString();
+}

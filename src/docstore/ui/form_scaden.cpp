@@ -45,7 +45,8 @@ namespace docstore::ui {
 namespace {
 
 const QColor coloreScaduta(255, 214, 214);
-const QColor coloreOggi(255, 246, 196);
+// Amber: apart from the light yellow of the default alternate rows.
+const QColor coloreOggi(255, 222, 150);
 
 /// The saved column widths of the grid.
 constexpr char16_t NomeLayoutColonne[] = u"FormScaden";
@@ -167,14 +168,20 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     m_comboCerca->setToolTip(u"Cerca"_s);
     m_cercaAvanti = base::ui::makeButton(this, u"Button_CercaAvanti"_s, u"Continua"_s);
     m_cercaAvanti->setToolTip(u"Continua la ricerca"_s);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             m_buttonPag, m_cancella, m_anno, m_annuale, m_tipo, m_clienti, m_fornitori, m_incolla,
-             m_copia, m_button1, m_ordina, m_larghezze, m_ottimizza})
+    // Two rows, so that the window fits the smallest screen: the editing commands, then the
+    // view's (copy, sort, widths, search).
+    for (QWidget* w : std::initializer_list<QWidget*>{m_buttonPag, m_cancella, m_anno, m_annuale,
+                                                      m_tipo, m_clienti, m_fornitori, m_incolla})
         strumenti->addWidget(w);
     strumenti->addStretch(1);
-    strumenti->addWidget(new QLabel(u"Cerca"_s, this));
-    strumenti->addWidget(m_comboCerca);
-    strumenti->addWidget(m_cercaAvanti);
+    auto* vista = new QHBoxLayout;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_copia, m_button1, m_ordina, m_larghezze, m_ottimizza})
+        vista->addWidget(w);
+    vista->addStretch(1);
+    vista->addWidget(new QLabel(u"Cerca"_s, this));
+    vista->addWidget(m_comboCerca);
+    vista->addWidget(m_cercaAvanti);
 
     m_jvSg = nuovaGriglia(this, u"JvSg"_s);
     m_jvSg2 = nuovaGriglia(this, u"JvSg2"_s);
@@ -201,6 +208,7 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_panel2);
     layout->addLayout(strumenti);
+    layout->addLayout(vista);
     layout->addWidget(m_jvSg, 1);
     layout->addWidget(m_jvSg2);
     layout->addWidget(m_labelTotali);
