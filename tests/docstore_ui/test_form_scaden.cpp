@@ -37,6 +37,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -807,4 +808,28 @@ TEST_F(FinestraScadenze, Issue91_ADueTodayRowStandsApartFromTheDefaultAlternateR
                          std::abs(oggi.green() - alterno.green()) +
                          std::abs(oggi.blue() - alterno.blue());
     EXPECT_GE(distanza, 60) << oggi.name().toStdString() << " " << alterno.name().toStdString();
+}
+
+// The search box takes what is typed in upper case and finds it from the top; "Continua"
+// goes on from the row after the current one and keeps the text in a sorted history.
+TEST_F(FinestraScadenze, Issue91_TheSearchFindsFromTheTopGoesOnAndKeepsASortedHistory)
+{
+    scriviRegistro({voce(10, 3, 2024, u"Zeta affitto"_s, 10), voce(11, 3, 2024, u"Luce"_s, 20),
+                    voce(12, 3, 2024, u"Affitto aprile"_s, 30)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    auto* casella = control<QComboBox>(f, "ComboBoxCerca");
+    auto* continua = control<QPushButton>(f, "Button_CercaAvanti");
+    casella->setEditText(u"luce"_s);
+    EXPECT_EQ(casella->currentText(), u"LUCE"_s);
+    EXPECT_EQ(g->currentRow(), 1);
+    continua->click();
+    casella->setEditText(u"affitto"_s);
+    EXPECT_EQ(g->currentRow(), 0);
+    continua->click();
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(casella->currentText(), u"AFFITTO"_s);
+    ASSERT_EQ(casella->count(), 2);
+    EXPECT_EQ(casella->itemText(0), u"AFFITTO"_s);
+    EXPECT_EQ(casella->itemText(1), u"LUCE"_s);
 }

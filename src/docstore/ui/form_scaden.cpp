@@ -291,9 +291,10 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
                                    colonna, 0, 1, ultima, 2, 2, 2, false);
         aggiornaTotali();
     });
-    const auto cerca = [this](int rigaInizio) {
+    const auto cerca = [this](int rigaInizio, int colonnaInizio) {
         int trovata = 0;
-        (void)report::ui::CercaInJvSg(1, 0, rigaInizio, m_comboCerca, m_jvSg, trovata, 0);
+        (void)report::ui::CercaInJvSg(1, 0, rigaInizio, m_comboCerca, m_jvSg, trovata,
+                                      colonnaInizio);
     };
     connect(m_comboCerca, &QComboBox::editTextChanged, this, [this, cerca](const QString& t) {
         const QString maiuscolo = t.toUpper();
@@ -301,11 +302,20 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
             m_comboCerca->setEditText(maiuscolo);
             return;
         }
-        cerca(1);
+        cerca(1, 0);
     });
     connect(m_cercaAvanti, &QPushButton::clicked, this, [this, cerca] {
-        report::ui::AggiungiVoceCombo(m_comboCerca);
-        cerca(m_jvSg->currentRow() + 2);
+        {
+            // The history in alphabetical order; the typed text stays, without a new search.
+            const QSignalBlocker fermo(m_comboCerca);
+            const QString testo = m_comboCerca->currentText();
+            report::ui::AggiungiVoceCombo(m_comboCerca);
+            m_comboCerca->model()->sort(0);
+            m_comboCerca->setEditText(testo);
+        }
+        // On from the row after the match, in the match's column: from the first column the
+        // scan would restart every later column at the top and find the same row again.
+        cerca(m_jvSg->currentRow() + 2, std::max(m_jvSg->currentColumn(), 0));
     });
     const auto& calcolatrice = shell::serviziPrincipale().ApriCalcolatrice;
     m_calcolatrice->setEnabled(bool(calcolatrice));
