@@ -7,6 +7,7 @@
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
 #include "base/testo.h"
@@ -37,6 +38,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -832,4 +834,55 @@ TEST_F(FinestraScadenze, Issue91_TheSearchFindsFromTheTopGoesOnAndKeepsASortedHi
     ASSERT_EQ(casella->count(), 2);
     EXPECT_EQ(casella->itemText(0), u"AFFITTO"_s);
     EXPECT_EQ(casella->itemText(1), u"LUCE"_s);
+}
+
+// The row commands and their effect on the file: "Annuale", "Anno +1", the conversion into
+// lire, a paste after its question (added below the entries, which stay); the partial sums
+// shown only above the last amount; the save logged under the register's caption.
+TEST_F(FinestraScadenze, Issue91_TheRowCommandsPasteAndConversionReachTheSavedRegister)
+{
+    base::cartelle().CartellaArchivi = m_dir.path() + u"/"_s;
+    base::impostazioni().ComandiConversioneOk = true;
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 10, true), voce(1, 5, 2024, u"Tasse"_s, 20)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    f.show();
+    auto* g = control<QTableWidget>(f, "JvSg");
+    auto* parziali = control<QLabel>(f, "LabelParziali");
+    g->setCurrentCell(0, ColDescrizioneSc);
+    EXPECT_TRUE(parziali->isVisible());
+    control<QPushButton>(f, "Button_Annuale")->click();
+    EXPECT_EQ(cella(g, 0, ColTipoSc), u"ANNUALE"_s);
+    control<QPushButton>(f, "Button_Anno")->click();
+    EXPECT_EQ(cella(g, 0, ColDataSc), u"01/04/2025"_s);
+    EXPECT_EQ(cella(g, 0, ColGiornoSc), u"Mar"_s);
+    EXPECT_TRUE(cella(g, 0, ColPagatoSc).trimmed().isEmpty());
+    g->setCurrentCell(1, ColDescrizioneSc);
+    EXPECT_FALSE(parziali->isVisible());
+    control<QPushButton>(f, "Button1")->click();
+    EXPECT_EQ(cella(g, 1, ColImportoSc), u"38 725,40"_s);
+
+    QApplication::clipboard()->setText(u"01/06/2024\tIncollata\t5\r\n"_s);
+    m_rec.answers = {0};  // No: nothing pasted
+    control<QPushButton>(f, "Button_Incolla")->click();
+    EXPECT_TRUE(cella(g, 2, ColDescrizioneSc).isEmpty());
+    m_rec.answers = {1};
+    control<QPushButton>(f, "Button_Incolla")->click();
+    EXPECT_FALSE(m_rec.texts().filter(u"Incollo i dati degli appunti"_s).isEmpty());
+    EXPECT_EQ(cella(g, 2, ColDescrizioneSc), u"Incollata"_s);
+    control<QPushButton>(f, "BitBtn2")->click();
+    EXPECT_TRUE(f.salvato());
+
+    CaricaScadenze();
+    const std::vector<RecGSCA>& l = statoScadenze().ListaScadenze;
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].Annotz, u"Tasse"_s);
+    EXPECT_DOUBLE_EQ(l[0].IMPORTO, 38725.4);
+    EXPECT_EQ(l[1].Annotz, u"Incollata"_s);
+    EXPECT_EQ(l[2].SA, 2025);
+    EXPECT_EQ(l[2].TIPOSC, u"ANNUALE"_s);
+    EXPECT_EQ(l[2].Pagato, u' ');
+    base::ScriviLogModulo(6);
+    QFile log(base::PercorsoLogModulo(6));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Mod. Scadenzario Clienti"));
 }

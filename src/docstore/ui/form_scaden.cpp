@@ -272,7 +272,8 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     connect(m_incolla, &QPushButton::clicked, this, [this] {
         if (!base::DomandaTr(u"Incollo i dati degli appunti sulla tabella delle scadenze"_s))
             return;
-        report::ui::IncollaAppuntiSg(m_jvSg, false, ColDataSc, NumColonneSc - 1);
+        // Added after the last due date: the register's own entries are never emptied.
+        report::ui::IncollaAppuntiSg(m_jvSg, true, ColDataSc, NumColonneSc - 1);
         segnaModificato();
         aggiornaTotali();
     });
