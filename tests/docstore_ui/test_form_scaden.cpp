@@ -22,6 +22,7 @@
 #include "platform/state_reset.h"
 #include "report/anteprima.h"
 #include "report/tabella.h"
+#include "report/ui/form_tab_ord.h"
 #include "report/ui/form_tabell.h"
 #include "report/ui/installa.h"
 #include "shell/colonne.h"
@@ -869,6 +870,7 @@ TEST_F(FinestraScadenze, Issue91_TheRowCommandsPasteAndConversionReachTheSavedRe
     control<QPushButton>(f, "Button_Incolla")->click();
     EXPECT_FALSE(m_rec.texts().filter(u"Incollo i dati degli appunti"_s).isEmpty());
     EXPECT_EQ(cella(g, 2, ColDescrizioneSc), u"Incollata"_s);
+    EXPECT_EQ(cella(g, 2, ColGiornoSc), u"Sab"_s);
     control<QPushButton>(f, "BitBtn2")->click();
     EXPECT_TRUE(f.salvato());
 
@@ -885,4 +887,31 @@ TEST_F(FinestraScadenze, Issue91_TheRowCommandsPasteAndConversionReachTheSavedRe
     QFile log(base::PercorsoLogModulo(6));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("Mod. Scadenzario Clienti"));
+}
+
+// "Ordina" sorts the rows with descriptions by the current column, in the sort dialog titled
+// after the register; each row keeps the colour of its own date.
+TEST_F(FinestraScadenze, Issue91_SortingByTheCurrentColumnKeepsEachRowsColour)
+{
+    scriviRegistro({voce(1, 3, 2024, u"Tasse"_s, 10), voce(1, 4, 2024, u"Affitto"_s, 20),
+                    voce(1, 5, 2024, u"Bollo"_s, 30)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    const QColor scaduta = g->item(0, ColDescrizioneSc)->background().color();
+    const QColor normale = g->item(2, ColDescrizioneSc)->background().color();
+    ASSERT_NE(scaduta, normale);
+    g->setCurrentCell(0, ColDescrizioneSc);
+    QString titolo;
+    quandoApertoScaden<report::ui::TFormTabOrd>([&](report::ui::TFormTabOrd& o) {
+        titolo = o.windowTitle();
+        control<QPushButton>(o, "BitBtnOrdina")->click();
+    });
+    control<QPushButton>(f, "Button_Ordina")->click();
+    EXPECT_TRUE(titolo.contains(u"Ordina Scadenzario Clienti"_s)) << titolo.toStdString();
+    EXPECT_EQ(cella(g, 0, ColDescrizioneSc), u"Affitto"_s);
+    EXPECT_EQ(cella(g, 1, ColDescrizioneSc), u"Bollo"_s);
+    EXPECT_EQ(cella(g, 2, ColDescrizioneSc), u"Tasse"_s);
+    EXPECT_EQ(cella(g, 2, ColGiornoSc), u"Ven <"_s);
+    EXPECT_EQ(g->item(2, ColDescrizioneSc)->background().color(), scaduta);
+    EXPECT_EQ(g->item(0, ColDescrizioneSc)->background().color(), normale);
 }

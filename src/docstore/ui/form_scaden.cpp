@@ -274,6 +274,7 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
             return;
         // Added after the last due date: the register's own entries are never emptied.
         report::ui::IncollaAppuntiSg(m_jvSg, true, ColDataSc, NumColonneSc - 1);
+        ricolora(m_jvSg);
         segnaModificato();
         aggiornaTotali();
     });
@@ -290,6 +291,7 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
         const int colonna = std::max(0, m_jvSg->currentColumn());
         report::ui::OrdinaDatiJvSg(m_jvSg, u"Ordina "_s + m_titolo, IntestazioneScadenze(colonna),
                                    colonna, 0, 1, ultima, 2, 2, 2, false);
+        ricolora(m_jvSg);
         aggiornaTotali();
     });
     const auto cerca = [this](int rigaInizio, int colonnaInizio) {
@@ -399,6 +401,17 @@ void TFormScaden::coloraRiga(QTableWidget* t, int r)
             i->setForeground(QColor(128, 0, 0));
         else if (c == ColPagatoSc || c == ColDataPagSc)
             i->setForeground(QColor(Qt::red));
+    }
+}
+
+void TFormScaden::ricolora(QTableWidget* t)
+{
+    // Rows moved or added as texts: each row's weekday and colours follow its own date again.
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QString giorno = GiornoScadenza(cella(t, ColDataSc, r), m_chiaveLavoro);
+        if (giorno != cella(t, ColGiornoSc, r))
+            setCella(t, ColGiornoSc, r, giorno);
+        coloraRiga(t, r);
     }
 }
 
