@@ -28,7 +28,6 @@
 #include "shell/colonne.h"
 #include "shell/indice_help.h"
 #include "shell/ui/colonne_griglia.h"
-#include "shell/ui/contratto_finestra.h"
 #include "shell/ui/gruppo_radio.h"
 #include "shell/ui/installa.h"
 #include "support/caselle_reali.h"
@@ -44,7 +43,6 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,7 +51,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -752,34 +752,54 @@ TEST_F(FinestraScadenze, Issue91_TheTypeTableClosedWithoutAChoiceChangesNothing)
     EXPECT_FALSE(f.modificato());
 }
 
-// Both windows' F1 pages are shipped with the manual and listed in its index, under entry
-// numbers no other entry carries (a shared number sends one of the two entries to the
-// other's page).
-TEST_F(FinestraScadenze, Issue91_TheRegisterAndTheCodeBuilderHaveTheirPagesInTheManualsIndex)
+// F1 in both windows opens the manual the program ships on the window's own page, with its
+// entry selected in the index; every entry number is its own ("Ordinare i dati" once shared
+// 44 with the FILCONAD page and opened that page).
+TEST_F(FinestraScadenze, Issue91_F1OpensTheRegistersAndTheCodeBuildersPagesListedInTheManual)
 {
-    shell::IndiceHelp indice;
-    ASSERT_TRUE(
-        shell::CaricaIndiceHelp(testsupport::sourceRoot() + u"/help/IndiceHelp.txt"_s, indice).ok);
-    QList<int> numeri;
-    for (const shell::VoceIndiceHelp& v : indice.voci) {
-        EXPECT_FALSE(numeri.contains(v.numero)) << "entry number " << v.numero << " twice";
-        numeri << v.numero;
-    }
+    shell::ui::installaVisualizzatori();
+    const QString manuale = testsupport::sourceRoot() + u"/help/"_s;
+    shell::statoHelpHtml().cartellaManualeProgramma = manuale;
+    const auto paginaMostrata = [](QWidget* aiuto) {
+        return control<QTextBrowser>(aiuto, "WebBrowser1")->source().toLocalFile();
+    };
     docstore::ui::TFormScaden scadenze(true, false, QString());
     docstore::ui::TFormCreaSc codici(true);
-    for (QWidget* f : std::initializer_list<QWidget*>{&scadenze, &codici}) {
-        SCOPED_TRACE(f->objectName().toStdString());
-        const auto* contratto = f->findChild<shell::ui::ContrattoFinestra*>();
-        ASSERT_NE(contratto, nullptr);
-        QString pagina = contratto->argomentoAiuto();
-        pagina.replace(u'\\', u'/');
-        EXPECT_TRUE(QFileInfo(testsupport::sourceRoot() + u"/help/"_s + pagina).isFile())
-            << pagina.toStdString();
-        const bool elencata =
-            std::any_of(indice.voci.begin(), indice.voci.end(), [&](const auto& voce) {
-                return shell::TestoLink(indice, voce.numero).replace(u'\\', u'/') == pagina;
-            });
-        EXPECT_TRUE(elencata) << pagina.toStdString();
+    const struct {
+        QWidget* finestra;
+        QString pagina;
+        QString voce;
+    } casi[] = {{&scadenze, u"scadenze/in_scadenza.html"_s, u"Lo scadenzario"_s},
+                {&codici, u"utilita/codici_scadenze.html"_s, u"I codici delle scadenze"_s}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.pagina.toStdString());
+        c.finestra->show();
+        QApplication::setActiveWindow(c.finestra);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.finestra));
+        QString mostrata;
+        QString selezionata;
+        QString ordinare;
+        QTimer::singleShot(0, [&] {
+            QWidget* aiuto = QApplication::activeModalWidget();
+            ASSERT_NE(aiuto, nullptr);
+            mostrata = paginaMostrata(aiuto);
+            auto* albero = control<QTreeWidget>(aiuto, "TreeView1");
+            if (albero->currentItem())
+                selezionata = albero->currentItem()->text(0);
+            const auto trovate =
+                albero->findItems(u"Ordinare i dati"_s, Qt::MatchExactly | Qt::MatchRecursive);
+            if (!trovate.isEmpty()) {
+                albero->setCurrentItem(trovate.first());
+                emit albero->itemClicked(trovate.first(), 0);
+                ordinare = paginaMostrata(aiuto);
+            }
+            aiuto->close();
+        });
+        QTest::keyClick(c.finestra, Qt::Key_F1);
+        EXPECT_EQ(mostrata, manuale + c.pagina);
+        EXPECT_EQ(selezionata, c.voce);
+        EXPECT_EQ(ordinare, manuale + u"utilita/ordina_dati.html"_s);
+        c.finestra->hide();
     }
 }
 
