@@ -6,8 +6,12 @@
 #include "archive/ui/form_ricer.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
+#include "base/testo.h"
+#include "base/ui/colori.h"
 #include "docstore/codici_scadenze.h"
 #include "docstore/griglia_scadenze.h"
 #include "docstore/installa.h"
@@ -18,9 +22,11 @@
 #include "platform/state_reset.h"
 #include "report/anteprima.h"
 #include "report/tabella.h"
+#include "report/ui/form_tab_ord.h"
 #include "report/ui/form_tabell.h"
 #include "report/ui/installa.h"
 #include "shell/colonne.h"
+#include "shell/indice_help.h"
 #include "shell/ui/colonne_griglia.h"
 #include "shell/ui/gruppo_radio.h"
 #include "shell/ui/installa.h"
@@ -28,9 +34,12 @@
 #include "support/child_process.h"
 #include "support/control.h"
 #include "support/file_bytes.h"
+#include "support/test_env.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -42,7 +51,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -697,4 +708,230 @@ TEST_F(FinestraScadenze, Issue87_EscInACellEditorCancelsTheEditOnly)
     EXPECT_FALSE(f.modificato());
     QTest::keyClick(g, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible()) << "with no editor open Esc closes it";
+}
+
+// Rows alternate white and the theme's customer colour; the amount column is that colour
+// three steps darker, as the program's other grids draw it.
+TEST_F(FinestraScadenze, Issue91_RowsTakeTheThemesAlternateColourAndTheAmountsADarkerShade)
+{
+    base::impostazioni().ColoreClienti = 0xC0E0F0;
+    scriviRegistro({voce(16, 3, 2024, u"Prima"_s, 10), voce(17, 3, 2024, u"Seconda"_s, 20)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    const QColor bianco(Qt::white);
+    const QColor alterno = base::ui::coloreQt(0xC0E0F0);
+    const auto scuro = [](const QColor& c) {
+        return base::ui::coloreQt(base::LuminositaColore(base::ui::coloreWindows(c), -3));
+    };
+    EXPECT_EQ(g->item(0, ColDescrizioneSc)->background().color(), bianco);
+    EXPECT_EQ(g->item(1, ColDescrizioneSc)->background().color(), alterno);
+    EXPECT_EQ(g->item(0, ColImportoSc)->background().color(), scuro(bianco));
+    EXPECT_EQ(g->item(1, ColImportoSc)->background().color(), scuro(alterno));
+}
+
+// Closing the type table without a choice leaves the cell and the register untouched: no
+// save question on leaving.
+TEST_F(FinestraScadenze, Issue91_TheTypeTableClosedWithoutAChoiceChangesNothing)
+{
+    RecGSCA v = voce(16, 3, 2024, u"Affitto"_s, 10);
+    v.TIPOSC = u"E.1"_s;
+    scriviRegistro({v});
+    report::ui::CreaFormTabell();
+    docstore::ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    g->setCurrentCell(0, ColTipoSc);
+    bool aperta = false;
+    quandoApertoScaden<report::ui::TFormTabell>([&](report::ui::TFormTabell& t) {
+        aperta = true;
+        t.reject();
+    });
+    control<QPushButton>(f, "Button_Tipo")->click();
+    report::ui::LiberaFormTabell();
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(cella(g, 0, ColTipoSc), u"E.1"_s);
+    EXPECT_FALSE(f.modificato());
+}
+
+// F1 in both windows opens the manual the program ships on the window's own page, with its
+// entry selected in the index; every entry number is its own ("Ordinare i dati" once shared
+// 44 with the FILCONAD page and opened that page).
+TEST_F(FinestraScadenze, Issue91_F1OpensTheRegistersAndTheCodeBuildersPagesListedInTheManual)
+{
+    shell::ui::installaVisualizzatori();
+    const QString manuale = testsupport::sourceRoot() + u"/help/"_s;
+    shell::statoHelpHtml().cartellaManualeProgramma = manuale;
+    const auto paginaMostrata = [](QWidget* aiuto) {
+        return control<QTextBrowser>(aiuto, "WebBrowser1")->source().toLocalFile();
+    };
+    docstore::ui::TFormScaden scadenze(true, false, QString());
+    docstore::ui::TFormCreaSc codici(true);
+    const struct {
+        QWidget* finestra;
+        QString pagina;
+        QString voce;
+    } casi[] = {{&scadenze, u"scadenze/in_scadenza.html"_s, u"Lo scadenzario"_s},
+                {&codici, u"utilita/codici_scadenze.html"_s, u"I codici delle scadenze"_s}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.pagina.toStdString());
+        c.finestra->show();
+        QApplication::setActiveWindow(c.finestra);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.finestra));
+        QString mostrata;
+        QString selezionata;
+        QString ordinare;
+        QTimer::singleShot(0, [&] {
+            QWidget* aiuto = QApplication::activeModalWidget();
+            ASSERT_NE(aiuto, nullptr);
+            mostrata = paginaMostrata(aiuto);
+            auto* albero = control<QTreeWidget>(aiuto, "TreeView1");
+            if (albero->currentItem())
+                selezionata = albero->currentItem()->text(0);
+            const auto trovate =
+                albero->findItems(u"Ordinare i dati"_s, Qt::MatchExactly | Qt::MatchRecursive);
+            if (!trovate.isEmpty()) {
+                albero->setCurrentItem(trovate.first());
+                emit albero->itemClicked(trovate.first(), 0);
+                ordinare = paginaMostrata(aiuto);
+            }
+            aiuto->close();
+        });
+        QTest::keyClick(c.finestra, Qt::Key_F1);
+        EXPECT_EQ(mostrata, manuale + c.pagina);
+        EXPECT_EQ(selezionata, c.voce);
+        EXPECT_EQ(ordinare, manuale + u"utilita/ordina_dati.html"_s);
+        c.finestra->hide();
+    }
+}
+
+// With every command on show (editing, browsing, the conversion on) the window still fits
+// the smallest screen the program is used on.
+TEST_F(FinestraScadenze, Issue91_TheEditorFitsA1366PixelWideScreenWithEveryCommandShown)
+{
+    base::impostazioni().ComandiConversioneOk = true;
+    scriviRegistro({voce(16, 3, 2024, u"Affitto"_s, 10)});
+    docstore::ui::TFormScaden f(true, true, QString());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_TRUE(control<QPushButton>(f, "Button1")->isVisible());
+    EXPECT_TRUE(control<QPushButton>(f, "Button_Fornitori")->isVisible());
+    EXPECT_LE(f.minimumSizeHint().width(), 1366 - 20);
+    f.hide();
+}
+
+// A due-today row stands apart from the rows around it with the theme's default colours.
+TEST_F(FinestraScadenze, Issue91_ADueTodayRowStandsApartFromTheDefaultAlternateRows)
+{
+    scriviRegistro({voce(16, 3, 2024, u"Domani"_s, 10), voce(15, 3, 2024, u"Oggi"_s, 20)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    ASSERT_EQ(cella(g, 0, ColDescrizioneSc), u"Oggi"_s);
+    const QColor oggi = g->item(0, ColDescrizioneSc)->background().color();
+    const QColor alterno = base::ui::coloreQt(base::impostazioni().ColoreClienti);
+    const int distanza = std::abs(oggi.red() - alterno.red()) +
+                         std::abs(oggi.green() - alterno.green()) +
+                         std::abs(oggi.blue() - alterno.blue());
+    EXPECT_GE(distanza, 60) << oggi.name().toStdString() << " " << alterno.name().toStdString();
+}
+
+// The search box takes what is typed in upper case and finds it from the top; "Continua"
+// goes on from the row after the current one and keeps the text in a sorted history.
+TEST_F(FinestraScadenze, Issue91_TheSearchFindsFromTheTopGoesOnAndKeepsASortedHistory)
+{
+    scriviRegistro({voce(10, 3, 2024, u"Zeta affitto"_s, 10), voce(11, 3, 2024, u"Luce"_s, 20),
+                    voce(12, 3, 2024, u"Affitto aprile"_s, 30)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    auto* casella = control<QComboBox>(f, "ComboBoxCerca");
+    auto* continua = control<QPushButton>(f, "Button_CercaAvanti");
+    casella->setEditText(u"luce"_s);
+    EXPECT_EQ(casella->currentText(), u"LUCE"_s);
+    EXPECT_EQ(g->currentRow(), 1);
+    continua->click();
+    casella->setEditText(u"affitto"_s);
+    EXPECT_EQ(g->currentRow(), 0);
+    continua->click();
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(casella->currentText(), u"AFFITTO"_s);
+    ASSERT_EQ(casella->count(), 2);
+    EXPECT_EQ(casella->itemText(0), u"AFFITTO"_s);
+    EXPECT_EQ(casella->itemText(1), u"LUCE"_s);
+}
+
+// The row commands and their effect on the file: "Annuale", "Anno +1", the conversion into
+// lire, a paste after its question (added below the entries, which stay); the partial sums
+// shown only above the last amount; the save logged under the register's caption.
+TEST_F(FinestraScadenze, Issue91_TheRowCommandsPasteAndConversionReachTheSavedRegister)
+{
+    base::cartelle().CartellaArchivi = m_dir.path() + u"/"_s;
+    base::impostazioni().ComandiConversioneOk = true;
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 10, true), voce(1, 5, 2024, u"Tasse"_s, 20)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    f.show();
+    auto* g = control<QTableWidget>(f, "JvSg");
+    auto* parziali = control<QLabel>(f, "LabelParziali");
+    g->setCurrentCell(0, ColDescrizioneSc);
+    EXPECT_TRUE(parziali->isVisible());
+    control<QPushButton>(f, "Button_Annuale")->click();
+    EXPECT_EQ(cella(g, 0, ColTipoSc), u"ANNUALE"_s);
+    control<QPushButton>(f, "Button_Anno")->click();
+    EXPECT_EQ(cella(g, 0, ColDataSc), u"01/04/2025"_s);
+    EXPECT_EQ(cella(g, 0, ColGiornoSc), u"Mar"_s);
+    EXPECT_TRUE(cella(g, 0, ColPagatoSc).trimmed().isEmpty());
+    g->setCurrentCell(1, ColDescrizioneSc);
+    EXPECT_FALSE(parziali->isVisible());
+    control<QPushButton>(f, "Button1")->click();
+    EXPECT_EQ(cella(g, 1, ColImportoSc), u"38 725,40"_s);
+
+    QApplication::clipboard()->setText(u"01/06/2024\tIncollata\t5\r\n"_s);
+    m_rec.answers = {0};  // No: nothing pasted
+    control<QPushButton>(f, "Button_Incolla")->click();
+    EXPECT_TRUE(cella(g, 2, ColDescrizioneSc).isEmpty());
+    m_rec.answers = {1};
+    control<QPushButton>(f, "Button_Incolla")->click();
+    EXPECT_FALSE(m_rec.texts().filter(u"Incollo i dati degli appunti"_s).isEmpty());
+    EXPECT_EQ(cella(g, 2, ColDescrizioneSc), u"Incollata"_s);
+    EXPECT_EQ(cella(g, 2, ColGiornoSc), u"Sab"_s);
+    control<QPushButton>(f, "BitBtn2")->click();
+    EXPECT_TRUE(f.salvato());
+
+    CaricaScadenze();
+    const std::vector<RecGSCA>& l = statoScadenze().ListaScadenze;
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].Annotz, u"Tasse"_s);
+    EXPECT_DOUBLE_EQ(l[0].IMPORTO, 38725.4);
+    EXPECT_EQ(l[1].Annotz, u"Incollata"_s);
+    EXPECT_EQ(l[2].SA, 2025);
+    EXPECT_EQ(l[2].TIPOSC, u"ANNUALE"_s);
+    EXPECT_EQ(l[2].Pagato, u' ');
+    base::ScriviLogModulo(6);
+    QFile log(base::PercorsoLogModulo(6));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Mod. Scadenzario Clienti"));
+}
+
+// "Ordina" sorts the rows with descriptions by the current column, in the sort dialog titled
+// after the register; each row keeps the colour of its own date.
+TEST_F(FinestraScadenze, Issue91_SortingByTheCurrentColumnKeepsEachRowsColour)
+{
+    scriviRegistro({voce(1, 3, 2024, u"Tasse"_s, 10), voce(1, 4, 2024, u"Affitto"_s, 20),
+                    voce(1, 5, 2024, u"Bollo"_s, 30)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    const QColor scaduta = g->item(0, ColDescrizioneSc)->background().color();
+    const QColor normale = g->item(2, ColDescrizioneSc)->background().color();
+    ASSERT_NE(scaduta, normale);
+    g->setCurrentCell(0, ColDescrizioneSc);
+    QString titolo;
+    quandoApertoScaden<report::ui::TFormTabOrd>([&](report::ui::TFormTabOrd& o) {
+        titolo = o.windowTitle();
+        control<QPushButton>(o, "BitBtnOrdina")->click();
+    });
+    control<QPushButton>(f, "Button_Ordina")->click();
+    EXPECT_TRUE(titolo.contains(u"Ordina Scadenzario Clienti"_s)) << titolo.toStdString();
+    EXPECT_EQ(cella(g, 0, ColDescrizioneSc), u"Affitto"_s);
+    EXPECT_EQ(cella(g, 1, ColDescrizioneSc), u"Bollo"_s);
+    EXPECT_EQ(cella(g, 2, ColDescrizioneSc), u"Tasse"_s);
+    EXPECT_EQ(cella(g, 2, ColGiornoSc), u"Ven <"_s);
+    EXPECT_EQ(g->item(2, ColDescrizioneSc)->background().color(), scaduta);
+    EXPECT_EQ(g->item(0, ColDescrizioneSc)->background().color(), normale);
 }

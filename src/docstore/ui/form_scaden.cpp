@@ -8,6 +8,8 @@
 #include "base/multiutente.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
+#include "base/testo.h"
+#include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "docstore/scadenzari.h"
@@ -43,8 +45,8 @@ namespace docstore::ui {
 namespace {
 
 const QColor coloreScaduta(255, 214, 214);
-const QColor coloreOggi(255, 246, 196);
-const QColor coloreAlterno(238, 243, 250);
+// Amber: apart from the light yellow of the default alternate rows.
+const QColor coloreOggi(255, 222, 150);
 
 /// The saved column widths of the grid.
 constexpr char16_t NomeLayoutColonne[] = u"FormScaden";
@@ -166,14 +168,20 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     m_comboCerca->setToolTip(u"Cerca"_s);
     m_cercaAvanti = base::ui::makeButton(this, u"Button_CercaAvanti"_s, u"Continua"_s);
     m_cercaAvanti->setToolTip(u"Continua la ricerca"_s);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             m_buttonPag, m_cancella, m_anno, m_annuale, m_tipo, m_clienti, m_fornitori, m_incolla,
-             m_copia, m_button1, m_ordina, m_larghezze, m_ottimizza})
+    // Two rows, so that the window fits the smallest screen: the editing commands, then the
+    // view's (copy, sort, widths, search).
+    for (QWidget* w : std::initializer_list<QWidget*>{m_buttonPag, m_cancella, m_anno, m_annuale,
+                                                      m_tipo, m_clienti, m_fornitori, m_incolla})
         strumenti->addWidget(w);
     strumenti->addStretch(1);
-    strumenti->addWidget(new QLabel(u"Cerca"_s, this));
-    strumenti->addWidget(m_comboCerca);
-    strumenti->addWidget(m_cercaAvanti);
+    auto* vista = new QHBoxLayout;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_copia, m_button1, m_ordina, m_larghezze, m_ottimizza})
+        vista->addWidget(w);
+    vista->addStretch(1);
+    vista->addWidget(new QLabel(u"Cerca"_s, this));
+    vista->addWidget(m_comboCerca);
+    vista->addWidget(m_cercaAvanti);
 
     m_jvSg = nuovaGriglia(this, u"JvSg"_s);
     m_jvSg2 = nuovaGriglia(this, u"JvSg2"_s);
@@ -200,6 +208,7 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_panel2);
     layout->addLayout(strumenti);
+    layout->addLayout(vista);
     layout->addWidget(m_jvSg, 1);
     layout->addWidget(m_jvSg2);
     layout->addWidget(m_labelTotali);
@@ -244,10 +253,15 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
         const int r = m_jvSg->currentRow();
         if (r < 0)
             return;
+        const QString attuale = cella(m_jvSg, ColTipoSc, r);
         const QString scelto =
             report::ScegliValoreTabella(u"Tipo Scadenza"_s, u"Tipo Scadenza"_s, u"TipoScad"_s,
-                                        cella(m_jvSg, ColTipoSc, r), false, true, true, 0);
-        setCella(m_jvSg, ColTipoSc, r, scelto.toUpper());
+                                        attuale, false, true, true, 0)
+                .toUpper();
+        // A closed table gives the cell back: nothing to save then.
+        if (scelto == attuale)
+            return;
+        setCella(m_jvSg, ColTipoSc, r, scelto);
         segnaModificato();
     });
     connect(m_clienti, &QPushButton::clicked, this, [this] { NomeDaArchivioClick(true); });
@@ -258,7 +272,9 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     connect(m_incolla, &QPushButton::clicked, this, [this] {
         if (!base::DomandaTr(u"Incollo i dati degli appunti sulla tabella delle scadenze"_s))
             return;
-        report::ui::IncollaAppuntiSg(m_jvSg, false, ColDataSc, NumColonneSc - 1);
+        // Added after the last due date: the register's own entries are never emptied.
+        report::ui::IncollaAppuntiSg(m_jvSg, true, ColDataSc, NumColonneSc - 1);
+        ricolora(m_jvSg);
         segnaModificato();
         aggiornaTotali();
     });
@@ -275,11 +291,13 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
         const int colonna = std::max(0, m_jvSg->currentColumn());
         report::ui::OrdinaDatiJvSg(m_jvSg, u"Ordina "_s + m_titolo, IntestazioneScadenze(colonna),
                                    colonna, 0, 1, ultima, 2, 2, 2, false);
+        ricolora(m_jvSg);
         aggiornaTotali();
     });
-    const auto cerca = [this](int rigaInizio) {
+    const auto cerca = [this](int rigaInizio, int colonnaInizio) {
         int trovata = 0;
-        (void)report::ui::CercaInJvSg(1, 0, rigaInizio, m_comboCerca, m_jvSg, trovata, 0);
+        (void)report::ui::CercaInJvSg(1, 0, rigaInizio, m_comboCerca, m_jvSg, trovata,
+                                      colonnaInizio);
     };
     connect(m_comboCerca, &QComboBox::editTextChanged, this, [this, cerca](const QString& t) {
         const QString maiuscolo = t.toUpper();
@@ -287,11 +305,20 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
             m_comboCerca->setEditText(maiuscolo);
             return;
         }
-        cerca(1);
+        cerca(1, 0);
     });
     connect(m_cercaAvanti, &QPushButton::clicked, this, [this, cerca] {
-        report::ui::AggiungiVoceCombo(m_comboCerca);
-        cerca(m_jvSg->currentRow() + 2);
+        {
+            // The history in alphabetical order; the typed text stays, without a new search.
+            const QSignalBlocker fermo(m_comboCerca);
+            const QString testo = m_comboCerca->currentText();
+            report::ui::AggiungiVoceCombo(m_comboCerca);
+            m_comboCerca->model()->sort(0);
+            m_comboCerca->setEditText(testo);
+        }
+        // On from the row after the match, in the match's column: from the first column the
+        // scan would restart every later column at the top and find the same row again.
+        cerca(m_jvSg->currentRow() + 2, std::max(m_jvSg->currentColumn(), 0));
     });
     const auto& calcolatrice = shell::serviziPrincipale().ApriCalcolatrice;
     m_calcolatrice->setEnabled(bool(calcolatrice));
@@ -353,7 +380,8 @@ void TFormScaden::coloraRiga(QTableWidget* t, int r)
 {
     const QScopedValueRollback<bool> aggiornando(m_aggiornando, true);
     const QString giorno = cella(t, ColGiornoSc, r);
-    QColor sfondo = r % 2 ? coloreAlterno : QColor(Qt::white);
+    QColor sfondo =
+        r % 2 ? base::ui::coloreQt(base::impostazioni().ColoreClienti) : QColor(Qt::white);
     if (giorno.contains(u'<'))
         sfondo = coloreScaduta;
     else if (giorno.contains(u'='))
@@ -364,13 +392,26 @@ void TFormScaden::coloraRiga(QTableWidget* t, int r)
             i = new QTableWidgetItem;
             t->setItem(r, c, i);
         }
-        i->setBackground(c == ColImportoSc ? sfondo.darker(106) : sfondo);
+        i->setBackground(c == ColImportoSc ? base::ui::coloreQt(base::LuminositaColore(
+                                                 base::ui::coloreWindows(sfondo), -3))
+                                           : sfondo);
         if (c == ColDataSc)
             i->setForeground(QColor(0, 0, 128));
         else if (c == ColImportoSc)
             i->setForeground(QColor(128, 0, 0));
         else if (c == ColPagatoSc || c == ColDataPagSc)
             i->setForeground(QColor(Qt::red));
+    }
+}
+
+void TFormScaden::ricolora(QTableWidget* t)
+{
+    // Rows moved or added as texts: each row's weekday and colours follow its own date again.
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QString giorno = GiornoScadenza(cella(t, ColDataSc, r), m_chiaveLavoro);
+        if (giorno != cella(t, ColGiornoSc, r))
+            setCella(t, ColGiornoSc, r, giorno);
+        coloraRiga(t, r);
     }
 }
 

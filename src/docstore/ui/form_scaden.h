@@ -57,6 +57,7 @@ private:
     void applicaModi();
     void aggiornaTotali();
     void coloraRiga(QTableWidget* t, int r);
+    void ricolora(QTableWidget* t);
     /// The leave-cell rule of the column on a cell the user changed.
     bool lasciaCella(QTableWidget* t, const base::ui::CellaLasciata& c);
     QModelIndex dopoInvio(QTableWidget* t, const QModelIndex& c) const;
