@@ -293,16 +293,22 @@ void PaginaModulo::abilita()
     m_radio[5]->setEnabled(on6);
 }
 
+QString PaginaModulo::fileEtichetta(int k) const
+{
+    QString file = m_edit[std::size_t(k - 1)]->text().trimmed();
+    if (file.isEmpty() || file == u"-"_s)
+        file = u"Vuoto"_s;
+    if (!file.endsWith(u".pdp"_s, Qt::CaseInsensitive))
+        file += u".Pdp"_s;
+    return file;
+}
+
 void PaginaModulo::AggiornaEtichette()
 {
     const bool prefissi = m_differite && !m_disabilita->isChecked();
     for (int k = 1; k <= 6; ++k) {
         QLabel* l = m_label[std::size_t(k - 1)];
-        QString file = m_edit[std::size_t(k - 1)]->text().trimmed();
-        if (file.isEmpty() || file == u"-"_s)
-            file = u"Vuoto"_s;
-        if (!file.endsWith(u".pdp"_s, Qt::CaseInsensitive))
-            file += u".Pdp"_s;
+        const QString file = fileEtichetta(k);
         if (senzaPdf(l->toolTip()) != senzaPdf(file)) {
             l->setToolTip(file);
             l->setProperty("titolo", titoloLayout ? titoloLayout(file) : QString());
@@ -324,10 +330,15 @@ void PaginaModulo::SfogliaClick()
         return;
     const int k = ModuloSelezionato();
     const QString nuovo = sfoglia(k, m_edit[std::size_t(k - 1)]->text(), m_elenco->isChecked());
-    if (nuovo.isEmpty())
+    if (nuovo.isEmpty() || nuovo == m_edit[std::size_t(k - 1)]->text())
         return;
     m_edit[std::size_t(k - 1)]->setText(nuovo);
-    m_label[std::size_t(k - 1)]->setToolTip(QString());
+    // The plain dialog gives no title: the label stays without one until the name changes again.
+    QLabel* l = m_label[std::size_t(k - 1)];
+    const QString file = fileEtichetta(k);
+    l->setToolTip(file);
+    l->setProperty("titolo",
+                   m_elenco->isChecked() && titoloLayout ? titoloLayout(file) : QString());
     AggiornaEtichette();
 }
 

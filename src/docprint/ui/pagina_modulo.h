@@ -67,6 +67,8 @@ public:
 private:
     void colora();
     void abilita();
+    /// The layout file module k names, as its label keeps it in the hint.
+    QString fileEtichetta(int k) const;
 
     std::array<QRadioButton*, 6> m_radio{};
     std::array<QLineEdit*, 6> m_edit{};
