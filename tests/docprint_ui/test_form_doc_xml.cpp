@@ -41,6 +41,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -951,5 +952,42 @@ TEST_F(FormDocXmlTest, Issue92_TheDocumentKindBoxTakesTheColourOfItsKind)
     for (const auto& caso : casi) {
         tipo->setCurrentIndex(caso.posizione);
         EXPECT_EQ(colore(), caso.colore) << caso.posizione;
+    }
+}
+
+// Issue 92: Esc with the focus in the payment grid or in "Progressivo invio" left the window
+// open; in a cell being edited the first Esc only gives the edit up.
+TEST_F(FormDocXmlTest, Issue92_EscClosesTheWindowFromThePaymentGridAndTheSendingNumber)
+{
+    struct Caso {
+        const char* campo;
+        bool modificaAperta;
+    };
+    for (const Caso k : {Caso{"Ed_NumInvio1", false}, Caso{"StringGrid_242", false},
+                         Caso{"StringGrid_242", true}}) {
+        SCOPED_TRACE(std::string(k.campo) + (k.modificaAperta ? " editing" : ""));
+        TFormDocXml f(contesto());
+        f.findChild<QCheckBox*>(u"CheckBox_24"_s)->setChecked(true);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        auto* campo = f.findChild<QWidget*>(QString::fromLatin1(k.campo));
+        ASSERT_NE(campo, nullptr);
+        campo->setFocus();
+        QWidget* riceve = campo;
+        if (k.modificaAperta) {
+            auto* griglia = qobject_cast<QTableWidget*>(campo);
+            ASSERT_GT(griglia->rowCount(), 1);
+            griglia->setCurrentCell(1, 2);
+            griglia->edit(griglia->model()->index(1, 2));
+            riceve = QApplication::focusWidget();
+            ASSERT_NE(riceve, griglia) << "an editor is open";
+            QTest::keyClick(riceve, Qt::Key_Escape);
+            EXPECT_TRUE(f.isVisible()) << "the first Esc only gives the edit up";
+            riceve = QApplication::focusWidget();
+        }
+        ASSERT_NE(riceve, nullptr);
+        QTest::keyClick(riceve, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
     }
 }
