@@ -13,6 +13,7 @@
 #include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
 #include "platform/state_reset.h"
+#include "report/ui/griglia_widget.h"
 #include "support/file_bytes.h"
 #include "support/scala_finestre.h"
 #include "support/test_env.h"
@@ -990,4 +991,21 @@ TEST_F(FormDocXmlTest, Issue92_EscClosesTheWindowFromThePaymentGridAndTheSending
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(f.result(), QDialog::Rejected);
     }
+}
+
+// Issue 92: the grids of the data page were drawn by Qt's own look, not the program's grid look.
+TEST_F(FormDocXmlTest, Issue92_TheDataGridsTakeTheProgramsGridLook)
+{
+    TFormDocXml f(contesto());
+    const QList<QTableWidget*> griglie = f.findChildren<QTableWidget*>();
+    int viste = 0;
+    for (QTableWidget* g : griglie) {
+        if (!g->objectName().startsWith(u"StringGrid"_s))
+            continue;
+        SCOPED_TRACE(g->objectName().toStdString());
+        ++viste;
+        EXPECT_NE(qobject_cast<report::ui::DelegatoGriglia*>(g->itemDelegate()), nullptr);
+        EXPECT_TRUE(g->horizontalHeader()->styleSheet().contains(u"QHeaderView::section"_s));
+    }
+    EXPECT_GE(viste, 10);
 }
