@@ -50,6 +50,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 using namespace Qt::StringLiterals;
 using namespace docprint;
 using namespace docprint::ui;
@@ -536,6 +539,24 @@ TEST_F(DialogoStampaInstallazione, Issue92_APlainSfogliaLeavesTheModulesLabelWit
         EXPECT_EQ(etichetta->text(), k.titolo);
     }
     EXPECT_EQ(etichetta->toolTip(), u"ordine def.Pdp"_s);
+}
+
+// Issue 92: a single click in a module's box left the module selected before.
+TEST_F(DialogoStampaInstallazione, Issue92_AClickInAModulesBoxOrLabelSelectsThatModule)
+{
+    auto f = dialogo(1, 1, 1);
+    mostraPagina(*f, u"TabSheet2"_s);
+    control<QCheckBox>(*f, "CheckBox_St3")->setChecked(true);
+    for (const char* k : {"Edit_2", "Label_5", "Edit_4"}) {
+        SCOPED_TRACE(k);
+        QWidget* w = control<QWidget>(*f, k);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
+        const std::string radio = "RadioButton_" + std::string(k).substr(std::strlen(k) - 1);
+        EXPECT_TRUE(control<QRadioButton>(*f, radio.c_str())->isChecked());
+        EXPECT_FALSE(control<QCheckBox>(*f, "CheckBox_St3")->isChecked())
+            << "selecting a module clears the print-also boxes";
+        control<QCheckBox>(*f, "CheckBox_St3")->setChecked(true);
+    }
 }
 
 // Issue 92: "Apri Cartella" opened the FILCONAD folder past the program's own folder opening.

@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -75,6 +76,7 @@ PaginaModulo::PaginaModulo(QWidget* parent) : QWidget(parent)
         griglia->addWidget(l, k - 1, 2);
         griglia->addWidget(c, k - 1, 3);
         connect(r, &QRadioButton::clicked, this, [this, k] { SelezionaModulo(k); });
+        e->installEventFilter(this);
         connect(e, &QLineEdit::selectionChanged, this, [this, k] {
             if (ModuloSelezionato() != k)
                 SelezionaModulo(k);
@@ -266,6 +268,16 @@ void PaginaModulo::SelezionaModulo(int k)
     }
     abilita();
     colora();
+}
+
+bool PaginaModulo::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonPress) {
+        for (int k = 1; k <= 6; ++k)
+            if (oggetto == m_edit[std::size_t(k - 1)] && ModuloSelezionato() != k)
+                SelezionaModulo(k);
+    }
+    return QWidget::eventFilter(oggetto, evento);
 }
 
 void PaginaModulo::colora()

@@ -64,6 +64,10 @@ public:
     /// The labels' titles from the layouts.
     void AggiornaEtichette();
 
+protected:
+    /// A click in a module's box selects that module.
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
     void colora();
     void abilita();
