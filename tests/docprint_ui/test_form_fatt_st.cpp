@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -458,6 +459,34 @@ TEST_F(FormFattStTest, InstalmentsPageComputesTypesAndCopiesIntoARegister)
     ContestoStampa valori;
     f.registraValori(valori);
     EXPECT_EQ(valori.indiceScadenzario, 1);
+}
+
+TEST_F(FormFattStTest, TheInstalmentsPageReportsAnUnknownRegisterAndABadAmountAndCopiesNothing)
+{
+    ContestoStampa c = contesto(1);
+    c.anticipoAbilitato = true;
+    c.registri = [] { return std::vector<docstore::CodS>{}; };
+    int viste = 0;
+    c.visualizzaScadenzario = [&](const QString&) { ++viste; };
+    {
+        TFormFattSt f(c);
+        pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+        trova<QPushButton>(f, u"JvXPButton2"_s)->click();
+        EXPECT_EQ(m_rec.texts().value(m_rec.texts().size() - 1),
+                  u"Errore: Scadenzario non definito"_s);
+        EXPECT_EQ(viste, 0);
+    }
+    c = contesto(1);
+    c.anticipoAbilitato = true;
+    TFormFattSt f(c);
+    pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+    auto* griglia = trova<QTableWidget>(f, u"StringGrid2"_s);
+    ASSERT_NE(griglia->item(1, 3), nullptr);
+    griglia->item(1, 3)->setText(u"12a"_s);
+    trova<QPushButton>(f, u"JvXPButton1"_s)->click();
+    EXPECT_EQ(m_rec.texts().value(m_rec.texts().size() - 1),
+              u"Errore: Valore numerico errato (12a)"_s);
+    EXPECT_FALSE(QFile::exists(base::cartelle().CartellaScadenze + u"GSCA0001.DAT"_s));
 }
 
 // Issue 92: "Riporta Scadenze" labelled the instalments with the invoice's number alone, not
