@@ -10,6 +10,7 @@
 #include "docprint/ui/form_fasi_xml.h"
 #include "docstore/campi_doc.h"
 #include "fixture_doc_xml.h"
+#include "mail/archivio_fe.h"
 #include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
 #include "platform/state_reset.h"
@@ -1008,4 +1009,25 @@ TEST_F(FormDocXmlTest, Issue92_TheDataGridsTakeTheProgramsGridLook)
         EXPECT_TRUE(g->horizontalHeader()->styleSheet().contains(u"QHeaderView::section"_s));
     }
     EXPECT_GE(viste, 10);
+}
+
+// Issue 92: a refresh of the window while it shows said nothing of an XML file it could not
+// read; only the one right after the creation did.
+TEST_F(FormDocXmlTest, Issue92_AnUnreadableXmlFileIsReportedOnceTheWindowShows)
+{
+    const ContestoCreazioneFE c = contesto();
+    const QString anno = mail::CartellaAnnoFE(c.cartellaXml, c.documento.anno);
+    ASSERT_TRUE(QDir().mkpath(anno));
+    const QString file = anno + u"/IT01234567890_00007.xml"_s;
+    testsupport::writeBytes(file, "questo non è un file xml <");
+    TFormDocXml f(c);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << "the opening reads it before the window shows";
+    f.show();
+    // A change of the link for the check refreshes the file's part of the window.
+    auto* link = f.findChild<QRadioButton*>(u"RadioGroup_Link_3"_s);
+    ASSERT_NE(link, nullptr);
+    link->click();
+    ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Nella lettura del file Xml "_s + file))
+        << m_rec.texts().front().toStdString();
 }
