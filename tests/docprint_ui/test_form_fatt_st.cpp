@@ -255,6 +255,24 @@ TEST_F(FormFattStTest, ModeEightWithNumbersOpensOnTheList)
     EXPECT_TRUE(m_opzioni.soloNumeri);
 }
 
+// "Senza conferma" shows for a range with a posting step chosen; hidden, it is unticked, so a
+// single document is never posted again without the question.
+TEST_F(FormFattStTest, WithoutConfirmationShowsOnlyForARangeAndHiddenIsUnticked)
+{
+    TFormFattSt f(contesto(1));
+    ASSERT_TRUE(vista(f, u"BitBtn6_ScarDoc"_s));
+    EXPECT_FALSE(vista(f, u"CheckBox_Auto"_s));
+    trova<QRadioButton>(f, u"RadioButton4"_s)->click();
+    ASSERT_TRUE(vista(f, u"CheckBox_Auto"_s));
+    trova<QCheckBox>(f, u"CheckBox_Auto"_s)->setChecked(true);
+    trova<QRadioButton>(f, u"RadioButton3"_s)->click();
+    EXPECT_FALSE(vista(f, u"CheckBox_Auto"_s));
+    EXPECT_FALSE(trova<QCheckBox>(f, u"CheckBox_Auto"_s)->isChecked());
+    trova<QPushButton>(f, u"BitBtn6_ScarDoc"_s)->click();
+    ASSERT_EQ(m_lavori, QStringList{u"contabilizza"_s});
+    EXPECT_FALSE(m_opzioni.senzaConferma);
+}
+
 TEST_F(FormFattStTest, RangeAndPeriodReachTheJob)
 {
     TFormFattSt f(contesto(1));
