@@ -7,7 +7,9 @@
 #include "support/child_process.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,46 @@ TEST_F(ConsegnaDocumentiTest, Issue57_AFailedDrawingLeavesNoStalePdfAndNoFlag)
     EXPECT_EQ(testata(2).StampatoDoc3, 0);
     EXPECT_EQ(testata(3).StampatoDoc3, 2);
     EXPECT_EQ(e.ultimoPdf, pdf(u"Cliente3.pdf"_s));
+}
+
+// Asking the name of each PDF: one document reports its file, a range reports its count and
+// folder after its last document, and a cancelled name ends the loop with the files made so far.
+TEST_F(ConsegnaDocumentiTest, AskedNamesReportTheFileOrTheRangeAndACancelEndsTheLoop)
+{
+    const QString cartella = base::cartelle().CartellaScambio + u"Scelti/"_s;
+    struct Caso {
+        const char* nome;
+        bool uno;
+        QString annullaA;  // the name proposed when the user cancels
+        QStringList messaggi;
+        int creati;
+    };
+    const QString dir = QFileInfo(cartella + u"x"_s).absolutePath();
+    for (const Caso& k : {Caso{"one document",
+                               true,
+                               QString(),
+                               {u"File "_s + cartella + u"Cliente2.pdf creato"_s},
+                               1},
+                          Caso{"a range", false, QString(), {u"Creati 3 file in "_s + dir}, 3},
+                          Caso{"cancelled at the second", false, u"Cliente2"_s, {}, 1}}) {
+        SCOPED_TRACE(k.nome);
+        OpzioniPdf o = m_o;
+        o.tipo = TipoPdf::Chiedi;
+        o.filtri.unSoloDocumento = k.uno;
+        o.filtri.numero = 2;
+        ServiziConsegna s = m_s;
+        s.chiediNome = [&](const QString& proposto) {
+            return proposto == k.annullaA ? QString() : cartella + proposto + u".pdf"_s;
+        };
+        QStringList messaggi;
+        s.mostraCreato = [&](const QString&, const QString& m) { messaggi << m; };
+        QDir(cartella).removeRecursively();
+        const EsitoPdf e = CreaPdfIntervallo(o, s);
+        EXPECT_EQ(messaggi, k.messaggi);
+        EXPECT_EQ(int(e.pdf.size()), k.creati);
+        EXPECT_EQ(e.annullato, !k.annullaA.isEmpty());
+        EXPECT_EQ(QDir(cartella).entryList(QDir::Files).size(), k.creati);
+    }
 }
 
 TEST_F(ConsegnaDocumentiTest, Issue57_EachMailCarriesItsOwnDocumentsPdfs)

@@ -17,6 +17,7 @@
 #include "base/ultima.h"
 #include "docprint/dialogo_stampa.h"
 #include "docprint/esporta_documenti.h"
+#include "docprint/file_layout.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/ui/pagina_filconad.h"
 #include "docprint/ui/stampante_documenti.h"
@@ -48,6 +49,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 using namespace Qt::StringLiterals;
 using namespace docprint;
@@ -498,6 +502,92 @@ TEST_F(DialogoStampaInstallazione, Issue88_SfogliaChoosesTheModulesFileThroughTh
         EXPECT_EQ(richieste[0].filtro, u"File Parametri |*.Pdp;*.pdp"_s);
         EXPECT_FALSE(richieste[0].salva);
         EXPECT_EQ(nome->text(), k.nome);
+    }
+}
+
+// Issue 92: after the plain "Sfoglia ..." dialog the module's label showed the chosen layout's
+// title; it stays without one until the module's name changes again.
+TEST_F(DialogoStampaInstallazione, Issue92_APlainSfogliaLeavesTheModulesLabelWithoutTitle)
+{
+    const QString parametri = base::CartellaODati(base::cartelle().CartellaParametri);
+    ASSERT_FALSE(
+        ReadLayoutTitle(platform::findExistingPath(parametri + u"Ordine Def.Pdp"_s)).isEmpty());
+    QString risposta;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile&) { return risposta; };
+    const CopioneModale guardia({{u"nessuna"_s, {}}});
+    auto f = dialogo(1, 1, 1);
+    mostraPagina(*f, u"TabSheet2"_s);
+    control<QCheckBox>(*f, "CheckBox11")->setChecked(false);
+    control<QRadioButton>(*f, "RadioButton_4")->click();
+    auto* nome = control<QLineEdit>(*f, "Edit_4");
+    auto* etichetta = control<QLabel>(*f, "Label_4");
+    const QString prima = nome->text();
+    const QString titoloPrima = etichetta->text();
+    struct Caso {
+        QString scelta;
+        QString nome;
+        QString titolo;
+    };
+    // The same name changes nothing; another one (named in another case) leaves no title.
+    for (const Caso& k : {Caso{parametri + prima + u".Pdp"_s, prima, titoloPrima},
+                          Caso{parametri + u"ordine def.pdp"_s, u"ordine def"_s, QString()},
+                          Caso{QString(), u"ordine def"_s, QString()}}) {
+        SCOPED_TRACE(k.scelta.toStdString());
+        risposta = k.scelta;
+        control<QPushButton>(*f, "Button1")->click();
+        EXPECT_EQ(nome->text(), k.nome);
+        EXPECT_EQ(etichetta->text(), k.titolo);
+    }
+    EXPECT_EQ(etichetta->toolTip(), u"ordine def.Pdp"_s);
+}
+
+// Issue 92: a single click in a module's box left the module selected before.
+TEST_F(DialogoStampaInstallazione, Issue92_AClickInAModulesBoxOrLabelSelectsThatModule)
+{
+    auto f = dialogo(1, 1, 1);
+    mostraPagina(*f, u"TabSheet2"_s);
+    control<QCheckBox>(*f, "CheckBox_St3")->setChecked(true);
+    for (const char* k : {"Edit_2", "Label_5", "Edit_4"}) {
+        SCOPED_TRACE(k);
+        QWidget* w = control<QWidget>(*f, k);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
+        const std::string radio = "RadioButton_" + std::string(k).substr(std::strlen(k) - 1);
+        EXPECT_TRUE(control<QRadioButton>(*f, radio.c_str())->isChecked());
+        EXPECT_FALSE(control<QCheckBox>(*f, "CheckBox_St3")->isChecked())
+            << "selecting a module clears the print-also boxes";
+        control<QCheckBox>(*f, "CheckBox_St3")->setChecked(true);
+    }
+}
+
+// Issue 92: "Apri Cartella" opened the FILCONAD folder past the program's own folder opening.
+TEST_F(DialogoStampaInstallazione, Issue92_ApriCartellaOpensTheFilconadFolderThroughTheProgram)
+{
+    QList<QUrl> aperti;
+    report::serviziFile().apriUrl = [&](const QUrl& u) {
+        aperti.append(u);
+        return true;
+    };
+    auto f = dialogoConPagine(1, 1, 1);
+    auto* pagina = f->findChild<PaginaFilconad*>();
+    ASSERT_NE(pagina, nullptr);
+    const QString dati = base::cartelle().CartellaDati;
+    ASSERT_TRUE(QDir().mkpath(base::UnisciCartella(dati, u"Edi"_s)));
+    struct Caso {
+        QString cartella;  // typed in Edit3
+        QString aperta;
+    };
+    for (const Caso& k : {Caso{QString(), base::CartellaODati(base::cartelle().CartellaScambio)},
+                          Caso{u".\\Edi\\"_s, base::UnisciCartella(dati, u"Edi/"_s)}}) {
+        SCOPED_TRACE(k.cartella.toStdString());
+        aperti.clear();
+        control<QCheckBox>(*pagina, "CheckBox1")->click();
+        control<QLineEdit>(*pagina, "Edit3")->setText(k.cartella);
+        control<QPushButton>(*pagina, "BitBtn7")->click();
+        if (control<QCheckBox>(*pagina, "CheckBox1")->isChecked())
+            control<QCheckBox>(*pagina, "CheckBox1")->click();
+        control<QPushButton>(*pagina, "BitBtn11")->click();
+        ASSERT_EQ(aperti.size(), 1);
+        EXPECT_EQ(QDir(aperti[0].toLocalFile()).absolutePath(), QDir(k.aperta).absolutePath());
     }
 }
 

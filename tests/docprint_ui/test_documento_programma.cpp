@@ -37,6 +37,7 @@
 #include "platform/sync_batch.h"
 #include "report/installa.h"
 #include "report/scelta_file.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/installa.h"
 #include "shell/note.h"
 #include "support/test_env.h"
@@ -301,6 +302,8 @@ TEST_F(DocumentoProgrammaTest, Issue84_TheEmptiesTableOfACustomerIsItsLatestDocu
         ASSERT_TRUE(w && w->objectName() == u"FormTabVuoti"_s);
         documento = w->findChild<QLabel*>(u"Label_Doc"_s)->text();
         auto* t = w->findChild<QTableWidget*>(u"JvSg_Vuoti"_s);
+        // Issue 92: the table takes the program's grid look.
+        EXPECT_NE(qobject_cast<report::ui::DelegatoGriglia*>(t->itemDelegate()), nullptr);
         for (int r = 0; r < t->rowCount(); ++r) {
             QStringList riga;
             for (int c = 0; c < t->columnCount(); ++c)

@@ -10,9 +10,11 @@
 #include "docprint/ui/form_fasi_xml.h"
 #include "docstore/campi_doc.h"
 #include "fixture_doc_xml.h"
+#include "mail/archivio_fe.h"
 #include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
 #include "platform/state_reset.h"
+#include "report/ui/griglia_widget.h"
 #include "support/file_bytes.h"
 #include "support/scala_finestre.h"
 #include "support/test_env.h"
@@ -41,6 +43,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -952,4 +955,79 @@ TEST_F(FormDocXmlTest, Issue92_TheDocumentKindBoxTakesTheColourOfItsKind)
         tipo->setCurrentIndex(caso.posizione);
         EXPECT_EQ(colore(), caso.colore) << caso.posizione;
     }
+}
+
+// Issue 92: Esc with the focus in the payment grid or in "Progressivo invio" left the window
+// open; in a cell being edited the first Esc only gives the edit up.
+TEST_F(FormDocXmlTest, Issue92_EscClosesTheWindowFromThePaymentGridAndTheSendingNumber)
+{
+    struct Caso {
+        const char* campo;
+        bool modificaAperta;
+    };
+    for (const Caso k : {Caso{"Ed_NumInvio1", false}, Caso{"StringGrid_242", false},
+                         Caso{"StringGrid_242", true}}) {
+        SCOPED_TRACE(std::string(k.campo) + (k.modificaAperta ? " editing" : ""));
+        TFormDocXml f(contesto());
+        f.findChild<QCheckBox*>(u"CheckBox_24"_s)->setChecked(true);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        auto* campo = f.findChild<QWidget*>(QString::fromLatin1(k.campo));
+        ASSERT_NE(campo, nullptr);
+        campo->setFocus();
+        QWidget* riceve = campo;
+        if (k.modificaAperta) {
+            auto* griglia = qobject_cast<QTableWidget*>(campo);
+            ASSERT_GT(griglia->rowCount(), 1);
+            griglia->setCurrentCell(1, 2);
+            griglia->edit(griglia->model()->index(1, 2));
+            riceve = QApplication::focusWidget();
+            ASSERT_NE(riceve, griglia) << "an editor is open";
+            QTest::keyClick(riceve, Qt::Key_Escape);
+            EXPECT_TRUE(f.isVisible()) << "the first Esc only gives the edit up";
+            riceve = QApplication::focusWidget();
+        }
+        ASSERT_NE(riceve, nullptr);
+        QTest::keyClick(riceve, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+    }
+}
+
+// Issue 92: the grids of the data page were drawn by Qt's own look, not the program's grid look.
+TEST_F(FormDocXmlTest, Issue92_TheDataGridsTakeTheProgramsGridLook)
+{
+    TFormDocXml f(contesto());
+    const QList<QTableWidget*> griglie = f.findChildren<QTableWidget*>();
+    int viste = 0;
+    for (QTableWidget* g : griglie) {
+        if (!g->objectName().startsWith(u"StringGrid"_s))
+            continue;
+        SCOPED_TRACE(g->objectName().toStdString());
+        ++viste;
+        EXPECT_NE(qobject_cast<report::ui::DelegatoGriglia*>(g->itemDelegate()), nullptr);
+        EXPECT_TRUE(g->horizontalHeader()->styleSheet().contains(u"QHeaderView::section"_s));
+    }
+    EXPECT_GE(viste, 10);
+}
+
+// Issue 92: a refresh of the window while it shows said nothing of an XML file it could not
+// read; only the one right after the creation did.
+TEST_F(FormDocXmlTest, Issue92_AnUnreadableXmlFileIsReportedOnceTheWindowShows)
+{
+    const ContestoCreazioneFE c = contesto();
+    const QString anno = mail::CartellaAnnoFE(c.cartellaXml, c.documento.anno);
+    ASSERT_TRUE(QDir().mkpath(anno));
+    const QString file = anno + u"/IT01234567890_00007.xml"_s;
+    testsupport::writeBytes(file, "questo non è un file xml <");
+    TFormDocXml f(c);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << "the opening reads it before the window shows";
+    f.show();
+    // A change of the link for the check refreshes the file's part of the window.
+    auto* link = f.findChild<QRadioButton*>(u"RadioGroup_Link_3"_s);
+    ASSERT_NE(link, nullptr);
+    link->click();
+    ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Nella lettura del file Xml "_s + file))
+        << m_rec.texts().front().toStdString();
 }

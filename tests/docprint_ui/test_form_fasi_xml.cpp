@@ -260,6 +260,42 @@ TEST_F(FormFasiXmlTest, OnlyWebAddressesAndExistingProgramsAreOpened)
     }
 }
 
+// "Contrassegna come inviato" follows a sending through a web page and records the phase only
+// after the user confirms it.
+TEST_F(FormFasiXmlTest, MarkingAsSentFollowsTheSendingAndRecordsOnlyAConfirmedOne)
+{
+    ParametriFasiFE p;
+    p.RadioButton_Mail3 = false;
+    p.RadioButton_link3 = true;
+    p.Edit_link3 = u"https://pec.example.it"_s;
+    ASSERT_TRUE(SalvaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
+    TFormFasiXml f(contesto(2));
+    f.show();
+    QPushButton* contrassegna = trova<QPushButton>(f, u"Button_Contrassegna"_s);
+    EXPECT_TRUE(contrassegna->isVisible());
+    EXPECT_FALSE(contrassegna->isEnabled());
+    trova<QPushButton>(f, u"Button_Pec"_s)->click();
+    EXPECT_EQ(m_aperti, QStringList{u"https://pec.example.it"_s});
+    ASSERT_TRUE(contrassegna->isEnabled());
+    const QString domanda = u"Confermi che l’invio tramite pec è stato eseguito correttamente"_s;
+    const mail::DocumentoFE d = contesto(2).documento;
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si);
+        m_rec.clear();
+        m_rec.answers = {si ? base::RispostaSi : base::RispostaNo};
+        contrassegna->click();
+        ASSERT_FALSE(m_rec.texts().isEmpty());
+        EXPECT_TRUE(m_rec.texts().front().contains(domanda)) << m_rec.texts().front().toStdString();
+        EXPECT_EQ(f.risultato(), si);
+        EXPECT_EQ(m_rec.texts().contains(
+                      u"La Fase, relativa alla Trasmissione del documento, è stata aggiornata"_s),
+                  si);
+        mail::RecordFE r;
+        (void)mail::CaricaArchivioFE(m_dir.filePath(mail::NomeFileArchivioFE(d)), d, r);
+        EXPECT_EQ(r.fase3, si);
+    }
+}
+
 TEST_F(FormFasiXmlTest, ArchivingTheSignedFileMovesModeOneToThePecPage)
 {
     QStringList scelte;

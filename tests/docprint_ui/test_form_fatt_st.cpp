@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -254,6 +255,24 @@ TEST_F(FormFattStTest, ModeEightWithNumbersOpensOnTheList)
     EXPECT_TRUE(m_opzioni.soloNumeri);
 }
 
+// "Senza conferma" shows for a range with a posting step chosen; hidden, it is unticked, so a
+// single document is never posted again without the question.
+TEST_F(FormFattStTest, WithoutConfirmationShowsOnlyForARangeAndHiddenIsUnticked)
+{
+    TFormFattSt f(contesto(1));
+    ASSERT_TRUE(vista(f, u"BitBtn6_ScarDoc"_s));
+    EXPECT_FALSE(vista(f, u"CheckBox_Auto"_s));
+    trova<QRadioButton>(f, u"RadioButton4"_s)->click();
+    ASSERT_TRUE(vista(f, u"CheckBox_Auto"_s));
+    trova<QCheckBox>(f, u"CheckBox_Auto"_s)->setChecked(true);
+    trova<QRadioButton>(f, u"RadioButton3"_s)->click();
+    EXPECT_FALSE(vista(f, u"CheckBox_Auto"_s));
+    EXPECT_FALSE(trova<QCheckBox>(f, u"CheckBox_Auto"_s)->isChecked());
+    trova<QPushButton>(f, u"BitBtn6_ScarDoc"_s)->click();
+    ASSERT_EQ(m_lavori, QStringList{u"contabilizza"_s});
+    EXPECT_FALSE(m_opzioni.senzaConferma);
+}
+
 TEST_F(FormFattStTest, RangeAndPeriodReachTheJob)
 {
     TFormFattSt f(contesto(1));
@@ -458,6 +477,34 @@ TEST_F(FormFattStTest, InstalmentsPageComputesTypesAndCopiesIntoARegister)
     ContestoStampa valori;
     f.registraValori(valori);
     EXPECT_EQ(valori.indiceScadenzario, 1);
+}
+
+TEST_F(FormFattStTest, TheInstalmentsPageReportsAnUnknownRegisterAndABadAmountAndCopiesNothing)
+{
+    ContestoStampa c = contesto(1);
+    c.anticipoAbilitato = true;
+    c.registri = [] { return std::vector<docstore::CodS>{}; };
+    int viste = 0;
+    c.visualizzaScadenzario = [&](const QString&) { ++viste; };
+    {
+        TFormFattSt f(c);
+        pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+        trova<QPushButton>(f, u"JvXPButton2"_s)->click();
+        EXPECT_EQ(m_rec.texts().value(m_rec.texts().size() - 1),
+                  u"Errore: Scadenzario non definito"_s);
+        EXPECT_EQ(viste, 0);
+    }
+    c = contesto(1);
+    c.anticipoAbilitato = true;
+    TFormFattSt f(c);
+    pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+    auto* griglia = trova<QTableWidget>(f, u"StringGrid2"_s);
+    ASSERT_NE(griglia->item(1, 3), nullptr);
+    griglia->item(1, 3)->setText(u"12a"_s);
+    trova<QPushButton>(f, u"JvXPButton1"_s)->click();
+    EXPECT_EQ(m_rec.texts().value(m_rec.texts().size() - 1),
+              u"Errore: Valore numerico errato (12a)"_s);
+    EXPECT_FALSE(QFile::exists(base::cartelle().CartellaScadenze + u"GSCA0001.DAT"_s));
 }
 
 // Issue 92: "Riporta Scadenze" labelled the instalments with the invoice's number alone, not

@@ -18,6 +18,7 @@
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "report/scelta_file.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/archivio_documenti.h"
 #include "support/control.h"
 
@@ -142,6 +143,21 @@ TEST_F(FormModPdP, OpensOnDimensionsWithTheSchemaExtentsAndTheFilesName)
     EXPECT_FALSE(salvato);
     // The key table is rewritten at every opening.
     EXPECT_TRUE(QFile::exists(m_dir.path() + u"/Key_PdP.tab"_s));
+}
+
+// Issue 92: the editor's grids were drawn by Qt's own look, not the program's grid look.
+TEST_F(FormModPdP, Issue92_EveryGridTakesTheProgramsGridLook)
+{
+    (void)apri([](TFormModPdP* w) {
+        for (int tipo = 1; tipo <= 10; ++tipo) {
+            SCOPED_TRACE(tipo);
+            QTableWidget* g = w->griglia(tipo);
+            ASSERT_NE(g, nullptr);
+            EXPECT_NE(qobject_cast<report::ui::DelegatoGriglia*>(g->itemDelegate()), nullptr);
+            EXPECT_TRUE(g->horizontalHeader()->styleSheet().contains(u"QHeaderView::section"_s));
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
 }
 
 // Issue 80: the editor's position file went into the working folder of the test run.

@@ -402,7 +402,8 @@ void TFormDocXml::aggiornaXml(bool segnala)
     }
     const bool presente = !m_fileXml.isEmpty();
     QString errore;
-    if (presente && !m_paginaXml->carica(xml, &errore) && segnala)
+    // Once the window shows, every refresh tells of a file it cannot read.
+    if (presente && !m_paginaXml->carica(xml, &errore) && (segnala || isVisible()))
         base::ErroreTrPiu(u"Nella lettura del file Xml "_s, m_fileXml);
     if (!presente)
         m_paginaXml->svuota();

@@ -18,6 +18,7 @@
 #include "docprint/ui/schede_mod_pdp.h"
 #include "docprint/valori_layout.h"
 #include "report/scelta_file.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
@@ -297,6 +298,7 @@ void TFormModPdP::costruisciGriglia(int tipo)
     g->setRowCount(RigheGriglia(tipo) - 1);
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    report::ui::ImpostaGrigliaSg(g);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->installEventFilter(this);
     g->viewport()->installEventFilter(this);

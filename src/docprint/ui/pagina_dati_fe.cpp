@@ -3,6 +3,7 @@
 #include "base/ui/griglia_modificabile.h"
 #include "docprint/codici_fe.h"
 #include "docprint/ui/tabelle_dati_fe.h"
+#include "report/ui/griglia_widget.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -156,6 +157,7 @@ QTableWidget* PaginaDatiFE::griglia(QWidget* p, const QString& nome, GrigliaDati
     t->setColumnCount(int(IntestazioniGriglia(g).size()));
     t->setHorizontalHeaderLabels(IntestazioniGriglia(g));
     t->verticalHeader()->setDefaultSectionSize(20);
+    report::ui::ImpostaGrigliaSg(t);
     // A CUP or CIG code shows whole, whatever the window's font scale; every heading opens
     // whole.
     QHeaderView* testata = t->horizontalHeader();

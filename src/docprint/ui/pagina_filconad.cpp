@@ -18,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -27,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -58,9 +56,7 @@ PaginaFilconad::PaginaFilconad(const DocumentoFilconad& documento, QWidget* pare
     m_servizi.scegliCartella = [](const QString& cartella, const QString& titolo) {
         return report::ScegliCartella(cartella, titolo);
     };
-    m_servizi.apriCartella = [](const QString& cartella) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(cartella));
-    };
+    m_servizi.apriCartella = [](const QString& cartella) { report::EsploraCartella(cartella); };
     m_servizi.visualizzaFile = [](const QString& titolo, const QString& file) {
         (void)shell::ui::VisualizzaFileTesto(titolo, file, false, true, false, true, false);
     };

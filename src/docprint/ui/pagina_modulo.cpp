@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -75,6 +76,7 @@ PaginaModulo::PaginaModulo(QWidget* parent) : QWidget(parent)
         griglia->addWidget(l, k - 1, 2);
         griglia->addWidget(c, k - 1, 3);
         connect(r, &QRadioButton::clicked, this, [this, k] { SelezionaModulo(k); });
+        e->installEventFilter(this);
         connect(e, &QLineEdit::selectionChanged, this, [this, k] {
             if (ModuloSelezionato() != k)
                 SelezionaModulo(k);
@@ -268,6 +270,16 @@ void PaginaModulo::SelezionaModulo(int k)
     colora();
 }
 
+bool PaginaModulo::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonPress) {
+        for (int k = 1; k <= 6; ++k)
+            if (oggetto == m_edit[std::size_t(k - 1)] && ModuloSelezionato() != k)
+                SelezionaModulo(k);
+    }
+    return QWidget::eventFilter(oggetto, evento);
+}
+
 void PaginaModulo::colora()
 {
     const int sel = ModuloSelezionato();
@@ -293,16 +305,22 @@ void PaginaModulo::abilita()
     m_radio[5]->setEnabled(on6);
 }
 
+QString PaginaModulo::fileEtichetta(int k) const
+{
+    QString file = m_edit[std::size_t(k - 1)]->text().trimmed();
+    if (file.isEmpty() || file == u"-"_s)
+        file = u"Vuoto"_s;
+    if (!file.endsWith(u".pdp"_s, Qt::CaseInsensitive))
+        file += u".Pdp"_s;
+    return file;
+}
+
 void PaginaModulo::AggiornaEtichette()
 {
     const bool prefissi = m_differite && !m_disabilita->isChecked();
     for (int k = 1; k <= 6; ++k) {
         QLabel* l = m_label[std::size_t(k - 1)];
-        QString file = m_edit[std::size_t(k - 1)]->text().trimmed();
-        if (file.isEmpty() || file == u"-"_s)
-            file = u"Vuoto"_s;
-        if (!file.endsWith(u".pdp"_s, Qt::CaseInsensitive))
-            file += u".Pdp"_s;
+        const QString file = fileEtichetta(k);
         if (senzaPdf(l->toolTip()) != senzaPdf(file)) {
             l->setToolTip(file);
             l->setProperty("titolo", titoloLayout ? titoloLayout(file) : QString());
@@ -324,10 +342,15 @@ void PaginaModulo::SfogliaClick()
         return;
     const int k = ModuloSelezionato();
     const QString nuovo = sfoglia(k, m_edit[std::size_t(k - 1)]->text(), m_elenco->isChecked());
-    if (nuovo.isEmpty())
+    if (nuovo.isEmpty() || nuovo == m_edit[std::size_t(k - 1)]->text())
         return;
     m_edit[std::size_t(k - 1)]->setText(nuovo);
-    m_label[std::size_t(k - 1)]->setToolTip(QString());
+    // The plain dialog gives no title: the label stays without one until the name changes again.
+    QLabel* l = m_label[std::size_t(k - 1)];
+    const QString file = fileEtichetta(k);
+    l->setToolTip(file);
+    l->setProperty("titolo",
+                   m_elenco->isChecked() && titoloLayout ? titoloLayout(file) : QString());
     AggiornaEtichette();
 }
 

@@ -64,9 +64,15 @@ public:
     /// The labels' titles from the layouts.
     void AggiornaEtichette();
 
+protected:
+    /// A click in a module's box selects that module.
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
     void colora();
     void abilita();
+    /// The layout file module k names, as its label keeps it in the hint.
+    QString fileEtichetta(int k) const;
 
     std::array<QRadioButton*, 6> m_radio{};
     std::array<QLineEdit*, 6> m_edit{};

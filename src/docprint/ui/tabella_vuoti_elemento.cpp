@@ -10,6 +10,7 @@
 #include "docprint/tag_ch.h"
 #include "docprint/vuoti_elemento.h"
 #include "docstore/tipi_documento.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ void ApriTabellaVuotiElemento(archive::RecArchivio* arc, archive::ELEM* elemento
             tabella->setObjectName(u"JvSg_Vuoti"_s);
             tabella->setEditTriggers(QAbstractItemView::NoEditTriggers);
             tabella->verticalHeader()->hide();
+            report::ui::ImpostaGrigliaJvSg(tabella);
             for (int c = 0; c < ColonneGrigliaVuoti; ++c) {
                 tabella->setHorizontalHeaderItem(
                     c, new QTableWidgetItem(righe > 0 ? g.righe[0][std::size_t(c)] : QString()));
