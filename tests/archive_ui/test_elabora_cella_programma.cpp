@@ -10,8 +10,10 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -131,6 +133,44 @@ TEST_F(ElaboraCellaProgramma, Issue89_AForeignCustomersFiscalDataAreNotChecked)
     EXPECT_EQ(valore, u"FR123456789"_s);
     EXPECT_TRUE(messaggi.isEmpty()) << messaggi.join(u'\n').toStdString();
     EXPECT_TRUE(fileClienti().contains("FR123456789"));
+}
+
+TEST_F(ElaboraCellaProgramma, Issue89_TheLengthLabelTurnsAquaPastTheFieldAndTakesTheGridsColourBack)
+{
+    QStringList testi;
+    std::vector<QColor> colori;
+    QColor griglia;
+    int beep = 0;
+    modificaCliente(u"Bianchi Forniture S.r.l."_s, [&](QWidget& w) {
+        auto* g = w.findChild<QTableWidget*>(u"StringGridk2"_s);
+        auto* etichetta = w.findChild<QLabel*>(u"Label3"_s);
+        griglia = g->palette().color(QPalette::Base);
+        const int riga = rigaCampo(g, u"Provincia"_s);
+        ASSERT_GE(riga, 0);
+        g->setCurrentCell(riga, 2);
+        g->editItem(g->item(riga, 2));
+        auto* editor = g->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        const int prima = presenter.beeps;
+        for (const QString& tasto : {u"M"_s, u"IL"_s}) {
+            QTest::keyClicks(editor, tasto);
+            testi << etichetta->text();
+            colori.push_back(etichetta->palette().color(QPalette::Window));
+        }
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        testi << etichetta->text();
+        colori.push_back(etichetta->palette().color(QPalette::Window));
+        beep = presenter.beeps - prima;
+        QTest::keyClick(editor, Qt::Key_Escape);
+        chiudi(w);
+    });
+    EXPECT_EQ(testi, (QStringList{u"Lung. 1/2"_s, u"Lung. 3/2"_s, u"Lung. 2/2"_s}));
+    ASSERT_EQ(colori.size(), 3u);
+    EXPECT_EQ(colori[0], griglia) << colori[0].name().toStdString();
+    EXPECT_EQ(colori[1], QColor(0x00, 0xFF, 0xFF));
+    EXPECT_EQ(colori[2], griglia) << colori[2].name().toStdString();
+    EXPECT_EQ(beep, 1);
 }
 
 }  // namespace
