@@ -395,8 +395,8 @@ void TFormInser::aggiornaLunghezza(const QString* inModifica)
         inModifica ? IndicatoreLunghezza(*inModifica) : IndicatoreLunghezza();
     m_Label3->setText(l.testo);
     QPalette pal = palette();
-    if (l.troppoLungo)
-        pal.setColor(QPalette::Window, QColor(0x00, 0xFF, 0xFF));
+    pal.setColor(QPalette::Window, l.troppoLungo ? QColor(0x00, 0xFF, 0xFF)
+                                                 : m_StringGridk2->palette().color(QPalette::Base));
     m_Label3->setPalette(pal);
     if (l.beep)
         base::presenter().beep();
