@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -162,4 +164,40 @@ TEST_F(TabellaContoFinestraTest, Issue89_AClickOnTheGridOffersToGoOnWithTheSearc
     });
     EXPECT_TRUE(dopoClic);
     EXPECT_TRUE(pannello);
+}
+
+// A double click in the search box searches again from the first row.
+TEST_F(TabellaContoFinestraTest, Issue89_ADoubleClickInTheSearchBoxSearchesAgain)
+{
+    int rigaDopo = -1;
+    apri([&](QWidget* w) {
+        testsupport::control<QPushButton>(w, "Button1")->click();  // "Modifica"
+        auto* cerca = testsupport::control<QComboBox>(w, "ComboBox_Ric");
+        cerca->setEditText(u"affitto"_s);
+        auto* g = testsupport::control<QTableWidget>(w, "StringGrid1");
+        g->setCurrentCell(5, 0);
+        QTest::mouseDClick(cerca->lineEdit(), Qt::LeftButton);
+        rigaDopo = g->currentRow();
+    });
+    EXPECT_EQ(rigaDopo, 0);
+}
+
+// A table that cannot be written said nothing, and the edits were lost unseen: the failure is
+// reported, the row confirmed still comes back.
+TEST_F(TabellaContoFinestraTest, Issue89_ATableThatCannotBeWrittenSaysSo)
+{
+    // A folder in the file's place: nothing reads, the rename over it fails even for root.
+    const QString tabella = m_dir.path() + u"/Archivi/Tab_CodCassa.tab"_s;
+    QFile::remove(tabella);
+    ASSERT_TRUE(QDir().mkpath(tabella));
+    const QString risultato = apri([&](QWidget* w) {
+        testsupport::control<QPushButton>(w, "Button1")->click();  // "Modifica"
+        auto* g = testsupport::control<QTableWidget>(w, "StringGrid1");
+        g->setCurrentCell(0, cashbook::TabAnnotazione);
+        g->setItem(0, cashbook::TabAnnotazione, new QTableWidgetItem(u"Nuova"_s));
+        testsupport::control<QPushButton>(w, "BitBtn1")->click();
+    });
+    EXPECT_EQ(risultato, u"Nuova|||||"_s);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nel salvataggio dati"_s});
+    EXPECT_TRUE(QFileInfo(tabella).isDir());
 }
