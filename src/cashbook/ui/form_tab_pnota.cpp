@@ -160,13 +160,15 @@ void TFormTabPnota::LeggiTabPN()
             i->setFlags(i->flags() & ~Qt::ItemIsEditable);
 }
 
-void TFormTabPnota::ScriviTabPN()
+bool TFormTabPnota::ScriviTabPN()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    (void)cashbook::ScriviTabPN(m_tabella, *m_vista);
+    const bool scritto = cashbook::ScriviTabPN(m_tabella, *m_vista).ok;
     QGuiApplication::restoreOverrideCursor();
     // What was saved is what a later unticking shows and a later rewrite starts from.
-    report::copiaGriglia(*m_vista, m_letto);
+    if (scritto)
+        report::copiaGriglia(*m_vista, m_letto);
+    return scritto;
 }
 
 void TFormTabPnota::FiltraTabPN(bool tutte)
@@ -226,7 +228,9 @@ void TFormTabPnota::BitBtn4Click()
 
 void TFormTabPnota::BitBtn5Click()
 {
-    ScriviTabPN();
+    // A failed save keeps the edits on screen, still in edit mode.
+    if (!ScriviTabPN())
+        return;
     m_modifica->setChecked(false);
     applicaModo();
 }
@@ -327,7 +331,7 @@ QString ApriElencoRegistrazioni(const QString& titolo, int n)
             finestra.exec();
             QString record = finestra.recordScelto();
             if (finestra.modifica())
-                finestra.ScriviTabPN();
+                (void)finestra.ScriviTabPN();
             return record;
         },
         QString());
