@@ -245,7 +245,8 @@ TEST_F(TabellaContoFinestraTest, RowCommandsOfTheEditMode)
     EXPECT_EQ(secondaDopoRiga, QString());
     EXPECT_EQ(pieneDopoNo, 1);
     EXPECT_EQ(pieneDopoSi, 0);
-    EXPECT_EQ(m_rec.texts(),
-              (QStringList{u"Confermi la cancellazione di tutti i dati contenuti nella Tabella"_s,
-                           u"Confermi la cancellazione di tutti i dati contenuti nella Tabella"_s}));
+    EXPECT_EQ(
+        m_rec.texts(),
+        (QStringList{u"Confermi la cancellazione di tutti i dati contenuti nella Tabella"_s,
+                     u"Confermi la cancellazione di tutti i dati contenuti nella Tabella"_s}));
 }
