@@ -7,6 +7,7 @@
 #include "cashbook/ui/form_pn_pers.h"
 #include "cashbook/ui/form_pr_nota.h"
 #include "presenter_cursore.h"
+#include "report/anteprima.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
@@ -295,4 +296,31 @@ TEST_F(FormPrNotaTest, PersonalizzaTakesTheGridOnOkAndPutsBackOnAnnulla)
         d.findChild<QPushButton*>(u"BitBtn1"_s)->click();
     });
     EXPECT_EQ(cashbook::statoColonneRiepilogo().ColonneRiepilogo[1].Conti, u"04"_s);
+}
+
+// "Stampa" sends the sheet's rows in use, under the caption, to the grid report 38.
+TEST_F(FormPrNotaTest, PrintSendsTheRowsInUseUnderTheCaption)
+{
+    QStringList righe;
+    int numero = 0;
+    report::statoAnteprima().mostraFinestra = [&] {
+        righe = report::statoAnteprima().righe;
+        numero = report::statoAnteprima().numeroReport;
+    };
+    TFormPrNota f;
+    f.carica();
+    f.show();
+    scrivi(f, 1, 2, u"05"_s);
+    scrivi(f, 2, 2, u"Affitto"_s);
+    scrivi(f, 1, 3, u"06"_s);
+    scrivi(f, 2, 3, u"Incasso"_s);
+    clic(f, u"ToolButton4"_s);
+    report::statoAnteprima().mostraFinestra = {};
+    EXPECT_EQ(numero, 38);
+    const QString testo = righe.join(u'\n');
+    EXPECT_TRUE(testo.contains(u"Riepilogo Prima Nota di Marzo 2024"_s)) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"Affitto"_s));
+    EXPECT_TRUE(testo.contains(u"Incasso"_s));
+    EXPECT_TRUE(testo.contains(u"Cassa"_s));
+    f.close();
 }
