@@ -2,7 +2,6 @@
 
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
-#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/testo.h"
@@ -90,11 +89,8 @@ std::vector<RigaTabella> LeggiTabellaConto(const QString& percorso)
 
 platform::Result ScriviTabellaConto(const QString& percorso, const std::vector<RigaTabella>& righe)
 {
-    const platform::Result r =
-        platform::writeWholeFile(platform::findExistingPath(percorso), formatTabellaConto(righe));
-    if (!r.ok)
-        base::MostraErrore(u"Nel salvataggio dati"_s);
-    return r;
+    return platform::writeWholeFile(platform::findExistingPath(percorso),
+                                    formatTabellaConto(righe));
 }
 
 int RigheGrigliaTabella(int n)

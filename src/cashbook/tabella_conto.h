@@ -42,8 +42,7 @@ std::vector<RigaTabella> parseTabellaConto(QByteArrayView bytes);
 QByteArray formatTabellaConto(const std::vector<RigaTabella>& righe);
 /// A file that cannot be opened reads as an empty table.
 std::vector<RigaTabella> LeggiTabellaConto(const QString& percorso);
-/// Rewrites the whole file; an empty table leaves an empty file. A failed write is reported
-/// and leaves the old file whole.
+/// Rewrites the whole file; an empty table leaves an empty file.
 [[nodiscard]] platform::Result ScriviTabellaConto(const QString& percorso,
                                                   const std::vector<RigaTabella>& righe);
 /// The grid's row count after loading n rows: 301, raised to keep 30 rows free.

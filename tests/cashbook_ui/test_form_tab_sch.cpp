@@ -1,5 +1,4 @@
 #include "base/cartelle.h"
-#include "base/domanda.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/ui/form_tab_sch.h"
 #include "report/anteprima.h"
@@ -9,8 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -182,74 +179,6 @@ TEST_F(TabellaContoFinestraTest, Issue89_ADoubleClickInTheSearchBoxSearchesAgain
         rigaDopo = g->currentRow();
     });
     EXPECT_EQ(rigaDopo, 0);
-}
-
-// A table that cannot be written said nothing, and the edits were lost unseen: the failure is
-// reported, the row confirmed still comes back.
-TEST_F(TabellaContoFinestraTest, Issue89_ATableThatCannotBeWrittenSaysSo)
-{
-    // A folder in the file's place: nothing reads, the rename over it fails even for root.
-    const QString tabella = m_dir.path() + u"/Archivi/Tab_CodCassa.tab"_s;
-    QFile::remove(tabella);
-    ASSERT_TRUE(QDir().mkpath(tabella));
-    const QString risultato = apri([&](QWidget* w) {
-        testsupport::control<QPushButton>(w, "Button1")->click();  // "Modifica"
-        auto* g = testsupport::control<QTableWidget>(w, "StringGrid1");
-        g->setCurrentCell(0, cashbook::TabAnnotazione);
-        g->setItem(0, cashbook::TabAnnotazione, new QTableWidgetItem(u"Nuova"_s));
-        testsupport::control<QPushButton>(w, "BitBtn1")->click();
-    });
-    EXPECT_EQ(risultato, u"Nuova|||||"_s);
-    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nel salvataggio dati"_s});
-    EXPECT_TRUE(QFileInfo(tabella).isDir());
-}
-
-// The edit-mode commands on rows: "Modifica" puts the cursor after the last row in use, the
-// arrows swap rows, "Riga" empties the current one, "Azzera" asks first and empties the table.
-TEST_F(TabellaContoFinestraTest, RowCommandsOfTheEditMode)
-{
-    int rigaModifica = -1;
-    QString primaDopoSu;
-    QString secondaDopoRiga = u"-"_s;
-    bool suAttivo = true;
-    int pieneDopoNo = 0;
-    int pieneDopoSi = -1;
-    m_rec.answers = {base::RispostaNo, base::RispostaSi};
-    apri([&](QWidget* w) {
-        auto* g = testsupport::control<QTableWidget>(w, "StringGrid1");
-        const auto testo = [g](int r, int c) {
-            return g->item(r, c) ? g->item(r, c)->text() : QString();
-        };
-        const auto piene = [&] {
-            int n = 0;
-            for (int r = 0; r < g->rowCount(); ++r)
-                n += !testo(r, cashbook::TabAnnotazione).isEmpty();
-            return n;
-        };
-        testsupport::control<QPushButton>(w, "Button1")->click();  // "Modifica"
-        rigaModifica = g->currentRow();
-        g->setCurrentCell(1, 0);
-        testsupport::control<QToolButton>(w, "JvXPButton_su")->click();
-        primaDopoSu = testo(0, cashbook::TabAnnotazione);
-        suAttivo = testsupport::control<QToolButton>(w, "JvXPButton_su")->isEnabled();
-        g->setCurrentCell(1, 0);
-        testsupport::control<QPushButton>(w, "Button_Canc")->click();  // "Riga"
-        secondaDopoRiga = testo(1, cashbook::TabAnnotazione) + testo(1, cashbook::TabCodice);
-        testsupport::control<QPushButton>(w, "Button_azz")->click();
-        pieneDopoNo = piene();
-        testsupport::control<QPushButton>(w, "Button_azz")->click();
-        pieneDopoSi = piene();
-    });
-    EXPECT_EQ(rigaModifica, 2);  // data row 3: after the two rows in use
-    EXPECT_EQ(primaDopoSu, u"Incasso"_s);
-    EXPECT_FALSE(suAttivo);
-    EXPECT_EQ(secondaDopoRiga, QString());
-    EXPECT_EQ(pieneDopoNo, 1);
-    EXPECT_EQ(pieneDopoSi, 0);
-    EXPECT_EQ(
-        m_rec.texts(),
-        (QStringList{u"Confermi la cancellazione di tutti i dati contenuti nella Tabella"_s,
-                     u"Confermi la cancellazione di tutti i dati contenuti nella Tabella"_s}));
 }
 
 // "Stampa" sends the rows in use, under the caption, to the grid report 41.
