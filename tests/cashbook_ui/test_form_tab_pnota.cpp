@@ -194,3 +194,17 @@ TEST_F(FormTabPnotaTest, Issue89_AListThatCannotBeWrittenSaysSoAndStaysInEditMod
         << m_rec.texts().join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo(lista).isDir());
 }
+
+// The model list's cells are painted on the information colour: the shared painter drew them
+// white whatever the grid's palette said.
+TEST_F(FormTabPnotaTest, Issue89_TheModelListIsPaintedOnTheInformationColour)
+{
+    QColor colore;
+    daElenco([&](QWidget* w) {
+        auto* g = control<QTableWidget>(w, "StringGrid1");
+        g->setCurrentCell(0, 1);
+        const QRect cella = g->visualRect(g->model()->index(3, 2));
+        colore = g->viewport()->grab().toImage().pixelColor(cella.center() + QPoint(0, 1));
+    });
+    EXPECT_EQ(colore, QColor(0xFF, 0xFF, 0xE1)) << colore.name().toStdString();
+}
