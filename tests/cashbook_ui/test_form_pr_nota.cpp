@@ -1,3 +1,4 @@
+#include "anteprima_catturata.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/domanda.h"
@@ -7,7 +8,6 @@
 #include "cashbook/ui/form_pn_pers.h"
 #include "cashbook/ui/form_pr_nota.h"
 #include "presenter_cursore.h"
-#include "report/anteprima.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
@@ -301,12 +301,7 @@ TEST_F(FormPrNotaTest, PersonalizzaTakesTheGridOnOkAndPutsBackOnAnnulla)
 // "Stampa" sends the sheet's rows in use, under the caption, to the grid report 38.
 TEST_F(FormPrNotaTest, PrintSendsTheRowsInUseUnderTheCaption)
 {
-    QStringList righe;
-    int numero = 0;
-    report::statoAnteprima().mostraFinestra = [&] {
-        righe = report::statoAnteprima().righe;
-        numero = report::statoAnteprima().numeroReport;
-    };
+    cassatest::AnteprimaCatturata anteprima;
     TFormPrNota f;
     f.carica();
     f.show();
@@ -315,9 +310,8 @@ TEST_F(FormPrNotaTest, PrintSendsTheRowsInUseUnderTheCaption)
     scrivi(f, 1, 3, u"06"_s);
     scrivi(f, 2, 3, u"Incasso"_s);
     clic(f, u"ToolButton4"_s);
-    report::statoAnteprima().mostraFinestra = {};
-    EXPECT_EQ(numero, 38);
-    const QString testo = righe.join(u'\n');
+    EXPECT_EQ(anteprima.numero, 38);
+    const QString& testo = anteprima.testo;
     EXPECT_TRUE(testo.contains(u"Riepilogo Prima Nota di Marzo 2024"_s)) << testo.toStdString();
     EXPECT_TRUE(testo.contains(u"Affitto"_s));
     EXPECT_TRUE(testo.contains(u"Incasso"_s));

@@ -1,7 +1,7 @@
+#include "anteprima_catturata.h"
 #include "base/cartelle.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/ui/form_tab_sch.h"
-#include "report/anteprima.h"
 #include "report_ui/copione_modale.h"
 #include "support/control.h"
 
@@ -184,16 +184,10 @@ TEST_F(TabellaContoFinestraTest, Issue89_ADoubleClickInTheSearchBoxSearchesAgain
 // "Stampa" sends the rows in use, under the caption, to the grid report 41.
 TEST_F(TabellaContoFinestraTest, PrintSendsTheRowsInUseUnderTheCaption)
 {
-    QStringList righe;
-    int numero = 0;
-    report::statoAnteprima().mostraFinestra = [&] {
-        righe = report::statoAnteprima().righe;
-        numero = report::statoAnteprima().numeroReport;
-    };
+    cassatest::AnteprimaCatturata anteprima;
     apri([](QWidget* w) { testsupport::control<QPushButton>(w, "BitBtn3")->click(); });
-    report::statoAnteprima().mostraFinestra = {};
-    EXPECT_EQ(numero, 41);
-    const QString testo = righe.join(u'\n');
+    EXPECT_EQ(anteprima.numero, 41);
+    const QString& testo = anteprima.testo;
     EXPECT_TRUE(testo.contains(u"Tabella relativa al conto: Cassa"_s)) << testo.toStdString();
     EXPECT_TRUE(testo.contains(u"Affitto negozio"_s));
     EXPECT_TRUE(testo.contains(u"Commento"_s));
