@@ -6,6 +6,7 @@
 #include "support/control.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -191,4 +192,21 @@ TEST_F(TabellaContoFinestraTest, PrintSendsTheRowsInUseUnderTheCaption)
     EXPECT_TRUE(testo.contains(u"Tabella relativa al conto: Cassa"_s)) << testo.toStdString();
     EXPECT_TRUE(testo.contains(u"Affitto negozio"_s));
     EXPECT_TRUE(testo.contains(u"Commento"_s));
+}
+
+// "Incolla col." pastes the clipboard's lines into the current column from the current row.
+TEST_F(TabellaContoFinestraTest, ColumnPasteFillsTheCurrentColumnDownward)
+{
+    QApplication::clipboard()->setText(u"primo\r\nsecondo\r\n"_s);
+    QStringList celle;
+    apri([&](QWidget* w) {
+        testsupport::control<QPushButton>(w, "Button1")->click();  // "Modifica"
+        auto* g = testsupport::control<QTableWidget>(w, "StringGrid1");
+        g->setCurrentCell(1, cashbook::TabCommento);
+        testsupport::control<QPushButton>(w, "Button_IncCol")->click();
+        for (int r = 0; r < 4; ++r)
+            celle << (g->item(r, cashbook::TabCommento) ? g->item(r, cashbook::TabCommento)->text()
+                                                        : QString());
+    });
+    EXPECT_EQ(celle, (QStringList{QString(), u"primo"_s, u"secondo"_s, QString()}));
 }
