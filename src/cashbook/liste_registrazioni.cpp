@@ -290,8 +290,12 @@ platform::Result ScriviTabPN(int n, const report::Griglia& griglia)
     platform::Result r = platform::settleAppend(nome + u".acc"_s);
     if (r.ok)
         r = platform::writeWholeFile(nome, formatTabPN(griglia));
-    if (!r.ok)
+    if (!r.ok) {
         base::ScriviErrDebug(u"@ SalvaDati "_s + nome + u" Errore IO "_s + r.message, 112);
+        // The user's edits would otherwise look saved.
+        base::MostraErrore(u"Elenco registrazioni non salvato: "_s + nome + u" ("_s + r.message +
+                           u')');
+    }
     return r;
 }
 

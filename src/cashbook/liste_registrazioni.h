@@ -69,7 +69,7 @@ LetturaTabPN LeggiTabPN(int n, report::Griglia& griglia, report::Griglia& snapsh
 /// then each row with a "Tipo Operazione" up to the last one in use.
 QByteArray formatTabPN(const report::Griglia& griglia);
 /// Rewrites table n from the grid (whole-file save); a failure is logged under
-/// "SalvaDati" and returned, nothing is shown.
+/// "SalvaDati", shown and returned.
 platform::Result ScriviTabPN(int n, const report::Griglia& griglia);
 
 /// Last grid row whose "Tipo Operazione" is not blank, 0 when none.

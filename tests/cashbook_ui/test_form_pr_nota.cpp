@@ -1,3 +1,4 @@
+#include "anteprima_catturata.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/domanda.h"
@@ -295,4 +296,25 @@ TEST_F(FormPrNotaTest, PersonalizzaTakesTheGridOnOkAndPutsBackOnAnnulla)
         d.findChild<QPushButton*>(u"BitBtn1"_s)->click();
     });
     EXPECT_EQ(cashbook::statoColonneRiepilogo().ColonneRiepilogo[1].Conti, u"04"_s);
+}
+
+// "Stampa" sends the sheet's rows in use, under the caption, to the grid report 38.
+TEST_F(FormPrNotaTest, PrintSendsTheRowsInUseUnderTheCaption)
+{
+    cassatest::AnteprimaCatturata anteprima;
+    TFormPrNota f;
+    f.carica();
+    f.show();
+    scrivi(f, 1, 2, u"05"_s);
+    scrivi(f, 2, 2, u"Affitto"_s);
+    scrivi(f, 1, 3, u"06"_s);
+    scrivi(f, 2, 3, u"Incasso"_s);
+    clic(f, u"ToolButton4"_s);
+    EXPECT_EQ(anteprima.numero, 38);
+    const QString& testo = anteprima.testo;
+    EXPECT_TRUE(testo.contains(u"Riepilogo Prima Nota di Marzo 2024"_s)) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"Affitto"_s));
+    EXPECT_TRUE(testo.contains(u"Incasso"_s));
+    EXPECT_TRUE(testo.contains(u"Cassa"_s));
+    f.close();
 }

@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -163,4 +166,45 @@ TEST_F(FormTabPnotaTest, SortOpensAsDateOnDataAndAsTextElsewhereAndTheGridHasThe
     });
     EXPECT_EQ(tipi, (std::vector<std::pair<int, bool>>{{2, true}, {3, true}, {1, true}}));
     EXPECT_EQ(altezza, 27);
+}
+
+// "Salva" on a list that could not be written said nothing, unticked "Modifica" and showed the
+// edits as saved: the failure is shown and the edits stay in edit mode.
+TEST_F(FormTabPnotaTest, Issue89_AListThatCannotBeWrittenSaysSoAndStaysInEditMode)
+{
+    // A folder in the file's place: the rename over it fails even for root.
+    const QString lista = cashbook::NomeFileTabPN(-1);
+    QFile::remove(lista);
+    ASSERT_TRUE(QDir().mkpath(lista));
+    bool inModifica = false;
+    QString cella;
+    daElenco([&](QWidget* w) {
+        auto* g = control<QTableWidget>(w, "StringGrid1");
+        control<QCheckBox>(w, "CheckBox1")->click();
+        g->setItem(0, 1, new QTableWidgetItem(u"Nuova"_s));
+        control<QPushButton>(w, "BitBtn5")->click();
+        inModifica = control<QCheckBox>(w, "CheckBox1")->isChecked();
+        cella = g->item(0, 1) ? g->item(0, 1)->text() : QString();
+        control<QCheckBox>(w, "CheckBox1")->click();  // closed with nothing to write again
+    });
+    EXPECT_TRUE(inModifica);
+    EXPECT_EQ(cella, u"Nuova"_s);
+    ASSERT_FALSE(m_rec.texts().isEmpty());
+    EXPECT_TRUE(m_rec.texts().front().startsWith(u"Errore: Elenco registrazioni non salvato: "_s))
+        << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(lista).isDir());
+}
+
+// The model list's cells are painted on the information colour: the shared painter drew them
+// white whatever the grid's palette said.
+TEST_F(FormTabPnotaTest, Issue89_TheModelListIsPaintedOnTheInformationColour)
+{
+    QColor colore;
+    daElenco([&](QWidget* w) {
+        auto* g = control<QTableWidget>(w, "StringGrid1");
+        g->setCurrentCell(0, 1);
+        const QRect cella = g->visualRect(g->model()->index(3, 2));
+        colore = g->viewport()->grab().toImage().pixelColor(cella.center() + QPoint(0, 1));
+    });
+    EXPECT_EQ(colore, QColor(0xFF, 0xFF, 0xE1)) << colore.name().toStdString();
 }

@@ -1,3 +1,4 @@
+#include "anteprima_catturata.h"
 #include "base/cartelle.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/ui/form_tab_sch.h"
@@ -5,6 +6,7 @@
 #include "support/control.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -162,4 +164,49 @@ TEST_F(TabellaContoFinestraTest, Issue89_AClickOnTheGridOffersToGoOnWithTheSearc
     });
     EXPECT_TRUE(dopoClic);
     EXPECT_TRUE(pannello);
+}
+
+// A double click in the search box searches again from the first row.
+TEST_F(TabellaContoFinestraTest, Issue89_ADoubleClickInTheSearchBoxSearchesAgain)
+{
+    int rigaDopo = -1;
+    apri([&](QWidget* w) {
+        testsupport::control<QPushButton>(w, "Button1")->click();  // "Modifica"
+        auto* cerca = testsupport::control<QComboBox>(w, "ComboBox_Ric");
+        cerca->setEditText(u"affitto"_s);
+        auto* g = testsupport::control<QTableWidget>(w, "StringGrid1");
+        g->setCurrentCell(5, 0);
+        QTest::mouseDClick(cerca->lineEdit(), Qt::LeftButton);
+        rigaDopo = g->currentRow();
+    });
+    EXPECT_EQ(rigaDopo, 0);
+}
+
+// "Stampa" sends the rows in use, under the caption, to the grid report 41.
+TEST_F(TabellaContoFinestraTest, PrintSendsTheRowsInUseUnderTheCaption)
+{
+    cassatest::AnteprimaCatturata anteprima;
+    apri([](QWidget* w) { testsupport::control<QPushButton>(w, "BitBtn3")->click(); });
+    EXPECT_EQ(anteprima.numero, 41);
+    const QString& testo = anteprima.testo;
+    EXPECT_TRUE(testo.contains(u"Tabella relativa al conto: Cassa"_s)) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"Affitto negozio"_s));
+    EXPECT_TRUE(testo.contains(u"Commento"_s));
+}
+
+// "Incolla col." pastes the clipboard's lines into the current column from the current row.
+TEST_F(TabellaContoFinestraTest, ColumnPasteFillsTheCurrentColumnDownward)
+{
+    QApplication::clipboard()->setText(u"primo\r\nsecondo\r\n"_s);
+    QStringList celle;
+    apri([&](QWidget* w) {
+        testsupport::control<QPushButton>(w, "Button1")->click();  // "Modifica"
+        auto* g = testsupport::control<QTableWidget>(w, "StringGrid1");
+        g->setCurrentCell(1, cashbook::TabCommento);
+        testsupport::control<QPushButton>(w, "Button_IncCol")->click();
+        for (int r = 0; r < 4; ++r)
+            celle << (g->item(r, cashbook::TabCommento) ? g->item(r, cashbook::TabCommento)->text()
+                                                        : QString());
+    });
+    EXPECT_EQ(celle, (QStringList{QString(), u"primo"_s, u"secondo"_s, QString()}));
 }

@@ -1,6 +1,7 @@
 #include "cashbook/ui/form_tab_pnota.h"
 
 #include "base/routine_varie.h"
+#include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/griglia_modificabile.h"
@@ -150,23 +151,31 @@ void TFormTabPnota::LeggiTabPN()
 {
     const QSignalBlocker blocco(m_griglia);
     (void)cashbook::LeggiTabPN(m_tabella, *m_vista, m_letto);
-    // A year summary in the window colour, a model list on the information colour.
+    // A year summary in the window colour, a model list on the information colour; the
+    // shared painter draws the cells, so the colour goes to it.
+    const QColor colore =
+        RiepilogoAnnuale(m_tabella) ? palette().color(QPalette::Base) : QColor(0xFF, 0xFF, 0xE1);
     QPalette p = m_griglia->palette();
-    p.setColor(QPalette::Base, RiepilogoAnnuale(m_tabella) ? palette().color(QPalette::Base)
-                                                           : QColor(0xFF, 0xFF, 0xE1));
+    p.setColor(QPalette::Base, colore);
     m_griglia->setPalette(p);
+    if (auto* d = qobject_cast<report::ui::DelegatoGriglia*>(m_griglia->itemDelegate())) {
+        const quint32 sfondo = base::ui::coloreWindows(colore);
+        d->stile = [sfondo](int, int) { return report::ui::StileCella{.sfondo = sfondo}; };
+    }
     for (int r = 0; r < m_griglia->rowCount(); ++r)
         if (QTableWidgetItem* i = m_griglia->item(r, 0))
             i->setFlags(i->flags() & ~Qt::ItemIsEditable);
 }
 
-void TFormTabPnota::ScriviTabPN()
+bool TFormTabPnota::ScriviTabPN()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    (void)cashbook::ScriviTabPN(m_tabella, *m_vista);
+    const bool scritto = cashbook::ScriviTabPN(m_tabella, *m_vista).ok;
     QGuiApplication::restoreOverrideCursor();
     // What was saved is what a later unticking shows and a later rewrite starts from.
-    report::copiaGriglia(*m_vista, m_letto);
+    if (scritto)
+        report::copiaGriglia(*m_vista, m_letto);
+    return scritto;
 }
 
 void TFormTabPnota::FiltraTabPN(bool tutte)
@@ -226,7 +235,9 @@ void TFormTabPnota::BitBtn4Click()
 
 void TFormTabPnota::BitBtn5Click()
 {
-    ScriviTabPN();
+    // A failed save keeps the edits on screen, still in edit mode.
+    if (!ScriviTabPN())
+        return;
     m_modifica->setChecked(false);
     applicaModo();
 }
@@ -327,7 +338,7 @@ QString ApriElencoRegistrazioni(const QString& titolo, int n)
             finestra.exec();
             QString record = finestra.recordScelto();
             if (finestra.modifica())
-                finestra.ScriviTabPN();
+                (void)finestra.ScriviTabPN();
             return record;
         },
         QString());

@@ -28,7 +28,8 @@ public:
     ~TFormTabPnota() override;
 
     void LeggiTabPN();
-    void ScriviTabPN();
+    /// False when the file could not be written (reported).
+    bool ScriviTabPN();
     void FiltraTabPN(bool tutte);
     /// The view or edit mode of "Modifica": editing, which controls are shown, focus.
     void applicaModo();

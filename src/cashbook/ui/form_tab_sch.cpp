@@ -132,6 +132,7 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
     connect(m_cerca, &QComboBox::editTextChanged, this, &TFormTabSch::ComboBox_RicChange);
     connect(m_continua, &QToolButton::clicked, this, &TFormTabSch::JvXPButton_RicClick);
     m_cerca->installEventFilter(this);
+    m_cerca->lineEdit()->installEventFilter(this);
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     QHBoxLayout* basso = pannello->righe();
@@ -422,6 +423,9 @@ void TFormTabSch::Button_IncColClick()
 
 bool TFormTabSch::eventFilter(QObject* oggetto, QEvent* evento)
 {
+    // A double click searches again from the first row.
+    if (oggetto == m_cerca->lineEdit() && evento->type() == QEvent::MouseButtonDblClick)
+        ComboBox_RicChange();
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(oggetto, evento);
     const int tasto = static_cast<QKeyEvent*>(evento)->key();
