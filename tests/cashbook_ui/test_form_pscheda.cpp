@@ -1035,7 +1035,7 @@ TEST_F(FormSchedaTest, Issue84_SortOpensTheGridSortDialogPresetOnTheCurrentColum
 }
 
 // Typed into the sheet the main window opens: a refused amount stays in the cell as typed and
-// the cursor on it; the totals say "Importo errato"; " Ok " and "Si" to the close question
+// the cursor on it; the totals say "Importo errato" at once; " Ok " and "Si" to the close question
 // refuse to save it (it used to go back, or be saved as 0), and the mended amount is saved.
 TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
 {
@@ -1088,8 +1088,9 @@ TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
           }}});
     EXPECT_TRUE(shell::serviziPrincipale().ApriSchedaMensile());
     EXPECT_TRUE(copione.finito());
-    EXPECT_EQ(celle, (QStringList{u"Errore: Valore numerico errato (12,3x)"_s, u"12,3x"_s,
-                                  QString::number(4 * 10 + cashbook::ColEntrate)}));
+    EXPECT_EQ(celle,
+              (QStringList{u"Errore: Valore numerico errato (12,3x)|Errore: Importo errato"_s,
+                           u"12,3x"_s, QString::number(4 * 10 + cashbook::ColEntrate)}));
     EXPECT_EQ(totali,
               (QStringList{u"Errore: Importo errato"_s, base::FormattaNumero(12, false, 100)}));
     const QString rifiuto =
@@ -1100,6 +1101,72 @@ TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
     EXPECT_TRUE(scritti.startsWith(letti)) << scritti.toStdString();
     EXPECT_TRUE(scritti.contains("\r\n" + cashbook::formatFileAmount(12.3) + "\r\nIncasso\r\n"))
         << scritti.toStdString();
+}
+
+// Left with Enter or Tab, a refused amount keeps the cursor, so the totals are refreshed where
+// the cursor stays, as the move to the next row would have: "Importo errato" once, the bad cell
+// counted as 0, its text kept; " Ok " saves nothing.
+TEST_F(FormSchedaTest, Issue89_ARefusedAmountLeftWithEnterOrTabRefreshesTheTotalsAtOnce)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    scriviTreMovimenti();
+    const QByteArray letti = readBytes(mese());
+    struct Caso {
+        int riga;
+        QStringList prima;  ///< typed from column 0, each with Enter
+        Qt::Key tasto;      ///< leaves the amount
+        int colonna;        ///< where the refused text stands afterwards
+    };
+    const Caso casi[] = {
+        {4, {u"10"_s, u"+3"_s, u"Incasso"_s}, Qt::Key_Return, cashbook::ColEntrate},
+        {5, {u"11"_s, u"U0001"_s, u"Affitto"_s}, Qt::Key_Tab, cashbook::ColUscite},
+        {6, {}, Qt::Key_Return, cashbook::ColUscite},
+    };
+    QStringList visti;
+    QStringList attesi;
+    const QString entrate = u"100,00"_s;
+    const QString uscite = u"580,00"_s;
+    testreport::CopioneModale copione(
+        {{u"FormpScheda"_s, [&](QWidget* w) {
+              auto& f = *static_cast<TFormpScheda*>(w);
+              QApplication::setActiveWindow(&f);
+              f.griglia()->setFocus();
+              if (!QTest::qWaitForWindowActive(&f))
+                  return;
+              for (const Caso& c : casi) {
+                  f.griglia()->vaiA(c.prima.isEmpty() ? cashbook::ColEntrate : cashbook::ColGiorno,
+                                    c.riga);
+                  for (const QString& t : c.prima)
+                      digita(f, t);
+                  m_rec.clear();
+                  base::statoMessaggi() = {};
+                  QTest::keyClicks(f.griglia(), u"1"_s);
+                  QTest::keyClicks(QApplication::focusWidget(), u"2,3x"_s);
+                  QTest::keyClick(QApplication::focusWidget(), c.tasto);
+                  QCoreApplication::processEvents();
+                  visti << QString::number(c.riga) + u' ' + m_rec.texts().join(u'|') + u' ' +
+                               cella(f, c.colonna, c.riga) + u' ' +
+                               QString::number(f.griglia()->rigaScheda()) + u' ' + totale(f, 0, 0) +
+                               u' ' + totale(f, 1, 0);
+                  attesi
+                      << QString::number(c.riga) +
+                             u" Errore: Valore numerico errato (12,3x)|Errore: Importo errato "_s +
+                             u"12,3x "_s + QString::number(c.riga) + u' ' + entrate + u' ' + uscite;
+              }
+              m_rec.clear();
+              base::statoMessaggi() = {};
+              figlio<QToolButton>(f, "ToolButton11")->click();
+              visti << m_rec.texts().join(u'|');
+              attesi
+                  << u"Errore: Dati numerici errati -> Scheda [12,3x]|Errore: Nel salvataggio scheda"_s;
+              cashbook::statoScheda().modificata = false;
+              f.close();
+          }}});
+    shell::serviziPrincipale().ApriSchedaMensile();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(visti, attesi);
+    EXPECT_EQ(readBytes(mese()), letti);
 }
 
 QStringList& avvisiQt()

@@ -228,6 +228,8 @@ TFormpScheda::TFormpScheda(QWidget* parent)
         aggiornaAbilitazioni();
         larghezzeColonne();
     });
+    connect(m_griglia, &GrigliaScheda::importoRifiutatoRestando, this,
+            [this] { aggiornaRigaCorrente(); });
     // After the editor has closed and Enter has moved on.
     connect(
         m_modello, &ModelloScheda::sceltaCodiceRichiesta, this,
