@@ -13,6 +13,7 @@
 #include "cashbook/ui/form_ric_cat.h"
 #include "cashbook/ui/installa.h"
 #include "frase_test.h"
+#include "presenter_cursore.h"
 #include "report/anteprima.h"
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
@@ -1167,6 +1168,44 @@ TEST_F(FormSchedaTest, Issue89_ARefusedAmountLeftWithEnterOrTabRefreshesTheTotal
     EXPECT_TRUE(copione.finito());
     EXPECT_EQ(visti, attesi);
     EXPECT_EQ(readBytes(mese()), letti);
+}
+
+// The month is read and written under the hourglass: the message of a load (a day the month
+// lacks) and those of a save ("Salva", " Ok " and the close question's "Si") come under it, and
+// it is gone afterwards.
+TEST_F(FormSchedaTest, Issue89_TheMonthIsReadAndWrittenUnderTheHourglass)
+{
+    cassatest::PresenterCursore cursori;
+    const base::ScopedPresenter guardia(&cursori);
+    cashbook::statoContoAttivo().MeseAttivo = 11;
+    const int novembre = 35 * 11 + 500 * 2024;
+    writeBytes(cashbook::NomeFileMese(11, 2024),
+               cashbook::formatMovement(novembre + 31, 20, u"Trentuno"_s, u"E0003"_s, 1));
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(cashbook::ColEntrate, 1);
+    digita(f, u"12,3x"_s);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    base::statoMessaggi() = {};
+    figlio<QToolButton>(f, "ToolButton4")->click();
+    figlio<QToolButton>(f, "ToolButton11")->click();
+    cursori.answers = {1};
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    // The load's error; the amount's and the totals' (typed, outside both); the three saves'
+    // (the close question is asked outside, and not recorded among the messages' cursors).
+    const QStringList testi = cursori.texts();
+    ASSERT_EQ(testi.size(), 10) << testi.join(u'|').toStdString();
+    EXPECT_TRUE(testi[0].startsWith(u"Errore: Giorno errato, righe mantenute"_s));
+    EXPECT_EQ(testi[3], u"Errore: Dati numerici errati -> Scheda [12,3x]"_s);
+    EXPECT_EQ(testi[7], u"Salvare le modifiche"_s);
+    const auto w = Qt::WaitCursor;
+    EXPECT_EQ(cursori.forme,
+              (std::vector<Qt::CursorShape>{w, Qt::ArrowCursor, Qt::ArrowCursor, w, w, w, w, w, w}))
+        << testi.join(u'|').toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    cashbook::statoScheda().modificata = false;
+    f.close();
 }
 
 QStringList& avvisiQt()

@@ -5,6 +5,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
@@ -352,7 +353,10 @@ void TFormpScheda::prepara(const MeseConto& m)
     m_modello->trovataQui = false;
     m_succ->setEnabled(false);
     m_saldo->setVisible(riportoSaldoOfferto(m));
-    apriMeseScheda(m);
+    {
+        const base::ui::CursoreAttesa attesa;
+        apriMeseScheda(m);
+    }
     setWindowTitle(statoScheda().titolo);
     caricaCombiCodici();
     m_modello->ricarica();
@@ -457,6 +461,7 @@ bool TFormpScheda::eventFilter(QObject* oggetto, QEvent* evento)
 
 bool TFormpScheda::salva()
 {
+    const base::ui::CursoreAttesa attesa;
     const bool ok = salvaScheda(statoScheda().mese).esito.ok;
     m_modello->aggiornaTutto();
     return ok;
@@ -473,7 +478,7 @@ void TFormpScheda::ToolButton11Click()
 
 void TFormpScheda::closeEvent(QCloseEvent* event)
 {
-    if (result() == QDialog::Accepted || chiusuraScheda())
+    if (result() == QDialog::Accepted || chiusuraScheda([this] { return salva(); }))
         event->accept();
     else
         event->ignore();
@@ -481,13 +486,13 @@ void TFormpScheda::closeEvent(QCloseEvent* event)
 
 void TFormpScheda::reject()
 {
-    if (chiusuraScheda())
+    if (chiusuraScheda([this] { return salva(); }))
         QDialog::reject();
 }
 
 void TFormpScheda::ToolButton2Click()
 {
-    if (!chiusuraScheda())
+    if (!chiusuraScheda([this] { return salva(); }))
         return;
     // A cancelled chooser keeps the sheet open: its edits must still be asked about.
     if (ScegliScheda(QString(), true)) {
