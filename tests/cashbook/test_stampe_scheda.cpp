@@ -134,3 +134,16 @@ TEST_F(StampeSchedaTest, ReceiptLinesFollowEveryOptionOfItsGroup)
         }
     }
 }
+
+// A single sheet's totals block has only the month's figures, each in a quarter of the line.
+TEST_F(StampeSchedaTest, ASingleSheetsTotalsBlockHasOnlyTheMonth)
+{
+    cashbook::TotaliScheda t;
+    t.entrateMese = 1500;
+    t.usciteMese = 400;
+    t.entratePrecedenti = 9000;
+    const QStringList righe = cashbook::bloccoTotaliScheda(t, true, 50);  // w = 12
+    EXPECT_EQ(righe, (QStringList{QString(), u"Totali: "_s, QString(),
+                                  u"Entrate         1 500,00"_s, u"Uscite            400,00"_s,
+                                  u"            ____________"_s, u"Saldo           1 100,00"_s}));
+}
