@@ -49,6 +49,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +88,21 @@ protected:
             QTest::keyClicks(editor, testo.mid(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();  // the editor commits through the event loop
+    }
+
+    /// Opens the sheet through the main window's command and runs script on it once it is
+    /// active with the focus in its grid: the command's result, and whether the script ran.
+    static std::pair<bool, bool> apriScheda(const std::function<void(TFormpScheda&)>& script)
+    {
+        testreport::CopioneModale copione({{u"FormpScheda"_s, [&script](QWidget* w) {
+                                                auto& f = *static_cast<TFormpScheda*>(w);
+                                                QApplication::setActiveWindow(&f);
+                                                f.griglia()->setFocus();
+                                                if (QTest::qWaitForWindowActive(&f))
+                                                    script(f);
+                                            }}});
+        const bool aperta = shell::serviziPrincipale().ApriSchedaMensile();
+        return {aperta, copione.finito()};
     }
 
     static void mostra(TFormpScheda& f)
@@ -1048,47 +1065,39 @@ TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
     QStringList totali;
     QStringList salvataggi;
     bool aperta = false;
-    testreport::CopioneModale copione(
-        {{u"FormpScheda"_s, [&](QWidget* w) {
-              auto& f = *static_cast<TFormpScheda*>(w);
-              QApplication::setActiveWindow(&f);
-              f.griglia()->setFocus();
-              if (!QTest::qWaitForWindowActive(&f))
-                  return;
-              f.griglia()->vaiA(cashbook::ColGiorno, 4);
-              digita(f, u"10"_s);
-              digita(f, u"+3"_s);
-              digita(f, u"Incasso"_s);
-              m_rec.clear();
-              base::statoMessaggi() = {};
-              digita(f, u"12,3x"_s);
-              celle << m_rec.texts().join(u'|') << cella(f, cashbook::ColEntrate, 4)
-                    << QString::number(f.griglia()->rigaScheda() * 10 +
-                                       f.griglia()->colonnaScheda());
-              // A click on the row below refreshes the totals up to it.
-              m_rec.clear();
-              base::statoMessaggi() = {};
-              QTest::mouseClick(
-                  f.griglia()->viewport(), Qt::LeftButton, {},
-                  f.griglia()->visualRect(f.griglia()->model()->index(4, 2)).center());
-              totali << m_rec.texts().join(u'|') << totale(f, 0, 0);
-              m_rec.clear();
-              base::statoMessaggi() = {};
-              figlio<QToolButton>(f, "ToolButton11")->click();
-              salvataggi << m_rec.texts().join(u'|');
-              // The close question's "Si" saves nothing either, and the sheet stays.
-              m_rec.clear();
-              base::statoMessaggi() = {};
-              m_rec.answers = {1};
-              f.close();
-              salvataggi << m_rec.texts().join(u'|');
-              aperta = f.isVisible();
-              f.griglia()->vaiA(cashbook::ColEntrate, 4);
-              digita(f, u"12,3"_s);
-              figlio<QToolButton>(f, "ToolButton11")->click();
-          }}});
-    EXPECT_TRUE(shell::serviziPrincipale().ApriSchedaMensile());
-    EXPECT_TRUE(copione.finito());
+    const auto [apertaOk, finito] = apriScheda([&](TFormpScheda& f) {
+        f.griglia()->vaiA(cashbook::ColGiorno, 4);
+        digita(f, u"10"_s);
+        digita(f, u"+3"_s);
+        digita(f, u"Incasso"_s);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        digita(f, u"12,3x"_s);
+        celle << m_rec.texts().join(u'|') << cella(f, cashbook::ColEntrate, 4)
+              << QString::number(f.griglia()->rigaScheda() * 10 + f.griglia()->colonnaScheda());
+        // A click on the row below refreshes the totals up to it.
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        QTest::mouseClick(f.griglia()->viewport(), Qt::LeftButton, {},
+                          f.griglia()->visualRect(f.griglia()->model()->index(4, 2)).center());
+        totali << m_rec.texts().join(u'|') << totale(f, 0, 0);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        figlio<QToolButton>(f, "ToolButton11")->click();
+        salvataggi << m_rec.texts().join(u'|');
+        // The close question's "Si" saves nothing either, and the sheet stays.
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        m_rec.answers = {1};
+        f.close();
+        salvataggi << m_rec.texts().join(u'|');
+        aperta = f.isVisible();
+        f.griglia()->vaiA(cashbook::ColEntrate, 4);
+        digita(f, u"12,3"_s);
+        figlio<QToolButton>(f, "ToolButton11")->click();
+    });
+    EXPECT_TRUE(apertaOk);
+    EXPECT_TRUE(finito);
     EXPECT_EQ(celle,
               (QStringList{u"Errore: Valore numerico errato (12,3x)|Errore: Importo errato"_s,
                            u"12,3x"_s, QString::number(4 * 10 + cashbook::ColEntrate)}));
@@ -1128,44 +1137,37 @@ TEST_F(FormSchedaTest, Issue89_ARefusedAmountLeftWithEnterOrTabRefreshesTheTotal
     QStringList attesi;
     const QString entrate = u"100,00"_s;
     const QString uscite = u"580,00"_s;
-    testreport::CopioneModale copione(
-        {{u"FormpScheda"_s, [&](QWidget* w) {
-              auto& f = *static_cast<TFormpScheda*>(w);
-              QApplication::setActiveWindow(&f);
-              f.griglia()->setFocus();
-              if (!QTest::qWaitForWindowActive(&f))
-                  return;
-              for (const Caso& c : casi) {
-                  f.griglia()->vaiA(c.prima.isEmpty() ? cashbook::ColEntrate : cashbook::ColGiorno,
-                                    c.riga);
-                  for (const QString& t : c.prima)
-                      digita(f, t);
-                  m_rec.clear();
-                  base::statoMessaggi() = {};
-                  QTest::keyClicks(f.griglia(), u"1"_s);
-                  QTest::keyClicks(QApplication::focusWidget(), u"2,3x"_s);
-                  QTest::keyClick(QApplication::focusWidget(), c.tasto);
-                  QCoreApplication::processEvents();
-                  visti << QString::number(c.riga) + u' ' + m_rec.texts().join(u'|') + u' ' +
-                               cella(f, c.colonna, c.riga) + u' ' +
-                               QString::number(f.griglia()->rigaScheda()) + u' ' + totale(f, 0, 0) +
-                               u' ' + totale(f, 1, 0);
-                  attesi
-                      << QString::number(c.riga) +
-                             u" Errore: Valore numerico errato (12,3x)|Errore: Importo errato "_s +
-                             u"12,3x "_s + QString::number(c.riga) + u' ' + entrate + u' ' + uscite;
-              }
-              m_rec.clear();
-              base::statoMessaggi() = {};
-              figlio<QToolButton>(f, "ToolButton11")->click();
-              visti << m_rec.texts().join(u'|');
-              attesi
-                  << u"Errore: Dati numerici errati -> Scheda [12,3x]|Errore: Nel salvataggio scheda"_s;
-              cashbook::statoScheda().modificata = false;
-              f.close();
-          }}});
-    shell::serviziPrincipale().ApriSchedaMensile();
-    EXPECT_TRUE(copione.finito());
+    const auto [apertaOk, finito] = apriScheda([&](TFormpScheda& f) {
+        for (const Caso& c : casi) {
+            f.griglia()->vaiA(c.prima.isEmpty() ? cashbook::ColEntrate : cashbook::ColGiorno,
+                              c.riga);
+            for (const QString& t : c.prima)
+                digita(f, t);
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            QTest::keyClicks(f.griglia(), u"1"_s);
+            QTest::keyClicks(QApplication::focusWidget(), u"2,3x"_s);
+            QTest::keyClick(QApplication::focusWidget(), c.tasto);
+            QCoreApplication::processEvents();
+            visti << QString::number(c.riga) + u' ' + m_rec.texts().join(u'|') + u' ' +
+                         cella(f, c.colonna, c.riga) + u' ' +
+                         QString::number(f.griglia()->rigaScheda()) + u' ' + totale(f, 0, 0) +
+                         u' ' + totale(f, 1, 0);
+            attesi << QString::number(c.riga) +
+                          u" Errore: Valore numerico errato (12,3x)|Errore: Importo errato "_s +
+                          u"12,3x "_s + QString::number(c.riga) + u' ' + entrate + u' ' + uscite;
+        }
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        figlio<QToolButton>(f, "ToolButton11")->click();
+        visti << m_rec.texts().join(u'|');
+        attesi
+            << u"Errore: Dati numerici errati -> Scheda [12,3x]|Errore: Nel salvataggio scheda"_s;
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    });
+    EXPECT_FALSE(apertaOk);
+    EXPECT_TRUE(finito);
     EXPECT_EQ(visti, attesi);
     EXPECT_EQ(readBytes(mese()), letti);
 }
