@@ -2,6 +2,7 @@
 #include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
+#include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/importo_file.h"
@@ -37,6 +38,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1207,6 +1210,29 @@ TEST_F(FormSchedaTest, Issue89_TheMonthIsReadAndWrittenUnderTheHourglass)
         << testi.join(u'|').toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     cashbook::statoScheda().modificata = false;
+    f.close();
+}
+
+// The receipt, printed from the sheet: "numero di copie" at 0 prints one copy and the option is
+// kept as 1, on the page and in the last-session settings at once.
+TEST_F(FormSchedaTest, Issue89_AReceiptWithNoCopiesKeepsTheOptionAsOne)
+{
+    scriviTreMovimenti();
+    TFormpScheda f;
+    mostra(f);
+    f.findChild<QSpinBox*>(u"SpinEdit2"_s)->setValue(0);
+    const QString pdf = m_dir.path() + u"/ricevuta.pdf"_s;
+    testreport::CopioneModale copione({{u"DialogoRicevuta"_s, [&pdf](QWidget* w) {
+                                            auto* d = static_cast<QPrintDialog*>(w);
+                                            d->printer()->setOutputFormat(QPrinter::PdfFormat);
+                                            d->printer()->setOutputFileName(pdf);
+                                            d->done(QDialog::Accepted);
+                                        }}});
+    figlio<QToolButton>(f, "JvXPButton1")->click();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(readBytes(pdf).startsWith("%PDF"));
+    EXPECT_EQ(f.findChild<QSpinBox*>(u"SpinEdit2"_s)->value(), 1);
+    EXPECT_EQ(base::ultima().SchedaCopieRicevuta, 1);
     f.close();
 }
 

@@ -758,7 +758,8 @@ void TFormpScheda::ToolButton3Click()
 
 void TFormpScheda::JvXPButton1Click()
 {
-    (void)RicevutaScheda(m_griglia->rigaScheda(), windowTitle(), this);
+    if (RicevutaScheda(m_griglia->rigaScheda(), windowTitle(), this))
+        m_preferenze->mostra(statoScheda().opzioni);  // no copies printed one, and is now 1
     m_griglia->setFocus(Qt::OtherFocusReason);
 }
 
