@@ -770,7 +770,13 @@ void ConvertiImportiScheda(bool aEuro)
             QString& cella = s.griglia[r][c];
             if (base::StringaVuota(cella))
                 continue;
-            cella = formattaImporto(converti(importoCella(cella, errore)));
+            // Not a number: left as typed for the user to mend, never turned into 0.
+            double x = 0;
+            if (!ImportoCellaOk(cella, x)) {
+                errore = true;
+                continue;
+            }
+            cella = formattaImporto(converti(x));
         }
     }
     s.entratePrecedenti = converti(s.entratePrecedenti);

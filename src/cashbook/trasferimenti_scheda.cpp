@@ -173,6 +173,12 @@ EsitoRiporto RiportaSaldoGennaio()
     const QString percorso = percorsoMese(gennaio);
 
     s.totali = CalcolaTotaliScheda(UltimaRigaScheda());
+    // The totals count an amount that is not a number as 0 (and said "Importo errato"): that
+    // balance would be a wrong figure in January.
+    for (int r = 1; r <= UltimaRigaScheda(); ++r)
+        for (int c : {ColEntrate, ColUscite})
+            if (double x = 0; !ImportoCellaOk(griglia()[size_t(r)][size_t(c)], x))
+                return esito;
     const QString testoSaldo = base::FormattaNumero(tipo, false, s.totali.saldoTotale());
     const double saldo = base::TestoInNumero(testoSaldo, tipo);
     const auto [codice, descrizione] = codiceSaldo();

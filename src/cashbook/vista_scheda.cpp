@@ -82,13 +82,13 @@ bool riportoSaldoOfferto(const MeseConto& m)
     return !m.conto.schedaUnica && m.mese == 12;
 }
 
-bool chiusuraScheda()
+bool chiusuraScheda(const std::function<bool()>& salva)
 {
     StatoScheda& s = statoScheda();
     if (!s.modificata || s.opzioni.bloccaModifica)
         return true;
-    return base::chiusuraConSalvataggio([&s] {
-        if (!salvaScheda(s.mese).esito.ok)
+    return base::chiusuraConSalvataggio([&s, &salva] {
+        if (!(salva ? salva() : salvaScheda(s.mese).esito.ok))
             return false;
         s.chiusaOk = true;
         return true;

@@ -37,7 +37,8 @@ void apriMeseScheda(const MeseConto& m);
 /// Whether the sheet may close: nothing to save, or the sheet locked against changes, or the
 /// answer to "Salvare le modifiche": "Si" saves into the sheet's month (a failed save keeps
 /// the sheet open) and counts as closed with OK, "No" closes, "Annulla" keeps it open.
-[[nodiscard]] bool chiusuraScheda();
+/// salva, when given, saves in place of the plain save (the window's, with its hourglass).
+[[nodiscard]] bool chiusuraScheda(const std::function<bool()>& salva = {});
 
 /// The descriptions of the two code combos.
 struct ElenchiCodici {

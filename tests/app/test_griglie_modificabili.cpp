@@ -302,8 +302,9 @@ TEST_F(GriglieModificabili, Issue87_EveryEditableGridAppliesItsRulesWhereTheEdit
                       {{0, 1, u"e2"_s, {u"E0002"_s}},
                        {0, 2, u"Affitto"_s, {u"Affitto"_s}},
                        {1, 2, u"+"_s, {u"Affitto"_s}},
-                       // The refused amount's cell is the sheet's own rule.
-                       {0, 3, u"abc"_s, {u"abc"_s, QString()}, u"Valore numerico errato (abc)"_s}}}}},
+                       // The refused amount's cell is the sheet's own rule: its box
+                       // "Valore numerico errato (abc)", then the totals' "Importo errato".
+                       {0, 3, u"abc"_s, {u"abc"_s, QString()}, u"errato"_s}}}}},
         {.nome = "the standard registrations table",
          .voce = u"Meseatt1"_s,
          .strada = {{u"FormpScheda"_s, [](QWidget& w) { clicDopo(w, u"ToolButton16"_s); }}},

@@ -143,6 +143,23 @@ TEST_F(SchedaTest, Issue87_ARefusedAmountStaysAsTypedAndIsNeverSavedAs0)
     }
 }
 
+// A euro/lire conversion used to turn an amount that is not a number into a blank cell (0): it
+// stays as typed and is reported, the others are converted.
+TEST_F(SchedaTest, Issue89_AConversionLeavesAnAmountThatIsNotANumberAsTyped)
+{
+    apri(3, 2024, 1);
+    riga(1) = {u"05"_s, u"E0003"_s, u"a"_s, importo(1936.27), QString(), u"7"_s};
+    riga(2) = {u"06"_s, u"U0001"_s, u"b"_s, QString(), u"12,3x"_s, u"8"_s};
+    m_rec.clear();
+    base::statoMessaggi() = {};
+    cashbook::ConvertiImportiScheda(true);
+    EXPECT_EQ(riga(1)[ColEntrate], importo(1));
+    EXPECT_EQ(riga(2)[ColUscite], u"12,3x"_s);
+    EXPECT_EQ(cashbook::statoScheda().conversioni, 1);
+    EXPECT_EQ(m_rec.texts(), (QStringList{u"Errore: Dati numerici errati -> Importi"_s,
+                                          u"Errore: Importo errato"_s}));
+}
+
 // A refused day used to put the cell back; the text now stays as typed, for the user to mend.
 TEST_F(SchedaTest, Issue87_ARefusedDayIsShownAndStaysInTheCellAsTyped)
 {

@@ -460,6 +460,32 @@ TEST_F(TrasferimentiTest, CarryForwardWritesKeyOneIntoJanuaryOfTheNextYear)
     EXPECT_TRUE(RiportaSaldoGennaio().chiudi);
 }
 
+// An amount that is not a number counts 0 in the totals: carrying that balance into January
+// would write a wrong figure there. The carry-forward says "Importo errato" and writes nothing.
+TEST_F(TrasferimentiTest, Issue89_ABadAmountStopsTheCarryForward)
+{
+    writeBytes(conti(u"CodCassa.cmv"_s), "E0003\r\nIncassi\r\nE0099\r\nSaldo iniziale\r\n");
+    CaricaCodici(NomeFileCodici(), true);
+    statoContoAttivo().MeseAttivo = 12;
+    PreparaGrigliaScheda(RigheSchedaIniziali);
+    riga(1, u"02"_s, u"E0003"_s, u"a"_s, u"100,00"_s, QString(), u"1"_s);
+    riga(2, u"03"_s, u"U0001"_s, u"b"_s, QString(), u"12,3x"_s, u"2"_s);
+    QFile::remove(pn(u"M0100001.25"_s));
+    QFile::remove(pn(u"SLD00001.25"_s));
+    QFile::remove(PercorsoNumProgr());
+    LoadNumProgrPNota(true);
+    m_rec.clear();
+    base::statoMessaggi() = {};
+    const EsitoRiporto e = RiportaSaldoGennaio();
+    EXPECT_FALSE(e.scritto);
+    EXPECT_FALSE(e.chiudi);
+    EXPECT_FALSE(QFileInfo::exists(pn(u"M0100001.25"_s)));
+    EXPECT_FALSE(QFileInfo::exists(pn(u"SLD00001.25"_s)));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Importo errato"_s});
+    EXPECT_EQ(statoScheda().griglia[2][ColUscite], u"12,3x"_s);
+    EXPECT_EQ(statoContoAttivo().AnnoAttivo, 2024);
+}
+
 TEST_F(TrasferimentiTest, ClipboardTextPastesIntoColumnsAndDaysAreCleaned)
 {
     treRighe();

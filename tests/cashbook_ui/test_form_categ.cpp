@@ -2,10 +2,13 @@
 #include "base/impostazioni.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/categorie.h"
+#include "cashbook/conto_attivo.h"
+#include "cashbook/impostazioni_cassa.h"
 #include "cashbook/servizi_cassa.h"
 #include "cashbook/ui/form_categ.h"
 #include "platform/text_file.h"
 #include "report/anteprima.h"
+#include "report_ui/copione_modale.h"
 #include "shell/posizione_finestre.h"
 
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace cashbook;
@@ -49,6 +53,40 @@ TEST_F(FormCategTest, TypedTitleAndEntriesAreSavedAtOk)
                          "FineListaDatiPersonalizzati\r\nFineListaDatiPersonalizzati\r\n"
                          "FineListaDatiPersonalizzati\r\nFerramenta\r\n"
                          "FineListaDatiPersonalizzati\r\n"));
+}
+
+// "Codici" is offered on the article lists while documents are registered by row, and puts the
+// chosen code's digits in square brackets after the entry, in place of earlier ones.
+TEST_F(FormCategTest, Issue89_CodiciPutsTheChosenCodeAfterTheEntry)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s});
+    writeBytes(conti(u"CodCassa.cmv"_s), "E0012\r\nVendite\r\nU0001\r\nAffitto\r\n");
+    cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
+    for (const auto& [lista, perRiga, visibile] :
+         {std::tuple{6, true, true}, std::tuple{3, true, true}, std::tuple{6, false, false},
+          std::tuple{2, true, false}}) {
+        impostazioniCassa().RegRigheDocOk = perRiga;
+        ui::TFormCateg f(lista);
+        EXPECT_EQ(!f.findChild<QPushButton*>(u"BitBtn4_Cod"_s)->isHidden(), visibile) << lista;
+    }
+    impostazioniCassa().RegRigheDocOk = true;
+    ui::TFormCateg f(6);
+    f.show();
+    auto* codici = f.findChild<QPushButton*>(u"BitBtn4_Cod"_s);
+    EXPECT_EQ(codici->toolTip(), u"Consente di selezionare i codici movimento"_s);
+    EXPECT_EQ(f.findChild<QPushButton*>(u"Button_Inc"_s)->toolTip(),
+              u"Incolla il contenuto degli appunti nella tabella"_s);
+    f.griglia()->item(1, 1)->setText(u"Ferramenta [99]"_s);
+    f.griglia()->setCurrentCell(1, 1);
+    testreport::CopioneModale copione({{u"FormpScCmov"_s, [](QWidget* w) {
+                                            auto* g =
+                                                w->findChild<QTableWidget*>(u"StringGrid1e"_s);
+                                            g->setCurrentCell(0, 0);
+                                            w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+                                        }}});
+    codici->click();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(f.griglia()->item(1, 1)->text(), u"Ferramenta [0012]"_s);
 }
 
 TEST_F(FormCategTest, Issue33_PastingMoreLinesThanAListHoldsChangesNothing)

@@ -1,13 +1,18 @@
+#include "base/impostazioni.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/file_mese.h"
 #include "cashbook/ui/combo_conti.h"
 #include "cashbook/ui/form_pconti.h"
+#include "cashbook/ui/installa.h"
 #include "frase_test.h"
 #include "report/anteprima.h"
+#include "report_ui/copione_modale.h"
+#include "shell/avvio_programma.h"
 #include "shell/ricerca_frase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,6 +50,28 @@ TEST_F(FormContiTest, ListRoundTripsAndEditsKindFromTheControls)
     EXPECT_EQ(g.griglia()->item(0, 2)->text(), u"N"_s);
     g.findChild<QPushButton*>(u"BitBtn1"_s)->click();
     EXPECT_TRUE(readBytes(conti(u"Conti.Dat"_s)).startsWith("NS001\r\nCassa\r\n"));
+}
+
+// The list, opened as the main window opens it, has the grid look every table of the program
+// has: the row height and the headings' colour of the settings.
+TEST_F(FormContiTest, Issue89_TheListHasTheSharedGridLook)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s});
+    base::impostazioni().AltezzaRigheTab = 27;
+    base::impostazioni().ColoreIntestTabelle = 0x00FFEE;
+    cashbook::ui::installa();
+    int altezza = 0;
+    QString stile;
+    testreport::CopioneModale copione({{u"FormpConti"_s, [&](QWidget* w) {
+                                            auto* g = w->findChild<QTableWidget*>(u"StringGrid1"_s);
+                                            altezza = g->verticalHeader()->defaultSectionSize();
+                                            stile = g->horizontalHeader()->styleSheet();
+                                            static_cast<QDialog*>(w)->reject();
+                                        }}});
+    EXPECT_FALSE(shell::serviziPrincipale().ApriListaConti());
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(altezza, 27);
+    EXPECT_TRUE(stile.contains(u"#eeff00"_s)) << stile.toStdString();
 }
 
 TEST_F(FormContiTest, ClearingARowAsksBeforeClosing)

@@ -263,6 +263,24 @@ TEST_F(FormPrNotaTest, CommandsOnRows)
     EXPECT_EQ(cella(f, 3, 0), u"Cassa"_s);
 }
 
+// The dialog's caption, buttons and their hints as the user sees them.
+TEST_F(FormPrNotaTest, Issue89_PersonalizzaShowsItsCaptionButtonsAndHints)
+{
+    cashbook::ui::TFormPnPers d;
+    EXPECT_TRUE(d.windowTitle().endsWith(u"Personalizza Dati"_s));
+    QStringList visti;
+    for (const char* nome : {"BitBtn1", "BitBtn4", "BitBtn3", "Button_iniz", "BitBtn2"}) {
+        const auto* b = d.findChild<QPushButton*>(QString::fromLatin1(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        visti << b->text().remove(u'&') + u" | "_s + b->toolTip();
+    }
+    EXPECT_EQ(visti, (QStringList{u"OK | Salva i dati ed esce"_s,
+                                  u"Salva su Def. | Aggiorna i dati di default"_s,
+                                  u"Carica da Def. | Carica i dati di default"_s,
+                                  u"Dati Iniziali | Carica la tabella con i dati iniziali"_s,
+                                  u"Annulla | Esce senza salvare i dati"_s}));
+}
+
 TEST_F(FormPrNotaTest, PersonalizzaTakesTheGridOnOkAndPutsBackOnAnnulla)
 {
     cashbook::LeggiNomiPn();

@@ -2,6 +2,7 @@
 #include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
+#include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/importo_file.h"
@@ -13,6 +14,7 @@
 #include "cashbook/ui/form_ric_cat.h"
 #include "cashbook/ui/installa.h"
 #include "frase_test.h"
+#include "presenter_cursore.h"
 #include "report/anteprima.h"
 #include "report/layout_stampa.h"
 #include "report/scelta_file.h"
@@ -36,6 +38,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +52,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +91,21 @@ protected:
             QTest::keyClicks(editor, testo.mid(1));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();  // the editor commits through the event loop
+    }
+
+    /// Opens the sheet through the main window's command and runs script on it once it is
+    /// active with the focus in its grid: the command's result, and whether the script ran.
+    static std::pair<bool, bool> apriScheda(const std::function<void(TFormpScheda&)>& script)
+    {
+        testreport::CopioneModale copione({{u"FormpScheda"_s, [&script](QWidget* w) {
+                                                auto& f = *static_cast<TFormpScheda*>(w);
+                                                QApplication::setActiveWindow(&f);
+                                                f.griglia()->setFocus();
+                                                if (QTest::qWaitForWindowActive(&f))
+                                                    script(f);
+                                            }}});
+        const bool aperta = shell::serviziPrincipale().ApriSchedaMensile();
+        return {aperta, copione.finito()};
     }
 
     static void mostra(TFormpScheda& f)
@@ -1035,7 +1056,7 @@ TEST_F(FormSchedaTest, Issue84_SortOpensTheGridSortDialogPresetOnTheCurrentColum
 }
 
 // Typed into the sheet the main window opens: a refused amount stays in the cell as typed and
-// the cursor on it; the totals say "Importo errato"; " Ok " and "Si" to the close question
+// the cursor on it; the totals say "Importo errato" at once; " Ok " and "Si" to the close question
 // refuse to save it (it used to go back, or be saved as 0), and the mended amount is saved.
 TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
 {
@@ -1047,49 +1068,42 @@ TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
     QStringList totali;
     QStringList salvataggi;
     bool aperta = false;
-    testreport::CopioneModale copione(
-        {{u"FormpScheda"_s, [&](QWidget* w) {
-              auto& f = *static_cast<TFormpScheda*>(w);
-              QApplication::setActiveWindow(&f);
-              f.griglia()->setFocus();
-              if (!QTest::qWaitForWindowActive(&f))
-                  return;
-              f.griglia()->vaiA(cashbook::ColGiorno, 4);
-              digita(f, u"10"_s);
-              digita(f, u"+3"_s);
-              digita(f, u"Incasso"_s);
-              m_rec.clear();
-              base::statoMessaggi() = {};
-              digita(f, u"12,3x"_s);
-              celle << m_rec.texts().join(u'|') << cella(f, cashbook::ColEntrate, 4)
-                    << QString::number(f.griglia()->rigaScheda() * 10 +
-                                       f.griglia()->colonnaScheda());
-              // A click on the row below refreshes the totals up to it.
-              m_rec.clear();
-              base::statoMessaggi() = {};
-              QTest::mouseClick(
-                  f.griglia()->viewport(), Qt::LeftButton, {},
-                  f.griglia()->visualRect(f.griglia()->model()->index(4, 2)).center());
-              totali << m_rec.texts().join(u'|') << totale(f, 0, 0);
-              m_rec.clear();
-              base::statoMessaggi() = {};
-              figlio<QToolButton>(f, "ToolButton11")->click();
-              salvataggi << m_rec.texts().join(u'|');
-              // The close question's "Si" saves nothing either, and the sheet stays.
-              m_rec.clear();
-              base::statoMessaggi() = {};
-              m_rec.answers = {1};
-              f.close();
-              salvataggi << m_rec.texts().join(u'|');
-              aperta = f.isVisible();
-              f.griglia()->vaiA(cashbook::ColEntrate, 4);
-              digita(f, u"12,3"_s);
-              figlio<QToolButton>(f, "ToolButton11")->click();
-          }}});
-    EXPECT_TRUE(shell::serviziPrincipale().ApriSchedaMensile());
-    EXPECT_TRUE(copione.finito());
-    EXPECT_EQ(celle, (QStringList{u"Errore: Valore numerico errato (12,3x)"_s, u"12,3x"_s,
-                                  QString::number(4 * 10 + cashbook::ColEntrate)}));
+    const auto [apertaOk, finito] = apriScheda([&](TFormpScheda& f) {
+        f.griglia()->vaiA(cashbook::ColGiorno, 4);
+        digita(f, u"10"_s);
+        digita(f, u"+3"_s);
+        digita(f, u"Incasso"_s);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        digita(f, u"12,3x"_s);
+        celle << m_rec.texts().join(u'|') << cella(f, cashbook::ColEntrate, 4)
+              << QString::number(f.griglia()->rigaScheda() * 10 + f.griglia()->colonnaScheda());
+        // A click on the row below refreshes the totals up to it.
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        QTest::mouseClick(f.griglia()->viewport(), Qt::LeftButton, {},
+                          f.griglia()->visualRect(f.griglia()->model()->index(4, 2)).center());
+        totali << m_rec.texts().join(u'|') << totale(f, 0, 0);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        figlio<QToolButton>(f, "ToolButton11")->click();
+        salvataggi << m_rec.texts().join(u'|');
+        // The close question's "Si" saves nothing either, and the sheet stays.
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        m_rec.answers = {1};
+        f.close();
+        salvataggi << m_rec.texts().join(u'|');
+        aperta = f.isVisible();
+        f.griglia()->vaiA(cashbook::ColEntrate, 4);
+        digita(f, u"12,3"_s);
+        figlio<QToolButton>(f, "ToolButton11")->click();
+    });
+    EXPECT_TRUE(apertaOk);
+    EXPECT_TRUE(finito);
+    EXPECT_EQ(celle,
+              (QStringList{u"Errore: Valore numerico errato (12,3x)|Errore: Importo errato"_s,
+                           u"12,3x"_s, QString::number(4 * 10 + cashbook::ColEntrate)}));
     EXPECT_EQ(totali,
               (QStringList{u"Errore: Importo errato"_s, base::FormattaNumero(12, false, 100)}));
     const QString rifiuto =
@@ -1100,6 +1114,126 @@ TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
     EXPECT_TRUE(scritti.startsWith(letti)) << scritti.toStdString();
     EXPECT_TRUE(scritti.contains("\r\n" + cashbook::formatFileAmount(12.3) + "\r\nIncasso\r\n"))
         << scritti.toStdString();
+}
+
+// Left with Enter or Tab, a refused amount keeps the cursor, so the totals are refreshed where
+// the cursor stays, as the move to the next row would have: "Importo errato" once, the bad cell
+// counted as 0, its text kept; " Ok " saves nothing.
+TEST_F(FormSchedaTest, Issue89_ARefusedAmountLeftWithEnterOrTabRefreshesTheTotalsAtOnce)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    scriviTreMovimenti();
+    const QByteArray letti = readBytes(mese());
+    struct Caso {
+        int riga;
+        QStringList prima;  ///< typed from column 0, each with Enter
+        Qt::Key tasto;      ///< leaves the amount
+        int colonna;        ///< where the refused text stands afterwards
+    };
+    const Caso casi[] = {
+        {4, {u"10"_s, u"+3"_s, u"Incasso"_s}, Qt::Key_Return, cashbook::ColEntrate},
+        {5, {u"11"_s, u"U0001"_s, u"Affitto"_s}, Qt::Key_Tab, cashbook::ColUscite},
+        {6, {}, Qt::Key_Return, cashbook::ColUscite},
+    };
+    QStringList visti;
+    QStringList attesi;
+    const QString entrate = u"100,00"_s;
+    const QString uscite = u"580,00"_s;
+    const auto [apertaOk, finito] = apriScheda([&](TFormpScheda& f) {
+        for (const Caso& c : casi) {
+            f.griglia()->vaiA(c.prima.isEmpty() ? cashbook::ColEntrate : cashbook::ColGiorno,
+                              c.riga);
+            for (const QString& t : c.prima)
+                digita(f, t);
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            QTest::keyClicks(f.griglia(), u"1"_s);
+            QTest::keyClicks(QApplication::focusWidget(), u"2,3x"_s);
+            QTest::keyClick(QApplication::focusWidget(), c.tasto);
+            QCoreApplication::processEvents();
+            visti << QString::number(c.riga) + u' ' + m_rec.texts().join(u'|') + u' ' +
+                         cella(f, c.colonna, c.riga) + u' ' +
+                         QString::number(f.griglia()->rigaScheda()) + u' ' + totale(f, 0, 0) +
+                         u' ' + totale(f, 1, 0);
+            attesi << QString::number(c.riga) +
+                          u" Errore: Valore numerico errato (12,3x)|Errore: Importo errato "_s +
+                          u"12,3x "_s + QString::number(c.riga) + u' ' + entrate + u' ' + uscite;
+        }
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        figlio<QToolButton>(f, "ToolButton11")->click();
+        visti << m_rec.texts().join(u'|');
+        attesi
+            << u"Errore: Dati numerici errati -> Scheda [12,3x]|Errore: Nel salvataggio scheda"_s;
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    });
+    EXPECT_FALSE(apertaOk);
+    EXPECT_TRUE(finito);
+    EXPECT_EQ(visti, attesi);
+    EXPECT_EQ(readBytes(mese()), letti);
+}
+
+// The month is read and written under the hourglass: the message of a load (a day the month
+// lacks) and those of a save ("Salva", " Ok " and the close question's "Si") come under it, and
+// it is gone afterwards.
+TEST_F(FormSchedaTest, Issue89_TheMonthIsReadAndWrittenUnderTheHourglass)
+{
+    cassatest::PresenterCursore cursori;
+    const base::ScopedPresenter guardia(&cursori);
+    cashbook::statoContoAttivo().MeseAttivo = 11;
+    const int novembre = 35 * 11 + 500 * 2024;
+    writeBytes(cashbook::NomeFileMese(11, 2024),
+               cashbook::formatMovement(novembre + 31, 20, u"Trentuno"_s, u"E0003"_s, 1));
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(cashbook::ColEntrate, 1);
+    digita(f, u"12,3x"_s);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    base::statoMessaggi() = {};
+    figlio<QToolButton>(f, "ToolButton4")->click();
+    figlio<QToolButton>(f, "ToolButton11")->click();
+    cursori.answers = {1};
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    // The load's error; the amount's and the totals' (typed, outside both); the three saves'
+    // (the close question is asked outside, and not recorded among the messages' cursors).
+    const QStringList testi = cursori.texts();
+    ASSERT_EQ(testi.size(), 10) << testi.join(u'|').toStdString();
+    EXPECT_TRUE(testi[0].startsWith(u"Errore: Giorno errato, righe mantenute"_s));
+    EXPECT_EQ(testi[3], u"Errore: Dati numerici errati -> Scheda [12,3x]"_s);
+    EXPECT_EQ(testi[7], u"Salvare le modifiche"_s);
+    const auto w = Qt::WaitCursor;
+    EXPECT_EQ(cursori.forme,
+              (std::vector<Qt::CursorShape>{w, Qt::ArrowCursor, Qt::ArrowCursor, w, w, w, w, w, w}))
+        << testi.join(u'|').toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    cashbook::statoScheda().modificata = false;
+    f.close();
+}
+
+// The receipt, printed from the sheet: "numero di copie" at 0 prints one copy and the option is
+// kept as 1, on the page and in the last-session settings at once.
+TEST_F(FormSchedaTest, Issue89_AReceiptWithNoCopiesKeepsTheOptionAsOne)
+{
+    scriviTreMovimenti();
+    TFormpScheda f;
+    mostra(f);
+    f.findChild<QSpinBox*>(u"SpinEdit2"_s)->setValue(0);
+    const QString pdf = m_dir.path() + u"/ricevuta.pdf"_s;
+    testreport::CopioneModale copione({{u"DialogoRicevuta"_s, [&pdf](QWidget* w) {
+                                            auto* d = static_cast<QPrintDialog*>(w);
+                                            d->printer()->setOutputFormat(QPrinter::PdfFormat);
+                                            d->printer()->setOutputFileName(pdf);
+                                            d->done(QDialog::Accepted);
+                                        }}});
+    figlio<QToolButton>(f, "JvXPButton1")->click();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(readBytes(pdf).startsWith("%PDF"));
+    EXPECT_EQ(f.findChild<QSpinBox*>(u"SpinEdit2"_s)->value(), 1);
+    EXPECT_EQ(base::ultima().SchedaCopieRicevuta, 1);
+    f.close();
 }
 
 QStringList& avvisiQt()

@@ -9,6 +9,7 @@
 #include "cashbook/ui/form_tab_sch.h"
 #include "cashbook/ui/installa.h"
 #include "cashbook/ui/stampa_scheda.h"
+#include "presenter_cursore.h"
 #include "report/anteprima.h"
 #include "report/scelta_file.h"
 #include "report_ui/copione_modale.h"
@@ -331,6 +332,31 @@ TEST_F(TrasferimentiSchedaTest, TableWindowEditsFiltersAndKeepsTheFileUntilConfi
     // No file name: no window.
     cashbook::ui::ApriTabellaConto(u"T"_s, u" .tab"_s, u"d"_s, risultato);
     EXPECT_EQ(risultato, u"d"_s);
+}
+
+// A table edited and confirmed is written under the hourglass; when it cannot be written the
+// user is told (the edits used to be lost without a word) and the row still comes back.
+TEST_F(TrasferimentiSchedaTest, Issue89_ATableThatCannotBeWrittenSaysSo)
+{
+    cassatest::PresenterCursore cursori;
+    const base::ScopedPresenter guardia(&cursori);
+    // A folder where the file should be: read as an empty table, never written.
+    ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaArchivi + u"Tab_CodCassa.tab"_s));
+    QString risultato;
+    testreport::CopioneModale modifica({{u"FormTabSch"_s, [&](QWidget* w) {
+                                             auto* g = figlio<QTableWidget>(*w, u"StringGrid1"_s);
+                                             figlio<QPushButton>(*w, u"Button1"_s)->click();
+                                             g->setCurrentCell(0, cashbook::TabAnnotazione);
+                                             g->setItem(0, cashbook::TabAnnotazione,
+                                                        new QTableWidgetItem(u"Affitto"_s));
+                                             figlio<QPushButton>(*w, u"BitBtn1"_s)->click();
+                                         }}});
+    cashbook::ui::ApriTabellaConto(u"T"_s, u"tab_codcassa.TAB"_s, u"x|||||"_s, risultato);
+    EXPECT_TRUE(modifica.finito());
+    EXPECT_EQ(risultato, u"Affitto|||||"_s);
+    EXPECT_EQ(cursori.texts(), QStringList{u"Errore: Nel salvataggio dati"_s});
+    EXPECT_EQ(cursori.forme, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(TrasferimentiSchedaTest, ReceiptPrintsToPdf)

@@ -1,8 +1,14 @@
+#include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
+#include "cashbook/conto_attivo.h"
 #include "cashbook/ui/form_psccont.h"
 #include "cashbook/ui/form_pscsche.h"
+#include "cashbook/ui/installa.h"
+#include "report_ui/copione_modale.h"
+#include "shell/avvio_programma.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -51,6 +57,62 @@ TEST_F(FormScScheTest, QuickButtonWithoutAccountIsDisabledUntilUpdated)
     f.rapidi()->aggiorna(0)->click();
     EXPECT_TRUE(f.rapidi()->tasto(0)->isEnabled());
     EXPECT_EQ(f.rapidi()->numero(0), 1);
+}
+
+// The account chooser as the main window opens it: caption, group, hints; "OK" makes the
+// combo's account active and keeps the two quick buttons as they stand; a quick button acts as
+// OK on its account; "Annulla" changes nothing.
+TEST_F(FormScScheTest, Issue89_TheAccountChooserMakesTheChosenAccountActiveAndKeepsTheQuickButtons)
+{
+    cashbook::ui::installa();
+    struct Caso {
+        QString comando;  // what the user does: "ok", "t2", "annulla"
+        bool confermato;
+        QString attivo;
+        int rapido1, rapido2;
+    };
+    const Caso casi[] = {
+        {u"ok"_s, true, u"Unica"_s, 2, 1},
+        {u"t2"_s, true, u"Cassa"_s, 2, 1},
+        {u"annulla"_s, false, u"Cassa"_s, 0, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.comando.toStdString());
+        cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
+        base::ultima().ContoRapido1 = 0;
+        base::ultima().ContoRapido2 = 1;
+        QStringList visti;
+        testreport::CopioneModale copione(
+            {{u"FormpScCont"_s, [&](QWidget* w) {
+                  auto* combo = w->findChild<QComboBox*>(u"ComboBox1"_s);
+                  auto* t1 = w->findChild<QPushButton*>(u"JvXPButton_t1"_s);
+                  auto* t2 = w->findChild<QPushButton*>(u"JvXPButton_t2"_s);
+                  visti << w->windowTitle() << w->findChild<QGroupBox*>()->title()
+                        << combo->currentText()
+                        << t1->text() + u'/' + QString::number(t1->isEnabled())
+                        << t2->text() + u'/' + QString::number(t2->isEnabled()) << t1->toolTip()
+                        << w->findChild<QToolButton*>(u"JvXPButton_a1"_s)->toolTip();
+                  // The first quick button takes "Unica", then the combo goes back to it.
+                  combo->setCurrentIndex(combo->findText(u"Unica"_s));
+                  w->findChild<QToolButton*>(u"JvXPButton_a1"_s)->click();
+                  if (c.comando == u"ok"_s)
+                      w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+                  else if (c.comando == u"t2"_s)
+                      t2->click();
+                  else
+                      w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+              }}});
+        EXPECT_EQ(shell::serviziPrincipale().ScegliContoAttivo(true), c.confermato);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(visti,
+                  (QStringList{u"Scelta Conto Attivo"_s,
+                               u" Tasti di scelta rapidi (es. Cassa e Banca) "_s, u"Cassa"_s,
+                               u"0/0"_s, u"Cassa/1"_s, u"Seleziona il conto indicato sul tasto"_s,
+                               u"Aggiorna il tasto rapido con il conto attivo"_s}));
+        EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, c.attivo);
+        EXPECT_EQ(base::ultima().ContoRapido1, c.rapido1);
+        EXPECT_EQ(base::ultima().ContoRapido2, c.rapido2);
+    }
 }
 
 TEST_F(FormScScheTest, YearBefore1980IsReportedAndKept)

@@ -1,6 +1,7 @@
 #include "anteprima_catturata.h"
 #include "base/cartelle.h"
 #include "cashbook/cassa_fixture.h"
+#include "cashbook/conto_attivo.h"
 #include "cashbook/ui/form_tab_sch.h"
 #include "report_ui/copione_modale.h"
 #include "support/control.h"
@@ -24,6 +25,70 @@ using namespace Qt::StringLiterals;
 namespace {
 
 class FormTabSchTest : public cassatest::CassaTest {};
+
+// The edit-mode row commands, confirmed with OK: "Riga" empties the current row, "Azzera" asks
+// and empties every row only on "Si", "Codici" puts the chosen code in the row and its
+// description in a blank annotation.
+TEST_F(FormTabSchTest, Issue89_RigaAzzeraAndCodiciChangeTheTableAsTheUserAsks)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s});
+    writeBytes(conti(u"CodCassa.cmv"_s), "E0012\r\nVendite [50]\r\nU0001\r\nAffitto\r\n");
+    cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
+    base::cartelle().CartellaArchivi = m_dir.path() + u"/Archivi/"_s;
+    ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaArchivi));
+    const QString tabella = base::cartelle().CartellaArchivi + u"Tab_CodCassa.tab"_s;
+    const QByteArray righe =
+        "Uno|01|E0012|1,00||\r\n\r\nDue|02|U0001||2,00|\r\n\r\n"
+        "Tre|03|U0001||3,00|\r\n\r\n";
+    struct Caso {
+        QString comando;
+        int risposta;  // to "Azzera"'s question
+        QByteArray scritto;
+    };
+    const Caso casi[] = {
+        {u"Riga"_s, -1, "Uno|01|E0012|1,00||\r\n\r\nTre|03|U0001||3,00|\r\n\r\n"},
+        {u"Azzera"_s, 0, righe},
+        {u"Azzera"_s, 1, ""},
+        {u"Codici"_s, -1, righe + "Vendite||E0012|||\r\n\r\n"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.comando.toStdString() + std::to_string(c.risposta));
+        writeBytes(tabella, righe);
+        m_rec.clear();
+        if (c.risposta >= 0)
+            m_rec.answers = {c.risposta};
+        QString risultato;
+        testreport::CopioneModale copione(
+            {{u"FormTabSch"_s, [&](QWidget* w) {
+                  auto* g = control<QTableWidget>(w, "StringGrid1");
+                  control<QPushButton>(w, "Button1")->click();
+                  if (c.comando == u"Riga"_s) {
+                      g->setCurrentCell(1, 2);
+                      control<QPushButton>(w, "Button_Canc")->click();
+                  } else if (c.comando == u"Azzera"_s) {
+                      control<QPushButton>(w, "Button_azz")->click();
+                  } else {
+                      g->setCurrentCell(3, 1);
+                      testreport::CopioneModale scelta(
+                          {{u"FormpScCmov"_s, [](QWidget* d) {
+                                control<QTableWidget>(d, "StringGrid1e")->setCurrentCell(0, 0);
+                                control<QPushButton>(d, "BitBtn1")->click();
+                            }}});
+                      control<QPushButton>(w, "BitBtn4")->click();
+                      EXPECT_TRUE(scelta.finito());
+                  }
+                  control<QPushButton>(w, "BitBtn1")->click();
+              }}});
+        cashbook::ui::ApriTabellaConto(u"T"_s, u"Tab_CodCassa.tab"_s, u"x|||||"_s, risultato);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(readBytes(tabella), c.scritto);
+        EXPECT_EQ(
+            m_rec.texts(),
+            c.risposta >= 0
+                ? QStringList{u"Confermi la cancellazione di tutti i dati contenuti nella Tabella"_s}
+                : QStringList());
+    }
+}
 
 TEST_F(FormTabSchTest, TabGoesFromTheSearchRowToTheTableBeforeTheButtons)
 {
@@ -98,6 +163,7 @@ protected:
         CassaTest::SetUp();
         QDir().mkpath(m_dir.path() + u"/Archivi"_s);
         base::cartelle().CartellaArchivi = m_dir.path() + u"/Archivi/"_s;
+        ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaArchivi));
         writeBytes(m_dir.path() + u"/Archivi/Tab_CodCassa.tab"_s,
                    "Affitto negozio|05|U0012||850,00|\r\n\r\nIncasso|10|E0001|100||\r\n\r\n");
     }

@@ -10,6 +10,7 @@
 #include "base/ui/entry_point.h"
 #include "cashbook/conto_attivo.h"
 #include "report/anteprima.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/accessi.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
@@ -40,6 +41,7 @@ TFormpConti::TFormpConti(QWidget* parent) : QDialog(parent)
     m_griglia->setObjectName(u"StringGrid1"_s);
     m_griglia->verticalHeader()->setVisible(false);
     m_griglia->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    report::ui::ImpostaGrigliaSg(m_griglia);
     griglia->regole = [this](const base::ui::CellaLasciata& c) {
         StringGrid1KeyDown(c);
         return true;

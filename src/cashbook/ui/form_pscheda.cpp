@@ -5,6 +5,7 @@
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
@@ -228,6 +229,8 @@ TFormpScheda::TFormpScheda(QWidget* parent)
         aggiornaAbilitazioni();
         larghezzeColonne();
     });
+    connect(m_griglia, &GrigliaScheda::importoRifiutatoRestando, this,
+            [this] { aggiornaRigaCorrente(); });
     // After the editor has closed and Enter has moved on.
     connect(
         m_modello, &ModelloScheda::sceltaCodiceRichiesta, this,
@@ -350,7 +353,10 @@ void TFormpScheda::prepara(const MeseConto& m)
     m_modello->trovataQui = false;
     m_succ->setEnabled(false);
     m_saldo->setVisible(riportoSaldoOfferto(m));
-    apriMeseScheda(m);
+    {
+        const base::ui::CursoreAttesa attesa;
+        apriMeseScheda(m);
+    }
     setWindowTitle(statoScheda().titolo);
     caricaCombiCodici();
     m_modello->ricarica();
@@ -455,6 +461,7 @@ bool TFormpScheda::eventFilter(QObject* oggetto, QEvent* evento)
 
 bool TFormpScheda::salva()
 {
+    const base::ui::CursoreAttesa attesa;
     const bool ok = salvaScheda(statoScheda().mese).esito.ok;
     m_modello->aggiornaTutto();
     return ok;
@@ -471,7 +478,7 @@ void TFormpScheda::ToolButton11Click()
 
 void TFormpScheda::closeEvent(QCloseEvent* event)
 {
-    if (result() == QDialog::Accepted || chiusuraScheda())
+    if (result() == QDialog::Accepted || chiusuraScheda([this] { return salva(); }))
         event->accept();
     else
         event->ignore();
@@ -479,13 +486,13 @@ void TFormpScheda::closeEvent(QCloseEvent* event)
 
 void TFormpScheda::reject()
 {
-    if (chiusuraScheda())
+    if (chiusuraScheda([this] { return salva(); }))
         QDialog::reject();
 }
 
 void TFormpScheda::ToolButton2Click()
 {
-    if (!chiusuraScheda())
+    if (!chiusuraScheda([this] { return salva(); }))
         return;
     // A cancelled chooser keeps the sheet open: its edits must still be asked about.
     if (ScegliScheda(QString(), true)) {
@@ -751,7 +758,8 @@ void TFormpScheda::ToolButton3Click()
 
 void TFormpScheda::JvXPButton1Click()
 {
-    (void)RicevutaScheda(m_griglia->rigaScheda(), windowTitle(), this);
+    if (RicevutaScheda(m_griglia->rigaScheda(), windowTitle(), this))
+        m_preferenze->mostra(statoScheda().opzioni);  // no copies printed one, and is now 1
     m_griglia->setFocus(Qt::OtherFocusReason);
 }
 

@@ -6,6 +6,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
@@ -466,8 +467,12 @@ void ApriTabellaConto(const QString& titolo, const QString& nomeFile, const QStr
     if (!finestra.confermato())
         return;
     risultato = finestra.rigaCorrente();
-    if (finestra.modifica())
-        (void)ScriviTabellaConto(percorso, finestra.righe());
+    if (finestra.modifica()) {
+        const base::ui::CursoreAttesa attesa;
+        // The confirmed edits would be gone without a word otherwise.
+        if (!ScriviTabellaConto(percorso, finestra.righe()).ok)
+            base::MostraErrore(u"Nel salvataggio dati"_s);
+    }
 }
 
 }  // namespace cashbook::ui

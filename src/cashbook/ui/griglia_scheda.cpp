@@ -153,9 +153,15 @@ void ModelloScheda::aggiornaTutto()
 GrigliaScheda::GrigliaScheda(QWidget* parent) : base::ui::VistaModificabile(parent)
 {
     // A refused cell keeps the cursor: neither Enter nor Tab moves on past its error.
-    regole = [this](const base::ui::CellaLasciata&) {
+    regole = [this](const base::ui::CellaLasciata& c) {
         auto* modello = qobject_cast<ModelloScheda*>(model());
-        return !(modello && modello->prendiRifiutata());
+        if (!(modello && modello->prendiRifiutata()))
+            return true;
+        // Enter would have refreshed the totals on the next row: they must see the bad cell.
+        if (c.fine != base::ui::FineCella::Altrove &&
+            (c.cella.column() == ColEntrate || c.cella.column() == ColUscite))
+            emit importoRifiutatoRestando(c.cella.row() + 1);
+        return false;
     };
     dopoInvio = [this](const QModelIndex& cella) {
         int col = cella.column();

@@ -54,6 +54,10 @@ public:
     void vaiA(int colonna, int riga);
     int rigaScheda() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 1; }
     int colonnaScheda() const { return currentIndex().isValid() ? currentIndex().column() : 0; }
+
+signals:
+    /// Enter or Tab left an amount the sheet refused, and the cursor stays on its row.
+    void importoRifiutatoRestando(int riga);
 };
 
 }  // namespace cashbook::ui

@@ -4,6 +4,7 @@
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "base/ultima.h"
+#include "cashbook/preferenze_scheda.h"
 #include "cashbook/scheda.h"
 #include "cashbook/stampe_scheda.h"
 #include "report/griglia.h"
@@ -113,10 +114,13 @@ bool RicevutaScheda(int riga, const QString& titolo, QWidget* parent)
 {
     QPrinter printer;
     QPrintDialog dialogo(&printer, parent);
+    dialogo.setObjectName(u"DialogoRicevuta"_s);
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dialogo.exec() != QDialog::Accepted)
         return false;
     StampaRicevuta(printer, riga, titolo);
+    // The options as printed (no copies counts as one) are kept at once.
+    (void)ScriviPreferenzeScheda();
     return true;
 }
 
