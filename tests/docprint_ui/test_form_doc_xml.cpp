@@ -953,3 +953,36 @@ TEST_F(FormDocXmlTest, Issue92_TheDocumentKindBoxTakesTheColourOfItsKind)
         EXPECT_EQ(colore(), caso.colore) << caso.posizione;
     }
 }
+
+// The delivery-note block's caption counts the references the rows gave.
+TEST_F(FormDocXmlTest, Issue92_TheDeliveryNoteBlockCaptionCountsItsRows)
+{
+    struct Caso {
+        docstore::RigheDoc righe;
+        QString didascalia;
+        QByteArray nelXml;
+    };
+    std::vector<Caso> casi;
+    casi.push_back({contesto().righe, u"Dati DdT (1 riga)"_s, "<NumeroDDT>15</NumeroDDT>"});
+    docstore::RigheDoc due = contesto().righe;
+    due.push_back(riga(QString(), u"DDT N. 16 DEL 12/01/2025"_s, 0, 0));
+    due.back().REC.IVA3 = 0;
+    due.push_back(riga(u"A3"_s, u"Dadi"_s, 2, 1));
+    casi.push_back({due, u"Dati DdT (2 righe)"_s, "<NumeroDDT>16</NumeroDDT>"});
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.didascalia.toStdString());
+        ContestoCreazioneFE c = contesto();
+        c.righe = caso.righe;
+        TFormDocXml f(c);
+        EXPECT_EQ(f.findChild<QCheckBox*>(u"CheckBox_218"_s)->text(), caso.didascalia);
+        f.findChild<QCheckBox*>(u"CheckBox_24"_s)->setChecked(true);
+        f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+        f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+        f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
+        f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+        ASSERT_TRUE(f.creato())
+            << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+        EXPECT_TRUE(testsupport::readBytes(f.fileXml()).contains(caso.nelXml));
+        f.conclusione();
+    }
+}
