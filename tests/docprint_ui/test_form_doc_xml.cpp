@@ -975,13 +975,9 @@ TEST_F(FormDocXmlTest, Issue92_TheDeliveryNoteBlockCaptionCountsItsRows)
         c.righe = caso.righe;
         TFormDocXml f(c);
         EXPECT_EQ(f.findChild<QCheckBox*>(u"CheckBox_218"_s)->text(), caso.didascalia);
-        f.findChild<QCheckBox*>(u"CheckBox_24"_s)->setChecked(true);
-        f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
-        f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
-        f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
-        f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
-        ASSERT_TRUE(f.creato())
-            << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+        fixturedocxml::creaXml(f);
+        if (::testing::Test::HasFatalFailure())
+            return;
         EXPECT_TRUE(testsupport::readBytes(f.fileXml()).contains(caso.nelXml));
         f.conclusione();
     }
