@@ -69,12 +69,9 @@ TEST_F(FormDocXmlTest, PreparesAFixtureInvoiceWhoseXmlTheViewerRenders)
     EXPECT_TRUE(f.findChild<QCheckBox*>(u"CheckBox_218"_s)->isChecked());
     EXPECT_EQ(ddt->item(0, 0)->text(), u"15"_s);
     f.findChild<QCheckBox*>(u"CheckBox_24"_s)->setChecked(true);
-    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
-    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
-    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
-    f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
-    ASSERT_TRUE(f.creato())
-        << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+    fixturedocxml::creaXml(f);
+    if (HasFatalFailure())
+        return;
     const QByteArray xml = testsupport::readBytes(f.fileXml());
     EXPECT_TRUE(xml.contains("<NumeroDDT>15</NumeroDDT>"));
     EXPECT_TRUE(xml.contains("<IBAN>IT60X0542811101000000123456</IBAN>"));
@@ -189,12 +186,9 @@ TEST_F(FormDocXmlTest, CreatedXmlShowsOnTheXmlAndTextPagesAndInThePreview)
 TEST_F(FormDocXmlTest, Issue72_TheXmlPageShowsElementsWithTheirOwnValues)
 {
     TFormDocXml f(contesto());
-    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
-    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
-    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
-    f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
-    ASSERT_TRUE(f.creato())
-        << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+    fixturedocxml::creaXml(f);
+    if (HasFatalFailure())
+        return;
     auto* albero = f.findChild<QTreeWidget*>(u"TreeView_Xml"_s);
     ASSERT_EQ(albero->topLevelItemCount(), 1);
     QTreeWidgetItem* fattura = albero->topLevelItem(0)->child(0);
@@ -579,12 +573,9 @@ TEST_F(FormDocXmlTest, TheRunsAddedReasonGoesIntoEveryInvoiceButNotIntoTheWorkst
         spunta->setChecked(true);
         EXPECT_TRUE(testo->isVisible());
         testo->setText(u"Merce resa franco destino"_s);
-        f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
-        f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
-        f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
-        f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
-        ASSERT_TRUE(f.creato())
-            << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+        fixturedocxml::creaXml(f);
+        if (HasFatalFailure())
+            return;
         EXPECT_TRUE(testsupport::readBytes(f.fileXml())
                         .contains("<Causale>Merce resa franco destino</Causale>"));
         f.conclusione();
@@ -976,7 +967,7 @@ TEST_F(FormDocXmlTest, Issue92_TheDeliveryNoteBlockCaptionCountsItsRows)
         TFormDocXml f(c);
         EXPECT_EQ(f.findChild<QCheckBox*>(u"CheckBox_218"_s)->text(), caso.didascalia);
         fixturedocxml::creaXml(f);
-        if (::testing::Test::HasFatalFailure())
+        if (HasFatalFailure())
             return;
         EXPECT_TRUE(testsupport::readBytes(f.fileXml()).contains(caso.nelXml));
         f.conclusione();
