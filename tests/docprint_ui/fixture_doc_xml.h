@@ -10,6 +10,10 @@
 #include "support/test_env.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,6 +35,17 @@ inline docstore::ARTC riga(const QString& codice, const QString& descrizione, do
     r.REC.IVA3 = 22;
     r.Importo3 = qta * prezzo;
     return r;
+}
+
+// Creates the XML of the window as an invoice to private parties.
+inline void creaXml(TFormDocXml& f)
+{
+    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
+    f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+    ASSERT_TRUE(f.creato())
+        << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
 }
 
 class DocXmlTest : public ::testing::Test {

@@ -72,12 +72,9 @@ TEST_F(FormDocXmlTest, PreparesAFixtureInvoiceWhoseXmlTheViewerRenders)
     EXPECT_TRUE(f.findChild<QCheckBox*>(u"CheckBox_218"_s)->isChecked());
     EXPECT_EQ(ddt->item(0, 0)->text(), u"15"_s);
     f.findChild<QCheckBox*>(u"CheckBox_24"_s)->setChecked(true);
-    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
-    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
-    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
-    f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
-    ASSERT_TRUE(f.creato())
-        << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+    fixturedocxml::creaXml(f);
+    if (HasFatalFailure())
+        return;
     const QByteArray xml = testsupport::readBytes(f.fileXml());
     EXPECT_TRUE(xml.contains("<NumeroDDT>15</NumeroDDT>"));
     EXPECT_TRUE(xml.contains("<IBAN>IT60X0542811101000000123456</IBAN>"));
@@ -192,12 +189,9 @@ TEST_F(FormDocXmlTest, CreatedXmlShowsOnTheXmlAndTextPagesAndInThePreview)
 TEST_F(FormDocXmlTest, Issue72_TheXmlPageShowsElementsWithTheirOwnValues)
 {
     TFormDocXml f(contesto());
-    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
-    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
-    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
-    f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
-    ASSERT_TRUE(f.creato())
-        << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+    fixturedocxml::creaXml(f);
+    if (HasFatalFailure())
+        return;
     auto* albero = f.findChild<QTreeWidget*>(u"TreeView_Xml"_s);
     ASSERT_EQ(albero->topLevelItemCount(), 1);
     QTreeWidgetItem* fattura = albero->topLevelItem(0)->child(0);
@@ -582,12 +576,9 @@ TEST_F(FormDocXmlTest, TheRunsAddedReasonGoesIntoEveryInvoiceButNotIntoTheWorkst
         spunta->setChecked(true);
         EXPECT_TRUE(testo->isVisible());
         testo->setText(u"Merce resa franco destino"_s);
-        f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
-        f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
-        f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
-        f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
-        ASSERT_TRUE(f.creato())
-            << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+        fixturedocxml::creaXml(f);
+        if (HasFatalFailure())
+            return;
         EXPECT_TRUE(testsupport::readBytes(f.fileXml())
                         .contains("<Causale>Merce resa franco destino</Causale>"));
         f.conclusione();
@@ -1030,4 +1021,33 @@ TEST_F(FormDocXmlTest, Issue92_AnUnreadableXmlFileIsReportedOnceTheWindowShows)
     ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
     EXPECT_TRUE(m_rec.texts().front().contains(u"Nella lettura del file Xml "_s + file))
         << m_rec.texts().front().toStdString();
+}
+
+// The delivery-note block's caption counts the references the rows gave.
+TEST_F(FormDocXmlTest, Issue92_TheDeliveryNoteBlockCaptionCountsItsRows)
+{
+    struct Caso {
+        docstore::RigheDoc righe;
+        QString didascalia;
+        QByteArray nelXml;
+    };
+    std::vector<Caso> casi;
+    casi.push_back({contesto().righe, u"Dati DdT (1 riga)"_s, "<NumeroDDT>15</NumeroDDT>"});
+    docstore::RigheDoc due = contesto().righe;
+    due.push_back(riga(QString(), u"DDT N. 16 DEL 12/01/2025"_s, 0, 0));
+    due.back().REC.IVA3 = 0;
+    due.push_back(riga(u"A3"_s, u"Dadi"_s, 2, 1));
+    casi.push_back({due, u"Dati DdT (2 righe)"_s, "<NumeroDDT>16</NumeroDDT>"});
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.didascalia.toStdString());
+        ContestoCreazioneFE c = contesto();
+        c.righe = caso.righe;
+        TFormDocXml f(c);
+        EXPECT_EQ(f.findChild<QCheckBox*>(u"CheckBox_218"_s)->text(), caso.didascalia);
+        fixturedocxml::creaXml(f);
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(testsupport::readBytes(f.fileXml()).contains(caso.nelXml));
+        f.conclusione();
+    }
 }

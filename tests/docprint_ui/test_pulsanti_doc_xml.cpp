@@ -1,6 +1,7 @@
 #include "base/presenter.h"
 #include "docprint/dati_fattura_xml.h"
 #include "docprint/ui/form_doc_xml.h"
+#include "fixture_doc_xml.h"
 #include "mail/archivio_fe.h"
 #include "platform/state_reset.h"
 #include "report/scelta_file.h"
@@ -126,15 +127,7 @@ protected:
     }
 
     // Creates the XML of the window as an invoice to private parties.
-    static void creaXml(TFormDocXml& f)
-    {
-        f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
-        f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
-        f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
-        f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
-        ASSERT_TRUE(f.creato())
-            << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
-    }
+    static void creaXml(TFormDocXml& f) { fixturedocxml::creaXml(f); }
 
     // The window with a courtesy PDF prepared, "prima.pdf"; another one, "seconda.pdf", beside it.
     ContestoCreazioneFE contestoConCortesia()

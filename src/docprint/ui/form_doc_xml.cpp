@@ -129,6 +129,8 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     mostraDati();
     if (e.cliente.dettaglioImpostato)
         m_paginaDati->impostaDettaglio(e.cliente.CheckBox_Dett);
+    if (!e.ddt.didascalia.isEmpty())
+        m_paginaDati->impostaDidascaliaDdt(e.ddt.didascalia);
     aggiornaXml(false);
     aggiornaDestinatario();
     m_errori->setPlainText(CaricaErroriXml(m_c.fileErrori, titoloErrori()).join(u'\n'));

@@ -647,6 +647,11 @@ void PaginaDatiFE::impostaDettaglio(bool si)
     blocco(B::Dettaglio).spunta->setChecked(si);
 }
 
+void PaginaDatiFE::impostaDidascaliaDdt(const QString& testo)
+{
+    blocco(B::Ddt).spunta->setText(testo);
+}
+
 bool PaginaDatiFE::privati() const
 {
     return m_privati->isChecked();

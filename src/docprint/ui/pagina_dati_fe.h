@@ -53,6 +53,8 @@ public:
     void leggiOpzioni(OpzioniFinestraFE& o) const;
     /// "Nel dettaglio documento ... ", which the data string does not hold.
     void impostaDettaglio(bool si);
+    /// The delivery-note block's caption, which counts the table's rows.
+    void impostaDidascaliaDdt(const QString& testo);
     [[nodiscard]] bool privati() const;
     /// SpinEdit_Inv: the number whose progressive names the file when Ed_ProgrFile1 is empty.
     [[nodiscard]] int numeroInvio() const;
