@@ -559,3 +559,65 @@ TEST_F(LayoutStampa, Issue87_ATotalInColumnZeroIsNotAddedInAtTheNextRun)
 }
 
 }  // namespace
+
+TEST_F(LayoutStampa, PreviewSheetsGetAGreyOutlineWithAShadowAndThePdfWiderRectangles)
+{
+    griglia(1);
+    GrigliaStampa g = report::PreparaGrigliaStampa(s);
+    struct Caso {
+        DispositivoTabella::Tipo tipo;
+        bool cornice;
+        int piu;
+    };
+    for (const Caso& c : {Caso{DispositivoTabella::Tipo::Anteprima, true, 0},
+                          Caso{DispositivoTabella::Tipo::Stampante, false, 0},
+                          Caso{DispositivoTabella::Tipo::Pdf, false, 2}}) {
+        SCOPED_TRACE(int(c.tipo));
+        DispositivoProva d(c.tipo);
+        PagineStampa p;
+        LayoutTabella l(s, g, d, p);
+        l.ImpostaPagina();
+        l.ImpostaScala();
+        l.CorniceFoglio();
+        if (c.cornice) {
+            // The page from (1 mm, 1 mm) to (pw, ph - 9 mm), then six shadow rows and columns.
+            ASSERT_EQ(d.rettangoli.size(), 1u);
+            EXPECT_EQ(d.rettangoli[0], QRect(QPoint(10, 10), QPoint(2100, 2880)));
+            ASSERT_EQ(d.linee.size(), 12u);
+            EXPECT_EQ(d.linee[0], std::make_pair(QPoint(16, 2880), QPoint(2099, 2880)));
+            EXPECT_EQ(d.linee[11], std::make_pair(QPoint(2105, 2885), QPoint(2105, 17)));
+        } else {
+            EXPECT_TRUE(d.rettangoli.empty());
+            EXPECT_TRUE(d.linee.empty());
+        }
+        d.rettangoli.clear();
+        l.Rettangolo(1, 1, 11, 21);
+        ASSERT_EQ(d.rettangoli.size(), 1u);
+        EXPECT_EQ(d.rettangoli[0].bottomRight() - d.rettangoli[0].topLeft(),
+                  QPoint(100 + c.piu, 200 + c.piu));
+    }
+}
+
+TEST_F(LayoutStampa, ANewPageLeavesTheFontUnknownAndTheFooterHasNoSizeChange)
+{
+    griglia(100);
+    s.impostazioni.valori.variazioneCarattere = 3;
+    GrigliaStampa g = report::PreparaGrigliaStampa(s);
+    DispositivoProva d(DispositivoTabella::Tipo::Stampante);
+    PagineStampa p;
+    LayoutTabella l(s, g, d, p);
+    ASSERT_TRUE(l.DisegnaTabella());
+    ASSERT_EQ(d.pagine, 1);
+    bool piede = false;
+    for (const auto& t : d.testi) {
+        if (t.testo.startsWith(u"Stampato con"_s)) {
+            piede = true;
+            EXPECT_EQ(t.punti, 7);
+            EXPECT_EQ(t.colore, 0x0000FFu);
+        } else if (t.testo == u"Riga 1"_s || t.testo == u"Riga 100"_s) {
+            // The grid font with the size change, on both pages.
+            EXPECT_EQ(t.punti, 13) << t.testo.toStdString();
+        }
+    }
+    EXPECT_TRUE(piede);
+}
