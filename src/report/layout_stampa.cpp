@@ -825,9 +825,10 @@ void LayoutTabella::disegna()
 bool LayoutTabella::DisegnaTabella()
 {
     m_maxcar = MaxCarattereColonna(m_f);
-    m_d.inizia();
-    ImpostaPagina();
     try {
+        // A device that does not open is a drawing failure like any other.
+        m_d.inizia();
+        ImpostaPagina();
         disegna();
         m_d.termina();
         return true;

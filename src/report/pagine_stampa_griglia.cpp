@@ -183,7 +183,7 @@ constexpr ControlloStampa kControlli[] = {
     contenitore(Pannello, N, 0, 0, u"Panel_TestiNote", {}, 4, 1, {2, 1}, 0),
     voce(Memo, u"Panel_TestiNote", 0, 0, u"MemoFine1"),
     voce(Memo, u"Panel_TestiNote", 0, 1, u"MemoFine2"),
-    // A grid of its own: a hidden last column leaves its width to the others.
+    // A grid of its own, its columns apart from the texts above.
     contenitore(Pannello, N, 1, 0, u"Panel_ComandiNote", {}, 4, 1),
     voce(Casella, u"Panel_ComandiNote", 0, 0, u"CheckBox9", u"Salva Note finali"),
     voce(Pulsante, u"Panel_ComandiNote", 0, 1, u"Button_CancNote", u"Cancella Note"),

@@ -49,8 +49,12 @@ public:
     {
         testi.push_back({t, x, top, m_nome, m_punti, m_stile, m_colore, pagine});
     }
-    void colorePenna(quint32) override {}
-    void linea(QPoint a, QPoint b) override { linee.push_back({a, b}); }
+    void colorePenna(quint32 c) override { m_penna = c; }
+    void linea(QPoint a, QPoint b) override
+    {
+        linee.push_back({a, b});
+        penne.push_back(m_penna);
+    }
     void rettangolo(int x1, int y1, int x2, int y2) override
     {
         rettangoli.push_back(QRect(QPoint(x1, y1), QPoint(x2, y2)));
@@ -61,6 +65,7 @@ public:
 
     std::vector<Testo> testi;
     std::vector<std::pair<QPoint, QPoint>> linee;
+    std::vector<quint32> penne;  // the pen of each line
     std::vector<QRect> rettangoli;
     QRect logo;
     int pagine = 0, avvii = 0, terminati = 0, annullati = 0;
@@ -70,6 +75,7 @@ private:
     QString m_nome;
     int m_punti = 8, m_stile = 0;
     quint32 m_colore = 0;
+    quint32 m_penna = 0;
 };
 
 class LayoutStampa : public tabelletest::TabelleTest {
@@ -559,3 +565,280 @@ TEST_F(LayoutStampa, Issue87_ATotalInColumnZeroIsNotAddedInAtTheNextRun)
 }
 
 }  // namespace
+
+TEST_F(LayoutStampa, PreviewSheetsGetAGreyOutlineWithAShadowAndThePdfWiderRectangles)
+{
+    griglia(1);
+    GrigliaStampa g = report::PreparaGrigliaStampa(s);
+    struct Caso {
+        DispositivoTabella::Tipo tipo;
+        bool cornice;
+        int piu;
+    };
+    for (const Caso& c : {Caso{DispositivoTabella::Tipo::Anteprima, true, 0},
+                          Caso{DispositivoTabella::Tipo::Stampante, false, 0},
+                          Caso{DispositivoTabella::Tipo::Pdf, false, 2}}) {
+        SCOPED_TRACE(int(c.tipo));
+        DispositivoProva d(c.tipo);
+        PagineStampa p;
+        LayoutTabella l(s, g, d, p);
+        l.ImpostaPagina();
+        l.ImpostaScala();
+        l.CorniceFoglio();
+        if (c.cornice) {
+            // The page from (1 mm, 1 mm) to (pw, ph - 9 mm), then six shadow rows and columns.
+            ASSERT_EQ(d.rettangoli.size(), 1u);
+            EXPECT_EQ(d.rettangoli[0], QRect(QPoint(10, 10), QPoint(2100, 2880)));
+            ASSERT_EQ(d.linee.size(), 12u);
+            EXPECT_EQ(d.linee[0], std::make_pair(QPoint(16, 2880), QPoint(2099, 2880)));
+            EXPECT_EQ(d.linee[11], std::make_pair(QPoint(2105, 2885), QPoint(2105, 17)));
+        } else {
+            EXPECT_TRUE(d.rettangoli.empty());
+            EXPECT_TRUE(d.linee.empty());
+        }
+        d.rettangoli.clear();
+        l.Rettangolo(1, 1, 11, 21);
+        ASSERT_EQ(d.rettangoli.size(), 1u);
+        EXPECT_EQ(d.rettangoli[0].bottomRight() - d.rettangoli[0].topLeft(),
+                  QPoint(100 + c.piu, 200 + c.piu));
+    }
+}
+
+TEST_F(LayoutStampa, ANewPageLeavesTheFontUnknownAndTheFooterHasNoSizeChange)
+{
+    griglia(100);
+    s.impostazioni.valori.variazioneCarattere = 3;
+    GrigliaStampa g = report::PreparaGrigliaStampa(s);
+    DispositivoProva d(DispositivoTabella::Tipo::Stampante);
+    PagineStampa p;
+    LayoutTabella l(s, g, d, p);
+    ASSERT_TRUE(l.DisegnaTabella());
+    ASSERT_EQ(d.pagine, 1);
+    bool piede = false;
+    for (const auto& t : d.testi) {
+        if (t.testo.startsWith(u"Stampato con"_s)) {
+            piede = true;
+            EXPECT_EQ(t.punti, 7);
+            EXPECT_EQ(t.colore, 0x0000FFu);
+        } else if (t.testo == u"Riga 1"_s || t.testo == u"Riga 100"_s) {
+            // The grid font with the size change, on both pages.
+            EXPECT_EQ(t.punti, 13) << t.testo.toStdString();
+        }
+    }
+    EXPECT_TRUE(piede);
+}
+
+// Each option of the parameters dialog, changed alone, shows in what is drawn.
+TEST_F(LayoutStampa, EveryOptionOfTheParametersDialogShowsInThePrint)
+{
+    using D = DispositivoProva;
+    const auto testo = [](const D& d, const QString& inizio) -> const D::Testo* {
+        for (const auto& t : d.testi)
+            if (t.testo.startsWith(inizio))
+                return &t;
+        return nullptr;
+    };
+    const auto conta = [](const D& d, const QString& inizio) {
+        return std::count_if(d.testi.begin(), d.testi.end(),
+                             [&](const D::Testo& t) { return t.testo.startsWith(inizio); });
+    };
+    const auto orizzontali = [](const D& d) {
+        return std::count_if(d.linee.begin(), d.linee.end(),
+                             [](const auto& l) { return l.first.y() == l.second.y(); });
+    };
+    struct Caso {
+        const char* opzione;
+        std::function<void(StatoStampaGriglia&)> cambia;
+        std::function<void(const D& prima, const D& dopo)> verifica;
+        std::function<void(StatoStampaGriglia&)> comune = {};  // before both drawings
+    };
+    const std::vector<Caso> casi = {
+        {"Margine Sx", [](auto& st) { st.impostazioni.valori.margineSx = 20; },
+         [](const D& a, const D& b) {
+             EXPECT_EQ(b.linee[0].first.x() - a.linee[0].first.x(), 130);
+         }},
+        {"Margine Dx", [](auto& st) { st.impostazioni.valori.margineDx = 20; },
+         [](const D& a, const D& b) {
+             EXPECT_EQ(a.linee[0].second.x() - b.linee[0].second.x(), 130);
+         }},
+        {"Margine Superiore", [](auto& st) { st.impostazioni.valori.margineSup = 20; },
+         [](const D& a, const D& b) {
+             EXPECT_EQ(b.linee[0].first.y() - a.linee[0].first.y(), 130);
+         }},
+        {"Margine Inferiore", [](auto& st) { st.impostazioni.valori.margineInf = 150; },
+         [](const D& a, const D& b) { EXPECT_GT(b.pagine, a.pagine); }},
+        {"Colore delle linee", [](auto& st) { st.impostazioni.valori.coloreLinee = 0x0000FF; },
+         [](const D& a, const D& b) {
+             EXPECT_EQ(a.penne[0], 0x008000u);
+             EXPECT_EQ(b.penne[0], 0x0000FFu);
+         }},
+        {"Interlinea", [](auto& st) { st.impostazioni.valori.interlinea = 3; },
+         [&](const D& a, const D& b) {
+             const int pa = testo(a, u"Riga 2"_s)->top - testo(a, u"Riga 1"_s)->top;
+             const int pb = testo(b, u"Riga 2"_s)->top - testo(b, u"Riga 1"_s)->top;
+             EXPECT_NEAR(pb, 2 * pa, 1);
+         }},
+        {"Spazio fra i blocchi", [](auto& st) { st.impostazioni.valori.spazioBlocchi = 12; },
+         [&](const D& a, const D& b) {
+             // The footer follows the table block at that distance.
+             EXPECT_EQ(testo(b, u"Stampato con"_s)->top - testo(a, u"Stampato con"_s)->top, 100);
+         }},
+        {"Aumento/riduzione carattere di stampa",
+         [](auto& st) { st.impostazioni.valori.variazioneCarattere = 3; },
+         [&](const D& a, const D& b) {
+             EXPECT_EQ(testo(b, u"Riga 1"_s)->punti, testo(a, u"Riga 1"_s)->punti + 3);
+         }},
+        {"Orientamento", [](auto& st) { st.impostazioni.valori.orientamento = 1; },
+         [](const D& a, const D& b) {
+             EXPECT_EQ(b.linee[0].second.x() - a.linee[0].second.x(), 870);
+         }},
+        {"Dati da stampare", [](auto& st) { st.chiamata.colonne = u"SNS"_s; },
+         [&](const D& a, const D& b) {
+             EXPECT_NE(testo(a, u"Dare"_s), nullptr);
+             EXPECT_EQ(testo(b, u"Dare"_s), nullptr);
+         }},
+        {"Titolo", [](auto& st) { st.finestra.titolo = u"Conti"_s; },
+         [&](const D&, const D& b) { EXPECT_NE(testo(b, u"C o n t i"_s), nullptr); }},
+        {"Stampare (intestazione)",
+         [](auto& st) {
+             st.finestra.stampaIntestazione = true;
+             st.finestra.intestazione = {u"Ditta"_s};
+         },
+         [&](const D& a, const D& b) {
+             EXPECT_EQ(testo(a, u"Ditta"_s), nullptr);
+             EXPECT_NE(testo(b, u"Ditta"_s), nullptr);
+         }},
+        {"con bordo (intestazione)",
+         [](auto& st) {
+             st.finestra.stampaIntestazione = true;
+             st.finestra.intestazione = {u"Ditta"_s};
+             st.finestra.bordoIntestazione = true;
+         },
+         [](const D& a, const D& b) { EXPECT_EQ(b.rettangoli.size(), a.rettangoli.size() + 1); }},
+        {"su ogni inizio pag.",
+         [](auto& st) {
+             st.finestra.stampaIntestazione = true;
+             st.finestra.intestazione = {u"Ditta"_s};
+             st.finestra.intestazioneOgniPagina = true;
+         },
+         [&](const D&, const D& b) { EXPECT_EQ(conta(b, u"Ditta"_s), b.pagine + 1); }},
+        {"Carattere (intestazione)",
+         [](auto& st) {
+             st.finestra.stampaIntestazione = true;
+             st.finestra.intestazione = {u"Ditta"_s};
+             st.finestra.carattereIntestazione = {u"Courier New"_s, 2, 14, 0xFF0000};
+         },
+         [&](const D&, const D& b) {
+             const D::Testo* t = testo(b, u"Ditta"_s);
+             ASSERT_NE(t, nullptr);
+             EXPECT_EQ(t->nome, u"Courier New"_s);
+             EXPECT_EQ(t->stile, 2);
+             EXPECT_EQ(t->punti, 14);
+             EXPECT_EQ(t->colore, 0xFF0000u);
+         }},
+        {"Stampare, con bordo, Carattere (note finali)",
+         [](auto& st) {
+             st.finestra.stampaNote = true;
+             st.finestra.note = {u"nota"_s};
+             st.finestra.bordoNote = true;
+             st.finestra.carattereNote = {u"Courier New"_s, 1, 12, 0x0000FF};
+         },
+         [&](const D& a, const D& b) {
+             const D::Testo* t = testo(b, u"nota"_s);
+             ASSERT_NE(t, nullptr);
+             EXPECT_EQ(t->nome, u"Courier New"_s);
+             EXPECT_EQ(t->stile, 1);
+             EXPECT_EQ(t->punti, 12);
+             EXPECT_EQ(t->colore, 0x0000FFu);
+             EXPECT_EQ(b.rettangoli.size(), a.rettangoli.size() + 1);
+         }},
+        {"Elimina \u00b0C", [](auto& st) { st.finestra.eliminaPiede = true; },
+         [&](const D& a, const D& b) {
+             EXPECT_NE(testo(a, u"Stampato con"_s), nullptr);
+             EXPECT_EQ(testo(b, u"Stampato con"_s), nullptr);
+         }},
+        {"Stampare i Totali, Totali, sulla colonna",
+         [](auto& st) {
+             st.finestra.stampaTotali = true;
+             st.finestra.colonneTotali = u"NNS"_s;
+             st.finestra.didascaliaTotali = u"Somma"_s;
+             st.finestra.colonnaDidascalia = 1;
+         },
+         [&](const D&, const D& b) {
+             EXPECT_NE(testo(b, u"Somma"_s), nullptr);
+             EXPECT_NE(testo(b, u"120"_s), nullptr);
+         }},
+        {"Grassetto, Colore Rosso, Colore Blu",
+         [](auto& st) {
+             st.impostazioni.colonneGrassetto = u"SNN"_s;
+             st.impostazioni.colonneRosso = u"NSN"_s;
+             st.impostazioni.colonneBlu = u"NNS"_s;
+         },
+         [&](const D& a, const D& b) {
+             EXPECT_EQ(testo(a, u"Riga 1"_s)->stile, 0);
+             EXPECT_EQ(testo(b, u"Riga 1"_s)->stile, 1);
+             EXPECT_EQ(testo(b, u"1.000,50"_s)->colore, 0x0000FFu);
+             EXPECT_EQ(testo(b, u"2"_s)->colore, 0xFF0000u);
+         }},
+        {"Taglia, Max car. colonna",
+         [](auto& st) {
+             st.finestra.taglia = true;
+             st.finestra.maxCarColonna = 4;
+         },
+         [&](const D&, const D& b) {
+             EXPECT_EQ(testo(b, u"Riga 1"_s), nullptr);
+             EXPECT_EQ(testo(b, u"Conto"_s), nullptr);
+         }},
+        {"Tronca dati",
+         [](auto& st) {
+             st.finestra.troncaDati = true;
+             st.finestra.grigliaLavoro.setCell(1, 2, QString(200, u'9'));
+         },
+         [&](const D& a, const D& b) {
+             EXPECT_EQ(testo(b, u"999"_s)->punti, 10);
+             EXPECT_EQ(testo(a, u"Riga 1"_s)->punti, 10);
+         }},
+        {"Media colonne", [](auto& st) { st.finestra.mediaColonne = true; },
+         [&](const D& a, const D& b) {
+             // The widths follow the columns' average texts instead of their widest.
+             EXPECT_NE(testo(b, u"Dare"_s)->x, testo(a, u"Dare"_s)->x);
+         },
+         [](auto& st) {
+             // Wider than the page together: the widths are shared out.
+             st.finestra.maxCarColonna = 150;
+             st.finestra.grigliaLavoro.setCell(0, 2, QString(150, u'x'));
+             st.finestra.grigliaLavoro.setCell(2, 3, QString(50, u'y'));
+         }},
+        {"Stampa griglia", [](auto& st) { st.finestra.stampaGriglia = true; },
+         [&](const D& a, const D& b) { EXPECT_GT(orizzontali(b), orizzontali(a)); }},
+        {"Spaziare le colonne come in tabella", [](auto& st) { st.finestra.spaziaColonne = true; },
+         [&](const D& a, const D& b) {
+             EXPECT_NE(testo(b, u"Dare"_s)->x, testo(a, u"Dare"_s)->x);
+         }},
+        {"Stampare in N. Pagina", [](auto& st) { st.finestra.stampaNumeroPagina = false; },
+         [&](const D& a, const D& b) {
+             EXPECT_TRUE(testo(a, u"S a l d i"_s)->testo.contains(u"Pag. 1"_s));
+             EXPECT_FALSE(testo(b, u"S a l d i"_s)->testo.contains(u"Pag."_s));
+         }},
+    };
+    const auto disegna = [&](D& d) {
+        GrigliaStampa g = report::PreparaGrigliaStampa(s);
+        PagineStampa p;
+        ASSERT_TRUE(LayoutTabella(s, g, d, p).DisegnaTabella());
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.opzione);
+        s = StatoStampaGriglia();
+        s.finestra.titolo = u"Saldi"_s;
+        s.finestra.carattereTabella = {u"Arial"_s, 0, 10, 0};
+        griglia(60);
+        if (c.comune)
+            c.comune(s);
+        D prima(DispositivoTabella::Tipo::Stampante);
+        disegna(prima);
+        c.cambia(s);
+        D dopo(DispositivoTabella::Tipo::Stampante);
+        disegna(dopo);
+        c.verifica(prima, dopo);
+    }
+}

@@ -17,6 +17,7 @@
 #include <QColorDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -559,3 +560,31 @@ TEST_F(FormAntStGrf, Issue88_TheLogoIsChosenThroughTheProgramsFileDialog)
 }
 
 }  // namespace
+
+TEST_F(FormAntStGrf, TickingStampareMovesNoControlUnderTheMouse)
+{
+    apri([](TFormAntStGrf& d) {
+        d.resize(1000, 700);
+        auto* tab = figlio<QTabWidget>(d, "PageControl1");
+        for (const auto& [pagina, spunta, altri] :
+             {std::tuple{3, "CheckBox1",
+                         std::vector<const char*>{"CheckBox_Elimina", "Button_CancNote",
+                                                  "Button_CancDatiNote"}},
+              std::tuple{2, "CheckBox2",
+                         std::vector<const char*>{"Button_InsInt", "Button_CancInt",
+                                                  "Button_CancDatiInt"}}}) {
+            SCOPED_TRACE(spunta);
+            tab->setCurrentIndex(pagina);
+            QCoreApplication::processEvents();
+            QCheckBox* stampare = figlio<QCheckBox>(d, spunta);
+            std::vector<QRect> prima;
+            for (const char* nome : altri)
+                prima.push_back(figlio<QWidget>(d, nome)->geometry());
+            stampare->click();
+            d.layout()->activate();
+            QCoreApplication::processEvents();
+            for (std::size_t i = 0; i < altri.size(); ++i)
+                EXPECT_EQ(figlio<QWidget>(d, altri[i])->geometry(), prima[i]) << altri[i];
+        }
+    });
+}

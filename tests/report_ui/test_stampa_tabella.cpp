@@ -291,3 +291,46 @@ TEST_F(StampaTabella, WithoutAnAccessLayerEmailAndExportAreRefused)
     EXPECT_EQ(posta, 0);
     EXPECT_FALSE(QFile::exists(scambio(u"Saldi.pdf"_s)));
 }
+
+TEST_F(StampaTabella, DeviceFaultsEndThePrintWithTheDrawingError)
+{
+    struct Caso {
+        const char* nome;
+        std::function<QString()> prepara;  // the printer's output file, empty for the preview
+    };
+    const std::vector<Caso> casi = {
+        {"a printer that does not open", [this] { return m_root + u"manca/stampa.pdf"_s; }},
+        {"a logo that cannot be read", [this] {
+             report::FinestraStampaGriglia& f = statoStampaGriglia().finestra;
+             f.stampaIntestazione = true;
+             f.intestazione = {u"Ditta"_s};
+             f.logoInserire = true;
+             f.logoFile = u"LOGO.PNG"_s;
+             base::cartelle().CartellaParametri = m_root;
+             writeBytes(m_root + u"logo.png"_s, "non una immagine");
+             return QString();
+         }}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        const QString uscita = c.prepara();
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(uscita.isEmpty() ? scambio(u"stampa.pdf"_s) : uscita);
+        statoStampaGriglia().richiesta = {false, true};
+        EXPECT_FALSE(report::ui::EseguiStampaTabella(&stampante));
+        EXPECT_EQ(m_rec.texts().join(u'\n'), u"Errore: Durante la stampa"_s);
+    }
+}
+
+TEST_F(StampaTabella, APdfScaleFactorBelowAHundredthBecomes1332)
+{
+    base::impostazioni().FattoreScalaPdf = 0;
+    report::StatoStampaGriglia& s = statoStampaGriglia();
+    s.chiamata.pdfDiretto = true;
+    s.chiamata.nomePdf = u"Scala"_s;
+    report::ui::CreaPdfTabella();
+    EXPECT_TRUE(QFile::exists(scambio(u"Scala.pdf"_s)));
+    EXPECT_DOUBLE_EQ(base::impostazioni().FattoreScalaPdf, 1.332);
+}

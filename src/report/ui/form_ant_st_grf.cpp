@@ -262,6 +262,15 @@ void TFormAntStGrf::costruisciPagine()
     prendi(m_stringGridArrTot, u"StringGrid_ArrTot", m_checkListBoxGrs, u"CheckListBox_Grs");
     prendi(m_checkListBoxRed, u"CheckListBox_Red", m_checkListBoxBlu, u"CheckListBox_Blu");
     prendi(m_labelNsel, u"Label_Nsel");
+    // The options that show only while their text prints keep their room when hidden, so
+    // ticking "Stampare" moves no control from under the mouse.
+    for (QWidget* w : {static_cast<QWidget*>(m_checkBox3), static_cast<QWidget*>(m_checkBox4),
+                       static_cast<QWidget*>(m_buttonCarInt), static_cast<QWidget*>(m_checkBox5),
+                       static_cast<QWidget*>(m_buttonCarNote)}) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
 
     m_groupBoxCampi->installEventFilter(this);
     m_stringGridVis->horizontalHeader()->setSectionsMovable(true);
