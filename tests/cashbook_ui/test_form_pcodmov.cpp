@@ -21,11 +21,13 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -630,3 +632,60 @@ TEST_F(FormCodMovTest, Issue89_TheChooserOpensTheCodesHelpAndSharesTheHeightByTh
     EXPECT_EQ(aperti, QStringList{u"prima_nota\\codici_mov.html"_s});
     EXPECT_NEAR(quota, 2.0 / 9.0, 0.03);
 }
+
+namespace {
+
+// The cursor each grid shows while its cells are filled.
+struct CursoriRiempimento {
+    std::vector<Qt::CursorShape> forme;
+    void osserva(QTableWidget* g)
+    {
+        QObject::connect(g->model(), &QAbstractItemModel::dataChanged, g, [this] {
+            const QCursor* c = QApplication::overrideCursor();
+            forme.push_back(c ? c->shape() : Qt::ArrowCursor);
+        });
+    }
+};
+
+TEST_F(FormCodMovTest, Issue89_TheEditorAndTheChooserFillTheirGridsUnderTheHourglass)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\nU0001\r\nSpese\r\n");
+    // The editor appends another account's codes, named in another case.
+    writeBytes(conti(u"CodBanca.cmv"_s), "E0002\r\nInteressi\r\nU0002\r\nCommissioni\r\n");
+    const QString banca = conti(u"codbanca.CMV"_s);
+    struct Caso {
+        const char* finestra;
+        std::function<void(CursoriRiempimento&)> carica;
+    };
+    const std::vector<Caso> casi = {
+        {"editor",
+         [&](CursoriRiempimento& c) {
+             cashbook::ui::TFormpCodMov f(true);
+             c.osserva(f.grigliaEntrate());
+             c.osserva(f.grigliaUscite());
+             f.CaricaGriglieCodici(banca, false);
+             ASSERT_TRUE(f.grigliaUscite()->item(1, 1));
+             EXPECT_EQ(f.grigliaUscite()->item(1, 1)->text(), u"Commissioni"_s);
+         }},
+        {"chooser",
+         [](CursoriRiempimento& c) {
+             cashbook::ui::TFormpScCmov f(false, false);
+             c.osserva(f.grigliaEntrate());
+             c.osserva(f.grigliaUscite());
+             f.caricaCodici();
+             ASSERT_TRUE(f.grigliaUscite()->item(0, 1));
+             EXPECT_EQ(f.grigliaUscite()->item(0, 1)->text(), u"Spese"_s);
+         }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.finestra);
+        CursoriRiempimento c;
+        caso.carica(c);
+        ASSERT_FALSE(c.forme.empty());
+        for (Qt::CursorShape forma : c.forme)
+            EXPECT_EQ(forma, Qt::WaitCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+}  // namespace
