@@ -689,3 +689,36 @@ TEST_F(FormCodMovTest, Issue89_TheEditorAndTheChooserFillTheirGridsUnderTheHourg
 }
 
 }  // namespace
+
+namespace {
+
+// With 1500 codes or more the sort asks first; declining leaves both grids as they are.
+TEST_F(FormCodMovTest, ALongSortAsksFirstAndDecliningLeavesTheGrids)
+{
+    QByteArray codici;
+    for (int i = 1500; i >= 1; --i)
+        codici += QStringLiteral("E%1\r\nVoce %2\r\n").arg(i, 4, 10, QChar(u'0')).arg(i).toLatin1();
+    writeBytes(file(), codici);
+    base::ultima().OrdinaCodiciDescrOk = true;  // loaded by description: Voce 1, Voce 10, ...
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    const QString prima = f.grigliaEntrate()->item(1, 0)->text();
+    ASSERT_EQ(prima, u"E0010"_s);
+    struct Caso {
+        int risposta;
+        QString seconda;
+    };
+    for (const Caso& c : {Caso{0, u"E0010"_s}, Caso{1, u"E0002"_s}}) {
+        SCOPED_TRACE(c.risposta);
+        m_rec.clear();
+        m_rec.answers = {c.risposta};
+        f.findChild<QToolButton*>(u"ToolButton9"_s)->click();
+        ASSERT_EQ(m_rec.entries.size(), 1u);
+        EXPECT_EQ(m_rec.entries[0].text,
+                  u"L'ordinamento può richiedere alcuni minuti. Continuo ?"_s);
+        EXPECT_EQ(f.grigliaEntrate()->item(1, 0)->text(), c.seconda);
+    }
+    f.hide();
+}
+
+}  // namespace
