@@ -6,6 +6,7 @@
 #include "cashbook/conto_attivo.h"
 #include "cashbook/liste_registrazioni.h"
 #include "cashbook/registrazioni_multiple.h"
+#include "cashbook/ui/form_psccmov.h"
 #include "cashbook/ui/form_reg_multipla.h"
 #include "cashbook/ui/form_tab_pnota.h"
 #include "cashbook/ui/installa.h"
@@ -435,4 +436,32 @@ TEST_F(FormRegMultiplaTest, ACodeDescriptionIsShownWhole)
         }
     }
     EXPECT_LE(f.width(), 1366);
+
+    // Chosen with the line's chooser button, the description is shown whole as well.
+    cashbook::ui::TFormRegMultipla g;
+    g.PreparaRegMultipla();
+    g.show();
+    QApplication::processEvents();
+    for (const char* riga : {"A", "D"}) {
+        const std::string r = riga;
+        SCOPED_TRACE(r);
+        auto* conto = control<QComboBox>(&g, ("ComboBox" + r + "1").c_str());
+        conto->setCurrentIndex(conto->findText(u"04  Fornitori"_s));
+        testreport::CopioneModale copione({{u"FormpScCmov"_s, [](QWidget* w) {
+                                                auto* s =
+                                                    qobject_cast<cashbook::ui::TFormpScCmov*>(w);
+                                                ASSERT_TRUE(s);
+                                                s->grigliaUscite()->setCurrentCell(0, 0);
+                                                emit s->grigliaUscite()->cellClicked(0, 0);
+                                                s->BitBtn1Click();
+                                            }}});
+        control<QPushButton>(&g, ("SpeedButton" + r + "1").c_str())->click();
+        ASSERT_TRUE(copione.finito());
+        QApplication::processEvents();
+        EXPECT_EQ(control<QLineEdit>(&g, ("Edit" + r + "2").c_str())->text(), u"U0001"_s);
+        const QLabel* l = control<QLabel>(&g, ("Label" + r + "2").c_str());
+        EXPECT_EQ(l->text(), u"Bonifico a fornitori esteri"_s);
+        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()));
+        EXPECT_EQ(l->toolTip(), u"Bonifico a fornitori esteri"_s);
+    }
 }
