@@ -1,6 +1,7 @@
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/conto_attivo.h"
@@ -465,3 +466,27 @@ TEST_F(FormRegMultiplaTest, ACodeDescriptionIsShownWhole)
         EXPECT_EQ(l->toolTip(), u"Bonifico a fornitori esteri"_s);
     }
 }
+
+namespace {
+
+// An amount that is not a number is reported when it is left and stays as typed.
+TEST_F(FormRegMultiplaTest, AnAmountThatIsNotANumberIsReportedAndKept)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    QApplication::processEvents();
+    for (const char* campo : {"EditA1", "EditC1", "EditE1"}) {
+        SCOPED_TRACE(campo);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        auto* e = control<QLineEdit>(&f, campo);
+        ASSERT_TRUE(e->isVisible());
+        scrivi(e, u"abc"_s);
+        EXPECT_EQ(e->text(), u"abc"_s);
+        EXPECT_EQ(m_rec.texts().value(0), u"Errore: dati numerici errati"_s)
+            << m_rec.texts().join(u'|').toStdString();
+    }
+}
+
+}  // namespace
