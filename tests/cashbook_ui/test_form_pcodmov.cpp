@@ -722,3 +722,32 @@ TEST_F(FormCodMovTest, ALongSortAsksFirstAndDecliningLeavesTheGrids)
 }
 
 }  // namespace
+
+namespace {
+
+// "Ins. Codici" opens the editor on the same account; codes saved there are in the chooser
+// when it comes back.
+TEST_F(FormCodMovTest, TheChoosersInsCodiciReloadsTheCodesSavedInTheEditor)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\n");
+    cashbook::ui::TFormpScCmov f(true, false);
+    f.caricaCodici();
+    f.show();
+    testreport::CopioneModale copione(
+        {{u"FormpCodMov"_s, [](QWidget* w) {
+              auto* e = qobject_cast<cashbook::ui::TFormpCodMov*>(w);
+              ASSERT_TRUE(e);
+              e->grigliaEntrate()->setItem(1, 0, new QTableWidgetItem(u"E0002"_s));
+              e->grigliaEntrate()->setItem(1, 1, new QTableWidgetItem(u"Interessi"_s));
+              e->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+          }}});
+    f.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+    ASSERT_TRUE(copione.finito());
+    ASSERT_TRUE(f.grigliaEntrate()->item(1, 0));
+    EXPECT_EQ(f.grigliaEntrate()->item(1, 0)->text(), u"E0002"_s);
+    EXPECT_EQ(f.grigliaEntrate()->item(1, 1)->text(), u"Interessi"_s);
+    EXPECT_TRUE(readBytes(file()).contains("E0002\r\nInteressi\r\n"));
+    f.hide();
+}
+
+}  // namespace
