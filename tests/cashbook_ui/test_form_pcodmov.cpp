@@ -21,11 +21,13 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -630,3 +632,122 @@ TEST_F(FormCodMovTest, Issue89_TheChooserOpensTheCodesHelpAndSharesTheHeightByTh
     EXPECT_EQ(aperti, QStringList{u"prima_nota\\codici_mov.html"_s});
     EXPECT_NEAR(quota, 2.0 / 9.0, 0.03);
 }
+
+namespace {
+
+// The cursor each grid shows while its cells are filled.
+struct CursoriRiempimento {
+    std::vector<Qt::CursorShape> forme;
+    void osserva(QTableWidget* g)
+    {
+        QObject::connect(g->model(), &QAbstractItemModel::dataChanged, g, [this] {
+            const QCursor* c = QApplication::overrideCursor();
+            forme.push_back(c ? c->shape() : Qt::ArrowCursor);
+        });
+    }
+};
+
+TEST_F(FormCodMovTest, Issue89_TheEditorAndTheChooserFillTheirGridsUnderTheHourglass)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\nU0001\r\nSpese\r\n");
+    // The editor appends another account's codes, named in another case.
+    writeBytes(conti(u"CodBanca.cmv"_s), "E0002\r\nInteressi\r\nU0002\r\nCommissioni\r\n");
+    const QString banca = conti(u"codbanca.CMV"_s);
+    struct Caso {
+        const char* finestra;
+        std::function<void(CursoriRiempimento&)> carica;
+    };
+    const std::vector<Caso> casi = {
+        {"editor",
+         [&](CursoriRiempimento& c) {
+             cashbook::ui::TFormpCodMov f(true);
+             c.osserva(f.grigliaEntrate());
+             c.osserva(f.grigliaUscite());
+             f.CaricaGriglieCodici(banca, false);
+             ASSERT_TRUE(f.grigliaUscite()->item(1, 1));
+             EXPECT_EQ(f.grigliaUscite()->item(1, 1)->text(), u"Commissioni"_s);
+         }},
+        {"chooser",
+         [](CursoriRiempimento& c) {
+             cashbook::ui::TFormpScCmov f(false, false);
+             c.osserva(f.grigliaEntrate());
+             c.osserva(f.grigliaUscite());
+             f.caricaCodici();
+             ASSERT_TRUE(f.grigliaUscite()->item(0, 1));
+             EXPECT_EQ(f.grigliaUscite()->item(0, 1)->text(), u"Spese"_s);
+         }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.finestra);
+        CursoriRiempimento c;
+        caso.carica(c);
+        ASSERT_FALSE(c.forme.empty());
+        for (Qt::CursorShape forma : c.forme)
+            EXPECT_EQ(forma, Qt::WaitCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With 1500 codes or more the sort asks first; declining leaves both grids as they are.
+TEST_F(FormCodMovTest, ALongSortAsksFirstAndDecliningLeavesTheGrids)
+{
+    QByteArray codici;
+    for (int i = 1500; i >= 1; --i)
+        codici += QStringLiteral("E%1\r\nVoce %2\r\n").arg(i, 4, 10, QChar(u'0')).arg(i).toLatin1();
+    writeBytes(file(), codici);
+    base::ultima().OrdinaCodiciDescrOk = true;  // loaded by description: Voce 1, Voce 10, ...
+    cashbook::ui::TFormpCodMov f(true);
+    f.show();
+    const QString prima = f.grigliaEntrate()->item(1, 0)->text();
+    ASSERT_EQ(prima, u"E0010"_s);
+    struct Caso {
+        int risposta;
+        QString seconda;
+    };
+    for (const Caso& c : {Caso{0, u"E0010"_s}, Caso{1, u"E0002"_s}}) {
+        SCOPED_TRACE(c.risposta);
+        m_rec.clear();
+        m_rec.answers = {c.risposta};
+        f.findChild<QToolButton*>(u"ToolButton9"_s)->click();
+        ASSERT_EQ(m_rec.entries.size(), 1u);
+        EXPECT_EQ(m_rec.entries[0].text,
+                  u"L'ordinamento può richiedere alcuni minuti. Continuo ?"_s);
+        EXPECT_EQ(f.grigliaEntrate()->item(1, 0)->text(), c.seconda);
+    }
+    f.hide();
+}
+
+}  // namespace
+
+namespace {
+
+// "Ins. Codici" opens the editor on the same account; codes saved there are in the chooser
+// when it comes back.
+TEST_F(FormCodMovTest, TheChoosersInsCodiciReloadsTheCodesSavedInTheEditor)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\n");
+    cashbook::ui::TFormpScCmov f(true, false);
+    f.caricaCodici();
+    f.show();
+    testreport::CopioneModale copione(
+        {{u"FormpCodMov"_s, [](QWidget* w) {
+              auto* e = qobject_cast<cashbook::ui::TFormpCodMov*>(w);
+              ASSERT_TRUE(e);
+              e->grigliaEntrate()->setItem(1, 0, new QTableWidgetItem(u"E0002"_s));
+              e->grigliaEntrate()->setItem(1, 1, new QTableWidgetItem(u"Interessi"_s));
+              e->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+          }}});
+    f.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+    ASSERT_TRUE(copione.finito());
+    ASSERT_TRUE(f.grigliaEntrate()->item(1, 0));
+    EXPECT_EQ(f.grigliaEntrate()->item(1, 0)->text(), u"E0002"_s);
+    EXPECT_EQ(f.grigliaEntrate()->item(1, 1)->text(), u"Interessi"_s);
+    EXPECT_TRUE(readBytes(file()).contains("E0002\r\nInteressi\r\n"));
+    f.hide();
+}
+
+}  // namespace

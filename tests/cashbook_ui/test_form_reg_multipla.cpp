@@ -1,11 +1,13 @@
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/liste_registrazioni.h"
 #include "cashbook/registrazioni_multiple.h"
+#include "cashbook/ui/form_psccmov.h"
 #include "cashbook/ui/form_reg_multipla.h"
 #include "cashbook/ui/form_tab_pnota.h"
 #include "cashbook/ui/installa.h"
@@ -435,4 +437,56 @@ TEST_F(FormRegMultiplaTest, ACodeDescriptionIsShownWhole)
         }
     }
     EXPECT_LE(f.width(), 1366);
+
+    // Chosen with the line's chooser button, the description is shown whole as well.
+    cashbook::ui::TFormRegMultipla g;
+    g.PreparaRegMultipla();
+    g.show();
+    QApplication::processEvents();
+    for (const char* riga : {"A", "D"}) {
+        const std::string r = riga;
+        SCOPED_TRACE(r);
+        auto* conto = control<QComboBox>(&g, ("ComboBox" + r + "1").c_str());
+        conto->setCurrentIndex(conto->findText(u"04  Fornitori"_s));
+        testreport::CopioneModale copione({{u"FormpScCmov"_s, [](QWidget* w) {
+                                                auto* s =
+                                                    qobject_cast<cashbook::ui::TFormpScCmov*>(w);
+                                                ASSERT_TRUE(s);
+                                                s->grigliaUscite()->setCurrentCell(0, 0);
+                                                emit s->grigliaUscite()->cellClicked(0, 0);
+                                                s->BitBtn1Click();
+                                            }}});
+        control<QPushButton>(&g, ("SpeedButton" + r + "1").c_str())->click();
+        ASSERT_TRUE(copione.finito());
+        QApplication::processEvents();
+        EXPECT_EQ(control<QLineEdit>(&g, ("Edit" + r + "2").c_str())->text(), u"U0001"_s);
+        const QLabel* l = control<QLabel>(&g, ("Label" + r + "2").c_str());
+        EXPECT_EQ(l->text(), u"Bonifico a fornitori esteri"_s);
+        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()));
+        EXPECT_EQ(l->toolTip(), u"Bonifico a fornitori esteri"_s);
+    }
 }
+
+namespace {
+
+// An amount that is not a number is reported when it is left and stays as typed.
+TEST_F(FormRegMultiplaTest, AnAmountThatIsNotANumberIsReportedAndKept)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    QApplication::processEvents();
+    for (const char* campo : {"EditA1", "EditC1", "EditE1"}) {
+        SCOPED_TRACE(campo);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        auto* e = control<QLineEdit>(&f, campo);
+        ASSERT_TRUE(e->isVisible());
+        scrivi(e, u"abc"_s);
+        EXPECT_EQ(e->text(), u"abc"_s);
+        EXPECT_EQ(m_rec.texts().value(0), u"Errore: dati numerici errati"_s)
+            << m_rec.texts().join(u'|').toStdString();
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/tab_order.h"
 #include "cashbook/codici_movimento.h"
@@ -220,6 +221,7 @@ TFormpScCmov::TFormpScCmov(bool pulsanteEditor, bool pulsanteGruppi, QWidget* pa
 
 void TFormpScCmov::caricaCodici()
 {
+    const base::ui::CursoreAttesa attesa;
     const int n = CaricaCodici(percorsoCodici(contoAttivo()), true);
     const int righe = n > 60 ? n + 100 : 100;
     for (QTableWidget* g : {m_entrate, m_uscite}) {

@@ -485,7 +485,12 @@ void TFormRegMultipla::AggiornaDescrizioneRiga(int i)
         return;
     }
     AttivaContoDaVoce(voce);
-    const QString descrizione = DescrizioneCodiceDaFile(r.codice->text());
+    mostraDescrizione(i, DescrizioneCodiceDaFile(r.codice->text()));
+}
+
+void TFormRegMultipla::mostraDescrizione(int i, const QString& descrizione)
+{
+    Riga& r = m_righe.at(std::size_t(i));
     r.descrizione->setText(descrizione.isEmpty() ? nessunaDescrizione : descrizione);
     // The description is shown whole: its label grows, and the window with it, for the
     // longest one shown while the window is open, as far as a 1366 pixel screen allows; the
@@ -544,7 +549,7 @@ void TFormRegMultipla::scegliCodice(int i)
     QString codice;
     if (ScegliCodice(true, true, false, codice)) {
         r.codice->setText(codice);
-        r.descrizione->setText(statoSceltaCodice().DescrizioneCodiceScelto);
+        mostraDescrizione(i, statoSceltaCodice().DescrizioneCodiceScelto);
     }
     r.codice->setFocus();
 }

@@ -60,6 +60,8 @@ private:
     void importoLasciato(int i);
     void codiceLasciato(int i);
     void scegliCodice(int i);
+    /// A line's code description, shown whole (its label grows) with the tooltip.
+    void mostraDescrizione(int i, const QString& descrizione);
     void etichettaCliccata(int i);
     void BitBtn1Click();
     void BitBtn3Click();
