@@ -801,6 +801,9 @@ bool TestoInNumeroOk(const QString& text, double& x, int code)
     x = 0.0;
     if (!statoNumeri().CalcolatriceNumeriOk)
         return false;
+    // The calculator reads an operand missing at the end as 0: "12x" would be a silent 0.
+    if (QStringView(u"+-*/xX^").contains(QChar(s.back())))
+        return false;
     int posizione = 0;
     int errore = 0;
     v = CalcolaEspressione(bufferText(s), posizione, errore);

@@ -517,23 +517,7 @@ std::optional<QString> GiornoScheda(const QString& testo)
 bool ImportoCellaOk(const QString& testo, double& x)
 {
     x = 0;
-    const QString t = base::TogliSpazi(testo);
-    if (!base::TestoInNumeroOk(t, x, tipoImporti()))
-        return false;
-    // The calculator reads an operand missing at the end as 0 ("12,3x" would be 0); only a
-    // number ("5+", thousands) may end with a sign.
-    if (!t.isEmpty() && QStringView(u"+-*/xX^").contains(t.back())) {
-        base::StatoNumeri& n = base::statoNumeri();
-        const bool calcolatrice = std::exchange(n.CalcolatriceNumeriOk, false);
-        double numero = 0;
-        const bool soloNumero = base::TestoInNumeroOk(t, numero, tipoImporti());
-        n.CalcolatriceNumeriOk = calcolatrice;
-        if (!soloNumero) {
-            x = 0;
-            return false;
-        }
-    }
-    return true;
+    return base::TestoInNumeroOk(base::TogliSpazi(testo), x, tipoImporti());
 }
 
 std::optional<QString> ImportoScheda(const QString& testo)

@@ -562,6 +562,15 @@ TEST_F(Numeri, TestoInNumeroOkReadsTypedNumbers)
         // Not numbers.
         {u"abc"_s, 17, 1, false, 0},
         {u"12a"_s, 17, 1, false, 0},
+        // An operand missing at the end is refused, not read as 0 ("12x" = 12 x 0).
+        {u"12x"_s, 17, 1, false, 0},
+        {u"12,3X"_s, 12, 1, false, 0},
+        {u"2*"_s, 17, 1, false, 0},
+        {u"8/"_s, 17, 1, false, 0},
+        {u"2^"_s, 17, 1, false, 0},
+        {u"2+3+"_s, 17, 1, false, 0},
+        {u"2+3-"_s, 17, 1, false, 0},
+        {u"2x3"_s, 17, 1, true, 6},
         {u"1:2:3:4"_s, 17, 1, false, 0},
         {QString(400, u'9'), 17, 1, false, 0},
         {u"9+++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++++"
@@ -760,6 +769,16 @@ TEST_F(Numeri, ReformattingRoutines)
     }
     EXPECT_FALSE(flag);
     EXPECT_TRUE(rec.texts().isEmpty());
+}
+
+// An amount typed with a last operand missing ("12x") was blanked as 0 without a word.
+TEST_F(Numeri, AnAmountWithItsLastOperandMissingIsReportedAndKeptAsTyped)
+{
+    EXPECT_EQ(RiformattaNumero(u"12x"_s, 12, true), u"12x"_s);
+    EXPECT_EQ(rec.texts(), QStringList{u"Errore: dati numerici errati"_s});
+    rec.clear();
+    EXPECT_EQ(RiformattaNumeroOVuoto(u"12,3*"_s, 12), u"12,3*"_s);
+    EXPECT_EQ(rec.texts(), QStringList{u"Errore: Valore numerico errato (12,3*)"_s});
 }
 
 TEST_F(Numeri, ReformattingFailures)
