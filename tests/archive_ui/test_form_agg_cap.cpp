@@ -58,6 +58,18 @@ protected:
         writeBytes(altri(u"Cap2021.cap"_s), archive::BytesRecordComuni(record, 106));
     }
 
+    /// "Trova" with "como" typed into the search question it opens.
+    static void trovaComo(TFormAggCap& f)
+    {
+        QTimer::singleShot(0, [] {
+            QWidget* domanda = QApplication::activeModalWidget();
+            ASSERT_NE(domanda, nullptr);
+            domanda->findChild<QLineEdit*>(u"LabeledEdit1"_s)->setText(u"como"_s);
+            domanda->findChild<QPushButton*>(u"ButtonOk"_s)->click();
+        });
+        f.findChild<QPushButton*>(u"Button_trov"_s)->click();
+    }
+
     /// "number|NAME|PR|CODE" of each record of the table.
     static QStringList recordScritti()
     {
@@ -371,13 +383,7 @@ TEST_F(FormAggCap, PhraseSearchAsksOnceThenGoesOn)
     f.show();
     auto* succ = f.findChild<QPushButton*>(u"Button_succ"_s);
     EXPECT_FALSE(succ->isEnabled());
-    QTimer::singleShot(0, [] {
-        QWidget* domanda = QApplication::activeModalWidget();
-        ASSERT_NE(domanda, nullptr);
-        domanda->findChild<QLineEdit*>(u"LabeledEdit1"_s)->setText(u"como"_s);
-        domanda->findChild<QPushButton*>(u"ButtonOk"_s)->click();
-    });
-    f.findChild<QPushButton*>(u"Button_trov"_s)->click();
+    trovaComo(f);
     EXPECT_EQ(shell::statoRicercaFrase().FraseRicerca, u"COMO"_s);
     EXPECT_EQ(f.rigaCorrente(), 2);
     EXPECT_TRUE(succ->isEnabled());
@@ -395,13 +401,7 @@ TEST_F(FormAggCap, Issue89_TheFoundCellIsForgottenWhenTheUserMovesByMouseOrKeys)
         TFormAggCap f(1, -1);
         f.show();
         QApplication::setActiveWindow(&f);
-        QTimer::singleShot(0, [] {
-            QWidget* domanda = QApplication::activeModalWidget();
-            ASSERT_NE(domanda, nullptr);
-            domanda->findChild<QLineEdit*>(u"LabeledEdit1"_s)->setText(u"como"_s);
-            domanda->findChild<QPushButton*>(u"ButtonOk"_s)->click();
-        });
-        f.findChild<QPushButton*>(u"Button_trov"_s)->click();
+        trovaComo(f);
         ASSERT_EQ(shell::statoRicercaFrase().rigaTrovata, 2);
         auto* g = f.findChild<QTableWidget*>(u"StringGrid1"_s);
         if (tasti) {
