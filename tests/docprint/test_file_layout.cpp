@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -671,6 +672,270 @@ TEST_F(FileLayoutTest, ClearingPutsEveryDefaultBack)
     EXPECT_TRUE(l.RiduciCaratteriOk);
     EXPECT_EQ(l.Disegni[7].Spessore, 1);
     EXPECT_TRUE(l.Immagini[3].CentraY);
+}
+
+// Each kind of line as the file holds it: a Boolean is a number above 0, an inverted one a
+// number equal to 0, a text is trimmed of every character below 33 at both ends.
+TEST_F(FileLayoutTest, Issue92_EachLineReadsAsItsKindSays)
+{
+    struct Caso {
+        const char* nome;
+        int riga;
+        QString testo;
+        bool errati;
+        std::function<bool(const LayoutPdp&)> atteso;
+    };
+    const Caso casi[] = {
+        {"Boolean 2", 9, u"2"_s, false, [](const LayoutPdp& l) { return l.PiedeManualeOk; }},
+        {"Boolean -1", 9, u"-1"_s, false, [](const LayoutPdp& l) { return !l.PiedeManualeOk; }},
+        {"inverted 0", 41, u"0"_s, false, [](const LayoutPdp& l) { return l.RiduciCaratteriOk; }},
+        {"inverted 2", 41, u"2"_s, false, [](const LayoutPdp& l) { return !l.RiduciCaratteriOk; }},
+        {"inverted -1", 41, u"-1"_s, false,
+         [](const LayoutPdp& l) { return !l.RiduciCaratteriOk; }},
+        {"integer empty", 3, QString(), false,
+         [](const LayoutPdp& l) { return l.LarghezzaFoglio == 0; }},
+        {"integer bad", 3, u"21O"_s, true,
+         [](const LayoutPdp& l) { return l.LarghezzaFoglio == 0; }},
+        {"real with comma", 6, u"4,25"_s, false,
+         [](const LayoutPdp& l) { return l.PassoRighe == 4.25; }},
+        {"real bad", 6, u"quattro"_s, true, [](const LayoutPdp& l) { return l.PassoRighe == 0; }},
+        {"text with controls", 12, u"\t\u0001 Peso netto \u0007\t"_s, false,
+         [](const LayoutPdp& l) { return l.CampoAggDettaglio == u"Peso netto"_s; }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QStringList righe = righe2022();
+        righe[c.riga] = c.testo;
+        const EsitoLayout e = LeggiLayout(bytesDi(righe), *m_layout);
+        EXPECT_EQ(e.formato, FormatoLayout::Dal2022);
+        EXPECT_EQ(e.datiErrati, c.errati);
+        EXPECT_TRUE(c.atteso(*m_layout));
+        EXPECT_EQ(m_layout->SdoppiaBarraOk, true) << "the rest stays in step";
+    }
+}
+
+// Every setting at its own line of the file, in both directions: the value set in the model
+// is written at that line as its kind says, and that line alone reads back into it.
+TEST_F(FileLayoutTest, Issue92_EverySettingHasItsOwnLine)
+{
+    struct Caso {
+        int numero;
+        int riga;
+        QString testo;
+        void (*imposta)(LayoutPdp&);
+        bool (*letto)(const LayoutPdp&);
+    };
+    // clang-format off
+    const Caso casi[] = {
+        {1, 1, u"Bolla"_s, [](LayoutPdp& l) { l.TitoloModulo = u"Bolla"_s; }, [](const LayoutPdp& l) { return l.TitoloModulo == u"Bolla"_s; }},
+        {2, 2, u"280"_s, [](LayoutPdp& l) { l.AltezzaFoglio = 280; }, [](const LayoutPdp& l) { return l.AltezzaFoglio == 280; }},
+        {3, 3, u"200"_s, [](LayoutPdp& l) { l.LarghezzaFoglio = 200; }, [](const LayoutPdp& l) { return l.LarghezzaFoglio == 200; }},
+        {4, 4, u"90"_s, [](LayoutPdp& l) { l.YInizioDettaglio = 90; }, [](const LayoutPdp& l) { return l.YInizioDettaglio == 90; }},
+        {5, 5, u"240"_s, [](LayoutPdp& l) { l.YFineDettaglio = 240; }, [](const LayoutPdp& l) { return l.YFineDettaglio == 240; }},
+        {6, 6, u"4,5"_s, [](LayoutPdp& l) { l.PassoRighe = 4.5; }, [](const LayoutPdp& l) { return l.PassoRighe == 4.5; }},
+        {7, 7, u"3"_s, [](LayoutPdp& l) { l.SpazioIniziale = 3; }, [](const LayoutPdp& l) { return l.SpazioIniziale == 3; }},
+        {8, 8, u"4"_s, [](LayoutPdp& l) { l.SpazioSinistro = 4; }, [](const LayoutPdp& l) { return l.SpazioSinistro == 4; }},
+        {9, 9, u"1"_s, [](LayoutPdp& l) { l.PiedeManualeOk = true; }, [](const LayoutPdp& l) { return l.PiedeManualeOk == true; }},
+        {10, 10, u"12"_s, [](LayoutPdp& l) { l.XPiede = 12; }, [](const LayoutPdp& l) { return l.XPiede == 12; }},
+        {11, 11, u"270"_s, [](LayoutPdp& l) { l.YPiede = 270; }, [](const LayoutPdp& l) { return l.YPiede == 270; }},
+        {12, 12, u"Colore"_s, [](LayoutPdp& l) { l.CampoAggDettaglio = u"Colore"_s; }, [](const LayoutPdp& l) { return l.CampoAggDettaglio == u"Colore"_s; }},
+        {13, 13, u"1"_s, [](LayoutPdp& l) { l.StampaDoppiaVertOk = true; }, [](const LayoutPdp& l) { return l.StampaDoppiaVertOk == true; }},
+        {14, 14, u"1"_s, [](LayoutPdp& l) { l.StretchDrawOk = true; }, [](const LayoutPdp& l) { return l.StretchDrawOk == true; }},
+        {15, 15, u"1"_s, [](LayoutPdp& l) { l.StampaDoppiaOrizOk = true; }, [](const LayoutPdp& l) { return l.StampaDoppiaOrizOk == true; }},
+        {16, 16, u"1"_s, [](LayoutPdp& l) { l.StampaSerieOk = true; }, [](const LayoutPdp& l) { return l.StampaSerieOk == true; }},
+        {17, 17, u"1"_s, [](LayoutPdp& l) { l.ImportiIvaCompresaOk = true; }, [](const LayoutPdp& l) { return l.ImportiIvaCompresaOk == true; }},
+        {18, 18, u"1"_s, [](LayoutPdp& l) { l.FotoOk = true; }, [](const LayoutPdp& l) { return l.FotoOk == true; }},
+        {19, 19, u"11"_s, [](LayoutPdp& l) { l.FotoX1 = 11; }, [](const LayoutPdp& l) { return l.FotoX1 == 11; }},
+        {20, 20, u"31"_s, [](LayoutPdp& l) { l.FotoX2 = 31; }, [](const LayoutPdp& l) { return l.FotoX2 == 31; }},
+        {21, 21, u"2"_s, [](LayoutPdp& l) { l.FotoSpazioSopra = 2; }, [](const LayoutPdp& l) { return l.FotoSpazioSopra == 2; }},
+        {22, 22, u"14"_s, [](LayoutPdp& l) { l.FotoAltezza = 14; }, [](const LayoutPdp& l) { return l.FotoAltezza == 14; }},
+        {23, 23, u"1"_s, [](LayoutPdp& l) { l.CodiceSenzaLottoOk = true; }, [](const LayoutPdp& l) { return l.CodiceSenzaLottoOk == true; }},
+        {24, 24, u"1"_s, [](LayoutPdp& l) { l.RigaSepOk = true; }, [](const LayoutPdp& l) { return l.RigaSepOk == true; }},
+        {25, 25, u"10,5"_s, [](LayoutPdp& l) { l.RigaSepX1 = 10.5; }, [](const LayoutPdp& l) { return l.RigaSepX1 == 10.5; }},
+        {26, 26, u"190,25"_s, [](LayoutPdp& l) { l.RigaSepX2 = 190.25; }, [](const LayoutPdp& l) { return l.RigaSepX2 == 190.25; }},
+        {27, 27, u"0,75"_s, [](LayoutPdp& l) { l.RigaSepSpazio = 0.75; }, [](const LayoutPdp& l) { return l.RigaSepSpazio == 0.75; }},
+        {28, 28, u"8421504"_s, [](LayoutPdp& l) { l.RigaSepColore = 8421504; }, [](const LayoutPdp& l) { return l.RigaSepColore == 8421504; }},
+        {29, 29, u"-2"_s, [](LayoutPdp& l) { l.VariazioneCarStampa = -2; }, [](const LayoutPdp& l) { return l.VariazioneCarStampa == -2; }},
+        {30, 30, u"2"_s, [](LayoutPdp& l) { l.TipoCategorie = 2; }, [](const LayoutPdp& l) { return l.TipoCategorie == 2; }},
+        {31, 31, u"1"_s, [](LayoutPdp& l) { l.StampaAnnoOk = true; }, [](const LayoutPdp& l) { return l.StampaAnnoOk == true; }},
+        {32, 32, u"1"_s, [](LayoutPdp& l) { l.StampaPrefissoNumOk = true; }, [](const LayoutPdp& l) { return l.StampaPrefissoNumOk == true; }},
+        {33, 33, u"6"_s, [](LayoutPdp& l) { l.CifreMinNumDoc = 6; }, [](const LayoutPdp& l) { return l.CifreMinNumDoc == 6; }},
+        {34, 34, u"1"_s, [](LayoutPdp& l) { l.CodBarRigaOk = true; }, [](const LayoutPdp& l) { return l.CodBarRigaOk == true; }},
+        {35, 35, u"1"_s, [](LayoutPdp& l) { l.CodBarRigaCifreOk = true; }, [](const LayoutPdp& l) { return l.CodBarRigaCifreOk == true; }},
+        {36, 36, u"120,5"_s, [](LayoutPdp& l) { l.CodBarRigaX = 120.5; }, [](const LayoutPdp& l) { return l.CodBarRigaX == 120.5; }},
+        {37, 37, u"1,5"_s, [](LayoutPdp& l) { l.CodBarRigaSopra = 1.5; }, [](const LayoutPdp& l) { return l.CodBarRigaSopra == 1.5; }},
+        {38, 38, u"6,5"_s, [](LayoutPdp& l) { l.CodBarRigaAltezza = 6.5; }, [](const LayoutPdp& l) { return l.CodBarRigaAltezza == 6.5; }},
+        {39, 39, u"0,25"_s, [](LayoutPdp& l) { l.CodBarRigaModulo = 0.25; }, [](const LayoutPdp& l) { return l.CodBarRigaModulo == 0.25; }},
+        {40, 40, u"15"_s, [](LayoutPdp& l) { l.RiduzioneModuloPerc = 15; }, [](const LayoutPdp& l) { return l.RiduzioneModuloPerc == 15; }},
+        {41, 41, u"1"_s, [](LayoutPdp& l) { l.RiduciCaratteriOk = false; }, [](const LayoutPdp& l) { return l.RiduciCaratteriOk == false; }},
+        {42, 42, u"0,33"_s, [](LayoutPdp& l) { l.ModuloCodBarDefault = 0.33; }, [](const LayoutPdp& l) { return l.ModuloCodBarDefault == 0.33; }},
+        {43, 43, u"13"_s, [](LayoutPdp& l) { l.LungMaxCodBar = 13; }, [](const LayoutPdp& l) { return l.LungMaxCodBar == 13; }},
+        {44, 44, u"2,5"_s, [](LayoutPdp& l) { l.PassoAnnotazioni = 2.5; }, [](const LayoutPdp& l) { return l.PassoAnnotazioni == 2.5; }},
+        {45, 45, u"1"_s, [](LayoutPdp& l) { l.PassoAnnotazioniOk = true; }, [](const LayoutPdp& l) { return l.PassoAnnotazioniOk == true; }},
+        {46, 46, u"1"_s, [](LayoutPdp& l) { l.DettaglioColonneOk = true; }, [](const LayoutPdp& l) { return l.DettaglioColonneOk == true; }},
+        {47, 47, u"3"_s, [](LayoutPdp& l) { l.NumColonne = 3; }, [](const LayoutPdp& l) { return l.NumColonne == 3; }},
+        {48, 48, u"62,5"_s, [](LayoutPdp& l) { l.LarghezzaColonna = 62.5; }, [](const LayoutPdp& l) { return l.LarghezzaColonna == 62.5; }},
+        {49, 49, u"1"_s, [](LayoutPdp& l) { l.SoloIvaEsenteOk = false; }, [](const LayoutPdp& l) { return l.SoloIvaEsenteOk == false; }},
+        {50, 50, u"1"_s, [](LayoutPdp& l) { l.DividiDescrizioniOk = false; }, [](const LayoutPdp& l) { return l.DividiDescrizioniOk == false; }},
+        {51, 51, u"1"_s, [](LayoutPdp& l) { l.EliminaPiedeOk = true; }, [](const LayoutPdp& l) { return l.EliminaPiedeOk == true; }},
+        {52, 1895, u"1"_s, [](LayoutPdp& l) { l.RigaSepImportiOk = true; }, [](const LayoutPdp& l) { return l.RigaSepImportiOk == true; }},
+        {53, 1896, u"240"_s, [](LayoutPdp& l) { l.RigaCostSplitPayment = 240; }, [](const LayoutPdp& l) { return l.RigaCostSplitPayment == 240; }},
+        {54, 1897, u"1"_s, [](LayoutPdp& l) { l.RigaSepDopoOk = true; }, [](const LayoutPdp& l) { return l.RigaSepDopoOk == true; }},
+        {55, 1898, u"1"_s, [](LayoutPdp& l) { l.FotoPassoDiversoOk = true; }, [](const LayoutPdp& l) { return l.FotoPassoDiversoOk == true; }},
+        {56, 1899, u"12,5"_s, [](LayoutPdp& l) { l.FotoPasso = 12.5; }, [](const LayoutPdp& l) { return l.FotoPasso == 12.5; }},
+        {57, 1900, u"1"_s, [](LayoutPdp& l) { l.PaginaFinaleOk = true; }, [](const LayoutPdp& l) { return l.PaginaFinaleOk == true; }},
+        {58, 1901, u"15132390"_s, [](LayoutPdp& l) { l.ColoreRigheScure = 15132390; }, [](const LayoutPdp& l) { return l.ColoreRigheScure == 15132390; }},
+        {59, 1902, u"8,5"_s, [](LayoutPdp& l) { l.RigheScureX1 = 8.5; }, [](const LayoutPdp& l) { return l.RigheScureX1 == 8.5; }},
+        {60, 1903, u"201,5"_s, [](LayoutPdp& l) { l.RigheScureX2 = 201.5; }, [](const LayoutPdp& l) { return l.RigheScureX2 == 201.5; }},
+        {61, 1904, u"1"_s, [](LayoutPdp& l) { l.RigheChiareScureOk = true; }, [](const LayoutPdp& l) { return l.RigheChiareScureOk == true; }},
+        {62, 1905, u"1"_s, [](LayoutPdp& l) { l.RigaSepVuoteOk = true; }, [](const LayoutPdp& l) { return l.RigaSepVuoteOk == true; }},
+        {63, 1906, u"1"_s, [](LayoutPdp& l) { l.VariazioneCarPdf = 1; }, [](const LayoutPdp& l) { return l.VariazioneCarPdf == 1; }},
+        {64, 1907, u"33"_s, [](LayoutPdp& l) { l.DatoAggCambio = 33; }, [](const LayoutPdp& l) { return l.DatoAggCambio == 33; }},
+        {65, 1909, u"3"_s, [](LayoutPdp& l) { l.FonteImmagine3 = 3; }, [](const LayoutPdp& l) { return l.FonteImmagine3 == 3; }},
+        {66, 1910, u"ABX"_s, [](LayoutPdp& l) { l.RigheDaStampare = u"ABX"_s; }, [](const LayoutPdp& l) { return l.RigheDaStampare == u"ABX"_s; }},
+        {67, 1911, u"Omaggio"_s, [](LayoutPdp& l) { l.ScrittaSconto100 = u"Omaggio"_s; }, [](const LayoutPdp& l) { return l.ScrittaSconto100 == u"Omaggio"_s; }},
+        {68, 1954, u"1"_s, [](LayoutPdp& l) { l.PercorsoCompletoOk = true; }, [](const LayoutPdp& l) { return l.PercorsoCompletoOk == true; }},
+        {69, 1955, u"1"_s, [](LayoutPdp& l) { l.Orientamento = 1; }, [](const LayoutPdp& l) { return l.Orientamento == 1; }},
+        {70, 1956, u"2"_s, [](LayoutPdp& l) { l.FonteImmagine4 = 2; }, [](const LayoutPdp& l) { return l.FonteImmagine4 == 2; }},
+        {71, 1957, u"1"_s, [](LayoutPdp& l) { l.UsaFoto2Ok = true; }, [](const LayoutPdp& l) { return l.UsaFoto2Ok == true; }},
+        {72, 1958, u"1"_s, [](LayoutPdp& l) { l.SdoppiaBarraOk = true; }, [](const LayoutPdp& l) { return l.SdoppiaBarraOk == true; }},
+    };
+    // clang-format on
+    const QStringList vuoto = platform::splitCp1252Lines(ScriviLayout(LayoutPdp{}));
+    ASSERT_EQ(vuoto.size(), 1959);
+    ASSERT_EQ(std::size(casi), 72u);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.numero);
+        auto l = std::make_unique<LayoutPdp>();
+        c.imposta(*l);
+        QStringList atteso = vuoto;
+        atteso[c.riga] = c.testo;
+        EXPECT_EQ(platform::splitCp1252Lines(ScriviLayout(*l)), atteso);
+        auto letto = std::make_unique<LayoutPdp>();
+        const EsitoLayout e = LeggiLayout(bytesDi(atteso), *letto);
+        EXPECT_FALSE(e.datiErrati);
+        EXPECT_TRUE(c.letto(*letto));
+        EXPECT_EQ(*letto, *l);
+    }
+}
+
+// A text is written trimmed and without characters below 32, so that it reads back the same.
+TEST_F(FileLayoutTest, Issue92_TextsAreWrittenWithoutControlCharacters)
+{
+    LayoutPdp& l = *m_layout;
+    l.TitoloModulo = u" Fattura\u0001 estera\t"_s;
+    l.CampoAggDettaglio = u"Peso\r\nnetto"_s;
+    const QStringList righe = platform::splitCp1252Lines(ScriviLayout(l));
+    EXPECT_EQ(righe[1], u"Fattura estera"_s);
+    EXPECT_EQ(righe[12], u"Pesonetto"_s);
+    auto letto = std::make_unique<LayoutPdp>();
+    ASSERT_EQ(LeggiLayout(ScriviLayout(l), *letto).formato, FormatoLayout::Dal2022);
+    EXPECT_EQ(ScriviLayout(*letto), ScriviLayout(l));
+}
+
+// A flag line outside 1..7 reads no further line of the item; in the "Nomi" table an item
+// with a flag of 0 or less has no text, so that the next line is the next slot's flag.
+TEST_F(FileLayoutTest, Issue92_ItemFlagsOutsideTheirRangeReadNoFurtherLine)
+{
+    struct Caso {
+        const char* nome;
+        QString flag;
+    };
+    for (const Caso& c : {Caso{"empty", QString()}, Caso{"zero", u"0"_s}, Caso{"eight", u"8"_s},
+                          Caso{"negative", u"-3"_s}}) {
+        SCOPED_TRACE(c.nome);
+        QStringList righe = righe2022();
+        const int dettaglio = int(righe.indexOf(u"Lotto: [DT1]"_s)) - 11 - 19;
+        ASSERT_EQ(righe[dettaglio], u"2"_s);
+        righe[dettaglio] = u"4"_s;
+        righe.insert(dettaglio + 1, c.flag);
+        righe.insert(dettaglio + 2, c.flag);
+        const int nomi = int(righe.indexOf(u"Lotto: [DT1]"_s)) - 11;
+        ASSERT_EQ(righe[nomi], u"1"_s);
+        righe[nomi] = u"2"_s;
+        righe.insert(nomi + 1, c.flag);
+        // A flag above 0 makes the item count: its text line follows.
+        const bool conta = c.flag.toInt() > 0;
+        if (conta)
+            righe.insert(nomi + 2, u"Senza posizioni"_s);
+        const EsitoLayout e = LeggiLayout(bytesDi(righe), *m_layout);
+        const LayoutPdp& l = *m_layout;
+        EXPECT_FALSE(e.datiErrati);
+        EXPECT_EQ(l.ParDettaglio[0], RecParDoc2{});
+        EXPECT_EQ(l.ParDettaglio[1], RecParDoc2{});
+        EXPECT_EQ(l.ParDettaglio[2].Lung1, 25.0);
+        EXPECT_EQ(l.ParDettaglio[3].hCodBar, 8.0);
+        EXPECT_EQ(l.ParNomi[0], RecParDoc2{});
+        EXPECT_EQ(l.TestiNomi[0], conta ? u"Senza posizioni"_s : QString());
+        EXPECT_EQ(l.ParNomi[1].Lung1, 60.0);
+        EXPECT_EQ(l.TestiNomi[1], u"Lotto: [DT1]"_s);
+        EXPECT_EQ(l.TestiCostanti[0], u"Grazie per la preferenza \u2013 qualità, perché"_s);
+        EXPECT_EQ(l.SdoppiaBarraOk, true);
+    }
+}
+
+// The drawings are written up to the last one with a kind or a pen width; one without either
+// before it is an empty flag line and reads back cleared (pen width 1).
+TEST_F(FileLayoutTest, Issue92_DrawingsAreCountedUpToTheLastWithAKindOrAPen)
+{
+    LayoutPdp& l = *m_layout;
+    for (RecDisegnoPdp& d : l.Disegni)
+        d.Spessore = 0;
+    QStringList righe = platform::splitCp1252Lines(ScriviLayout(l));
+    EXPECT_EQ(righe[52], QString()) << "no drawing: count 0";
+    EXPECT_EQ(righe[53], QString()) << "ParDatiAgg's count follows";
+
+    l.Disegni[2].TipoDis = 4;
+    l.Disegni[2].X2 = 30;
+    l.NoteDisegni[2] = u"Ovale"_s;
+    righe = platform::splitCp1252Lines(ScriviLayout(l));
+    const QStringList attese{u"3"_s,    QString(), QString(), u"1"_s,  u"4"_s,
+                             QString(), QString(), QString(), u"30"_s, QString(),
+                             QString(), QString(), u"Ovale"_s};
+    EXPECT_EQ(righe.mid(52, attese.size()), attese);
+    auto letto = std::make_unique<LayoutPdp>();
+    ASSERT_EQ(LeggiLayout(ScriviLayout(l), *letto).formato, FormatoLayout::Dal2022);
+    EXPECT_EQ(letto->Disegni[0], RecDisegnoPdp{});
+    EXPECT_EQ(letto->Disegni[2], l.Disegni[2]);
+    EXPECT_EQ(letto->NoteDisegni[2], u"Ovale"_s);
+    EXPECT_EQ(letto->Disegni[3], RecDisegnoPdp{});
+}
+
+// In the older format an empty note of a drawn line says which way it runs.
+TEST_F(FileLayoutTest, Issue92_OldFormatNamesTheWayOfAnUnnamedLine)
+{
+    struct Caso {
+        const char* nome;
+        QStringList disegno;  // TipoDis, ColLinea, Spessore, X1, X2, Y1, Y2
+        QString nota;
+        QString attesa;
+    };
+    const Caso casi[] = {
+        {"vertical", {u"2"_s, {}, u"1"_s, u"10"_s, u"10"_s, u"50"_s, u"90"_s}, {}, u"Verticale"_s},
+        {"horizontal",
+         {u"2"_s, {}, u"1"_s, u"10"_s, u"90"_s, u"50"_s, u"50"_s},
+         {},
+         u"Orizzontale"_s},
+        {"a point", {u"2"_s, {}, u"1"_s, u"10"_s, u"10"_s, u"50"_s, u"50"_s}, {}, u"Verticale"_s},
+        {"slanted", {u"2"_s, {}, u"1"_s, u"10"_s, u"90"_s, u"50"_s, u"60"_s}, {}, QString()},
+        {"no pen", {u"2"_s, {}, {}, u"10"_s, u"10"_s, u"50"_s, u"90"_s}, {}, QString()},
+        {"at x 0", {u"2"_s, {}, u"1"_s, {}, {}, u"50"_s, u"90"_s}, {}, QString()},
+        {"at y 0", {u"2"_s, {}, u"1"_s, u"10"_s, u"90"_s, {}, {}}, {}, QString()},
+        {"named", {u"2"_s, {}, u"1"_s, u"10"_s, u"10"_s, u"50"_s, u"90"_s}, u"Bordo"_s, u"Bordo"_s},
+    };
+    constexpr int kDisegno1 = 8 + 33 * 4 * 14 + 90 * 29;
+    constexpr int kNota1 = kDisegno1 + 180 * 7 + 1 + 6 + 3 + 33 + 180 + 1 + 18 + 4;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QStringList righe = righeWin();
+        ASSERT_EQ(righe.mid(kDisegno1, 3), (QStringList{u"2"_s, QString(), u"1"_s}));
+        ASSERT_EQ(righe[kNota1 + 180], u"Fattura vecchia"_s);
+        for (int i = 0; i < 7; ++i)
+            righe[kDisegno1 + i] = c.disegno[i];
+        righe[kNota1] = c.nota;
+        ASSERT_EQ(LeggiLayout(bytesDi(righe), *m_layout).formato, FormatoLayout::Win);
+        EXPECT_EQ(m_layout->NoteDisegni[0], c.attesa);
+    }
 }
 
 TEST(LayoutItem, ActiveAndPresent)
