@@ -819,6 +819,60 @@ TEST_F(FileLayoutTest, Issue92_EverySettingHasItsOwnLine)
     }
 }
 
+// Every field of the four pictures and of the six code blocks at its own line, both ways.
+TEST_F(FileLayoutTest, Issue92_EveryPictureAndCodeFieldHasItsOwnLine)
+{
+    struct Campo {
+        const char* nome;
+        int indice;
+        QString testo;
+        void (*imposta)(LayoutPdp&, std::size_t);
+    };
+    const Campo immagine[] = {
+        {"Inserire", 0, u"1"_s, [](LayoutPdp& l, std::size_t k) { l.Immagini[k].Inserire = true; }},
+        {"NomeFile", 1, u"firma.png"_s,
+         [](LayoutPdp& l, std::size_t k) { l.Immagini[k].NomeFile = u"firma.png"_s; }},
+        {"X1", 2, u"15"_s, [](LayoutPdp& l, std::size_t k) { l.Immagini[k].X1 = 15; }},
+        {"X2", 3, u"-1"_s, [](LayoutPdp& l, std::size_t k) { l.Immagini[k].X2 = -1; }},
+        {"Y1", 4, u"25"_s, [](LayoutPdp& l, std::size_t k) { l.Immagini[k].Y1 = 25; }},
+        {"Y2", 5, u"60"_s, [](LayoutPdp& l, std::size_t k) { l.Immagini[k].Y2 = 60; }},
+        {"CentraX", 6, QString(),
+         [](LayoutPdp& l, std::size_t k) { l.Immagini[k].CentraX = false; }},
+        {"CentraY", 7, QString(),
+         [](LayoutPdp& l, std::size_t k) { l.Immagini[k].CentraY = false; }},
+    };
+    const Campo codice[] = {
+        {"Inserire", 0, u"1"_s, [](LayoutPdp& l, std::size_t k) { l.Codici[k].Inserire = true; }},
+        {"X", 1, u"150,5"_s, [](LayoutPdp& l, std::size_t k) { l.Codici[k].X = 150.5; }},
+        {"Y", 2, u"20"_s, [](LayoutPdp& l, std::size_t k) { l.Codici[k].Y = 20; }},
+        {"L", 3, u"30"_s, [](LayoutPdp& l, std::size_t k) { l.Codici[k].L = 30; }},
+        {"H", 4, u"25,25"_s, [](LayoutPdp& l, std::size_t k) { l.Codici[k].H = 25.25; }},
+        {"TipoCodice", 5, u"3"_s, [](LayoutPdp& l, std::size_t k) { l.Codici[k].TipoCodice = 3; }},
+        {"Testo", 6, u"[TS9]<i>[TT15]<i>"_s,
+         [](LayoutPdp& l, std::size_t k) { l.Codici[k].Testo = u"[TS9]<i>[TT15]<i>"_s; }},
+    };
+    const QStringList vuoto = platform::splitCp1252Lines(ScriviLayout(LayoutPdp{}));
+    const auto prova = [&](const Campo& c, std::size_t k, int riga) {
+        SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(k + 1));
+        auto l = std::make_unique<LayoutPdp>();
+        c.imposta(*l, k);
+        QStringList atteso = vuoto;
+        atteso[riga] = c.testo;
+        EXPECT_EQ(platform::splitCp1252Lines(ScriviLayout(*l)), atteso);
+        auto letto = std::make_unique<LayoutPdp>();
+        EXPECT_FALSE(LeggiLayout(bytesDi(atteso), *letto).datiErrati);
+        EXPECT_EQ(*letto, *l);
+    };
+    for (std::size_t k = 0; k < std::size_t(NumImmagini); ++k) {
+        for (const Campo& c : immagine)
+            prova(c, k, 1863 + int(k) * 8 + c.indice);
+    }
+    for (std::size_t k = 0; k < std::size_t(NumCodici); ++k) {
+        for (const Campo& c : codice)
+            prova(c, k, 1912 + int(k) * 7 + c.indice);
+    }
+}
+
 // A text is written trimmed and without characters below 32, so that it reads back the same.
 TEST_F(FileLayoutTest, Issue92_TextsAreWrittenWithoutControlCharacters)
 {
