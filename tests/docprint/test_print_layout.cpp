@@ -32,6 +32,7 @@ public:
         int punti;
         QString font;
         quint32 colore;
+        int stile = 0;
     };
     struct Forma {
         int pagina;
@@ -59,8 +60,9 @@ public:
     }
     void termina() override { terminata = true; }
     void annulla() override { annullata = true; }
-    void carattere(const QString& nome, int punti, int, quint32 colore) override
+    void carattere(const QString& nome, int punti, int stile, quint32 colore) override
     {
+        m_stile = stile;
         m_font = nome;
         m_punti = punti;
         m_colore = colore;
@@ -71,7 +73,7 @@ public:
     }
     void testo(int x, int top, const QRect& ritaglio, const QString& t) override
     {
-        testi.push_back({pagine, t, x, top, ritaglio, m_punti, m_font, m_colore});
+        testi.push_back({pagine, t, x, top, ritaglio, m_punti, m_font, m_colore, m_stile});
     }
     void penna(quint32 colore, int spessore) override
     {
@@ -142,6 +144,7 @@ private:
     QSize m_pagina;
     QString m_font;
     int m_punti = 0;
+    int m_stile = 0;
     quint32 m_colore = 0;
     quint32 m_penna = 0;
     quint32 m_pieno = 0xFFFFFFFF;
@@ -261,6 +264,26 @@ TEST_F(PrintLayoutTest, ThreeItemLayoutDrawsItsBoxesWhereTheScalePutsThem)
             rettangoli.push_back(f);
     ASSERT_EQ(rettangoli.size(), 1u);
     EXPECT_EQ(rettangoli[0].r, QRect(QPoint(27, 52), QPoint(959, 199)));
+}
+
+// The style bits of a position are held within 0..15 (bold, italic, underline, strike-out).
+TEST_F(PrintLayoutTest, Issue92_FontStylesOutsideTheirBitsAreHeldWithinThem)
+{
+    const struct {
+        int stile;
+        int atteso;
+    } casi[] = {{0, 0}, {1, 1}, {6, 6}, {15, 15}, {16, 15}, {301, 15}, {-2, 0}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.stile);
+        m_layout->ParCostanti[0] = item(10, 20, 80);
+        m_layout->ParCostanti[0].Styl1t = c.stile;
+        m_layout->TestiCostanti[0] = u"Stile"_s;
+        TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+        ASSERT_TRUE(disegna(tela));
+        const auto testi = tela.testiCon(u"Stile"_s);
+        ASSERT_EQ(testi.size(), 1u);
+        EXPECT_EQ(testi[0].stile, c.atteso);
+    }
 }
 
 TEST_F(PrintLayoutTest, TextShrinksOnePointAtATimeDownToTheSmallestSize)
