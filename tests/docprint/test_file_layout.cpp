@@ -873,6 +873,30 @@ TEST_F(FileLayoutTest, Issue92_EveryPictureAndCodeFieldHasItsOwnLine)
     }
 }
 
+// The old privacy sentence is looked for in every constant up to the last; the title of a
+// layout under the 2016 header is its second line, as under the current one.
+TEST_F(FileLayoutTest, Issue92_ThePrivacySentenceOfTheLastConstantAndThe2016Title)
+{
+    const QString vecchia =
+        u"I dati personali relativi al Cliente saranno trattati in base al D.Lgs. 196/2003 "
+        u"esclusivamente per gli adempimenti amministrativi e fiscali"_s;
+    for (const std::size_t slot : {std::size_t(0), std::size_t(90), std::size_t(239)}) {
+        SCOPED_TRACE(slot);
+        auto l = std::make_unique<LayoutPdp>();
+        l->TestiCostanti[slot] = vecchia + u"."_s;
+        ASSERT_EQ(LeggiLayout(ScriviLayout(*l), *l).formato, FormatoLayout::Dal2022);
+        EXPECT_TRUE(l->TestiCostanti[slot].contains(u"in base alle norme vigenti"_s));
+    }
+
+    QStringList righe = righe2022();
+    righe[0] = u"File parametri documento per Ardo dal 27/10/2016"_s;
+    righe[1] = u"  Ordine 2016\t"_s;
+    const QString file = percorso(u"Vecchio2016.Pdp"_s);
+    writeBytes(file, bytesDi(righe));
+    EXPECT_EQ(ReadLayoutTitle(percorso(u"VECCHIO2016.pdp"_s)), u"Ordine 2016"_s);
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
 // A text is written trimmed and without characters below 32, so that it reads back the same.
 TEST_F(FileLayoutTest, Issue92_TextsAreWrittenWithoutControlCharacters)
 {
