@@ -911,6 +911,25 @@ TEST_F(FileLayoutTest, Issue92_TextsAreWrittenWithoutControlCharacters)
     EXPECT_EQ(ScriviLayout(*letto), ScriviLayout(l));
 }
 
+// A real is written with a decimal comma, no thousands separator and at most 8 decimals.
+TEST_F(FileLayoutTest, Issue92_RealsAreWrittenWithAtMostEightDecimals)
+{
+    const struct {
+        double valore;
+        QString riga;
+    } casi[] = {{1.0 / 3, u"0,33333333"_s},
+                {0.123456789, u"0,12345679"_s},
+                {1234567.125, u"1234567,125"_s},
+                {-2.5, u"-2,5"_s},
+                {0, QString()}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.valore);
+        auto l = std::make_unique<LayoutPdp>();
+        l->PassoRighe = c.valore;
+        EXPECT_EQ(platform::splitCp1252Lines(ScriviLayout(*l))[6], c.riga);
+    }
+}
+
 // A flag line outside 1..7 reads no further line of the item; in the "Nomi" table an item
 // with a flag of 0 or less has no text, so that the next line is the next slot's flag.
 TEST_F(FileLayoutTest, Issue92_ItemFlagsOutsideTheirRangeReadNoFurtherLine)
