@@ -911,6 +911,23 @@ TEST_F(FileLayoutTest, Issue92_TextsAreWrittenWithoutControlCharacters)
     EXPECT_EQ(ScriviLayout(*letto), ScriviLayout(l));
 }
 
+// In the current format the step is fixed before the detail table is read: the copy is made
+// from a cleared slot 2, and the detail slot 31 the file holds is what the layout keeps.
+TEST_F(FileLayoutTest, Issue92_AStepOfZeroInTheCurrentFormatKeepsTheFilesAnnotationSlot)
+{
+    auto l = std::make_unique<LayoutPdp>();
+    l->ParDettaglio[1].Lung1 = 90;
+    l->ParDettaglio[1].x1 = 25;
+    QStringList righe = platform::splitCp1252Lines(ScriviLayout(*l));
+    ASSERT_EQ(righe[44], u"3"_s);
+    righe[44] = QString();
+    auto letto = std::make_unique<LayoutPdp>();
+    ASSERT_EQ(LeggiLayout(bytesDi(righe), *letto).formato, FormatoLayout::Dal2022);
+    EXPECT_EQ(letto->PassoAnnotazioni, 3.0);
+    EXPECT_EQ(letto->ParDettaglio[30], RecParDoc2{});
+    EXPECT_EQ(letto->ParDettaglio[1], l->ParDettaglio[1]);
+}
+
 // A real is written with a decimal comma, no thousands separator and at most 8 decimals.
 TEST_F(FileLayoutTest, Issue92_RealsAreWrittenWithAtMostEightDecimals)
 {
