@@ -2,6 +2,7 @@
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
+#include "base/ui/colori.h"
 #include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/conto_attivo.h"
@@ -15,6 +16,7 @@
 #include "platform/text_file.h"
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
+#include "shell/posizione_finestre.h"
 #include "support/control.h"
 
 #include <QApplication>
@@ -490,3 +492,51 @@ TEST_F(FormRegMultiplaTest, AnAmountThatIsNotANumberIsReportedAndKept)
 }
 
 }  // namespace
+
+TEST_F(FormRegMultiplaTest, Issue89_HintsInputColourAndHelpTopic)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    const std::pair<const char16_t*, const char16_t*> suggerimenti[] = {
+        {u"EditA1", u"Imponibile"},
+        {u"EditB1", u"Imposta"},
+        {u"EditC1", u"Importo totale"},
+        {u"EditD1", u"Importo acconto"},
+        {u"EditE1", u"Importo a saldo"},
+        {u"EditB0", u"Percentuale IVA"},
+        {u"LabelC1i", u"Assegna l'importo"},
+        {u"DateTimePickerD1", u"Data Pagamento"},
+        {u"CheckBoxPagD1", u"Indica se aggiornare il conto Incassi/Pagamenti"},
+        {u"CheckBoxPagE1", u"Indica se aggiornare il conto Incassi/Pagamenti"},
+        {u"CheckBox2", u"Se riportare solo riferimento e tipo nell'annotazione della P.N."},
+        {u"BitBtn1", u"Effettua le registrazioni di prima nota"},
+        {u"Button_ae", u"Aggiorna l'Elenco delle registrazioni con quella attuale"},
+        {u"SpinEdit1", u"Anno  Riepilogo"},
+    };
+    for (const auto& [nome, testo] : suggerimenti) {
+        auto* w = f.findChild<QWidget*>(QString::fromUtf16(nome));
+        ASSERT_TRUE(w) << QString::fromUtf16(nome).toStdString();
+        EXPECT_EQ(w->toolTip(), QString::fromUtf16(testo))
+            << QString::fromUtf16(nome).toStdString();
+    }
+    const QColor colore = base::ui::coloreQt(0x00FAE9DE);
+    for (const QChar riga : u"ABCDE"_s) {
+        auto* codice = f.findChild<QLineEdit*>(u"Edit"_s + riga + u"2"_s);
+        auto* conto = f.findChild<QComboBox*>(u"ComboBox"_s + riga + u"1"_s);
+        auto* scelta = f.findChild<QPushButton*>(u"SpeedButton"_s + riga + u"1"_s);
+        ASSERT_TRUE(codice && conto && scelta);
+        EXPECT_EQ(codice->toolTip(), u"Codice movimento"_s);
+        EXPECT_EQ(scelta->toolTip(), u"Elenco codici movimento"_s);
+        EXPECT_EQ(codice->palette().color(QPalette::Base), colore);
+        EXPECT_EQ(conto->palette().color(QPalette::Base), colore);
+    }
+    QString aperto;
+    shell::statoFinestre().apriPaginaHelp = [&aperto](const QString& a) { aperto = a; };
+    auto* aiuto = f.findChild<QPushButton*>(u"JvXPButton1"_s);
+    ASSERT_TRUE(aiuto);
+    aiuto->setEnabled(true);
+    aiuto->click();
+    shell::statoFinestre().apriPaginaHelp = nullptr;
+    EXPECT_EQ(aperto, u"prima_nota\\registrazione_pnotam.html"_s);
+}
