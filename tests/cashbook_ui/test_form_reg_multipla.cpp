@@ -21,7 +21,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -539,4 +541,50 @@ TEST_F(FormRegMultiplaTest, Issue89_HintsInputColourAndHelpTopic)
     aiuto->click();
     shell::statoFinestre().apriPaginaHelp = nullptr;
     EXPECT_EQ(aperto, u"prima_nota\\registrazione_pnotam.html"_s);
+}
+
+TEST_F(FormRegMultiplaTest, Issue89_SmallCommandsOfTheHeadingAndTheLines)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    // "Incolla": the reference from the clipboard.
+    QGuiApplication::clipboard()->setText(u"FT 7/2024"_s);
+    control<QPushButton>(&f, "Button_Inc")->click();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditT2")->text(), u"FT 7/2024"_s);
+
+    // "Contropartite": " % " becomes "  =  " and copies amount 1, as "importo" of the deposit.
+    control<QRadioButton>(&f, "RadioGroup1_2")->click();
+    control<QCheckBox>(&f, "CheckBoxD1")->setChecked(true);
+    scrivi(control<QLineEdit>(&f, "EditA1"), u"40"_s);
+    auto* b = control<QPushButton>(&f, "LabelB1i");
+    EXPECT_EQ(b->text(), u"  =  "_s);
+    EXPECT_EQ(b->toolTip(), u"Assegna l'importo"_s);
+    scrivi(control<QLineEdit>(&f, "EditB1"), u"1"_s);
+    b->click();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditB1")->text(), u"40,00"_s);
+    scrivi(control<QLineEdit>(&f, "EditD1"), u"3"_s);
+    control<QPushButton>(&f, "LabelD1i")->click();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditD1")->text(), u"40,00"_s);
+
+    // "data": the payment dates take the registration date.
+    const QDate giorno(2024, 5, 2);
+    control<QDateEdit>(&f, "DateTimePickerT1")->setDate(giorno);
+    control<QPushButton>(&f, "LabelD1d")->click();
+    control<QPushButton>(&f, "LabelE1d")->click();
+    EXPECT_EQ(control<QDateEdit>(&f, "DateTimePickerD1")->date(), giorno);
+    EXPECT_EQ(control<QDateEdit>(&f, "DateTimePickerE1")->date(), giorno);
+
+    // "Azzera" asks; No keeps every field, Yes empties them.
+    m_rec.clear();
+    m_rec.answers = {0};
+    control<QPushButton>(&f, "Button_Azz")->click();
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Confermi l'azzeramento dei campi"_s));
+    EXPECT_EQ(control<QLineEdit>(&f, "EditA1")->text(), u"40,00"_s);
+    m_rec.answers = {1};
+    control<QPushButton>(&f, "Button_Azz")->click();
+    EXPECT_TRUE(control<QLineEdit>(&f, "EditA1")->text().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>(&f, "EditT2")->text().isEmpty());
+    EXPECT_EQ(control<QComboBox>(&f, "ComboBoxA1")->currentIndex(), -1);
 }
