@@ -588,3 +588,57 @@ TEST_F(FormRegMultiplaTest, Issue89_SmallCommandsOfTheHeadingAndTheLines)
     EXPECT_TRUE(control<QLineEdit>(&f, "EditT2")->text().isEmpty());
     EXPECT_EQ(control<QComboBox>(&f, "ComboBoxA1")->currentIndex(), -1);
 }
+
+TEST_F(FormRegMultiplaTest, Issue89_InSuccessionTheWindowStaysAndAggElencoAddsToTheList)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    control<QRadioButton>(&f, "RadioGroup1_1")->click();
+    scrivi(control<QLineEdit>(&f, "EditT1"), u"Giroconto"_s);
+    scrivi(control<QLineEdit>(&f, "EditA1"), u"10"_s);
+    control<QPushButton>(&f, "LabelE1i")->click();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditE1")->text(), u"10,00"_s);
+    scrivi(control<QLineEdit>(&f, "EditA2"), u"U0001"_s);
+    scrivi(control<QLineEdit>(&f, "EditE2"), u"E0001"_s);
+
+    QStringList prima;
+    (void)platform::readTextLines(cashbook::NomeFileTabPN(-1), prima);
+    m_rec.clear();
+    control<QPushButton>(&f, "Button_ae")->click();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Elenco aggiornato"_s});
+    QStringList dopo;
+    ASSERT_TRUE(platform::readTextLines(cashbook::NomeFileTabPN(-1), dopo).ok);
+    EXPECT_GT(dopo.size(), prima.size());
+    EXPECT_TRUE(dopo.contains(u"Giroconto"_s));
+
+    control<QCheckBox>(&f, "CheckBox_succ")->click();
+    m_rec.clear();
+    control<QPushButton>(&f, "BitBtn1")->click();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Registrazione effettuata"_s});
+    EXPECT_TRUE(f.isVisible()) << "\"Reg. in successione\" keeps the window for the next one";
+    EXPECT_EQ(control<QLineEdit>(&f, "EditT1")->text(), u"Giroconto"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditE1")->text(), u"10,00"_s);
+}
+
+TEST_F(FormRegMultiplaTest, Issue89_PaymentTicksShownForDocumentsWithTheSettingOnly)
+{
+    for (const bool impostazione : {true, false}) {
+        base::impostazioni().RegIncassiPagamentiOk = impostazione;
+        cashbook::ui::TFormRegMultipla f;
+        f.PreparaRegMultipla();
+        f.show();
+        control<QCheckBox>(&f, "CheckBoxD1")->setChecked(true);
+        for (const char* tipo : {"RadioGroup1_0", "RadioGroup1_2", "RadioGroup1_3"}) {
+            SCOPED_TRACE(testing::Message() << impostazione << tipo);
+            control<QRadioButton>(&f, tipo)->click();
+            control<QCheckBox>(&f, "CheckBoxD1")->setChecked(true);
+            const bool documenti = std::string(tipo) == "RadioGroup1_0";
+            EXPECT_EQ(control<QCheckBox>(&f, "CheckBoxPagD1")->isVisible(),
+                      impostazione && documenti);
+            EXPECT_EQ(control<QCheckBox>(&f, "CheckBoxPagE1")->isVisible(),
+                      impostazione && documenti);
+            EXPECT_EQ(control<QLineEdit>(&f, "EditB0")->isVisible(), documenti);
+        }
+    }
+}
