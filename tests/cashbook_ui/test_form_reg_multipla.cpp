@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -639,6 +640,52 @@ TEST_F(FormRegMultiplaTest, Issue89_PaymentTicksShownForDocumentsWithTheSettingO
             EXPECT_EQ(control<QCheckBox>(&f, "CheckBoxPagE1")->isVisible(),
                       impostazione && documenti);
             EXPECT_EQ(control<QLineEdit>(&f, "EditB0")->isVisible(), documenti);
+        }
+    }
+}
+
+TEST_F(FormRegMultiplaTest, Issue89_EachTypeCaptionsItsGroupsAndTicks)
+{
+    struct Caso {
+        const char* tipo;
+        QString parte;
+        QString contro;
+        QStringList spunte;  // empty: the ticks are hidden
+    };
+    const std::vector<Caso> casi{
+        {"RadioGroup1_0",
+         u" Importi Documento "_s,
+         u" Importi Pagamento "_s,
+         {u"Importo"_s, u"IVA"_s, u"Totale"_s, u"acconto"_s, u"a saldo"_s}},
+        {"RadioGroup1_1",
+         u" Conto di Uscita (Prelievo) "_s,
+         u" Conto di Entrata (Versamento) "_s,
+         {}},
+        {"RadioGroup1_2",
+         u" Partita "_s,
+         u" Contropartita "_s,
+         {u"Importo 1"_s, u"Importo 2"_s, u"Totale"_s, u"Somma 1"_s, u"Somma 2"_s}},
+        {"RadioGroup1_3",
+         QString(),
+         QString(),
+         {u"Importo 1"_s, u"Importo 2"_s, u"Importo 3"_s, u"Importo 4"_s, u"Importo 5"_s}},
+    };
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    const char* const spunte[] = {"CheckBoxA1", "CheckBoxB1", "CheckBoxC1", "CheckBoxD1",
+                                  "CheckBoxE1"};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tipo);
+        control<QRadioButton>(&f, c.tipo)->click();
+        EXPECT_EQ(control<QGroupBox>(&f, "GroupBox4_Part")->title(), c.parte);
+        EXPECT_EQ(control<QGroupBox>(&f, "GroupBox1_Contr")->title(), c.contro);
+        EXPECT_EQ(control<QCheckBox>(&f, "CheckBox2")->isVisible(), !c.spunte.isEmpty());
+        for (int i = 0; i < 5; ++i) {
+            auto* s = control<QCheckBox>(&f, spunte[i]);
+            EXPECT_EQ(s->isVisible(), !c.spunte.isEmpty());
+            if (!c.spunte.isEmpty())
+                EXPECT_EQ(s->text(), c.spunte.at(i));
         }
     }
 }
