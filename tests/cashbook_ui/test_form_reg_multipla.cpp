@@ -588,6 +588,24 @@ TEST_F(FormRegMultiplaTest, Issue89_SmallCommandsOfTheHeadingAndTheLines)
     EXPECT_TRUE(control<QLineEdit>(&f, "EditA1")->text().isEmpty());
     EXPECT_TRUE(control<QLineEdit>(&f, "EditT2")->text().isEmpty());
     EXPECT_EQ(control<QComboBox>(&f, "ComboBoxA1")->currentIndex(), -1);
+
+    // "Inizializza" asks too; Yes gives the type's standard accounts.
+    m_rec.clear();
+    m_rec.answers = {0};
+    control<QPushButton>(&f, "Button_Inz")->click();
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Confermi l'inizializzazione dei campi"_s));
+    EXPECT_EQ(control<QComboBox>(&f, "ComboBoxA1")->currentIndex(), -1);
+    m_rec.answers = {1};
+    control<QPushButton>(&f, "Button_Inz")->click();
+    EXPECT_EQ(control<QComboBox>(&f, "ComboBoxA1")->currentText(), u"02  Banca"_s);
+
+    // "  =  " of the total copies amount 1.
+    control<QCheckBox>(&f, "CheckBoxC1")->setChecked(true);
+    scrivi(control<QLineEdit>(&f, "EditA1"), u"5"_s);
+    scrivi(control<QLineEdit>(&f, "EditC1"), u"1"_s);
+    control<QPushButton>(&f, "LabelC1i")->click();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditC1")->text(), u"5,00"_s);
 }
 
 TEST_F(FormRegMultiplaTest, Issue89_InSuccessionTheWindowStaysAndAggElencoAddsToTheList)
