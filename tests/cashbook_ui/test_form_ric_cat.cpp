@@ -676,3 +676,20 @@ TEST_F(FormRicCatTest, Issue89_TheFirstRootIsChosenByDoubleClickOnly)
     EXPECT_EQ(f.risultato(), 1);
     EXPECT_EQ(ui::statoGruppi().PercorsoGruppo, u"|1|"_s);
 }
+
+TEST_F(FormRicCatTest, Issue89_DeletingEveryGroupAndSavingRemovesTheFile)
+{
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n\t32|Vendite\r\n31|USCITE\r\n");
+    ui::TFormRicCat f(0, false, false, false, true);
+    f.show();
+    QTreeWidget* t = f.albero();
+    m_rec.answers = {1, 1};
+    for (const QString& nome : {u"ENTRATE"_s, u"USCITE"_s}) {
+        clicca(t, trova(t, nome));
+        f.findChild<QPushButton*>(u"BitBtn5"_s)->click();
+    }
+    ASSERT_EQ(t->topLevelItemCount(), 0) << "a root goes with its sub-groups";
+    f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+    EXPECT_EQ(f.risultato(), -3);
+    EXPECT_FALSE(QFileInfo::exists(NomeFileGruppi(false, 0)));
+}
