@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -533,6 +534,11 @@ TEST_F(FormRegMultiplaTest, Issue89_HintsInputColourAndHelpTopic)
         EXPECT_EQ(scelta->toolTip(), u"Elenco codici movimento"_s);
         EXPECT_EQ(codice->palette().color(QPalette::Base), colore);
         EXPECT_EQ(conto->palette().color(QPalette::Base), colore);
+        // A list-only combo is painted with the button colour, in a lighter gradient: the
+        // field must show the input colour's blue tint, not the plain grey.
+        const QImage disegno = conto->grab().toImage();
+        const QColor punto = disegno.pixelColor(disegno.width() / 4, disegno.height() / 2);
+        EXPECT_GE(punto.blue() - punto.red(), 8) << "line " << QString(riga).toStdString();
     }
     QString aperto;
     shell::statoFinestre().apriPaginaHelp = [&aperto](const QString& a) { aperto = a; };

@@ -263,6 +263,8 @@ void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* grigl
     for (QWidget* w : std::initializer_list<QWidget*>{r.conto, r.codice}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Base, base::ui::coloreQt(0x00FAE9DE));
+        // A list-only combo is painted with the button colour, not the field's.
+        p.setColor(QPalette::Button, base::ui::coloreQt(0x00FAE9DE));
         w->setPalette(p);
     }
     r.scelta = base::ui::makeButton(gruppo, nome(u"SpeedButton"_s, i, u"1"_s), u"..."_s);
