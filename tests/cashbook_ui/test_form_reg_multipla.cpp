@@ -17,6 +17,7 @@
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
+#include "shell/ui/contratto_finestra.h"
 #include "support/control.h"
 
 #include <QApplication>
@@ -712,4 +713,21 @@ TEST_F(FormRegMultiplaTest, Issue89_EachTypeCaptionsItsGroupsAndTicks)
                 EXPECT_EQ(s->text(), c.spunte.at(i));
         }
     }
+}
+
+TEST_F(FormRegMultiplaTest, Issue89_BottomPanelCarriesTheThemesGradientAndPanelColour)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    for (const char* nome :
+         {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "Button_ae", "Button_calc", "JvXPButton1"}) {
+        SCOPED_TRACE(nome);
+        auto* pannello = qobject_cast<shell::ui::PannelloPulsanti*>(
+            control<QPushButton>(&f, nome)->parentWidget());
+        ASSERT_TRUE(pannello);
+        EXPECT_NE(pannello->palette().color(QPalette::Window), f.palette().color(QPalette::Window));
+    }
+    EXPECT_LE(f.width(), 1024);
+    EXPECT_LE(f.height(), 768);
 }

@@ -206,7 +206,8 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
     auto* aiuto = shell::ui::helpButton(this, u"JvXPButton1"_s);
     aiuto->setAutoDefault(false);
 
-    auto* basso = new QHBoxLayout;
+    auto* pannello = new shell::ui::PannelloPulsanti(this);
+    QHBoxLayout* basso = pannello->righe();
     basso->addWidget(registra);
     basso->addWidget(annulla);
     basso->addSpacing(12);
@@ -230,7 +231,7 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
     layout->addWidget(dati);
     layout->addWidget(m_parte);
     layout->addWidget(m_contro);
-    layout->addLayout(basso);
+    layout->addWidget(pannello);
 }
 
 void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* griglia, int riga)
