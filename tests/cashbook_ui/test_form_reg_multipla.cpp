@@ -2,6 +2,7 @@
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
+#include "base/ui/colori.h"
 #include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/conto_attivo.h"
@@ -15,14 +16,20 @@
 #include "platform/text_file.h"
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
+#include "shell/posizione_finestre.h"
+#include "shell/ui/contratto_finestra.h"
 #include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -490,3 +497,237 @@ TEST_F(FormRegMultiplaTest, AnAmountThatIsNotANumberIsReportedAndKept)
 }
 
 }  // namespace
+
+TEST_F(FormRegMultiplaTest, Issue89_HintsInputColourAndHelpTopic)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    const std::pair<const char16_t*, const char16_t*> suggerimenti[] = {
+        {u"EditA1", u"Imponibile"},
+        {u"EditB1", u"Imposta"},
+        {u"EditC1", u"Importo totale"},
+        {u"EditD1", u"Importo acconto"},
+        {u"EditE1", u"Importo a saldo"},
+        {u"EditB0", u"Percentuale IVA"},
+        {u"LabelC1i", u"Assegna l'importo"},
+        {u"DateTimePickerD1", u"Data Pagamento"},
+        {u"CheckBoxPagD1", u"Indica se aggiornare il conto Incassi/Pagamenti"},
+        {u"CheckBoxPagE1", u"Indica se aggiornare il conto Incassi/Pagamenti"},
+        {u"CheckBox2", u"Se riportare solo riferimento e tipo nell'annotazione della P.N."},
+        {u"BitBtn1", u"Effettua le registrazioni di prima nota"},
+        {u"Button_ae", u"Aggiorna l'Elenco delle registrazioni con quella attuale"},
+        {u"SpinEdit1", u"Anno  Riepilogo"},
+    };
+    for (const auto& [nome, testo] : suggerimenti) {
+        auto* w = f.findChild<QWidget*>(QString::fromUtf16(nome));
+        ASSERT_TRUE(w) << QString::fromUtf16(nome).toStdString();
+        EXPECT_EQ(w->toolTip(), QString::fromUtf16(testo))
+            << QString::fromUtf16(nome).toStdString();
+    }
+    const QColor colore = base::ui::coloreQt(0x00FAE9DE);
+    for (const QChar riga : u"ABCDE"_s) {
+        auto* codice = f.findChild<QLineEdit*>(u"Edit"_s + riga + u"2"_s);
+        auto* conto = f.findChild<QComboBox*>(u"ComboBox"_s + riga + u"1"_s);
+        auto* scelta = f.findChild<QPushButton*>(u"SpeedButton"_s + riga + u"1"_s);
+        ASSERT_TRUE(codice && conto && scelta);
+        EXPECT_EQ(codice->toolTip(), u"Codice movimento"_s);
+        EXPECT_EQ(scelta->toolTip(), u"Elenco codici movimento"_s);
+        EXPECT_EQ(codice->palette().color(QPalette::Base), colore);
+        EXPECT_EQ(conto->palette().color(QPalette::Base), colore);
+        // A list-only combo is painted with the button colour, in a lighter gradient: the
+        // field must show the input colour's blue tint, not the plain grey.
+        const QImage disegno = conto->grab().toImage();
+        const QColor punto = disegno.pixelColor(disegno.width() / 4, disegno.height() / 2);
+        EXPECT_GE(punto.blue() - punto.red(), 8) << "line " << QString(riga).toStdString();
+    }
+    QString aperto;
+    shell::statoFinestre().apriPaginaHelp = [&aperto](const QString& a) { aperto = a; };
+    auto* aiuto = f.findChild<QPushButton*>(u"JvXPButton1"_s);
+    ASSERT_TRUE(aiuto);
+    aiuto->setEnabled(true);
+    aiuto->click();
+    shell::statoFinestre().apriPaginaHelp = nullptr;
+    EXPECT_EQ(aperto, u"prima_nota\\registrazione_pnotam.html"_s);
+}
+
+TEST_F(FormRegMultiplaTest, Issue89_SmallCommandsOfTheHeadingAndTheLines)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    // "Incolla": the reference from the clipboard.
+    QGuiApplication::clipboard()->setText(u"FT 7/2024"_s);
+    control<QPushButton>(&f, "Button_Inc")->click();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditT2")->text(), u"FT 7/2024"_s);
+
+    // "Contropartite": " % " becomes "  =  " and copies amount 1, as "importo" of the deposit.
+    control<QRadioButton>(&f, "RadioGroup1_2")->click();
+    control<QCheckBox>(&f, "CheckBoxD1")->setChecked(true);
+    scrivi(control<QLineEdit>(&f, "EditA1"), u"40"_s);
+    auto* b = control<QPushButton>(&f, "LabelB1i");
+    EXPECT_EQ(b->text(), u"  =  "_s);
+    EXPECT_EQ(b->toolTip(), u"Assegna l'importo"_s);
+    scrivi(control<QLineEdit>(&f, "EditB1"), u"1"_s);
+    b->click();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditB1")->text(), u"40,00"_s);
+    scrivi(control<QLineEdit>(&f, "EditD1"), u"3"_s);
+    control<QPushButton>(&f, "LabelD1i")->click();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditD1")->text(), u"40,00"_s);
+
+    // "data": the payment dates take the registration date.
+    const QDate giorno(2024, 5, 2);
+    control<QDateEdit>(&f, "DateTimePickerT1")->setDate(giorno);
+    control<QPushButton>(&f, "LabelD1d")->click();
+    control<QPushButton>(&f, "LabelE1d")->click();
+    EXPECT_EQ(control<QDateEdit>(&f, "DateTimePickerD1")->date(), giorno);
+    EXPECT_EQ(control<QDateEdit>(&f, "DateTimePickerE1")->date(), giorno);
+
+    // "Azzera" asks; No keeps every field, Yes empties them.
+    m_rec.clear();
+    m_rec.answers = {0};
+    control<QPushButton>(&f, "Button_Azz")->click();
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Confermi l'azzeramento dei campi"_s));
+    EXPECT_EQ(control<QLineEdit>(&f, "EditA1")->text(), u"40,00"_s);
+    m_rec.answers = {1};
+    control<QPushButton>(&f, "Button_Azz")->click();
+    EXPECT_TRUE(control<QLineEdit>(&f, "EditA1")->text().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>(&f, "EditT2")->text().isEmpty());
+    EXPECT_EQ(control<QComboBox>(&f, "ComboBoxA1")->currentIndex(), -1);
+
+    // "Inizializza" asks too; Yes gives the type's standard accounts.
+    m_rec.clear();
+    m_rec.answers = {0};
+    control<QPushButton>(&f, "Button_Inz")->click();
+    ASSERT_EQ(m_rec.texts().size(), 1);
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Confermi l'inizializzazione dei campi"_s));
+    EXPECT_EQ(control<QComboBox>(&f, "ComboBoxA1")->currentIndex(), -1);
+    m_rec.answers = {1};
+    control<QPushButton>(&f, "Button_Inz")->click();
+    EXPECT_EQ(control<QComboBox>(&f, "ComboBoxA1")->currentText(), u"02  Banca"_s);
+
+    // "  =  " of the total copies amount 1.
+    control<QCheckBox>(&f, "CheckBoxC1")->setChecked(true);
+    scrivi(control<QLineEdit>(&f, "EditA1"), u"5"_s);
+    scrivi(control<QLineEdit>(&f, "EditC1"), u"1"_s);
+    control<QPushButton>(&f, "LabelC1i")->click();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditC1")->text(), u"5,00"_s);
+}
+
+TEST_F(FormRegMultiplaTest, Issue89_InSuccessionTheWindowStaysAndAggElencoAddsToTheList)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    control<QRadioButton>(&f, "RadioGroup1_1")->click();
+    scrivi(control<QLineEdit>(&f, "EditT1"), u"Giroconto"_s);
+    scrivi(control<QLineEdit>(&f, "EditA1"), u"10"_s);
+    control<QPushButton>(&f, "LabelE1i")->click();
+    EXPECT_EQ(control<QLineEdit>(&f, "EditE1")->text(), u"10,00"_s);
+    scrivi(control<QLineEdit>(&f, "EditA2"), u"U0001"_s);
+    scrivi(control<QLineEdit>(&f, "EditE2"), u"E0001"_s);
+
+    QStringList prima;
+    (void)platform::readTextLines(cashbook::NomeFileTabPN(-1), prima);
+    m_rec.clear();
+    control<QPushButton>(&f, "Button_ae")->click();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Elenco aggiornato"_s});
+    QStringList dopo;
+    ASSERT_TRUE(platform::readTextLines(cashbook::NomeFileTabPN(-1), dopo).ok);
+    EXPECT_GT(dopo.size(), prima.size());
+    EXPECT_TRUE(dopo.contains(u"Giroconto"_s));
+
+    control<QCheckBox>(&f, "CheckBox_succ")->click();
+    m_rec.clear();
+    control<QPushButton>(&f, "BitBtn1")->click();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Registrazione effettuata"_s});
+    EXPECT_TRUE(f.isVisible()) << "\"Reg. in successione\" keeps the window for the next one";
+    EXPECT_EQ(control<QLineEdit>(&f, "EditT1")->text(), u"Giroconto"_s);
+    EXPECT_EQ(control<QLineEdit>(&f, "EditE1")->text(), u"10,00"_s);
+}
+
+TEST_F(FormRegMultiplaTest, Issue89_PaymentTicksShownForDocumentsWithTheSettingOnly)
+{
+    for (const bool impostazione : {true, false}) {
+        base::impostazioni().RegIncassiPagamentiOk = impostazione;
+        cashbook::ui::TFormRegMultipla f;
+        f.PreparaRegMultipla();
+        f.show();
+        control<QCheckBox>(&f, "CheckBoxD1")->setChecked(true);
+        for (const char* tipo : {"RadioGroup1_0", "RadioGroup1_2", "RadioGroup1_3"}) {
+            SCOPED_TRACE(testing::Message() << impostazione << tipo);
+            control<QRadioButton>(&f, tipo)->click();
+            control<QCheckBox>(&f, "CheckBoxD1")->setChecked(true);
+            const bool documenti = std::string(tipo) == "RadioGroup1_0";
+            EXPECT_EQ(control<QCheckBox>(&f, "CheckBoxPagD1")->isVisible(),
+                      impostazione && documenti);
+            EXPECT_EQ(control<QCheckBox>(&f, "CheckBoxPagE1")->isVisible(),
+                      impostazione && documenti);
+            EXPECT_EQ(control<QLineEdit>(&f, "EditB0")->isVisible(), documenti);
+        }
+    }
+}
+
+TEST_F(FormRegMultiplaTest, Issue89_EachTypeCaptionsItsGroupsAndTicks)
+{
+    struct Caso {
+        const char* tipo;
+        QString parte;
+        QString contro;
+        QStringList spunte;  // empty: the ticks are hidden
+    };
+    const std::vector<Caso> casi{
+        {"RadioGroup1_0",
+         u" Importi Documento "_s,
+         u" Importi Pagamento "_s,
+         {u"Importo"_s, u"IVA"_s, u"Totale"_s, u"acconto"_s, u"a saldo"_s}},
+        {"RadioGroup1_1",
+         u" Conto di Uscita (Prelievo) "_s,
+         u" Conto di Entrata (Versamento) "_s,
+         {}},
+        {"RadioGroup1_2",
+         u" Partita "_s,
+         u" Contropartita "_s,
+         {u"Importo 1"_s, u"Importo 2"_s, u"Totale"_s, u"Somma 1"_s, u"Somma 2"_s}},
+        {"RadioGroup1_3",
+         QString(),
+         QString(),
+         {u"Importo 1"_s, u"Importo 2"_s, u"Importo 3"_s, u"Importo 4"_s, u"Importo 5"_s}},
+    };
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    const char* const spunte[] = {"CheckBoxA1", "CheckBoxB1", "CheckBoxC1", "CheckBoxD1",
+                                  "CheckBoxE1"};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tipo);
+        control<QRadioButton>(&f, c.tipo)->click();
+        EXPECT_EQ(control<QGroupBox>(&f, "GroupBox4_Part")->title(), c.parte);
+        EXPECT_EQ(control<QGroupBox>(&f, "GroupBox1_Contr")->title(), c.contro);
+        EXPECT_EQ(control<QCheckBox>(&f, "CheckBox2")->isVisible(), !c.spunte.isEmpty());
+        for (int i = 0; i < 5; ++i) {
+            auto* s = control<QCheckBox>(&f, spunte[i]);
+            EXPECT_EQ(s->isVisible(), !c.spunte.isEmpty());
+            if (!c.spunte.isEmpty())
+                EXPECT_EQ(s->text(), c.spunte.at(i));
+        }
+    }
+}
+
+TEST_F(FormRegMultiplaTest, Issue89_BottomPanelCarriesTheThemesGradientAndPanelColour)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    for (const char* nome :
+         {"BitBtn1", "BitBtn2", "BitBtn3", "BitBtn4", "Button_ae", "Button_calc", "JvXPButton1"}) {
+        SCOPED_TRACE(nome);
+        auto* pannello = qobject_cast<shell::ui::PannelloPulsanti*>(
+            control<QPushButton>(&f, nome)->parentWidget());
+        ASSERT_TRUE(pannello);
+        EXPECT_NE(pannello->palette().color(QPalette::Window), f.palette().color(QPalette::Window));
+    }
+    EXPECT_LE(f.width(), 1024);
+    EXPECT_LE(f.height(), 768);
+}

@@ -526,3 +526,170 @@ TEST_F(FormRicCatTest, Issue89_ImportChoosesThroughTheProgramsChooserAndInserisc
     EXPECT_EQ(cursori.forme[0], Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+TEST_F(FormRicCatTest, Issue89_SelectionButtonReadsAndHintsAsModificaAndTheCallerAsk)
+{
+    struct Caso {
+        bool associa;
+        bool modifica;
+        const char16_t* testo;
+        const char16_t* suggerimento;
+    };
+    for (const Caso& c :
+         {Caso{false, false, u"Seleziona", u"Seleziona il gruppo attivo"},
+          Caso{true, false, u"Associa", u"Associa il gruppo attivo"},
+          Caso{false, true, u"Seleziona e Salva", u"Seleziona il gruppo attivo e salva"},
+          Caso{true, true, u"Seleziona e Salva", u"Seleziona il gruppo attivo e salva"}}) {
+        SCOPED_TRACE(QString::fromUtf16(c.testo).toStdString());
+        ui::TFormRicCat f(0, c.associa, false, false, false);
+        f.show();
+        auto* seleziona = f.findChild<QPushButton*>(u"BitBtn1"_s);
+        auto* modifica = f.findChild<QCheckBox*>(u"CheckBox1"_s);
+        ASSERT_TRUE(seleziona && modifica);
+        ASSERT_TRUE(modifica->isVisible());
+        if (c.modifica)
+            QTest::mouseClick(modifica, Qt::LeftButton);
+        EXPECT_EQ(seleziona->text(), QString::fromUtf16(c.testo));
+        EXPECT_EQ(seleziona->toolTip(), QString::fromUtf16(c.suggerimento));
+        EXPECT_EQ(seleziona->isDefault(), !c.modifica) << "Enter chooses only while not editing";
+        EXPECT_EQ(f.findChild<QPushButton*>(u"Button_Sav"_s)->isVisible(), c.modifica);
+        EXPECT_EQ(f.findChild<QLineEdit*>(u"Edit1"_s)->isVisible(), c.modifica);
+    }
+}
+
+TEST_F(FormRicCatTest, Issue89_EditingCommandsAndSaveCarryTheirHintsPerMode)
+{
+    for (const bool modifica : {true, false}) {
+        ui::TFormRicCat f(0, false, false, false, modifica);
+        EXPECT_EQ(f.findChild<QPushButton*>(u"BitBtn3"_s)->toolTip(),
+                  u"Inserisce un nuovo gruppo allo stesso livello di quello attivo"_s);
+        EXPECT_EQ(f.findChild<QPushButton*>(u"BitBtn4"_s)->toolTip(),
+                  u"Inserisce un sottogruppo al gruppo attivo"_s);
+        EXPECT_EQ(f.findChild<QPushButton*>(u"Button_Imp"_s)->toolTip(),
+                  u"Importa i codici da un altro Conto"_s);
+        EXPECT_EQ(f.findChild<QPushButton*>(u"Button_Sav"_s)->toolTip(),
+                  modifica ? u"Salva le variazioni effettuate ed esce"_s
+                           : u"Salva le variazioni effettuate ed esce senza selezionare alcun "
+                             u"gruppo"_s);
+        EXPECT_EQ(f.findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked(), modifica);
+    }
+}
+
+TEST_F(FormRicCatTest, Issue89_SelezionaESalvaChoosesTheNewGroupAndSavesTheTree)
+{
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n31|USCITE\r\n");
+    ui::TFormRicCat f(0, false, false, false, false);
+    f.show();
+    QTreeWidget* t = f.albero();
+    QTest::mouseClick(f.findChild<QCheckBox*>(u"CheckBox1"_s), Qt::LeftButton);
+    clicca(t, trova(t, u"ENTRATE"_s));
+    ASSERT_TRUE(f.isVisible()) << "while editing a click only selects";
+    f.findChild<QLineEdit*>(u"Edit1"_s)->setText(u"  Vendite "_s);
+    f.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+    clicca(t, trova(t, u"Vendite"_s));
+    ASSERT_TRUE(f.isVisible());
+    f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.risultato(), 32);
+    EXPECT_EQ(ui::statoGruppi().PercorsoGruppo, u"VE"_s);
+    EXPECT_EQ(readBytes(NomeFileGruppi(false, 0)),
+              QByteArray("15|ENTRATE\r\n\t32|Vendite\r\n31|USCITE\r\n"));
+}
+
+TEST_F(FormRicCatTest, Issue89_DeleteAsksWithTheNameAndAnnullaOrEscSaveNothing)
+{
+    const QByteArray prima("15|ENTRATE\r\n\t32|Vendite\r\n31|USCITE\r\n");
+    writeBytes(NomeFileGruppi(false, 0), prima);
+    for (const bool conEsc : {false, true}) {
+        ui::TFormRicCat f(0, false, false, false, true);
+        f.show();
+        QTreeWidget* t = f.albero();
+        t->expandAll();
+        clicca(t, trova(t, u"Vendite"_s));
+        m_rec.answers = {0};
+        f.findChild<QPushButton*>(u"BitBtn5"_s)->click();
+        ASSERT_FALSE(m_rec.texts().isEmpty());
+        EXPECT_TRUE(m_rec.texts().back().contains(u"Confermi cancellazione"_s));
+        EXPECT_TRUE(m_rec.texts().back().contains(u"\"Vendite\""_s));
+        ASSERT_TRUE(trova(t, u"Vendite"_s)) << "No keeps the node";
+        m_rec.answers = {1};
+        f.findChild<QPushButton*>(u"BitBtn5"_s)->click();
+        EXPECT_FALSE(trova(t, u"Vendite"_s));
+        if (conEsc)
+            QTest::keyClick(&f, Qt::Key_Escape);
+        else
+            f.findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.risultato(), -3);
+        EXPECT_EQ(readBytes(NomeFileGruppi(false, 0)), prima) << "closing without saving";
+    }
+}
+
+TEST_F(FormRicCatTest, Issue89_PassButtonExportBoxAndCaptionFollowTheModeAndTheSetting)
+{
+    struct Caso {
+        bool passa;
+        bool categorie;
+        int gestione;
+        bool tuttiVisibile;
+        bool esportaVisibile;
+        bool esportaSpuntato;
+    };
+    statoContoAttivo().DesContoAttivo = u"Cassa"_s;
+    for (const Caso& c :
+         {Caso{true, true, 0, true, false, false}, Caso{true, false, 2, true, true, true},
+          Caso{true, false, 1, false, false, true}, Caso{false, false, 2, false, true, true},
+          Caso{false, false, 0, false, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.passa << c.categorie << c.gestione);
+        base::impostazioni().GestioneCodiciMov = c.gestione;
+        ui::TFormRicCat f(4, false, c.passa, c.categorie, true);
+        f.show();
+        auto* tutti = f.findChild<QPushButton*>(u"Button_tutti"_s);
+        auto* esporta = f.findChild<QCheckBox*>(u"CheckBox3"_s);
+        ASSERT_TRUE(tutti && esporta);
+        EXPECT_EQ(tutti->isVisible(), c.tuttiVisibile);
+        EXPECT_EQ(tutti->text(), c.categorie ? u"-> Ricerca"_s : u"-> Tabella"_s);
+        EXPECT_EQ(tutti->toolTip(),
+                  c.categorie
+                      ? u"Passa alla finestra di ricerca senza fare nessuna selezione"_s
+                      : u"Passa alla tabella dei codici movimento senza fare nessuna selezione"_s);
+        EXPECT_EQ(esporta->isVisible(), c.esportaVisibile);
+        EXPECT_EQ(esporta->isChecked(), c.esportaSpuntato);
+        EXPECT_EQ(f.findChild<QPushButton*>(u"Button_Imp"_s)->isVisible(), !c.categorie);
+        EXPECT_EQ(f.windowTitle(),
+                  c.categorie ? u"Gruppi per la Ricerca"_s : u"Codici Movimento: Cassa"_s);
+    }
+}
+
+TEST_F(FormRicCatTest, Issue89_TheFirstRootIsChosenByDoubleClickOnly)
+{
+    writeBytes(NomeFileGruppi(true, 4), "1|Radice\r\n\t3|Tre\r\n");
+    ui::TFormRicCat f(4, false, false, true, false);
+    f.show();
+    QTreeWidget* t = f.albero();
+    QTreeWidgetItem* radice = trova(t, u"Radice"_s);
+    clicca(t, radice);
+    ASSERT_TRUE(f.isVisible()) << "a click on the first root only shows it";
+    EXPECT_EQ(f.findChild<QLabel*>(u"Label1"_s)->text(), u"Radice"_s);
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(radice).center());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.risultato(), 1);
+    EXPECT_EQ(ui::statoGruppi().PercorsoGruppo, u"|1|"_s);
+}
+
+TEST_F(FormRicCatTest, Issue89_DeletingEveryGroupAndSavingRemovesTheFile)
+{
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n\t32|Vendite\r\n31|USCITE\r\n");
+    ui::TFormRicCat f(0, false, false, false, true);
+    f.show();
+    QTreeWidget* t = f.albero();
+    m_rec.answers = {1, 1};
+    for (const QString& nome : {u"ENTRATE"_s, u"USCITE"_s}) {
+        clicca(t, trova(t, nome));
+        f.findChild<QPushButton*>(u"BitBtn5"_s)->click();
+    }
+    ASSERT_EQ(t->topLevelItemCount(), 0) << "a root goes with its sub-groups";
+    f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+    EXPECT_EQ(f.risultato(), -3);
+    EXPECT_FALSE(QFileInfo::exists(NomeFileGruppi(false, 0)));
+}

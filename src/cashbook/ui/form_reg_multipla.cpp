@@ -206,7 +206,8 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
     auto* aiuto = shell::ui::helpButton(this, u"JvXPButton1"_s);
     aiuto->setAutoDefault(false);
 
-    auto* basso = new QHBoxLayout;
+    auto* pannello = new shell::ui::PannelloPulsanti(this);
+    QHBoxLayout* basso = pannello->righe();
     basso->addWidget(registra);
     basso->addWidget(annulla);
     basso->addSpacing(12);
@@ -230,7 +231,7 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
     layout->addWidget(dati);
     layout->addWidget(m_parte);
     layout->addWidget(m_contro);
-    layout->addLayout(basso);
+    layout->addWidget(pannello);
 }
 
 void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* griglia, int riga)
@@ -263,6 +264,8 @@ void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* grigl
     for (QWidget* w : std::initializer_list<QWidget*>{r.conto, r.codice}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Base, base::ui::coloreQt(0x00FAE9DE));
+        // A list-only combo is painted with the button colour, not the field's.
+        p.setColor(QPalette::Button, base::ui::coloreQt(0x00FAE9DE));
         w->setPalette(p);
     }
     r.scelta = base::ui::makeButton(gruppo, nome(u"SpeedButton"_s, i, u"1"_s), u"..."_s);
