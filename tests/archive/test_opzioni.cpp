@@ -5,6 +5,7 @@
 #include "support/child_process.h"
 
 #include <QFileInfo>
+
 #include <functional>
 #include <vector>
 
@@ -393,7 +394,8 @@ TEST_F(Opzioni, OnAForcedStopOnlyTheStationsOptionsAreWrittenAndNoFileIsRead)
     writeBytes(archivi(u"clienti.ncd"_s), righe(numerate(180, u"Altro"_s)));
     base::impostazioni().MultiutenteOk = true;
     statoOpzioniArchivi().CampiAttiviStazioneOk = true;
-    writeBytes(base::cartelle().CartellaDatiSys + u"CLIENTI_c.Dat"_s, righe({QString(), QString()}));
+    writeBytes(base::cartelle().CartellaDatiSys + u"CLIENTI_c.Dat"_s,
+               righe({QString(), QString()}));
     CaricaNomiCampiStandard(*arc);
     EXPECT_EQ(arc->NomeCampiDef3[1], u"Ragione Sociale"_s);
     TINF_CAMPI campi{};
