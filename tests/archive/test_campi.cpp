@@ -203,8 +203,6 @@ TEST_F(Campi, AnArticlesShortDescriptionStandsInForItsDescriptionWhenItHasOne)
     articoli = CreaDescrittoreArchivio(AArticoli78, u"ARTICOLI"_s);
     archiviotest::impostaCampi(*articoli, {{"Descrizione", 10}, {"Descrizione Breve", 6}});
     articoli->NomeCampiDef3[3] = u"Descrizione"_s;
-    articoli->NomeCampiDef3[79] = u"Descrizione Breve"_s;
-    RicalcolaMappaCampi(*articoli);
     struct Caso {
         const char* nome;
         QByteArray testo;
