@@ -56,6 +56,8 @@ TEST_F(Calcolati, FormulasGiveTheirValues)
         QString atteso;
     };
     const REC_254 r = record({{1, "AB12"}, {2, "10"}, {3, "2.5"}, {5, ""}, {6, "Vite 50%"}});
+    base::impostazioni().NomePostazione = u"Cassa 2"_s;
+    base::impostazioni().NomeAzienda = u"Rossi Srl"_s;
     const std::vector<Caso> casi{
         {"a field key times 2 formatted with the field's decimals", 3, "", "[prezzo 1]*2",
          u"20,00"_s},
@@ -64,6 +66,9 @@ TEST_F(Calcolati, FormulasGiveTheirValues)
         {"a date macro makes a text", 2, "", "[DATA OGGI]", u"15/03/2026"_s},
         {"moved working dates", 4, "", "[DATA IERI] [DATA DOMANI] [DATA AVANTIERI]",
          u"14/03/2026 16/03/2026 13/03/2026"_s},
+        {"the day after tomorrow", 4, "", "[data dopodomani]", u"17/03/2026"_s},
+        {"the station and the company make a text", 2, "", "[POSTAZIONE] [NOME AZIENDA]",
+         u"Cassa 2 Rossi Srl"_s},
         {"a text field's formula gives text", 4, "", "[CODICE]-X", u"AB12-X"_s},
         {"the percent sign of a value is dropped", 4, "", "[DESCRIZIONE]", u"Vite 50"_s},
         {"RISPOS keeps the value when the result is not above 0", 2, "7,00", "RISPOS [PREZZO 1]-10",

@@ -1,6 +1,8 @@
 #include "archivio_fixture.h"
 #include "base/date.h"
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace archive;
 
@@ -193,4 +195,31 @@ TEST_F(Campi, CodeComparisonWithoutTextAgreesWithTheTrimmedFieldCaseInsensitive)
     }
     EXPECT_TRUE(codiceElementoUguale(a, nullptr, QString()));
     EXPECT_FALSE(codiceElementoUguale(a, nullptr, u"C001"_s));
+}
+
+TEST_F(Campi, AnArticlesShortDescriptionStandsInForItsDescriptionWhenItHasOne)
+{
+    auto& articoli = statoArchivi().ArchArticoli;
+    articoli = CreaDescrittoreArchivio(AArticoli78, u"ARTICOLI"_s);
+    archiviotest::impostaCampi(*articoli, {{"Descrizione", 10}, {"Descrizione Breve", 6}});
+    articoli->NomeCampiDef3[3] = u"Descrizione"_s;
+    struct Caso {
+        const char* nome;
+        QByteArray testo;
+        bool conBreve;
+        QString atteso;
+    };
+    const std::vector<Caso> casi{
+        {"short one set", "Vite M6   Vite  ", true, u"Vite"_s},
+        {"short one empty", "Vite M6         ", true, u"Vite M6"_s},
+        {"no short-description field", "Vite M6   Vite  ", false, u"Vite M6"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        articoli->NomeCampiDef3[79] = c.conBreve ? u"Descrizione Breve"_s : QString();
+        RicalcolaMappaCampi(*articoli);
+        ELEM e;
+        e.STR_ELEM.s = c.testo;
+        EXPECT_EQ(DescrizioneBreveArticolo(&e), c.atteso);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +66,30 @@ TEST_F(MotoreRecord, AMissingFileIsAFailedOpenWithTheCountAsBefore)
     EXPECT_FALSE(ApriArchivio(*m_arc, false, true));
     EXPECT_EQ(m_arc->NUM_APRI, 0);
     EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
+TEST_F(MotoreRecord, StoringIntoNoElementIsShownAndWritesNothing)
+{
+    struct Caso {
+        const char* nome;
+        std::function<platform::Result()> salva;
+        QString messaggio;
+    };
+    const REC_254 testo{"Rossi"};
+    const std::vector<Caso> casi{
+        {"update", [&] { return AggiornaElemento(*m_arc, nullptr, testo); },
+         u"Errore: Elemento nullo II°"_s},
+        {"rewrite", [&] { return RiscriviElemento(*m_arc, nullptr, testo); },
+         u"Errore: Elemento nullo I°"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_rec.clear();
+        nuovoErrore();
+        EXPECT_FALSE(c.salva().ok);
+        EXPECT_EQ(m_rec.texts(), QStringList{c.messaggio});
+        EXPECT_FALSE(QFile::exists(file()));
+    }
 }
 
 TEST_F(MotoreRecord, KindsWithoutALayoutOpenNoFile)

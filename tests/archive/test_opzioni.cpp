@@ -4,6 +4,8 @@
 #include "platform/text_file.h"
 #include "support/child_process.h"
 
+#include <QFileInfo>
+
 #include <functional>
 #include <vector>
 
@@ -362,6 +364,45 @@ TEST_F(Opzioni, StationActiveFieldsAreReadOnlyByAMultiUserStationThatKeepsThem)
         CaricaCampiAttiviStazione(u"CLIENTI"_s, 2, letti);
         EXPECT_EQ(letti[1].CampoAttivoOk_0Ana1Ric_Att, c.primo);
     }
+}
+
+TEST_F(Opzioni, OnAForcedStopOnlyTheStationsOptionsAreWrittenAndNoFileIsRead)
+{
+    auto arc = CreaDescrittoreArchivio(AClienti7, u"CLIENTI"_s);
+    CaricaOpzioniArchivio(*arc);
+    CaricaNomiCampiStandard(*arc);
+    base::statoAvvio().ChiusuraForzataOk = true;
+    struct Caso {
+        const char* nome;
+        std::function<void()> salva;
+        QString percorso;
+        bool scritto;
+    };
+    const std::vector<Caso> casi{
+        {"shared options", [&] { SalvaOpzioniCondivise(*arc); }, archivi(u"CLIENTI.DAT"_s), false},
+        {"standard names", [&] { SalvaNomiCampiStandard(*arc); }, archivi(u"CLIENTI.NCD"_s), false},
+        {"station options", [&] { SalvaOpzioniStazione(*arc); },
+         base::cartelle().CartellaDatiSys + u"CLIENTI_m.Dat"_s, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.salva();
+        EXPECT_EQ(QFileInfo::exists(c.percorso), c.scritto);
+    }
+
+    // Files present are not read while the program stops: the defaults stay.
+    writeBytes(archivi(u"clienti.ncd"_s), righe(numerate(180, u"Altro"_s)));
+    base::impostazioni().MultiutenteOk = true;
+    statoOpzioniArchivi().CampiAttiviStazioneOk = true;
+    writeBytes(base::cartelle().CartellaDatiSys + u"CLIENTI_c.Dat"_s,
+               righe({QString(), QString()}));
+    CaricaNomiCampiStandard(*arc);
+    EXPECT_EQ(arc->NomeCampiDef3[1], u"Ragione Sociale"_s);
+    TINF_CAMPI campi{};
+    AzzeraTabellaCampi(campi);
+    campi[1].CampoAttivoOk_0Ana1Ric_Def = {true, true};
+    CaricaCampiAttiviStazione(u"CLIENTI"_s, 1, campi);
+    EXPECT_EQ(campi[1].CampoAttivoOk_0Ana1Ric_Att, (std::array<bool, 2>{true, true}));
 }
 
 TEST_F(Opzioni, ColumnWidthsRoundTripThroughTheirFile)
