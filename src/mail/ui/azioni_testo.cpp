@@ -6,6 +6,7 @@
 #include "base/traduzione.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/testo_rtf.h"
+#include "mail/formati_testo.h"
 #include "mail/ui/aspetto_testo.h"
 #include "mail/ui/filtro_editor_testo.h"
 #include "mail/ui/immagine_metafile.h"
@@ -53,35 +54,6 @@ QString traduci(const QString& testo)
     return base::TraduciFrase(testo);
 }
 
-struct Colore {
-    const char16_t* nome;
-    Qt::GlobalColor colore;
-};
-
-const std::array<Colore, 16> coloriStandard = {{
-    {u"black", Qt::black},
-    {u"maroon", Qt::darkRed},
-    {u"green", Qt::darkGreen},
-    {u"olive", Qt::darkYellow},
-    {u"navy", Qt::darkBlue},
-    {u"purple", Qt::darkMagenta},
-    {u"teal", Qt::darkCyan},
-    {u"gray", Qt::darkGray},
-    {u"silver", Qt::lightGray},
-    {u"red", Qt::red},
-    {u"lime", Qt::green},
-    {u"yellow", Qt::yellow},
-    {u"blue", Qt::blue},
-    {u"fuchsia", Qt::magenta},
-    {u"aqua", Qt::cyan},
-    {u"white", Qt::white},
-}};
-
-const QString filtroImmagini =
-    u"Immagini (*.bmp;*.wmf;*.emf;*.jpg;*.jpeg;*.gif;*.png)|*.bmp;*.wmf;*.emf;*.jpg;*.jpeg;*.gif;"
-    u"*.png|Bitmap (*.bmp)|*.bmp|Metafile (*.wmf;*.emf)|*.wmf;*.emf|JPEG (*.jpg)|*.jpg;*.jpeg|"
-    u"GIF (*.gif)|*.gif|PNG (*.png)|*.png"_s;
-
 }  // namespace
 
 AzioniTesto::AzioniTesto(QWidget* finestra, QTextEdit* editor)
@@ -122,47 +94,22 @@ void AzioniTesto::aggiornaIncolla()
         incolla->second->setEnabled(!m_editor->isReadOnly() && m_editor->canPaste());
     const auto speciale = m_azioni.find(u"IncollaSpeciale1"_s);
     if (speciale != m_azioni.end())
-        speciale->second->setEnabled(!m_editor->isReadOnly() && !formatiIncolla().empty());
-}
-
-std::vector<AzioniTesto::FormatoIncolla> AzioniTesto::formatiIncolla()
-{
-    std::vector<FormatoIncolla> formati;
-    const QMimeData* dati = QApplication::clipboard()->mimeData();
-    if (!dati)
-        return formati;
-    if (dati->hasHtml() || dati->hasFormat(u"text/rtf"_s))
-        formati.push_back(FormatoIncolla::Formattato);
-    if (dati->hasText())
-        formati.push_back(FormatoIncolla::Semplice);
-    if (dati->hasImage())
-        formati.push_back(FormatoIncolla::Immagine);
-    return formati;
-}
-
-QString AzioniTesto::nomeFormatoIncolla(FormatoIncolla formato)
-{
-    switch (formato) {
-        case FormatoIncolla::Formattato:
-            return traduci(u"Testo formattato"_s);
-        case FormatoIncolla::Semplice:
-            return traduci(u"Testo semplice"_s);
-        case FormatoIncolla::Immagine:
-            break;
-    }
-    return traduci(u"Immagine"_s);
+        speciale->second->setEnabled(
+            !m_editor->isReadOnly() &&
+            !mail::formatiIncolla(QApplication::clipboard()->mimeData()).empty());
 }
 
 void AzioniTesto::incollaSpeciale()
 {
-    const std::vector<FormatoIncolla> formati = formatiIncolla();
+    const std::vector<FormatoIncolla> formati =
+        mail::formatiIncolla(QApplication::clipboard()->mimeData());
     if (formati.empty()) {
         QApplication::beep();
         return;
     }
     QStringList voci;
     for (const FormatoIncolla f : formati)
-        voci.append(nomeFormatoIncolla(f));
+        voci.append(mail::nomeFormatoIncolla(f));
     QInputDialog scelta(m_finestra);
     scelta.setObjectName(u"FormIncollaSpeciale"_s);
     scelta.setWindowTitle(traduci(u"Incolla Speciale"_s));
@@ -340,7 +287,7 @@ bool AzioniTesto::inserisciImmagine(const QString& file)
 void AzioniTesto::immagine()
 {
     if (report::ScegliFileApri(traduci(u"Immagine"_s), QString(), base::CartellaServerEspansa(),
-                               u"*"_s, filtroImmagini))
+                               u"*"_s, filtroImmaginiTesto()))
         (void)inserisciImmagine(report::statoSceltaFile().FileScelto);
 }
 
@@ -536,7 +483,7 @@ void AzioniTesto::creaFormato(QMenuBar* barra)
     colori->setObjectName(u"ColoreTesto1"_s);
     nuova(colori, u"Automatic"_s, u"Automatic"_s,
           [this] { togliProprieta(QTextFormat::ForegroundBrush); }, {});
-    for (const Colore& c : coloriStandard) {
+    for (const ColoreTesto& c : coloriTesto()) {
         const QColor colore(c.colore);
         nuova(colori, QString::fromUtf16(c.nome), QString::fromUtf16(c.nome),
               [this, colore] {
@@ -548,7 +495,7 @@ void AzioniTesto::creaFormato(QMenuBar* barra)
     sfondi->setObjectName(u"ColoreSfondo1"_s);
     nuova(sfondi, u"SfondoAutomatic"_s, u"Automatic"_s,
           [this] { togliProprieta(QTextFormat::BackgroundBrush); }, {});
-    for (const Colore& c : coloriStandard) {
+    for (const ColoreTesto& c : coloriTesto()) {
         const QColor colore(c.colore);
         nuova(sfondi, u"Sfondo"_s + QString::fromUtf16(c.nome), QString::fromUtf16(c.nome),
               [this, colore] {

@@ -4,6 +4,7 @@
 // character and paragraph format, pictures, the font boxes. Kept apart from the window that
 // owns them.
 
+#include "mail/formati_testo.h"
 #include "mail/ui/form_trova.h"
 
 #include <QString>
@@ -84,10 +85,7 @@ public:
     void apriCollegamento(const QString& indirizzo) const;
     void apriFile(const QString& file) const;
 
-    /// What "Incolla Speciale..." offers, by the clipboard's content.
-    enum class FormatoIncolla { Formattato, Semplice, Immagine };
-    [[nodiscard]] static std::vector<FormatoIncolla> formatiIncolla();
-    [[nodiscard]] static QString nomeFormatoIncolla(FormatoIncolla formato);
+    using FormatoIncolla = mail::FormatoIncolla;
     /// Pastes the clipboard in that form at the caret.
     void incollaCome(FormatoIncolla formato);
 
