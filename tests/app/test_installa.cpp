@@ -1,5 +1,6 @@
 #include "analysis/installa.h"
 #include "app/programma.h"
+#include "app/programma_avviato.h"
 #include "archive/inserimento.h"
 #include "archive/installa.h"
 #include "base/impostazioni_sistema.h"
@@ -98,22 +99,7 @@ std::map<QString, QString> membriDichiarati(const QString& header, const QString
     return membri;
 }
 
-class Installa : public form1test::Form1Fixture {
-protected:
-    void SetUp() override
-    {
-        Form1Fixture::SetUp();
-        app::installaServizi();
-        base::setPresenter(&presenter);
-    }
-    void TearDown() override
-    {
-        forms = {};
-        Form1Fixture::TearDown();
-    }
-
-    app::FormAvvio forms;
-};
+class Installa : public apptest::ProgrammaAvviato {};
 
 TEST_F(Installa, EveryHookIsInstalledUnlessMarkedNotAvailable)
 {
