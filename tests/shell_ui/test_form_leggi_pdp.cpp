@@ -277,4 +277,36 @@ TEST_F(FormLeggiPdp, Issue87_SwitchingViewsKeepsTheModelAndTheListFollowsMouseAn
     EXPECT_EQ(ScegliModelloDocumento(u"Fattura Def"_s, false).toLower(), u"fattura def"_s);
 }
 
+// The model list shows the invoice's layout; the kind turned to "DdT" lists "Ddt def", which
+// Qt makes current by itself when the focus arrives by Tab. A click on it, and Enter, are the
+// user's choice all the same: the preview and the name given back are "Ddt def".
+TEST_F(FormLeggiPdp, Issue97_AClickOrEnterOnTheRowQtMadeCurrentChoosesIt)
+{
+    crea({u"Fattura Def.Pdp"_s, u"DdT Def.Pdp"_s});
+    for (const bool invio : {false, true}) {
+        SCOPED_TRACE(invio ? "Enter" : "click");
+        quandoApertoLeggiPdp([&](TFormLeggiPdp* f) {
+            QApplication::setActiveWindow(f);
+            auto* gruppo = control<GruppoRadio>(f, "RadioGroup1");
+            QTest::mouseClick(gruppo->pulsante(1), Qt::LeftButton);
+            auto* elenco = control<QListWidget>(f, "ListBox_Vis");
+            ASSERT_EQ(voci(elenco), QStringList{u"Ddt def"_s});
+            EXPECT_EQ(control<QGroupBox>(f, "GroupBox2")->title(), u" Anteprima: Fattura Def "_s);
+            elenco->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(elenco->currentRow(), 0) << "Qt makes the first row current";
+            EXPECT_EQ(control<QGroupBox>(f, "GroupBox2")->title(), u" Anteprima: Fattura Def "_s)
+                << "a row Qt makes current is no choice";
+            if (invio) {
+                QTest::keyClick(elenco, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(elenco->viewport(), Qt::LeftButton, {},
+                                  elenco->visualItemRect(elenco->item(0)).center());
+                EXPECT_EQ(control<QGroupBox>(f, "GroupBox2")->title(), u" Anteprima: Ddt def "_s);
+                control<QPushButton>(f, "BitBtn1")->click();
+            }
+        });
+        EXPECT_EQ(ScegliModelloDocumento(u"Fattura Def"_s, false), u"Ddt def"_s);
+    }
+}
+
 }  // namespace

@@ -3,29 +3,56 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace base::ui {
 
 namespace {
 
-/// Knows whether the view is handling the user's key or mouse event right now.
+/// Knows whether the view is handling the user's key or mouse event right now, and acts on
+/// a click or Enter that leaves the current index where it was.
 class SceltaUtente : public QObject {
 public:
-    explicit SceltaUtente(QAbstractItemView* vista) : QObject(vista)
+    SceltaUtente(QAbstractItemView* vista, std::function<void(const QModelIndex&)> azione)
+        : QObject(vista), m_vista(vista), m_azione(std::move(azione))
     {
         vista->installEventFilter(this);
         vista->viewport()->installEventFilter(this);
+        connect(vista->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& corrente) {
+                    m_correnteCambiata = true;
+                    if (m_inInput && corrente.isValid())
+                        m_azione(corrente);
+                });
+        // Emitted once the press has made its index current: when it already was, the
+        // click is the user's choice all the same.
+        connect(vista, &QAbstractItemView::pressed, this, [this](const QModelIndex& indice) {
+            if (m_premutoSinistro && !m_correnteCambiata && indice.isValid() &&
+                indice == m_vista->currentIndex())
+                m_azione(indice);
+        });
     }
-
-    bool dallUtente() const { return m_inInput; }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override
     {
         switch (evento->type()) {
-            case QEvent::KeyPress:
+            case QEvent::KeyPress: {
+                segna();
+                const int tasto = static_cast<QKeyEvent*>(evento)->key();
+                // An open editor takes Enter itself; on the view the choice comes before
+                // whatever else Enter does there (a default button, a move).
+                if (oggetto == m_vista && (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) &&
+                    m_vista->currentIndex().isValid())
+                    m_azione(m_vista->currentIndex());
+                break;
+            }
             case QEvent::MouseButtonPress:
+                segna();
+                m_correnteCambiata = false;
+                m_premutoSinistro = static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton;
+                break;
             case QEvent::MouseButtonDblClick:
                 segna();
                 break;
@@ -50,19 +77,18 @@ private:
             this, [this] { m_inInput = false; }, Qt::QueuedConnection);
     }
 
+    QAbstractItemView* m_vista;
+    std::function<void(const QModelIndex&)> m_azione;
     bool m_inInput = false;
+    bool m_correnteCambiata = false;
+    bool m_premutoSinistro = false;
 };
 
 }  // namespace
 
 void SeguiSceltaUtente(QAbstractItemView* vista, std::function<void(const QModelIndex&)> azione)
 {
-    auto* scelta = new SceltaUtente(vista);
-    QObject::connect(vista->selectionModel(), &QItemSelectionModel::currentChanged, scelta,
-                     [scelta, azione = std::move(azione)](const QModelIndex& corrente) {
-                         if (scelta->dallUtente() && corrente.isValid())
-                             azione(corrente);
-                     });
+    new SceltaUtente(vista, std::move(azione));
 }
 
 }  // namespace base::ui

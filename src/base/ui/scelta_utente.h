@@ -11,10 +11,12 @@ class QAbstractItemView;
 
 namespace base::ui {
 
-/// Calls azione with the new current index whenever the user makes it current with the mouse
-/// or the keyboard in the view. A current row that Qt sets by itself (the view filled, shown
-/// or given the focus) and one set by code call nothing: code that moves the row on the
-/// user's behalf (a "next" button) acts itself.
+/// Calls azione with the current index whenever the user chooses it in the view: makes it
+/// current with the mouse or the keyboard, clicks it with the left button or presses Enter
+/// on it while it is already current (also when Qt made it current by itself). A current
+/// row that Qt sets by itself (the view filled, shown or given the focus) and one set by
+/// code call nothing until the user clicks it: code that moves the row on the user's behalf
+/// (a "next" button) acts itself.
 void SeguiSceltaUtente(QAbstractItemView* vista, std::function<void(const QModelIndex&)> azione);
 
 }  // namespace base::ui

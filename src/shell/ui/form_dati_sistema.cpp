@@ -89,13 +89,10 @@ void TFormDatSys::costruisciFinestra()
     colonnaCerca->addWidget(m_risultati, 1);
     m_schede->addTab(ricerca, u"Cerca"_s);
     connect(m_cerca, &QLineEdit::textChanged, this, [this] { CercaImpostazione(); });
-    connect(m_risultati, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* voce) { ApriVoceCerca(m_risultati->row(voce)); });
-    connect(m_risultati, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* voce) { ApriVoceCerca(m_risultati->row(voce)); });
+    // A result or a node the user chooses, also the one already current, shows its page.
     base::ui::SeguiSceltaUtente(m_risultati, [this](auto voce) { ApriVoceCerca(voce.row()); });
-    connect(m_albero, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* nodo) { nodoSelezionato(nodo); });
+    base::ui::SeguiSceltaUtente(m_albero,
+                                [this](auto) { nodoSelezionato(m_albero->currentItem()); });
 
     // Right: title, pages, buttons and the help pane.
     auto* destra = new QWidget(m_splitter);
@@ -188,8 +185,9 @@ void TFormDatSys::CostruisciAlberoPagine()
         voci.push_back(voce);
     }
     m_albero->expandAll();
-    if (daSelezionare)
-        m_albero->setCurrentItem(daSelezionare);
+    // Made current by code, so its page is shown here: the tree follows only the user.
+    m_albero->setCurrentItem(daSelezionare);
+    nodoSelezionato(daSelezionare);
 }
 
 void TFormDatSys::nodoSelezionato(QTreeWidgetItem* nodo)
