@@ -365,14 +365,14 @@ QString SuggerimentoHelpDatSys(int tag)
     return righe.first() + u" §"_s + QString::number(tag);
 }
 
-void SalvaIndiceCercaDatSys()
+void SalvaIndiceCercaDatSys(const QStringList& indice)
 {
     const QString percorso = base::PercorsoMemoCerca(3);
     if (!QFile::exists(percorso))
         return;
     std::vector<VoceCerca> voci;
-    for (const VoceIndiceDatSys& v : VociIndiceDatSys())
-        voci.push_back({v.didascalia, v.codice});
+    for (const QString& riga : indice)
+        voci.push_back({DidascaliaRigaCerca(riga), CodiceRigaCerca(riga)});
     if (const platform::Result r = SalvaIndiceCerca(percorso, voci); !r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, percorso);
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -121,9 +122,10 @@ SceltaCartellaDatSys SceltaCartellaPulsante(const QString& pulsante, bool multiu
 /// help text has more than one line; empty otherwise or when it cannot be read.
 QString SuggerimentoHelpDatSys(int tag);
 
-/// Rewrites the settings-search file when it exists, with every caption of the pages; a
-/// failure shows "Nel salvataggio dati" and the file's path.
-void SalvaIndiceCercaDatSys();
+/// Rewrites the settings-search file when it exists, from the lines of the dialog's search
+/// index built with every caption (RigaIndiceCerca); a failure shows "Nel salvataggio dati"
+/// and the file's path.
+void SalvaIndiceCercaDatSys(const QStringList& indice);
 
 /// The date of a date key; an invalid date for a key that is none.
 QDate DataDaChiave(int chiave);

@@ -782,3 +782,76 @@ TEST_F(FormDatiSistema, Issue87_AMissingServerFolderIsNotMadeOnANetworkEither)
 }
 
 }  // namespace
+
+namespace {
+
+// After a search result showed its page, the tree still marked "Personalizza": a click on it
+// showed nothing, so the tree and the page disagreed until another node was chosen.
+TEST_F(FormDatiSistema, Issue98_AClickOnTheNodeAlreadySelectedShowsItsPage)
+{
+    TFormDatSys d(0);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    auto* albero = control<QTreeWidget>(d, "TreeView1");
+    ASSERT_TRUE(albero->currentItem());
+    EXPECT_EQ(albero->currentItem()->text(0), u"Personalizza"_s);
+    EXPECT_EQ(d.paginaAttiva(), 90);
+
+    auto* schede = control<QTabWidget>(d, "PageControlSinistra");
+    schede->setCurrentIndex(1);
+    QTest::keyClicks(control<QLineEdit>(d, "EditCerca"), u"salva"_s);
+    auto* risultati = control<QListWidget>(d, "ListBoxCerca");
+    ASSERT_GT(risultati->count(), 0);
+    QTest::mouseClick(risultati->viewport(), Qt::LeftButton, {},
+                      risultati->visualItemRect(risultati->item(0)).center());
+    ASSERT_EQ(d.paginaAttiva(), 50);
+
+    schede->setCurrentIndex(0);
+    QTest::mouseClick(albero->viewport(), Qt::LeftButton, {},
+                      albero->visualItemRect(albero->currentItem()).center());
+    EXPECT_EQ(d.paginaAttiva(), 90);
+    EXPECT_EQ(control<QLabel>(d, "Label_cf")->text(), u"Personalizza"_s);
+
+    // Enter on the node shows it too, and the focus arriving at the tree shows nothing.
+    d.AttivaPaginaCodice(50);
+    albero->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(d.paginaAttiva(), 50);
+    QTest::keyClick(albero, Qt::Key_Return);
+    EXPECT_EQ(d.paginaAttiva(), 90);
+}
+
+// The search listed the data folder by the caption of the multi-user mode, "Cartella Server",
+// which a single-user installation never shows; the search file it rewrites did the same.
+TEST_F(FormDatiSistema, Issue98_TheSearchListsTheFolderByTheCaptionItShows)
+{
+    const QString cerca = base::PercorsoMemoCerca(3);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cerca).absolutePath()));
+    for (const bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "multi-user" : "single-user");
+        base::impostazioni().MultiutenteOk = multi;
+        parametritest::writeLines(cerca, {});
+        const QString mostrata = multi ? u"Cartella Server"_s : u"Cartella Dati"_s;
+        const QString altra = multi ? u"Cartella Dati"_s : u"Cartella Server"_s;
+        {
+            TFormDatSys d(0);
+            d.show();
+            d.AttivaPaginaCodice(41);
+            EXPECT_EQ(control<QLabel>(d, "LabelEditCartellaServer")->text(), mostrata);
+            control<QTabWidget>(d, "PageControlSinistra")->setCurrentIndex(1);
+            QTest::keyClicks(control<QLineEdit>(d, "EditCerca"), u"cartella"_s);
+            auto* risultati = control<QListWidget>(d, "ListBoxCerca");
+            QStringList trovate;
+            for (int i = 0; i < risultati->count(); ++i)
+                trovate.append(risultati->item(i)->text());
+            EXPECT_TRUE(trovate.contains(mostrata)) << trovate.join(u'|').toStdString();
+            EXPECT_FALSE(trovate.contains(altra)) << trovate.join(u'|').toStdString();
+            d.reject();
+        }
+        const QStringList righe = readLines(cerca);
+        EXPECT_TRUE(righe.contains(mostrata + u"   |   Archivi -> Cartelle   |   1"_s))
+            << righe.join(u'|').toStdString();
+        EXPECT_FALSE(righe.contains(altra + u"   |   Archivi -> Cartelle   |   1"_s));
+    }
+}
+
+}  // namespace

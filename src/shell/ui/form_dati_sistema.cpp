@@ -273,7 +273,9 @@ void TFormDatSys::CostruisciIndiceCerca(bool tutte)
         const QWidget* c = v.controllo.isEmpty() ? nullptr : findChild<QWidget*>(v.controllo);
         if (!tutte && c && !c->isVisibleTo(m_pagine.at(v.codice)))
             continue;
-        m_indice.append(RigaIndiceCerca(v.didascalia, v.codice));
+        // A label by what it shows: the data folder's follows the multi-user mode.
+        const auto* etichetta = qobject_cast<const QLabel*>(c);
+        m_indice.append(RigaIndiceCerca(etichetta ? etichetta->text() : v.didascalia, v.codice));
     }
     m_indiceDaRifare = false;
 }
@@ -402,7 +404,8 @@ void TFormDatSys::done(int risultato)
 {
     if (!m_chiusa) {
         m_chiusa = true;
-        SalvaIndiceCercaDatSys();
+        CostruisciIndiceCerca(true);
+        SalvaIndiceCercaDatSys(m_indice);
         if (m_splitter->sizes().size() > 0)
             base::ultima().LarghezzaAlberoDatSys = m_splitter->sizes().at(0);
     }

@@ -48,7 +48,8 @@ public:
     /// Shows the page of the code; false for any other code.
     bool AttivaPaginaCodice(int codice);
     int paginaAttiva() const { return m_codiceAttivo; }
-    /// The index of the visible captions, or with tutte of every caption.
+    /// The index of the visible captions, or with tutte of every caption, each as its
+    /// control shows it now.
     void CostruisciIndiceCerca(bool tutte = false);
     QStringList indiceCerca() const { return m_indice; }
     void CercaImpostazione();
