@@ -309,4 +309,19 @@ TEST_F(FormLeggiPdp, Issue97_AClickOrEnterOnTheRowQtMadeCurrentChoosesIt)
     }
 }
 
+// The " Modelli " panel was 250 pixels wide, leaving the preview less room than designed.
+TEST_F(FormLeggiPdp, Issue98_TheModelsPanelIs188PixelsWide)
+{
+    base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+    quandoApertoLeggiPdp([](TFormLeggiPdp* f) {
+        auto* modelli = control<QGroupBox>(f, "GroupBox1");
+        EXPECT_EQ(modelli->title(), u" Modelli "_s);
+        EXPECT_EQ(modelli->width(), 188);
+        f->resize(900, 600);
+        QApplication::processEvents();
+        EXPECT_EQ(modelli->width(), 188);
+    });
+    (void)ScegliModelloDocumento(u"Fattura-im"_s, false);
+}
+
 }  // namespace

@@ -96,8 +96,7 @@ TFormLeggiPdp::TFormLeggiPdp(QWidget* parent)
 
     m_groupBox1 = new QGroupBox(traduci(u" Modelli "_s), this);
     m_groupBox1->setObjectName(u"GroupBox1"_s);
-    // Wide enough for the Italian captions at the desktop's font size.
-    m_groupBox1->setFixedWidth(250);
+    m_groupBox1->setFixedWidth(188);
     m_listBoxVis = new QListWidget(m_groupBox1);
     m_listBoxVis->setObjectName(u"ListBox_Vis"_s);
     QFont elenco(u"Arial"_s);
