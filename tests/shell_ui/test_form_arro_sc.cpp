@@ -1,6 +1,7 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
+#include "base/numeri.h"
 #include "base/presenter.h"
 #include "platform/state_reset.h"
 #include "shell/posizione_finestre.h"
@@ -246,3 +247,49 @@ TEST_F(FormArroSc, Issue88_ArrowsMoveTheChoiceOfTheShownPageEnterConfirmsEscCanc
         EXPECT_EQ(ScegliArrotondamento(u"Importi"_s, c.codice), c.atteso);
     }
 }
+
+namespace {
+
+// Enter in the example pressed "&OK" and closed the chooser; in the multiple it closed it too
+// after rewriting the number. Both stay in the dialog: the example recomputed, the multiple
+// rewritten as a whole number; OK afterwards gives the code chosen.
+TEST_F(FormArroSc, Issue100_EnterInTheExampleOrTheMultipleLeavesTheDialogOpen)
+{
+    bool aperto = false;
+    quandoApertoArroSc([&aperto](TFormArroSc* d) {
+        QApplication::setActiveWindow(d);
+        auto* esempio = control<QLineEdit>(d, "Edit2");
+        esempio->setFocus();
+        esempio->selectAll();
+        QTest::keyClicks(esempio, u"2,5"_s);
+        control<QLineEdit>(d, "Edit3")->clear();
+        QTest::keyClick(esempio, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(control<QLineEdit>(d, "Edit3")->text(), u"2,50"_s);
+        QTest::keyClick(esempio, Qt::Key_Enter);
+        EXPECT_TRUE(d->isVisible());
+        aperto = d->isVisible();
+        d->reject();
+    });
+    EXPECT_EQ(ScegliArrotondamento(u"Importi"_s, 12), 12);
+    EXPECT_TRUE(aperto);
+
+    aperto = false;
+    quandoApertoArroSc([&aperto](TFormArroSc* d) {
+        QApplication::setActiveWindow(d);
+        auto* multiplo = control<QLineEdit>(d, "Edit1");
+        ASSERT_TRUE(multiplo->isVisible());
+        multiplo->setFocus();
+        multiplo->selectAll();
+        QTest::keyClicks(multiplo, u"2500"_s);
+        QTest::keyClick(multiplo, Qt::Key_Return);
+        aperto = d->isVisible();
+        EXPECT_EQ(multiplo->text(), base::RiformattaNumero(u"2500"_s, 1, false));
+        EXPECT_NE(multiplo->text(), u"2500"_s) << "rewritten with the thousands separator";
+        control<QPushButton>(d, "ButtonOk")->click();
+    });
+    EXPECT_EQ(ScegliArrotondamento(u"Importi"_s, -5), -2500);
+    EXPECT_TRUE(aperto);
+}
+
+}  // namespace

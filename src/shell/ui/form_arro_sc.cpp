@@ -37,19 +37,29 @@ QString traduci(const QString& testo)
 
 const QString esempioIniziale = u"1263,4264"_s;
 
-// Enter, blank or Tab in the example recompute it; a click on the result does too.
+bool invio(const QKeyEvent* evento)
+{
+    return evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+}
+
+// Enter, blank or Tab in the example recompute it; a click on the result does too. Enter in
+// the example stays there: the dialog is confirmed from its choices, not from the example.
 class FiltroEsempio : public QObject {
 public:
-    FiltroEsempio(TFormArroSc* dialogo) : QObject(dialogo), m_dialogo(dialogo) {}
+    FiltroEsempio(TFormArroSc* dialogo, QLineEdit* esempio)
+        : QObject(dialogo), m_dialogo(dialogo), m_esempio(esempio)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override
     {
         if (evento->type() == QEvent::KeyPress) {
-            const int tasto = static_cast<QKeyEvent*>(evento)->key();
-            if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter || tasto == Qt::Key_Space ||
-                tasto == Qt::Key_Tab)
+            const auto* tasto = static_cast<QKeyEvent*>(evento);
+            if (invio(tasto) || tasto->key() == Qt::Key_Space || tasto->key() == Qt::Key_Tab)
                 m_dialogo->EsempioArrotondamento();
+            if (invio(tasto) && oggetto == m_esempio)
+                return true;
         } else if (evento->type() == QEvent::MouseButtonPress) {
             m_dialogo->EsempioArrotondamento();
         }
@@ -58,6 +68,24 @@ protected:
 
 private:
     TFormArroSc* m_dialogo;
+    QLineEdit* m_esempio;
+};
+
+// Enter in the multiple rewrites it as a whole number and leaves the dialog open.
+class FiltroMultiplo : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress && invio(static_cast<QKeyEvent*>(evento))) {
+            auto* multiplo = static_cast<QLineEdit*>(oggetto);
+            multiplo->setText(base::RiformattaNumero(multiplo->text(), 1, false));
+            return true;
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
 };
 
 }  // namespace
@@ -166,9 +194,10 @@ TFormArroSc::TFormArroSc(const QString& nomeCampo, QWidget* parent) : QDialog(pa
 
     m_contratto = new ContrattoFinestra(this, u"FormArroSc"_s, ContrattoFinestra::Tipo::Fissa,
                                         u"utilita\\arrotondamenti.html"_s);
-    auto* filtro = new FiltroEsempio(this);
+    auto* filtro = new FiltroEsempio(this, m_edit2);
     m_edit2->installEventFilter(filtro);
     m_edit3->installEventFilter(filtro);
+    m_edit1->installEventFilter(new FiltroMultiplo(this));
 
     connect(m_speedButtonInteri, &QPushButton::clicked, this, [this] { mostraPagina(false); });
     connect(m_speedButtonDecimali, &QPushButton::clicked, this, [this] { mostraPagina(true); });
@@ -184,8 +213,6 @@ TFormArroSc::TFormArroSc(const QString& nomeCampo, QWidget* parent) : QDialog(pa
     connect(m_radioGroup3VisDec, &GruppoRadio::indiceCambiato, this,
             [this] { EsempioArrotondamento(); });
     connect(m_edit2, &QLineEdit::textChanged, this, [this] { EsempioArrotondamento(); });
-    connect(m_edit1, &QLineEdit::returnPressed, this,
-            [this] { m_edit1->setText(base::RiformattaNumero(m_edit1->text(), 1, false)); });
     connect(m_edit1, &QLineEdit::editingFinished, this, [this] {
         if (!m_edit1->hasFocus())
             m_edit1->setText(base::RiformattaNumero(m_edit1->text(), 17, false));
