@@ -119,8 +119,13 @@ QString erroreCambioPassword(const QString& vecchia, const QString& nuova, const
         return u"Le nuove password non coincidono"_s;
     // An empty password would leave the administrator with the published first password.
     if (nuova.isEmpty())
-        return u"La nuova password non può essere vuota"_s;
+        return erroreNuovaPasswordVuota();
     return {};
+}
+
+QString erroreNuovaPasswordVuota()
+{
+    return u"La nuova password non può essere vuota"_s;
 }
 
 bool SalvaDatiAccessi(const DatiDialogoAccessi& dati)

@@ -77,6 +77,8 @@ struct DatiDialogoAccessi {
 /// new password, "La nuova password non può essere vuota"; else empty.
 [[nodiscard]] QString erroreCambioPassword(const QString& vecchia, const QString& nuova,
                                            const QString& nuova2);
+/// The check's text for an empty new password: the one error that keeps the dialog open.
+[[nodiscard]] QString erroreNuovaPasswordVuota();
 
 /// The save on "OK": tables, switches, administrator password, the exclusion marker of
 /// this workstation, the users file and the shared copy of the access switch. False when a

@@ -411,6 +411,9 @@ TEST_F(FormDatiPassword, Issue87_AnEmptyNewAdministratorPasswordIsRefusedAndTheO
             clicca(control<QCheckBox>(f, "CheckBox2"));
             QTest::keyClicks(control<QLineEdit>(f, "Edit1"), u"segreta"_s);
             control<QPushButton>(f, "ButtonOk")->click();
+            // The dialog stays open for the password to be typed again (issue 97).
+            if (f->isVisible())
+                f->reject();
         });
         control<QPushButton>(d, "BitBtn1")->click();
     });
@@ -421,6 +424,50 @@ TEST_F(FormDatiPassword, Issue87_AnEmptyNewAdministratorPasswordIsRefusedAndTheO
     shell::LeggiPkey();
     EXPECT_TRUE(shell::passwordAmministratoreCorretta(u"SEGRETA"_s));
     EXPECT_FALSE(shell::passwordAmministratoreCorretta(u"TELU BRA"_s));
+}
+
+// After "La nuova password non può essere vuota" the dialog closed at once, so the password
+// could not be typed again. It stays open on the new password, from whichever page OK came.
+TEST_F(FormDatiPassword, Issue97_AnEmptyNewPasswordKeepsTheDialogOpenToTypeItAgain)
+{
+    for (const char* pagina : {"TabSheetVari", "TabSheetUtente"}) {
+        SCOPED_TRACE(pagina);
+        shell::impostaPasswordAmministratore(u"SEGRETA"_s);
+        salvaUtenti();
+        presenter.clear();
+        bool aperta = false;
+        quandoApertoDatiPassword<TFormPassWord>([&](TFormPassWord* d) {
+            QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"segreta"_s);
+            quandoApertoDatiPassword<TFormDatiPassword>([&](TFormDatiPassword* f) {
+                QApplication::setActiveWindow(f);
+                clicca(control<QCheckBox>(f, "CheckBox2"));
+                QTest::keyClicks(control<QLineEdit>(f, "Edit1"), u"segreta"_s);
+                auto* schede = control<QTabWidget>(f, "PageControl1");
+                schede->setCurrentWidget(control<QWidget>(f, pagina));
+                presenter.clear();
+                control<QPushButton>(f, "ButtonOk")->click();
+                aperta = f->isVisible();
+                EXPECT_EQ(presenter.texts(),
+                          QStringList{u"Errore: La nuova password non può essere vuota"_s});
+                EXPECT_EQ(schede->currentWidget(), control<QWidget>(f, "TabSheetVari"));
+                auto* nuova = control<QLineEdit>(f, "Edit2");
+                EXPECT_TRUE(nuova->hasFocus());
+                QTest::keyClicks(nuova, u"nuova"_s);
+                QTest::keyClicks(control<QLineEdit>(f, "Edit3"), u"nuova"_s);
+                control<QPushButton>(f, "ButtonOk")->click();
+                if (f->isVisible())
+                    f->reject();
+            });
+            control<QPushButton>(d, "BitBtn1")->click();
+        });
+        shell::ui::ApriControlloAccessi();
+
+        EXPECT_TRUE(aperta);
+        statoUtenti() = {};
+        shell::LeggiPkey();
+        EXPECT_TRUE(shell::passwordAmministratoreCorretta(u"NUOVA"_s));
+        EXPECT_FALSE(shell::passwordAmministratoreCorretta(u"SEGRETA"_s));
+    }
 }
 
 TEST_F(FormDatiPassword, CancelOrFailedGateSavesNothing)

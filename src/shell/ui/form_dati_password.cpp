@@ -414,7 +414,18 @@ DatiDialogoAccessi TFormDatiPassword::dati()
 void TFormDatiPassword::accept()
 {
     // The page in view is left too: its edits count and its checks are made.
+    const bool suVari = m_pageControl1->currentWidget() == m_tabSheetVari;
     paginaCambiata(-1);
+    if (erroreVari() == erroreNuovaPasswordVuota()) {
+        // The user types the password again: the dialog stays open on it.
+        if (!suVari)
+            base::ErroreTr(erroreVari());
+        m_pageControl1->setCurrentWidget(m_tabSheetVari);
+        m_paginaPrecedente = m_pageControl1->currentIndex();
+        m_edit2->setFocus();
+        m_edit2->selectAll();
+        return;
+    }
     QDialog::accept();
 }
 
@@ -511,14 +522,18 @@ void TFormDatiPassword::lasciaAccessi()
     m_normalizzando = false;
 }
 
-void TFormDatiPassword::lasciaVari()
+QString TFormDatiPassword::erroreVari() const
 {
     if (!m_checkBox2->isChecked())
-        return;
-    const QString errore =
-        erroreCambioPassword(base::TogliSpazi(m_edit1->text()), base::TogliSpazi(m_edit2->text()),
-                             base::TogliSpazi(m_edit3->text()));
-    if (!errore.isEmpty())
+        return {};
+    return erroreCambioPassword(base::TogliSpazi(m_edit1->text()),
+                                base::TogliSpazi(m_edit2->text()),
+                                base::TogliSpazi(m_edit3->text()));
+}
+
+void TFormDatiPassword::lasciaVari()
+{
+    if (const QString errore = erroreVari(); !errore.isEmpty())
         base::ErroreTr(errore);
 }
 

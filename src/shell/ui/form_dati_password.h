@@ -67,6 +67,8 @@ private:
     void mostraAccessi();
     void lasciaAccessi();
     void lasciaVari();
+    /// The check of the administrator's new password; empty when it passes or is not asked.
+    QString erroreVari() const;
     void StringGridStatoClick();
     void RadioGroup1Click(int indice);
     void impostaTutti(int indice);
