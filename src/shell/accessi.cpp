@@ -120,7 +120,6 @@ bool AccessoIniziale(bool pausa)
     StatoAccessi& s = statoAccessi();
     LeggiPkey();
     bool risultato = false;
-    bool libero = false;
     if (statoUtenti().fileDanneggiato && passwordAmministratoreMemorizzata().isEmpty()) {
         // Nobody can log in: no dialog that can only fail. LeggiPkey has said why.
         ScriviLogAccessi(u"ERRORE:"_s, u"File utenti danneggiato"_s);
@@ -155,12 +154,9 @@ bool AccessoIniziale(bool pausa)
     } else {
         ScriviLogAccessi(u"Inizio:"_s, EtichettaPostazione());
         risultato = true;
-        libero = true;
     }
-    if (!s.OraPrimoAccesso.isValid()) {
+    if (!s.OraPrimoAccesso.isValid())
         s.OraPrimoAccesso = oraAccessi();
-        s.primoAccessoLibero = libero;
-    }
     return risultato;
 }
 

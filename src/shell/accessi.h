@@ -25,11 +25,9 @@ struct StatoAccessi {
     bool AmministratoreOk = false;
     // The name the next login dialog proposes and the "Ricordati" box are kept in the
     // last-use state (base::ultima().UltimoUtente, RicordatiOk), so they outlast the run.
-    /// Time of the run's first login; invalid before it.
+    /// Time of the run's first login, taken whether it let the user in or not; invalid
+    /// before it.
     QDateTime OraPrimoAccesso;
-    /// That first login let the user in without a name (access control off then), so the
-    /// run's time counts even when access control is switched on later.
-    bool primoAccessoLibero = true;
 
     /// The login dialog: the proposed name in, the typed name out, the typed password out
     /// (both trimmed and upper case); false when cancelled. Empty: always cancelled.

@@ -37,10 +37,6 @@ QString rigaLogAccessi(const QString& evento, const QString& testo)
     const QDateTime lavoro = base::fromDataOra(base::DataLavoro());
     const int postazione = base::impostazioni().NumPostazione;
     const QDateTime& primo = statoAccessi().OraPrimoAccesso;
-    // After a failed or cancelled login nobody has been in: there is no time to count. A run
-    // let in without a name counts, whatever access control says now.
-    const bool accesso = primo.isValid() && (!statoAccessi().UtenteCorrente.isEmpty() ||
-                                             statoAccessi().primoAccessoLibero);
 
     const QString campi[] = {
         lavoro.isValid() ? lavoro.date().toString(u"dd/MM/yyyy"_s) : QString(),
@@ -53,7 +49,7 @@ QString rigaLogAccessi(const QString& evento, const QString& testo)
         base::NomeProgramma(),
         base::VersioneProgramma(),
         u"-"_s + base::DataVersioneProgramma(),
-        accesso ? tempoTrascorso(primo.secsTo(adesso)) : QString(),
+        primo.isValid() ? tempoTrascorso(primo.secsTo(adesso)) : QString(),
     };
     QString riga;
     for (const QString& campo : campi)

@@ -39,29 +39,35 @@ TEST_F(LogAccessi, ElapsedFieldCountsFromTheFirstLogin)
     EXPECT_EQ(campo(shell::rigaLogAccessi(u"Fine:"_s, u"P.0"_s), 8), u"01:02:05"_s);
 }
 
-TEST_F(LogAccessi, Issue19_NoElapsedTimeWhenTheLoginFailed)
+// After a failed or cancelled first login "Fine:" had no elapsed time, unlike after a free
+// start: the time counts from the first call whatever it gave (issue 19's empty field was
+// wrong).
+TEST_F(LogAccessi, Issue98_AFailedOrCancelledFirstLoginCountsTheTimeSinceTheFirstCall)
 {
     shell::statoUtenti().ControlloAccessiOk = true;
     utente(1, u"MARIO"_s, u"ROSSI"_s);
     salvaUtenti();
     base::impostazioni().NumPostazione = 4;
-    // The login is cancelled: the run's first-login time is taken all the same.
-    EXPECT_FALSE(shell::AccessoIniziale(false));
-    ASSERT_TRUE(shell::statoAccessi().OraPrimoAccesso.isValid());
-    avanza(3);
-    shell::ScriviLogAccessi(u"Fine:"_s, shell::EtichettaPostazione());
-    QStringList righe = righeLog();
-    ASSERT_EQ(righe.size(), 1);
-    EXPECT_EQ(campo(righe[0], 3), u"Fine:    "_s);
-    EXPECT_EQ(campo(righe[0], 4), u"P.4"_s);
-    EXPECT_EQ(campo(righe[0], 8), QString());
-
-    // Once someone is in, the time counts from the first login.
-    shell::statoAccessi().UtenteCorrente = u"MARIO"_s;
-    shell::ScriviLogAccessi(u"Fine:"_s, u"MARIO"_s);
-    righe = righeLog();
-    ASSERT_EQ(righe.size(), 2);
-    EXPECT_EQ(campo(righe[1], 8), u"00:00:03"_s);
+    for (const bool annullato : {true, false}) {
+        SCOPED_TRACE(annullato ? "cancelled" : "five wrong passwords");
+        shell::statoAccessi().OraPrimoAccesso = {};
+        QFile::remove(percorso(u"ArdoLog.dat"_s));
+        if (!annullato) {
+            for (int i = 0; i < 5; ++i)
+                risposte.push_back({u"MARIO"_s, u"BIANCHI"_s});
+        }
+        EXPECT_FALSE(shell::AccessoIniziale(false));
+        ASSERT_TRUE(shell::statoAccessi().OraPrimoAccesso.isValid());
+        avanza(3);
+        shell::ScriviLogAccessi(u"Fine:"_s, shell::EtichettaPostazione());
+        const QStringList righe = righeLog();
+        ASSERT_EQ(righe.size(), annullato ? 1 : 6);
+        for (int i = 0; i + 1 < righe.size(); ++i)
+            EXPECT_EQ(campo(righe[i], 8), QString()) << "the first call's own lines";
+        EXPECT_EQ(campo(righe.last(), 3), u"Fine:    "_s);
+        EXPECT_EQ(campo(righe.last(), 4), u"P.4"_s);
+        EXPECT_EQ(campo(righe.last(), 8), u"00:00:03"_s);
+    }
 }
 
 // A run started without access control, switched on during the run, wrote "Fine:" without
