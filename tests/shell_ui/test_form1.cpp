@@ -116,17 +116,23 @@ TEST_F(Form1, MultiUserCaptionStatusBarAndUnlockCommand)
     EXPECT_TRUE(f.voce(u"SbloccaArchivi1"_s)->isVisible());
 }
 
-// In multi-user mode the application's title names the workstation; it was computed and
-// never shown.
-TEST_F(Form1, Issue88_InMultiUserModeTheApplicationTitleNamesTheWorkstation)
+// In multi-user mode the application's title names the workstation. It was made Qt's display
+// name, which X11 appends to every window's caption ("Versione — Varidiro Cassa 2", an
+// untitled box "  — Varidiro Cassa 2"): Qt's display name stays as it was, and the main
+// window's caption names the workstation (issue 97).
+TEST_F(Form1, Issue97_InMultiUserModeQtsDisplayNameStaysAndTheMainCaptionNamesTheWorkstation)
 {
     preparaInstallazione();
     scrivi(m_base + u"Dati/Sys/Multiutente.dat"_s, {u"3"_s});
     TForm1& f = avvia();
     ASSERT_TRUE(f.avvioCompletato());
+    const QString nomeQt = QGuiApplication::applicationDisplayName();
     base::impostazioni().NomePostazione = u"Cassa 2"_s;
     f.AggiornaStatoProgramma(false);
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), u"Varidiro Cassa 2"_s);
+    EXPECT_EQ(statoProgramma().TitoloApplicazione, u"Varidiro Cassa 2"_s);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), nomeQt);
+    EXPECT_FALSE(QGuiApplication::applicationDisplayName().contains(u"Cassa 2"_s));
+    EXPECT_TRUE(f.windowTitle().contains(u"Utente 1-3 Cassa 2"_s)) << f.windowTitle().toStdString();
     QGuiApplication::setApplicationDisplayName(QString());
 }
 

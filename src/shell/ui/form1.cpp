@@ -29,7 +29,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -411,11 +410,10 @@ bool TForm1::AggiornaStatoProgramma(bool)
     updateTitle();
     AggiornaSfondo();
     const base::Impostazioni& imp = base::impostazioni();
-    if (imp.MultiutenteOk) {
+    // Not Qt's display name: X11 would append it to every caption. The main window's caption
+    // names the workstation already.
+    if (imp.MultiutenteOk)
         statoProgramma().TitoloApplicazione = NomeProgramma() + u' ' + imp.NomePostazione;
-        // The application's title: the desktop shows it with the program's windows.
-        QGuiApplication::setApplicationDisplayName(statoProgramma().TitoloApplicazione.trimmed());
-    }
     if (!base::statoCondivise().MultiLettoOk)
         base::LeggiMulti();
     return false;
