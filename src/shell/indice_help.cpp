@@ -174,6 +174,17 @@ bool ImpostaLink(IndiceHelp& indice, int voce, const QString& nome, const QStrin
     return true;
 }
 
+bool ImpostaTitolo(IndiceHelp& indice, int voce, const QString& titolo)
+{
+    if (!posizioneValida(indice, voce))
+        return false;
+    const QString nuovo = pulito(titolo);
+    if (indice.voci[voce].titolo == nuovo)
+        return false;
+    indice.voci[voce].titolo = nuovo;
+    return true;
+}
+
 int InserisciGruppo(IndiceHelp& indice, int selezionata, int numero, const QString& titolo)
 {
     VoceIndiceHelp v{0, numero, titolo};

@@ -60,6 +60,10 @@ int NuovoNumeroLink(const IndiceHelp& indice);
 /// changes. False when the link could not be stored.
 bool ImpostaLink(IndiceHelp& indice, int voce, const QString& nome, const QString& link);
 
+/// Stores the title (trimmed, LinkVuotoHelp() when blank) of entry voce; true when it
+/// changed.
+bool ImpostaTitolo(IndiceHelp& indice, int voce, const QString& titolo);
+
 /// Adds an entry after the last sibling of entry selezionata (at the end for -1 or an
 /// empty index) and returns its position.
 int InserisciGruppo(IndiceHelp& indice, int selezionata, int numero, const QString& titolo);

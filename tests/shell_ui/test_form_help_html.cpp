@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -323,6 +324,60 @@ TEST_F(FormHelpHtml, EditModeAddsEntriesSavesTheIndexAndAsksBeforeLosingChanges)
     ASSERT_TRUE(platform::readTextLines(m_manuale + u"IndiceHelp.txt"_s, righe).ok);
     EXPECT_EQ(righe, salvate);
     EXPECT_EQ(m_presenter.entries.size(), 2u);
+}
+
+// The index's titles could be changed only through the link dialog. In edit mode they are
+// edited in place (F2, or a click on the selected entry), marked as a change and written
+// back by "Salva"; in view mode the tree stays read-only.
+TEST_F(FormHelpHtml, Issue98_InEditModeTitlesAreEditedInPlaceAndWrittenBack)
+{
+    const auto modifica = [](TFormHelpHtml* f, const QString& titolo, const QString& nuovo) {
+        auto* albero = control<QTreeWidget>(f, "TreeView1");
+        QApplication::setActiveWindow(f);
+        albero->expandAll();
+        albero->setCurrentItem(voce(f, titolo));
+        albero->setFocus();
+        QTest::keyClick(albero, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor)
+            return false;
+        editor->selectAll();
+        editor->insert(nuovo);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the edit is committed from the event loop
+        return true;
+    };
+
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) {
+        EXPECT_TRUE(modifica(f, u"Conti"_s, u"Conti correnti "_s));
+        EXPECT_TRUE(voce(f, u"Conti correnti"_s));
+        EXPECT_TRUE(shell::statoHelpHtml().IndiceHelpModificatoOk);
+        EXPECT_TRUE(modifica(f, u"Scheda"_s, u"  "_s));
+        EXPECT_TRUE(voce(f, u"  ...  "_s)) << "a blank title as the index writes it";
+        control<QPushButton>(f, "Button_Salva")->click();
+        EXPECT_FALSE(shell::statoHelpHtml().IndiceHelpModificatoOk);
+        // A change left unsaved is asked about on closing: "Si" saves it.
+        EXPECT_TRUE(modifica(f, u"Utilità"_s, u"Utilità varie"_s));
+        m_presenter.answers = {1};
+    });
+    ApriHelpHtml(true, u"Help"_s, u"IndiceHelp.txt"_s, QString());
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(m_manuale + u"IndiceHelp.txt"_s, righe).ok);
+    EXPECT_EQ(righe, (QStringList{u"1|Introduzione|introduzione.html"_s, u"2|Prima nota|  ...  "_s,
+                                  u"\t3|Conti correnti|prima_nota\\conti.html"_s,
+                                  u"\t4|  ...  |prima_nota\\scheda.html"_s,
+                                  u"5|Utilità varie|utilita\\arrotondamenti.html"_s}));
+
+    // View mode: no editor, nothing changes.
+    ASSERT_TRUE(platform::writeTextLines(m_manuale + u"IndiceHelp.txt"_s, m_indice).ok);
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) {
+        EXPECT_FALSE(modifica(f, u"Conti"_s, u"Altro"_s));
+        EXPECT_TRUE(voce(f, u"Conti"_s));
+        EXPECT_FALSE(shell::statoHelpHtml().IndiceHelpModificatoOk);
+    });
+    ApriManuale();
+    ASSERT_TRUE(platform::readTextLines(m_manuale + u"IndiceHelp.txt"_s, righe).ok);
+    EXPECT_EQ(righe, m_indice);
 }
 
 TEST_F(FormHelpHtml, FullIndexRefusesNewEntries)

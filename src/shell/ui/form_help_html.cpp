@@ -124,7 +124,11 @@ TFormHelpHtml::TFormHelpHtml(QWidget* parent) : QDialog(parent)
     m_treeView1->setTextElideMode(Qt::ElideNone);
     m_treeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_treeView1->header()->setStretchLastSection(false);
-    m_treeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // In edit mode a title is edited in place (F2, or a click on the entry already
+    // selected); a double click changes title and link together.
+    m_treeView1->setEditTriggers(modifica ? QAbstractItemView::EditKeyPressed |
+                                                QAbstractItemView::SelectedClicked
+                                          : QAbstractItemView::NoEditTriggers);
     m_treeView1->setExpandsOnDoubleClick(!modifica);
     QFont carattere = m_treeView1->font();
     carattere.setPixelSize(15);
@@ -245,6 +249,21 @@ TFormHelpHtml::TFormHelpHtml(QWidget* parent) : QDialog(parent)
         if (voce)
             voce->setExpanded(true);
     });
+    connect(m_treeView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* voce) {
+        if (m_riempiendo || !statoHelpHtml().ModificaHelpOk)
+            return;
+        StatoHelpHtml& s = statoHelpHtml();
+        const int i = voce->data(0, ruoloVoce).toInt();
+        if (ImpostaTitolo(s.indice, i, voce->text(0)))
+            s.IndiceHelpModificatoOk = true;
+        // A blank title shows as the index writes it.
+        if (i >= 0 && i < static_cast<int>(s.indice.voci.size()) &&
+            voce->text(0) != s.indice.voci[i].titolo) {
+            m_riempiendo = true;
+            voce->setText(0, s.indice.voci[i].titolo);
+            m_riempiendo = false;
+        }
+    });
     connect(m_treeView1, &AlberoIndiceHelp::voceTrascinata, this, [this](int da, int a) {
         if (!statoHelpHtml().ModificaHelpOk)
             return;
@@ -289,6 +308,8 @@ int TFormHelpHtml::larghezzaIndice() const
 void TFormHelpHtml::mostraIndice(int selezionata)
 {
     const IndiceHelp& indice = statoHelpHtml().indice;
+    const bool modifica = statoHelpHtml().ModificaHelpOk;
+    m_riempiendo = true;
     m_treeView1->clear();
     std::vector<QTreeWidgetItem*> ultimi;
     QTreeWidgetItem* corrente = nullptr;
@@ -301,10 +322,13 @@ void TFormHelpHtml::mostraIndice(int selezionata)
         voce->setText(0, v.titolo);
         voce->setData(0, ruoloVoce, i);
         voce->setFlags(voce->flags() | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+        if (modifica)
+            voce->setFlags(voce->flags() | Qt::ItemIsEditable);
         ultimi.push_back(voce);
         if (i == selezionata)
             corrente = voce;
     }
+    m_riempiendo = false;
     if (corrente) {
         for (QTreeWidgetItem* p = corrente->parent(); p; p = p->parent())
             p->setExpanded(true);

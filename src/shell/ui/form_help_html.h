@@ -90,6 +90,8 @@ private:
     QAction* m_salvaVoce;
     QAction* m_espandi;
     QAction* m_modificaLink;
+    // The tree is being filled from the index: its changes are none of the user's.
+    bool m_riempiendo = false;
 };
 
 /// Opens the viewer modally on the index file indice of the manual's folder, in edit mode
