@@ -109,7 +109,7 @@ QString IndirizzoServerAggiornamenti()
 
 QString CartellaAttesaAggiornamento()
 {
-    return base::cartelle().CartellaProgramma;
+    return QString::fromUtf8(VVO_CARTELLA_INSTALLAZIONE);
 }
 
 QString DataProgramma()

@@ -157,7 +157,8 @@ QString IndirizzoPaginaAggiornamenti();
 QString IndirizzoVideoGuide();
 QString IndirizzoEmailAssistenza();
 QString IndirizzoServerAggiornamenti();
-/// The folder the updater expects the program in.
+/// The folder the updater expects the program in: the one the installation puts it in (the
+/// install prefix's "bin"), whatever folder this copy runs from.
 QString CartellaAttesaAggiornamento();
 
 /// The date of the program's executable as "dd/mm/yyyy"; empty when it cannot be read.

@@ -1,3 +1,4 @@
+#include "base/aggiornamento.h"
 #include "base/avvio.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
@@ -271,6 +272,39 @@ TEST_F(AvvioProgramma, OnlineUpdateAnsweredNoSavesStateOpensTheDownloadAndStays)
     EXPECT_TRUE(QFile::exists(base::PercorsoUltima()));
     EXPECT_TRUE(base::impostazioni().SalvataggioOk);
     EXPECT_FALSE(base::statoMessaggi().RispostaAutomaticaOk);
+}
+
+// The folder expected was the program's own, so "Selezionare la seguente cartella ..." and its
+// copy to the clipboard could never come. It is the installation's folder: a copy running
+// from anywhere else names its folder; one running from there does not.
+TEST_F(AvvioProgramma, Issue98_AnUpdateOfACopyOutsideTheInstallFolderNamesItsFolder)
+{
+    const QString installazione = CartellaAttesaAggiornamento();
+    EXPECT_FALSE(installazione.isEmpty());
+    EXPECT_NE(installazione, base::cartelle().CartellaProgramma);
+    QStringList appunti;
+    base::statoAggiornamento().copyToClipboard = [&appunti](const QString& t) {
+        appunti.append(t);
+    };
+    for (const bool altrove : {true, false}) {
+        SCOPED_TRACE(altrove ? "elsewhere" : "in the install folder");
+        if (!altrove)
+            base::cartelle().CartellaProgramma = installazione + u"/"_s;
+        const QString programma = base::cartelle().CartellaProgramma;
+        base::RecordingPresenter presenter;
+        presenter.answers = {2};
+        base::ScopedPresenter guardia(&presenter);
+        appunti.clear();
+
+        EXPECT_FALSE(AggiornamentoOnline());
+        const QString avviso =
+            u"Attenzione: Selezionare la seguente cartella durante l’aggiornamento: "_s +
+            programma +
+            u"\noppure fare clic con il tasto destro del mouse e incollare il percorso"_s;
+        EXPECT_EQ(presenter.texts().contains(avviso), altrove)
+            << presenter.texts().join(u'|').toStdString();
+        EXPECT_EQ(appunti, altrove ? QStringList{programma} : QStringList());
+    }
 }
 
 TEST_F(AvvioProgramma, AddressesAreEmptyUntilSetAndOnlineUpdateThenOnlySaysWhereToSetOne)
