@@ -343,3 +343,52 @@ TEST_F(ContrattoFinestraTest, Issue80_SavedPlaceOffTheScreenOpensWithTheCaptionO
     EXPECT_EQ(finestra.frameGeometry().top(), 300);
     finestra.hide();
 }
+
+namespace {
+
+// A window placed elsewhere than its file says (its caption brought back onto the screen, or
+// the window system taking the corner given for the inner one) saved the corner it was found
+// at, so a window closed without being touched rewrote its file. The file changes only by
+// what the user moved or resized.
+TEST_F(ContrattoFinestraTest, Issue98_AWindowClosedUnmovedLeavesItsFileAsItWas)
+{
+    base::impostazioni().AperturaFinestre = 2;
+    const std::vector<QStringList> casi = {
+        {u"900"_s, u"700"_s, u"200"_s, u"300"_s, u"0"_s},
+        // The caption above the screen: shown within reach, the file kept.
+        {u"900"_s, u"700"_s, u"-19"_s, u"500"_s, u"0"_s},
+        {u"900"_s, u"700"_s, u"300"_s, u"-1500"_s, u"0"_s},
+    };
+    for (const QStringList& file : casi) {
+        SCOPED_TRACE(file.join(u' ').toStdString());
+        ASSERT_TRUE(platform::writeTextLines(filePos(u"FormProva"_s), file));
+        const QByteArray prima = [this] {
+            QFile f(filePos(u"FormProva"_s));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        {
+            QWidget finestra;
+            new ContrattoFinestra(&finestra, u"FormProva"_s,
+                                  ContrattoFinestra::Tipo::Ridimensionabile);
+            finestra.show();
+            QApplication::processEvents();
+            finestra.close();
+        }
+        QFile f(filePos(u"FormProva"_s));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), prima);
+        f.close();
+
+        // Moved by the user: the file moves by as much.
+        QWidget finestra;
+        new ContrattoFinestra(&finestra, u"FormProva"_s, ContrattoFinestra::Tipo::Ridimensionabile);
+        finestra.show();
+        finestra.move(finestra.pos() + QPoint(30, 40));
+        finestra.close();
+        EXPECT_EQ(righe(u"FormProva"_s),
+                  QStringList({u"900"_s, u"700"_s, QString::number(file[2].toInt() + 40),
+                               QString::number(file[3].toInt() + 30), u"0"_s}));
+    }
+}
+
+}  // namespace

@@ -273,6 +273,7 @@ void ContrattoFinestra::allaComparsa()
     traduci();
     m_mostrata = true;
     tieniDidascaliaSulloSchermo();
+    m_angoloPosto = m_finestra->geometry().topLeft();
     if (QWindow* w = m_finestra->windowHandle(); w && !w->isExposed()) {
         m_controllaTelaio = true;
         m_controlliTelaio = 0;
@@ -300,10 +301,15 @@ void ContrattoFinestra::controllaTelaio()
     const QRect interno = m_finestra->geometry();
     const bool telaioNoto = telaio.top() < interno.top() && telaio.contains(interno);
     const bool spostata = tieniDidascaliaSulloSchermo();
-    if ((telaioNoto && !spostata) || ++m_controlliTelaio >= 40)
+    if (telaioNoto && !spostata) {
+        // Decorated and placed: where the window system put it is where the user found it.
+        m_angoloPosto = m_finestra->geometry().topLeft();
         m_controllaTelaio = false;
-    else
+    } else if (++m_controlliTelaio >= 40) {
+        m_controllaTelaio = false;
+    } else {
         QTimer::singleShot(50, this, &ContrattoFinestra::controllaTelaio);
+    }
 }
 
 void ContrattoFinestra::caricaGeometria()
@@ -323,10 +329,6 @@ void ContrattoFinestra::caricaGeometria()
     m_caricata = g;
     m_finestra->resize(g.larghezza, g.altezza);
     m_finestra->move(g.sinistra, g.alto);
-    // A window system that adds the frame only once the window is on screen (X11) places the
-    // inner corner at the point given; saving the frame's corner would then move the window up
-    // by its caption at every opening.
-    m_angoloInterno = m_finestra->frameGeometry().topLeft() == m_finestra->geometry().topLeft();
 }
 
 void ContrattoFinestra::allaScomparsa()
@@ -347,7 +349,10 @@ void ContrattoFinestra::allaScomparsa()
 
 QPoint ContrattoFinestra::angoloDaSalvare() const
 {
-    return m_angoloInterno ? m_finestra->geometry().topLeft() : m_finestra->pos();
+    // A window system places the corner given as the frame's or the inner one (X11 before the
+    // frame is known): only the user's moves change the place kept.
+    return QPoint(m_caricata.sinistra, m_caricata.alto) + m_finestra->geometry().topLeft() -
+           m_angoloPosto;
 }
 
 bool ContrattoFinestra::tieniDidascaliaSulloSchermo()

@@ -117,8 +117,9 @@ public:
     bool fileAperto() const { return m_fileAperto; }
     double rapportoLarghezza() const { return m_rapportoLarghezza; }
     double rapportoAltezza() const { return m_rapportoAltezza; }
-    /// The corner the position file keeps: the one the load placed, so that the window
-    /// opens again where it was.
+    /// The corner the position file keeps: the one loaded, moved by as much as the window
+    /// moved since it was placed on screen, so that it opens again where it was and an
+    /// unmoved window keeps its file as it was.
     QPoint angoloDaSalvare() const;
 
 public slots:
@@ -147,8 +148,9 @@ private:
     GeometriaForm m_caricata;
     bool m_fileAperto = false;
     bool m_mostrata = false;
-    // Placed before its frame was known: the place given was the inner corner's.
-    bool m_angoloInterno = false;
+    // The inner corner once the window system had placed the window: moves are measured
+    // from it, whatever corner the place given stood for.
+    QPoint m_angoloPosto;
     bool m_caratteriScalati = false;
     // Until the window is first on screen with its frame, its caption is kept reachable.
     bool m_controllaTelaio = false;
