@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -117,6 +118,11 @@ TFormLeggiPdp::TFormLeggiPdp(QWidget* parent)
     m_radioGroup1->setVoci({traduci(u"Preventivi"_s), traduci(u"DdT"_s), traduci(u"Fatture"_s),
                             traduci(u"Ordini"_s), traduci(u"Altri"_s), traduci(u"Tutti"_s)});
     m_radioGroup1->setColonne(2);
+    // Two columns of kinds within the panel's 188 pixels.
+    if (auto* griglia = qobject_cast<QGridLayout*>(m_radioGroup1->layout())) {
+        griglia->setContentsMargins(4, 2, 2, 2);
+        griglia->setHorizontalSpacing(2);
+    }
     const base::ui::OkCancelButtons okAnnulla = base::ui::makeOkCancel(
         m_pannelloElenco, {.okName = u"BitBtn1"_s, .cancelName = u"BitBtn2"_s});
     m_buttonOk = okAnnulla.ok;
@@ -145,6 +151,7 @@ TFormLeggiPdp::TFormLeggiPdp(QWidget* parent)
     comandi->addWidget(m_buttonAnnulla, 4, 1);
 
     auto* modelli = new QVBoxLayout(m_groupBox1);
+    modelli->setContentsMargins(4, 4, 4, 4);
     modelli->addWidget(m_listBoxVis, 1);
     modelli->addWidget(m_groupBox3);
     modelli->addWidget(m_pannelloElenco);
