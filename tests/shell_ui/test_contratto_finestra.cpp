@@ -379,15 +379,25 @@ TEST_F(ContrattoFinestraTest, Issue98_AWindowClosedUnmovedLeavesItsFileAsItWas)
         EXPECT_EQ(f.readAll(), prima);
         f.close();
 
-        // Moved by the user: the file moves by as much.
+        // Moved by the user: the file keeps where it is, and it opens there again.
+        QPoint lasciata;
+        {
+            QWidget finestra;
+            new ContrattoFinestra(&finestra, u"FormProva"_s,
+                                  ContrattoFinestra::Tipo::Ridimensionabile);
+            finestra.show();
+            finestra.move(finestra.pos() + QPoint(30, 40));
+            lasciata = finestra.pos();
+            finestra.close();
+        }
+        EXPECT_EQ(righe(u"FormProva"_s),
+                  QStringList({u"900"_s, u"700"_s, QString::number(lasciata.y()),
+                               QString::number(lasciata.x()), u"0"_s}));
         QWidget finestra;
         new ContrattoFinestra(&finestra, u"FormProva"_s, ContrattoFinestra::Tipo::Ridimensionabile);
         finestra.show();
-        finestra.move(finestra.pos() + QPoint(30, 40));
-        finestra.close();
-        EXPECT_EQ(righe(u"FormProva"_s),
-                  QStringList({u"900"_s, u"700"_s, QString::number(file[2].toInt() + 40),
-                               QString::number(file[3].toInt() + 30), u"0"_s}));
+        EXPECT_EQ(finestra.pos(), lasciata);
+        finestra.hide();
     }
 }
 

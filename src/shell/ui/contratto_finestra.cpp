@@ -329,6 +329,10 @@ void ContrattoFinestra::caricaGeometria()
     m_caricata = g;
     m_finestra->resize(g.larghezza, g.altezza);
     m_finestra->move(g.sinistra, g.alto);
+    // A window system that adds the frame only once the window is on screen (X11) places the
+    // inner corner at the point given; saving the frame's corner would then move the window up
+    // by its caption at every opening.
+    m_angoloInterno = m_finestra->frameGeometry().topLeft() == m_finestra->geometry().topLeft();
 }
 
 void ContrattoFinestra::allaScomparsa()
@@ -349,10 +353,12 @@ void ContrattoFinestra::allaScomparsa()
 
 QPoint ContrattoFinestra::angoloDaSalvare() const
 {
-    // A window system places the corner given as the frame's or the inner one (X11 before the
-    // frame is known): only the user's moves change the place kept.
-    return QPoint(m_caricata.sinistra, m_caricata.alto) + m_finestra->geometry().topLeft() -
-           m_angoloPosto;
+    // A window is not always placed where it was asked to be (its caption brought onto the
+    // screen by the window manager or by the check below): one not moved since keeps the
+    // place it asked for.
+    if (m_finestra->geometry().topLeft() == m_angoloPosto)
+        return QPoint(m_caricata.sinistra, m_caricata.alto);
+    return m_angoloInterno ? m_finestra->geometry().topLeft() : m_finestra->pos();
 }
 
 bool ContrattoFinestra::tieniDidascaliaSulloSchermo()

@@ -117,9 +117,9 @@ public:
     bool fileAperto() const { return m_fileAperto; }
     double rapportoLarghezza() const { return m_rapportoLarghezza; }
     double rapportoAltezza() const { return m_rapportoAltezza; }
-    /// The corner the position file keeps: the one loaded, moved by as much as the window
-    /// moved since it was placed on screen, so that it opens again where it was and an
-    /// unmoved window keeps its file as it was.
+    /// The corner the position file keeps: the one loaded while the window was not moved
+    /// since it was placed, so that its file stays as it was; once moved, the one the load
+    /// placed (frame or inner), so that it opens again where it is.
     QPoint angoloDaSalvare() const;
 
 public slots:
@@ -148,8 +148,10 @@ private:
     GeometriaForm m_caricata;
     bool m_fileAperto = false;
     bool m_mostrata = false;
-    // The inner corner once the window system had placed the window: moves are measured
-    // from it, whatever corner the place given stood for.
+    // Placed before its frame was known: the place given was the inner corner's.
+    bool m_angoloInterno = false;
+    // The inner corner once the window system had placed the window: a window still there
+    // was not moved.
     QPoint m_angoloPosto;
     bool m_caratteriScalati = false;
     // Until the window is first on screen with its frame, its caption is kept reachable.
