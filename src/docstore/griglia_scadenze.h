@@ -67,6 +67,8 @@ struct TotaliScadenze {
     /// The last row with an amount (-1 none): the partial sums are shown before it only.
     int ultimaConImporto = -1;
     bool datiErrati = false;
+    /// The rows whose amount is not a number, in order.
+    std::vector<int> righeErrate;
 
     int nTutte() const { return nPagate + nNonPagate; }
     double tutte() const { return pagate + nonPagate; }

@@ -2,6 +2,7 @@
 
 #include "archive/archivio.h"
 #include "archive/ui/form_ricer.h"
+#include "base/date.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
@@ -35,8 +36,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +87,31 @@ base::ui::GrigliaModificabile* nuovaGriglia(QWidget* parent, const QString& nome
         };
     }
     return t;
+}
+
+/// Widens the weekday and date columns to a weekday with its mark and a full date: the headings
+/// alone, all an empty register gives to measure, are narrower than what is typed there.
+void larghezzeMinime(QTableWidget* t)
+{
+    const QFontMetrics fm = t->fontMetrics();
+    const int margine =
+        2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) + 2;
+    int giorno = 0;
+    // 1 January 2024 is a Monday: a week of short names.
+    for (int g = 1; g <= 7; ++g)
+        for (const QString& segno : {u" <"_s, u" ="_s})
+            giorno =
+                std::max(giorno, fm.horizontalAdvance(base::NomeGiornoBreve(g, 1, 2024) + segno));
+    QChar cifra = u'0';
+    for (char16_t c = u'1'; c <= u'9'; ++c)
+        if (fm.horizontalAdvance(QChar(c)) > fm.horizontalAdvance(cifra))
+            cifra = QChar(c);
+    const int data = fm.horizontalAdvance(QString(2, cifra) + u'/' + QString(2, cifra) + u'/' +
+                                          QString(4, cifra));
+    const std::pair<int, int> minime[] = {
+        {ColGiornoSc, giorno}, {ColDataSc, data}, {ColDataPagSc, data}};
+    for (const auto& [colonna, larghezza] : minime)
+        t->setColumnWidth(colonna, std::max(t->columnWidth(colonna), larghezza + margine));
 }
 
 QString somma(double x, int tipoArr)
@@ -238,7 +268,7 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     // With automatic widths on, the columns follow what is typed.
     connect(m_jvSg, &QTableWidget::itemChanged, this, [this] {
         if (m_larghezzeAutomatiche && !m_aggiornando)
-            shell::ui::AdattaColonneJvSgTutte(m_jvSg);
+            adattaColonne();
     });
     connect(m_buttonPag, &QPushButton::clicked, this, &TFormScaden::SegnaPagataClick);
     connect(m_cancella, &QPushButton::clicked, this, &TFormScaden::CancellaClick);
@@ -427,8 +457,12 @@ void TFormScaden::riempi()
     m_jvSg->setCurrentCell(primaVuota, ColDataSc);
     m_jvSg->resizeColumnsToContents();
     m_jvSg2->resizeColumnsToContents();
+    larghezzeMinime(m_jvSg);
+    larghezzeMinime(m_jvSg2);
     m_modificato = false;
-    aggiornaTotali();
+    // The load reported the amounts of the file that did not read.
+    m_importiSegnalati.clear();
+    aggiornaTotali(Segnala::Nessuno);
 }
 
 void TFormScaden::applicaModi()
@@ -464,9 +498,16 @@ void TFormScaden::aggiornaPulsanti()
                             !FlagPagatoDaTesto(cella(m_jvSg, ColPagatoSc, r)));
 }
 
-void TFormScaden::aggiornaTotali()
+void TFormScaden::adattaColonne()
 {
-    m_totali = CalcolaTotaliScadenze(leggi(m_jvSg), m_jvSg->currentRow(), m_tipoArr);
+    shell::ui::AdattaColonneJvSgTutte(m_jvSg);
+    larghezzeMinime(m_jvSg);
+}
+
+void TFormScaden::aggiornaTotali(Segnala segnala)
+{
+    const GrigliaScadenze g = leggi(m_jvSg);
+    m_totali = CalcolaTotaliScadenze(g, m_jvSg->currentRow(), m_tipoArr);
     const TotaliScadenze& t = m_totali;
     m_labelTotali->setText(u"Totali      Pagate: "_s + conteggio(t.nPagate) + u"  "_s +
                            somma(t.pagate, m_tipoArr) + u"      Non pagate: "_s +
@@ -480,7 +521,16 @@ void TFormScaden::aggiornaTotali()
                              conteggio(t.nNonPagateParz) + u"  "_s +
                              somma(t.nonPagateParz, m_tipoArr) + u"      Sommano: "_s +
                              conteggio(t.nTutteParz()) + u"  "_s + somma(t.tutteParz(), m_tipoArr));
-    base::SegnalaDatiErrati(t.datiErrati, QString());
+    // A bad amount was reported when it was typed (or read): the totals that follow a move
+    // report only one not reported yet.
+    std::optional<QString> errato;
+    for (const int r : t.righeErrate) {
+        const QString& testo = g[std::size_t(r)][ColImportoSc];
+        if ((m_importiSegnalati.emplace(r, testo).second || segnala == Segnala::Tutti) && !errato)
+            errato = testo;
+    }
+    base::statoNumeri().UltimoTestoErrato = errato.value_or(QString());
+    base::SegnalaDatiErrati(errato && segnala != Segnala::Nessuno, QString());
 }
 
 void TFormScaden::segnaModificato()
@@ -504,6 +554,10 @@ bool TFormScaden::lasciaCella(QTableWidget* t, const base::ui::CellaLasciata& c)
         const QString nuovo = UscitaCellaScadenze(colonna, testo, m_tipoArr);
         if (nuovo != testo)
             setCella(t, colonna, riga, nuovo);
+        // Its message was shown just now.
+        if (double x = 0; t == m_jvSg && colonna == ColImportoSc &&
+                          !base::TestoInNumeroOk(nuovo.trimmed(), x, m_tipoArr))
+            m_importiSegnalati.emplace(riga, nuovo);
         if (colonna == ColDataSc) {
             setCella(t, ColGiornoSc, riga, GiornoScadenza(nuovo, m_chiaveLavoro));
             coloraRiga(t, riga);
@@ -553,7 +607,7 @@ void TFormScaden::LarghezzaColonneClick(int scelta)
     switch (scelta) {
         case 0:
             shell::ui::CancellaColJvSg(m_jvSg, nome);
-            shell::ui::AdattaColonneJvSgTutte(m_jvSg);
+            adattaColonne();
             break;
         case 1:
             shell::ui::SaveColJvSg(m_jvSg, nome);
@@ -563,7 +617,7 @@ void TFormScaden::LarghezzaColonneClick(int scelta)
             m_larghezzeAutomatiche = !m_larghezzeAutomatiche;
             m_ottimizza->setChecked(m_larghezzeAutomatiche);
             shell::ui::impostaMarcaLayout(m_jvSg, 2);
-            shell::ui::AdattaColonneJvSgTutte(m_jvSg);
+            adattaColonne();
             break;
     }
 }
@@ -574,8 +628,10 @@ void TFormScaden::showEvent(QShowEvent* evento)
     // The widths are checked against the grid's width, known once the window is laid out.
     if (!m_colonneCaricate) {
         m_colonneCaricate = true;
-        if (!shell::ui::LoadColJvSg(m_jvSg, QString::fromUtf16(NomeLayoutColonne)))
+        if (!shell::ui::LoadColJvSg(m_jvSg, QString::fromUtf16(NomeLayoutColonne))) {
             m_jvSg->resizeColumnsToContents();
+            larghezzeMinime(m_jvSg);
+        }
     }
 }
 
@@ -644,11 +700,13 @@ void TFormScaden::ConversioneClick()
                  base::FormattaNumero(m_tipoArr, true, base::EuroInLire(x)));
     }
     segnaModificato();
-    aggiornaTotali();
+    aggiornaTotali(Segnala::Tutti);
 }
 
 void TFormScaden::StampaClick()
 {
+    // The printed totals count a bad amount as 0: it is reported again.
+    aggiornaTotali(Segnala::Tutti);
     const GrigliaScadenze g = leggi(m_jvSg);
     int ultima = 0;
     for (int r = int(g.size()); r >= 1 && ultima == 0; --r)
@@ -720,6 +778,16 @@ void TFormScaden::bitBtn2Click()
     m_modificato = false;
     m_salvato = true;
     accept();
+}
+
+void TFormScaden::keyPressEvent(QKeyEvent* evento)
+{
+    // "Chiudi" answers Esc only while the register is not being edited.
+    if (m_modifica && evento->matches(QKeySequence::Cancel)) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void TFormScaden::reject()
