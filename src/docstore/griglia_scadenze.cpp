@@ -280,6 +280,18 @@ TotaliScadenze CalcolaTotaliScadenze(const GrigliaScadenze& g, int rigaCorrente,
     return t;
 }
 
+std::optional<QString> ImportoDaSegnalare(const GrigliaScadenze& g, const TotaliScadenze& t,
+                                          ImportiSegnalati& segnalati, bool tutti)
+{
+    std::optional<QString> errato;
+    for (const int r : t.righeErrate) {
+        const QString& testo = g[std::size_t(r)][ColImportoSc];
+        if ((segnalati.emplace(r, testo).second || tutti) && !errato)
+            errato = testo;
+    }
+    return errato;
+}
+
 void SegnaPagata(RigaScadenze& r, int chiaveLavoro)
 {
     r[ColPagatoSc] = u"P"_s;

@@ -36,11 +36,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -89,29 +87,20 @@ base::ui::GrigliaModificabile* nuovaGriglia(QWidget* parent, const QString& nome
     return t;
 }
 
-/// Widens the weekday and date columns to a weekday with its mark and a full date: the headings
-/// alone, all an empty register gives to measure, are narrower than what is typed there.
+/// Widens the weekday and date columns to a weekday with its mark and a whole date: the
+/// headings alone, all an empty register gives to measure, are narrower than what is typed.
 void larghezzeMinime(QTableWidget* t)
 {
-    const QFontMetrics fm = t->fontMetrics();
-    const int margine =
-        2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) + 2;
-    int giorno = 0;
+    QStringList giorni;
     // 1 January 2024 is a Monday: a week of short names.
     for (int g = 1; g <= 7; ++g)
-        for (const QString& segno : {u" <"_s, u" ="_s})
-            giorno =
-                std::max(giorno, fm.horizontalAdvance(base::NomeGiornoBreve(g, 1, 2024) + segno));
-    QChar cifra = u'0';
-    for (char16_t c = u'1'; c <= u'9'; ++c)
-        if (fm.horizontalAdvance(QChar(c)) > fm.horizontalAdvance(cifra))
-            cifra = QChar(c);
-    const int data = fm.horizontalAdvance(QString(2, cifra) + u'/' + QString(2, cifra) + u'/' +
-                                          QString(4, cifra));
-    const std::pair<int, int> minime[] = {
-        {ColGiornoSc, giorno}, {ColDataSc, data}, {ColDataPagSc, data}};
-    for (const auto& [colonna, larghezza] : minime)
-        t->setColumnWidth(colonna, std::max(t->columnWidth(colonna), larghezza + margine));
+        giorni << base::NomeGiornoBreve(g, 1, 2024) + u" <"_s;
+    QStringList date;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        date << QString(2, c) + u'/' + QString(2, c) + u'/' + QString(4, c);
+    shell::ui::AllargaColonnaPerTesti(t, ColGiornoSc, giorni);
+    shell::ui::AllargaColonnaPerTesti(t, ColDataSc, date);
+    shell::ui::AllargaColonnaPerTesti(t, ColDataPagSc, date);
 }
 
 QString somma(double x, int tipoArr)
@@ -523,12 +512,8 @@ void TFormScaden::aggiornaTotali(Segnala segnala)
                              conteggio(t.nTutteParz()) + u"  "_s + somma(t.tutteParz(), m_tipoArr));
     // A bad amount was reported when it was typed (or read): the totals that follow a move
     // report only one not reported yet.
-    std::optional<QString> errato;
-    for (const int r : t.righeErrate) {
-        const QString& testo = g[std::size_t(r)][ColImportoSc];
-        if ((m_importiSegnalati.emplace(r, testo).second || segnala == Segnala::Tutti) && !errato)
-            errato = testo;
-    }
+    const std::optional<QString> errato =
+        ImportoDaSegnalare(g, t, m_importiSegnalati, segnala == Segnala::Tutti);
     base::statoNumeri().UltimoTestoErrato = errato.value_or(QString());
     base::SegnalaDatiErrati(errato && segnala != Segnala::Nessuno, QString());
 }

@@ -8,9 +8,6 @@
 
 #include <QDialog>
 
-#include <set>
-#include <utility>
-
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -86,8 +83,7 @@ private:
     QString m_bloccoPreso;
     QString m_titolo;
     TotaliScadenze m_totali;
-    /// The bad amounts reported already (row, text).
-    std::set<std::pair<int, QString>> m_importiSegnalati;
+    ImportiSegnalati m_importiSegnalati;
     int m_tipoArr = 12;
     int m_chiaveLavoro = 0;
     shell::ui::ContrattoFinestra* m_contratto = nullptr;
