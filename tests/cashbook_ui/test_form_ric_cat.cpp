@@ -90,6 +90,24 @@ TEST_F(FormRicCatTest, EditingTheTreeSavesTheGroupsFileAndTheCodes)
     EXPECT_EQ(readBytes(NomeFileGruppiDefault()), QByteArray("15|ENTRATE\r\n31|USCITE\r\n"));
 }
 
+// Levels counted from an indented first line and clamped made Affitto a third root, so "Salva
+// ed Esci" wrote it as a root and its code as X0001 with no description.
+TEST_F(FormRicCatTest, Issue97_AGroupsFileWithAnIndentedFirstLineIsRewrittenAsItsTree)
+{
+    base::impostazioni().GestioneCodiciMov = 1;
+    writeBytes(NomeFileGruppi(false, 0), "\t15|ENTRATE\r\n21|USCITE\r\n\t1|Affitto\r\n");
+    ui::TFormRicCat f(0, false, false, false, true);
+    f.show();
+    QTreeWidget* t = f.albero();
+    ASSERT_EQ(t->topLevelItemCount(), 2);
+    EXPECT_EQ(t->topLevelItem(1)->child(0)->text(0), u"Affitto"_s);
+    f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+    EXPECT_EQ(readBytes(NomeFileGruppi(false, 0)),
+              QByteArray("15|ENTRATE\r\n21|USCITE\r\n\t1|Affitto\r\n"));
+    EXPECT_EQ(readBytes(NomeFileCodici()), QByteArray("E0001\r\n\r\nX1001\r\nAffitto\r\n"));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
 TEST_F(FormRicCatTest, Issue33_AGroupsFileReadInPartOverwritesNeitherItNorTheCodes)
 {
     base::impostazioni().GestioneCodiciMov = 1;
