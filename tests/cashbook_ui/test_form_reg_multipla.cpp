@@ -360,6 +360,41 @@ TEST_F(FormRegMultiplaTest, Issue89_RecordChosenFromTheListKeepsItsAmounts)
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
+// The heading group's list button read "...": it is captioned as the bottom panel's, and
+// fills the form from the list as that one does.
+TEST_F(FormRegMultiplaTest, Issue98_TheHeadingsListButtonReadsScegliDaElenco)
+{
+    cashbook::ui::installa();
+    ASSERT_TRUE(cashbook::AccodaTabPN(cashbook::RecordRegistrazione(
+                                          QStringList{u"Affitto"_s, u"01/02/2024"_s, u"marzo"_s}),
+                                      -1)
+                    .ok);
+    QStringList didascalie;
+    QString tipo;
+    testreport::CopioneModale copione(
+        {{u"FormRegMultipla"_s,
+          [&didascalie](QWidget* w) {
+              auto* elenco = control<QPushButton>(w, "JvXPButton2");
+              didascalie << elenco->text() << control<QPushButton>(w, "BitBtn3")->text();
+              QMetaObject::invokeMethod(elenco, &QPushButton::click, Qt::QueuedConnection);
+          }},
+         {u"FormTabPnota"_s,
+          [](QWidget* w) {
+              QApplication::setActiveWindow(w);
+              (void)QTest::qWaitForWindowActive(w);
+              control<QTableWidget>(w, "StringGrid1")->setCurrentCell(0, 1);
+              control<QPushButton>(w, "BitBtn1")->click();
+          }},
+         {u"FormRegMultipla"_s, [&tipo](QWidget* w) {
+              tipo = control<QLineEdit>(w, "EditT1")->text();
+              control<QPushButton>(w, "BitBtn2")->click();
+          }}});
+    shell::serviziPrincipale().ApriRegistrazioniMultiple();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(didascalie, (QStringList{u"Scegli da Elenco"_s, u"Scegli da Elenco"_s}));
+    EXPECT_EQ(tipo, u"Affitto"_s);
+}
+
 TEST_F(FormRegMultiplaTest, ListWindowFiltersEditsAndHandsBackTheRow)
 {
     const auto record = [](const QString& tipo, const QString& rif) {
