@@ -409,20 +409,21 @@ TEST_F(FormRegMultiplaTest, ListWindowFiltersEditsAndHandsBackTheRow)
     f.applicaModo();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    // "Tipo Operazione" is the grid's first column: "N." is its fixed column.
     QTableWidget* g = f.griglia();
-    EXPECT_EQ(g->item(0, 1)->text(), u"Affitto"_s);
+    EXPECT_EQ(g->item(0, 0)->text(), u"Affitto"_s);
     EXPECT_FALSE(control<QPushButton>(&f, "BitBtn5")->isVisible());
 
     QTest::keyClicks(control<QLineEdit>(&f, "Edit_Cerca"), u"rif"_s);
-    EXPECT_EQ(g->item(0, 1)->text(), u"Versamento"_s);
-    EXPECT_EQ(g->item(1, 1)->text(), QString());
+    EXPECT_EQ(g->item(0, 0)->text(), u"Versamento"_s);
+    EXPECT_EQ(g->item(1, 0)->text(), QString());
 
     // Edit mode shows every row as read; delete the first and save.
     control<QCheckBox>(&f, "CheckBox1")->click();
     EXPECT_TRUE(control<QPushButton>(&f, "BitBtn5")->isVisible());
     EXPECT_FALSE(control<QLineEdit>(&f, "Edit_Cerca")->isVisible());
-    EXPECT_EQ(g->item(0, 1)->text(), u"Versamento"_s);
-    g->setCurrentCell(0, 1);
+    EXPECT_EQ(g->item(0, 0)->text(), u"Versamento"_s);
+    g->setCurrentCell(0, 0);
     control<QPushButton>(&f, "BitBtn4")->click();
     control<QPushButton>(&f, "BitBtn5")->click();
     QStringList righe;
@@ -433,9 +434,9 @@ TEST_F(FormRegMultiplaTest, ListWindowFiltersEditsAndHandsBackTheRow)
 
     // Back in view mode the list is what was saved.
     control<QLineEdit>(&f, "Edit_Cerca")->clear();
-    EXPECT_EQ(g->item(0, 1)->text(), u"Affitto"_s);
-    EXPECT_EQ(g->item(1, 1)->text(), QString());
-    const QRect cella = g->visualItemRect(g->item(0, 1));
+    EXPECT_EQ(g->item(0, 0)->text(), u"Affitto"_s);
+    EXPECT_EQ(g->item(1, 0)->text(), QString());
+    const QRect cella = g->visualItemRect(g->item(0, 0));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cella.center());
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cella.center());
     EXPECT_TRUE(f.accettato());
