@@ -172,10 +172,10 @@ platform::Result LeggiGruppi(const QByteArray& bytes, FileGruppi& out)
         // A child of the nearest line above one indentation shallower; a root without one.
         TNodoGruppo nodo;
         const auto padre = static_cast<std::size_t>(livello - 1);
-        nodo.livello = livello > 0 && padre < livelloPerRientro.size() &&
-                               livelloPerRientro[padre] >= 0
-                           ? livelloPerRientro[padre] + 1
-                           : 0;
+        nodo.livello =
+            livello > 0 && padre < livelloPerRientro.size() && livelloPerRientro[padre] >= 0
+                ? livelloPerRientro[padre] + 1
+                : 0;
         livelloPerRientro.resize(static_cast<std::size_t>(livello) + 1, -1);
         livelloPerRientro[static_cast<std::size_t>(livello)] = nodo.livello;
         const qsizetype bar = resto.indexOf(u'|');

@@ -288,7 +288,8 @@ TEST_F(FormRicCatTest, Issue97_TheChooserOffersTheCodesTheTreeHasJustWritten)
 
 // The same through "Ins. Codici": the editor's tree saved the codes, the editor was left with
 // "Annulla", and the chooser kept the codes it had.
-TEST_F(FormRicCatTest, Issue97_TheChooserReloadsCodesTheEditorsTreeWroteAlsoWhenTheEditorSavesNothing)
+TEST_F(FormRicCatTest,
+       Issue97_TheChooserReloadsCodesTheEditorsTreeWroteAlsoWhenTheEditorSavesNothing)
 {
     base::impostazioni().GestioneCodiciMov = 2;
     ui::installa();
