@@ -291,6 +291,8 @@ void TFormTabSch::abilitaSposta()
 
 void TFormTabSch::BitBtn1Click()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     m_confermato = true;
     accept();
 }

@@ -4,6 +4,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/griglia_modificabile.h"
 #include "base/ultima.h"
 #include "docprint/codici_fe.h"
 #include "docprint/dati_fe_vecchi.h"
@@ -456,6 +457,8 @@ void TFormDocXml::controlla()
 
 void TFormDocXml::salvaDefault()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     leggiDati();
     if (!SalvaDefaultFE(m_c.fileDefault, m_dati, m_c.opzioni.periodo))
         base::ErroreTrPiu(u"Errore nel salvataggio di "_s, m_c.fileDefault);
@@ -496,6 +499,8 @@ OpzioniIvaFE TFormDocXml::opzioniIva() const
 
 void TFormDocXml::CreaXml()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     leggiDati();
     QString errore;
     const SchemaFE* schema = schemaFE(m_c.cartellaSchemi, m_c.testata.FE_SemplificataOk, errore);
@@ -555,6 +560,12 @@ void TFormDocXml::CreaXml()
     base::MessaggioTrPiu(u"Creato il file "_s, e.percorso);
     if (m_c.anteprima && o.RadioGroup_Antpr != 2)
         m_c.anteprima(m_fileXml, o.RadioGroup_Antpr == 1);
+}
+
+void TFormDocXml::reject()
+{
+    if (base::ui::confermaCelleAperte(this))
+        QDialog::reject();
 }
 
 void TFormDocXml::conclusione()

@@ -89,6 +89,10 @@ public:
     /// column's blocks, within the area less the frame.
     void adattaAlloSchermo(const QRect& area);
 
+protected:
+    /// Every way out ends in the closing steps: a row still being typed goes with them.
+    void reject() override;
+
 private:
     friend class PulsantiDocXml;
     void costruisci();

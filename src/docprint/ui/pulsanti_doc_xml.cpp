@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/griglia_modificabile.h"
 #include "docprint/pulsanti_fe.h"
 #include "docprint/ui/form_dettaglio_fe.h"
 #include "docprint/ui/form_doc_xml.h"
@@ -223,7 +224,8 @@ void PulsantiDocXml::invia()
 void PulsantiDocXml::salva()
 {
     ContestoCreazioneFE& c = m_f->m_c;
-    if (!c.opzioni.modificabile || !c.pulsanti.salvaDocumento)
+    if (!c.opzioni.modificabile || !c.pulsanti.salvaDocumento ||
+        !base::ui::confermaCelleAperte(m_f))
         return;
     m_f->leggiDati();
     m_f->salvaNellaTestata();

@@ -713,6 +713,8 @@ bool TFormScaden::salva()
 
 void TFormScaden::bitBtn2Click()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     if (m_modifica) {
         if (!salva())
             return;
@@ -724,6 +726,8 @@ void TFormScaden::bitBtn2Click()
 
 void TFormScaden::reject()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     if (m_modifica && m_modificato && !base::chiusuraConSalvataggio([this] { return salva(); }))
         return;
     QDialog::reject();
