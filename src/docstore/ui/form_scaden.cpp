@@ -756,12 +756,8 @@ bool TFormScaden::salva()
 
 void TFormScaden::bitBtn2Click()
 {
-    if (!base::ui::confermaCelleAperte(this))
+    if (!base::ui::confermaCelleAperte(this) || (m_modifica && !salva()))
         return;
-    if (m_modifica) {
-        if (!salva())
-            return;
-    }
     m_modificato = false;
     m_salvato = true;
     accept();
