@@ -611,7 +611,7 @@ TEST_F(ChiusuraGriglie, Issue97_TextLeftInACellEditorIsSavedOrAskedAboutHoweverT
          .strada = {{u"FormRegMultipla"_s, [](QWidget& w) { clicDopo(w, u"BitBtn3"_s); }}},
          .finestra = u"FormTabPnota"_s,
          .prepara = [](QWidget& w) { w.findChild<QCheckBox*>(u"CheckBox1"_s)->setChecked(true); },
-         .cella = {u"StringGrid1"_s, 0, 1},
+         .cella = {u"StringGrid1"_s, 0, 0},
          .file = u"TabP_N"_s,
          .modi = {pulsante("BitBtn5", Esito::Registrato)}},
         {.nome = "the e-invoice creation",
