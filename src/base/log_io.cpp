@@ -182,6 +182,11 @@ bool ChiediCreaFile(int code, const QString& path, const QString& label, bool no
     return Domanda(label + TraduciFrase(u" vuoto, lo creo?"_s));
 }
 
+int NumTentativiIO()
+{
+    return impostazioni().MultiutenteOk ? 5 : 3;
+}
+
 void ScriviErrDebug(const QString& text, int code)
 {
     if (!statoLogIO().diagnosticMode)

@@ -56,6 +56,9 @@ StatoLogIO& statoLogIO();
 /// else the answer to label + " vuoto, lo creo?".
 [[nodiscard]] bool ChiediCreaFile(int code, const QString& path, const QString& label,
                                   bool noQuestion);
+/// Further attempts at opening a file that another workstation may hold a moment: 5 in
+/// multi-user mode, 3 otherwise.
+[[nodiscard]] int NumTentativiIO();
 
 /// In diagnostic mode appends text + " = " + code to "ErrDebug.dat" in the Sys folder.
 void ScriviErrDebug(const QString& text, int code);

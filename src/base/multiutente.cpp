@@ -74,15 +74,6 @@ bool postazionePrincipale()
     return imp().PostazionePrincipaleOk;
 }
 
-void attendi(double secondi)
-{
-    const auto& s = statoMultiutente();
-    if (s.wait)
-        s.wait(secondi);
-    else
-        AttendiSecondi(secondi);
-}
-
 void cursore(bool attesa)
 {
     const auto& s = statoMultiutente();
@@ -256,7 +247,7 @@ bool apriFileBlocchi(QFile& f, CursoreAttesa& clessidra)
         QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered;
     for (int k = 0; k < kTentativiAperturaCf; ++k) {
         if (k > 0)
-            attendi(0.12 * k);
+            AttendiTraTentativi(0.12 * k);
         if (openWithIoCode(f, esistente) == 0)
             return true;
     }
@@ -269,7 +260,7 @@ bool apriFileBlocchi(QFile& f, CursoreAttesa& clessidra)
             return true;
         ++contatore;
         if (contatore <= statoMultiutente().MaxTentativiRete) {
-            attendi(0.12 * contatore);
+            AttendiTraTentativi(0.12 * contatore);
             continue;
         }
         contatore = 0;
@@ -562,7 +553,7 @@ int GestFileMultiUt(int n, int operazione, bool flag, bool& flagCella)
         if (aperto && (operazione != OpBlocca || risultato == 0))
             break;
         ++tentativo;
-        attendi(0.12 * tentativo);
+        AttendiTraTentativi(0.12 * tentativo);
         if (tentativo > st.MaxTentativiRete) {
             tentativo = 0;
             clessidra.nascondi();
@@ -631,7 +622,7 @@ void UtentiCollegati(bool azzera, QString& elenco)
                                openWithIoCode(f, QIODevice::ReadWrite | QIODevice::ExistingOnly |
                                                      QIODevice::Unbuffered))) {
         ++tentativo;
-        attendi(0.12 * tentativo);
+        AttendiTraTentativi(0.12 * tentativo);
         if (tentativo > statoMultiutente().MaxTentativiRete)
             return;
     }
@@ -790,6 +781,15 @@ void AttendiSecondi(double secondi)
 {
     if (secondi > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(secondi));
+}
+
+void AttendiTraTentativi(double secondi)
+{
+    const auto& s = statoMultiutente();
+    if (s.wait)
+        s.wait(secondi);
+    else
+        AttendiSecondi(secondi);
 }
 
 void DomandaReteNonAttiva()

@@ -118,6 +118,9 @@ void AzzeraBlocchiNominati();
 
 /// Waits the given elapsed time without processing events.
 void AttendiSecondi(double secondi);
+/// Waits between two tries at something another workstation may hold: the installed wait
+/// (statoMultiutente().wait), else AttendiSecondi.
+void AttendiTraTentativi(double secondi);
 /// "La rete potrebbe essere non attiva. Vuoi uscire dal programma"; sets ChiusuraForzataOk.
 void DomandaReteNonAttiva();
 

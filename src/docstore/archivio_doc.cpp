@@ -71,19 +71,8 @@ constexpr int TentativiAperturaSalvataggio = 6;
 platform::Result apriPerSalvare(FileRecordDoc& f, const QString& percorso, int lunghezza,
                                 bool& aperto)
 {
-    platform::Result r;
-    for (int tentativo = 1; tentativo <= TentativiAperturaSalvataggio; ++tentativo) {
-        if (tentativo > 1)
-            base::AttendiSecondi(0.12 * (tentativo - 1));
-        r = platform::fileCallMustFail()
-                ? platform::Result::failure(
-                      u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato"_s,
-                      percorso)
-                : apriSeEsiste(f, percorso, lunghezza, aperto);
-        if (r.ok)
-            return r;
-    }
-    return r;
+    return ApriConTentativi(percorso, TentativiAperturaSalvataggio - 1,
+                            [&] { return apriSeEsiste(f, percorso, lunghezza, aperto); });
 }
 
 std::int32_t int32A(QByteArrayView b, qsizetype offset)
@@ -200,7 +189,10 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
 
     FileRecordDoc str;
     bool strAperto = false;
-    if (d.esito = apriSeEsiste(str, p.str, LunghezzaRecStr, strAperto); !d.esito.ok)
+    d.esito = ApriConTentativi(p.str, imp.NumTentativiIO, [&] {
+        return apriSeEsiste(str, p.str, LunghezzaRecStr, strAperto);
+    });
+    if (!d.esito.ok)
         return d;
     RecordInMemoria nessunoStr({}, LunghezzaRecStr);
     LettoreRecord& pezzi = strAperto ? static_cast<LettoreRecord&>(str) : nessunoStr;
@@ -352,7 +344,7 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
     std::int32_t recDtt = haVecchia && !o.nuovo ? vecchia.RecDettaglio : NessunRecord;
 
     QByteArray strPrima;
-    if (platform::Result r = LeggiFileStr(p.str, strPrima); !r)
+    if (platform::Result r = LeggiFileStr(p.str, strPrima, imp.NumTentativiIO); !r)
         return r;
     QByteArray str = strPrima;
     RecordInMemoria pezzi(strPrima, LunghezzaRecStr);
@@ -433,11 +425,9 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
                 if (!LeggiRecDettaglio(rec, pezzi, imp.ivaDefault, pos, riga, salvata, catena).ok) {
                     sulPosto = false;
                 } else if (salvata.NumDoc != pos && salvata.NumDoc >= 1 && pos >= 1) {
-                    if (o.principale)
-                        LogDoc(u"ERRORE >>> NUM. DOC. DIVERSO <<< LETNUMDOC="_s +
-                                   QString::number(pos) + u" .NumDoc="_s +
-                                   QString::number(salvata.NumDoc),
-                               a.tipo, a.anno, a.serie, pos, testata.REC, imp.NumerazioneAlfaOk);
+                    LogDoc(u"ERRORE >>> NUM. DOC. DIVERSO <<< LETNUMDOC="_s + QString::number(pos) +
+                               u" .NumDoc="_s + QString::number(salvata.NumDoc),
+                           a.tipo, a.anno, a.serie, pos, testata.REC, imp.NumerazioneAlfaOk);
                     esito.righeEstranee = true;
                     sulPosto = false;
                 }
@@ -964,7 +954,10 @@ ElencoTestate LeggiElencoTestate(const ArchivioDoc& a, TestiElenco testi,
     for (int i = 0; i < 3; ++i) {
         if (!QFileInfo::exists(*nomi[i]))
             continue;
-        if (out.esito = file[i].apri(*nomi[i], lunghezze[i]); !out.esito.ok)
+        const auto apri = [&] { return file[i].apri(*nomi[i], lunghezze[i]); };
+        // The STR file, kept open for a moment by a saving workstation, is tried again.
+        out.esito = i == 2 ? ApriConTentativi(*nomi[i], imp.NumTentativiIO, apri) : apri();
+        if (!out.esito.ok)
             return out;
     }
     qint64 record = 0;
@@ -994,9 +987,14 @@ int UltimaPosizioneDoc(const ArchivioDoc& a)
     return ultima;
 }
 
-ProssimoNumero LeggiProssimoNumDoc(const ArchivioDoc& a)
+ProssimoNumero LeggiProssimoNumDoc(const ArchivioDoc& a, const ImpostazioniArchivio& imp)
 {
     ProssimoNumero out;
+    BloccoDoc blocco(a);
+    if (blocco.BloccaDocLettura(imp.attesaBloccoMs)) {
+        out.bloccato = true;
+        return out;
+    }
     QFile f(platform::findExistingPath(NomeFileArchivioDoc(a, u"NID"_s, false)));
     if (!f.open(QIODevice::ReadOnly))
         return out;
@@ -1016,6 +1014,7 @@ ImpostazioniArchivio impostazioniArchivio()
     if (imp.ControlloSequenzaDoc == 0)
         imp.ControlloSequenzaDoc = s.TipoDocCorrente == 1 || s.TipoDocCorrente == 2 ? 1 : 2;
     imp.multiutente = base::impostazioni().MultiutenteOk;
+    imp.NumTentativiIO = base::NumTentativiIO();
     imp.attesaBloccoMs = s.attesaBloccoMs;
     imp.chiediCreazione = true;
     imp.NumerazioneAlfaOk = s.ParametriDoc.NumerazioneAlfaOk;
@@ -1117,7 +1116,9 @@ bool SalvaDocumento(bool nuovo)
 
 bool LeggiProssimoNumDoc()
 {
-    const ProssimoNumero n = LeggiProssimoNumDoc(ArchivioCorrente());
+    const ProssimoNumero n = LeggiProssimoNumDoc(ArchivioCorrente(), impostazioniArchivio());
+    if (n.bloccato)
+        return false;
     stato().LetNumDoc = n.posizione;
     return n.ok;
 }

@@ -85,6 +85,8 @@ struct ImpostazioniArchivio {
     int ControlloSequenzaDoc = 2;
     /// A new document skips the positions other workstations took.
     bool multiutente = false;
+    /// Further attempts at opening the STR file (base::NumTentativiIO).
+    int NumTentativiIO = 3;
     /// How long a lock is waited for.
     int attesaBloccoMs = 5000;
     /// A save creates a missing KEY, TST or DTT file of the year's main copy only after the
@@ -163,12 +165,15 @@ struct LetturaDocumento {
 /// Settles a save cut short; true when a mark was found and settled.
 bool RecuperaArchivio(const ArchivioDoc& a, const ImpostazioniArchivio& imp);
 
-/// The position after the last used one from the NID file; ok false when it did not open.
+/// The position after the last used one from the NID file, read under the archive's shared
+/// lock; ok false when the file did not open or the lock was refused (bloccato).
 struct ProssimoNumero {
     int posizione = 1;
     bool ok = false;
+    bool bloccato = false;
 };
-[[nodiscard]] ProssimoNumero LeggiProssimoNumDoc(const ArchivioDoc& a);
+[[nodiscard]] ProssimoNumero LeggiProssimoNumDoc(const ArchivioDoc& a,
+                                                 const ImpostazioniArchivio& imp);
 
 /// The lock file and the recovery mark of an archive.
 [[nodiscard]] QString FileBloccoArchivio(const ArchivioDoc& a);
@@ -187,6 +192,8 @@ bool LeggiTestataDoc();
 bool SalvaTestataDoc();
 /// Header, rows and key of the current document to both copies.
 bool SalvaDocumento(bool nuovo);
+/// LetNumDoc := the position after the last used one; false, LetNumDoc unchanged, when the
+/// archive is locked, and false when the NID file did not open.
 bool LeggiProssimoNumDoc();
 
 }  // namespace docstore

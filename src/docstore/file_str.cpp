@@ -1,10 +1,12 @@
 #include "docstore/file_str.h"
 
 #include "base/messaggi.h"
+#include "base/multiutente.h"
 #include "base/nomi_file.h"
 #include "docstore/documento.h"
 #include "platform/binary_record.h"
 #include "platform/cp1252.h"
+#include "platform/file_faults.h"
 #include "platform/save_file.h"
 
 #include <QFile>
@@ -181,13 +183,35 @@ std::int32_t SalvaByteStr(QByteArray& str, std::int32_t inizio, std::int32_t doc
     return primo;
 }
 
-platform::Result LeggiFileStr(const QString& percorso, QByteArray& str)
+platform::Result ApriConTentativi(const QString& percorso, int tentativi,
+                                  const std::function<platform::Result()>& apri)
+{
+    platform::Result r;
+    for (int tentativo = 0; tentativo <= std::max(tentativi, 0); ++tentativo) {
+        if (tentativo > 0)
+            base::AttendiTraTentativi(0.12 * tentativo);
+        r = platform::fileCallMustFail()
+                ? platform::Result::failure(
+                      u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato"_s,
+                      percorso)
+                : apri();
+        if (r.ok)
+            return r;
+    }
+    return r;
+}
+
+platform::Result LeggiFileStr(const QString& percorso, QByteArray& str, int tentativi)
 {
     str.clear();
     QFile f(percorso);
     if (!f.exists())
         return platform::Result::success();
-    if (!f.open(QIODevice::ReadOnly))
+    const platform::Result aperto = ApriConTentativi(percorso, tentativi, [&f, &percorso] {
+        return f.open(QIODevice::ReadOnly) ? platform::Result::success()
+                                           : platform::Result::failure(QString(), percorso);
+    });
+    if (!aperto)
         return platform::Result::failure(
             u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato (Load)"_s, percorso);
     if (f.size() > MaxDimensioneStr)

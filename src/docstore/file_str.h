@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace docstore {
 
@@ -99,9 +100,16 @@ struct LetturaStr {
 /// patched.
 inline constexpr qint64 MaxDimensioneStr = qint64(128) << 20;
 
-/// The STR file's bytes; an empty array for a missing file. A file that exists and cannot
-/// be read, or is larger than MaxDimensioneStr, is a failure.
-platform::Result LeggiFileStr(const QString& percorso, QByteArray& str);
+/// Runs apri, an open of an archive file, and again while it fails, up to tentativi more
+/// times a growing moment apart: a file of a shared folder may be busy a moment. Each
+/// attempt is a call of the file layer (a test can make it fail).
+[[nodiscard]] platform::Result ApriConTentativi(const QString& percorso, int tentativi,
+                                                const std::function<platform::Result()>& apri);
+
+/// The STR file's bytes; an empty array for a missing file. An open that fails is tried
+/// again up to tentativi more times (NumTentativiIO). A file that exists and does not open,
+/// cannot be read, or is larger than MaxDimensioneStr, is a failure.
+platform::Result LeggiFileStr(const QString& percorso, QByteArray& str, int tentativi = 0);
 /// Rewrites the STR file as a whole.
 platform::Result ScriviFileStr(const QString& percorso, const QByteArray& str);
 

@@ -125,7 +125,11 @@ platform::Result LettoreDocumenti::apriFile()
             platform::findExistingPath(NomeFileArchivioDoc(m_a, tipi[i], false));
         if (!QFileInfo::exists(percorso))
             continue;
-        if (platform::Result r = (*file[i])->apri(percorso, lunghezze[i]); !r) {
+        const auto apri = [&] { return (*file[i])->apri(percorso, lunghezze[i]); };
+        // The STR file, kept open for a moment by a saving workstation, is tried again.
+        if (platform::Result r =
+                i == 3 ? ApriConTentativi(percorso, m_imp.NumTentativiIO, apri) : apri();
+            !r) {
             chiudiFile();
             return r;
         }

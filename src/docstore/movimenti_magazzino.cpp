@@ -227,7 +227,7 @@ QString NomeMarcaScaricoMag(int anno)
 }
 
 platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti, bool quantita,
-                                     AccodoMovMag& out)
+                                     AccodoMovMag& out, bool creazioneAccettata)
 {
     out = {};
     if (movimenti.empty())
@@ -239,7 +239,7 @@ platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti, bool qu
     qint64 conta = 0;
     // A file left empty (made, and its first write cut short) starts like a new one.
     if (dimensione <= 0) {
-        if (dimensione < 0 &&
+        if (dimensione < 0 && !creazioneAccettata &&
             !base::ChiediCreaFile(2, out.percorso,
                                   u"Archivio Prima Nota anno '"_s + QString::number(anno), false))
             return platform::Result::failure(u"File non creato"_s, out.percorso);
@@ -268,6 +268,13 @@ platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti, bool qu
     return platform::Result::success();
 }
 
+namespace {
+
+/// A movement file may be busy a moment at another workstation.
+constexpr int TentativiAperturaMovMag = 6;
+
+}  // namespace
+
 platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quantita)
 {
     if (movimenti.empty())
@@ -281,10 +288,22 @@ platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quan
         return r;
     if (platform::Result r = RecuperaAccodoMovMag(anno); !r.ok)
         return r;
-    AccodoMovMag accodo;
-    if (platform::Result r = PreparaAccodoMovMag(movimenti, quantita, accodo); !r.ok)
-        return r;
-    return platform::appendWithMark(accodo.percorso, accodo.byte, accodo.percorso + u".acc"_s);
+    platform::Result r;
+    bool creazioneAccettata = false;
+    for (int tentativo = 1; tentativo <= TentativiAperturaMovMag; ++tentativo) {
+        if (tentativo > 1)
+            base::AttendiTraTentativi(0.12 * (tentativo - 1));
+        // Numbered again each time: another workstation may have appended meanwhile.
+        AccodoMovMag accodo;
+        if (r = PreparaAccodoMovMag(movimenti, quantita, accodo, creazioneAccettata); !r.ok)
+            return r;
+        // A new file is asked about once.
+        creazioneAccettata = creazioneAccettata || accodo.offset == 0;
+        r = platform::appendWithMark(accodo.percorso, accodo.byte, accodo.percorso + u".acc"_s);
+        if (r.ok)
+            return r;
+    }
+    return r;
 }
 
 platform::Result RecuperaAccodoMovMag(int anno)

@@ -123,9 +123,11 @@ struct AccodoMovMag {
     QByteArray byte;
 };
 /// Numbers the movements of one year and builds their bytes, record 0 first for a missing
-/// file (created only after asking). The caller holds the year's slot.
+/// file (created only after asking, unless creazioneAccettata says the user agreed already).
+/// The caller holds the year's slot.
 [[nodiscard]] platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti,
-                                                   bool quantita, AccodoMovMag& out);
+                                                   bool quantita, AccodoMovMag& out,
+                                                   bool creazioneAccettata = false);
 
 /// Numbers the records of movements bytes from primo on, as their places in a file.
 void RinumeraMovMag(QByteArray& movimenti, std::int32_t primo);
@@ -137,7 +139,8 @@ void RinumeraMovMag(QByteArray& movimenti, std::int32_t primo);
 [[nodiscard]] platform::Result AccodaMovMag(REC_PNOT2v r, bool quantita);
 /// The same for several movements of one year with one open and one write. The movements
 /// are on disk when it returns; a power cut before leaves a mark beside the file
-/// ("<file>.acc") that the next writer of the year settles, taking them out.
+/// ("<file>.acc") that the next writer of the year settles, taking them out. An append that
+/// fails (the file busy at another workstation) is tried again, six times in all.
 [[nodiscard]] platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quantita);
 /// Takes out of the year's movement files what appends a power cut cut short left of
 /// themselves. The caller holds the year's slot.

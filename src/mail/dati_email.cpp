@@ -1,6 +1,7 @@
 #include "mail/dati_email.h"
 
 #include "base/file_parametri.h"
+#include "base/log_io.h"
 #include "base/tabella_parametri.h"
 #include "base/testo.h"
 #include "platform/paths.h"
@@ -95,14 +96,21 @@ platform::Result SalvaFileDatiEmail(const QString& file, const DatiEmail& d)
     // exists in another case is used as it is.
     const QString percorso = platform::findExistingPath(file);
     QDir().mkpath(QFileInfo(percorso).absolutePath());
-    return platform::writeWholeFile(percorso, ScriviDatiEmail(d));
+    const platform::Result r = platform::writeWholeFile(percorso, ScriviDatiEmail(d));
+    if (!r)
+        (void)base::ControllaIOScrittura(
+            u"SalvaDatiEmail"_s, base::codiceIoDaErrno(platform::lastSaveError(), percorso));
+    return r;
 }
 
 bool LeggiFileDatiEmail(const QString& file, DatiEmail& d)
 {
     d = {};
+    if (file.trimmed().isEmpty())
+        return false;
     QFile f(platform::findExistingPath(file));
-    if (file.trimmed().isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (!base::ControllaIOLettura(u"LeggiDatiEmail >>> "_s + file,
+                                  base::openWithIoCode(f, QIODevice::ReadOnly)))
         return false;
     d = LeggiDatiEmailDa(f.readAll());
     return true;

@@ -1,5 +1,6 @@
 #include "platform/file_faults.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 
@@ -8,17 +9,19 @@ namespace platform {
 namespace {
 
 std::atomic<int> due{0};
+std::atomic<int> dueTimes{1};
 std::atomic<int> counted{0};
 std::atomic<bool> happened{false};
 std::atomic<FileFault> action{FileFault::Fail};
 
 }  // namespace
 
-void injectFileFault(int nth, FileFault what)
+void injectFileFault(int nth, FileFault what, int times)
 {
     action = what;
     counted = 0;
     happened = false;
+    dueTimes = std::max(times, 1);
     due = nth;
 }
 
@@ -35,7 +38,7 @@ bool fileFaultHappened()
 bool fileCallMustFail()
 {
     const int n = ++counted;
-    if (due <= 0 || n != due)
+    if (due <= 0 || n < due || n >= due + dueTimes)
         return false;
     if (action == FileFault::Kill)
         std::raise(SIGKILL);

@@ -8,9 +8,10 @@ namespace platform {
 enum class FileFault { Fail, Kill };
 
 /// From now on counts the file layer's calls and makes call number nth (from 1) fail as
-/// a full disk would, or ends the process with SIGKILL there. 0 switches it off again.
+/// a full disk would, or ends the process with SIGKILL there; with times, the calls nth to
+/// nth + times - 1 all fail. 0 switches it off again.
 /// Nothing else changes behaviour: the layer is inert until a test sets this.
-void injectFileFault(int nth, FileFault what = FileFault::Fail);
+void injectFileFault(int nth, FileFault what = FileFault::Fail, int times = 1);
 /// The calls counted since the last injectFileFault.
 int fileCallsCounted();
 /// True when a fault was due and made a call fail since the last injectFileFault.

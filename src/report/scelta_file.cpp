@@ -64,14 +64,19 @@ QString FiltroDialogo(const QString& filtro)
     QStringList voci;
     for (qsizetype i = 0; i + 1 < parti.size(); i += 2) {
         QStringList modelli = parti[i + 1].split(u';', Qt::SkipEmptyParts);
-        for (QString& m : modelli) {
+        for (QString& m : modelli)
             m = base::TogliSpazi(m);
+        const QString scritti = u'(' + modelli.join(u' ') + u')';
+        for (QString& m : modelli) {
             if (m == u"*.*"_s)
                 m = u"*"_s;
         }
-        const QString descrizione = base::TogliSpazi(parti[i]);
+        QString descrizione = base::TogliSpazi(parti[i]);
         const QString modelliTesto = u'(' + modelli.join(u' ') + u')';
-        // A description that already names its patterns ("Lettere (*.rtf)") is shown once.
+        // A description that already names its patterns ("Lettere (*.rtf)") is shown once,
+        // with the patterns as they match here.
+        if (descrizione.endsWith(scritti))
+            descrizione = descrizione.chopped(scritti.size()) + modelliTesto;
         voci.append(descrizione.endsWith(modelliTesto) ? descrizione
                                                        : descrizione + u' ' + modelliTesto);
     }

@@ -612,7 +612,8 @@ TEST_F(PostaProgramma, Issue82_TheViewerKeepsItsPlaceAndKnowsSimplifiedInvoices)
     Vista v = vedi(xml, [](QWidget* w) { w->resize(900, 700); });
     EXPECT_EQ(v.dimensione, QSize(1050, 1155));
     EXPECT_TRUE(v.cambio);
-    EXPECT_EQ(v.allegati, 3);
+    // Three attachments: the grid grows to three rows past the third, its title row aside.
+    EXPECT_EQ(v.allegati, 5);
     EXPECT_TRUE(QFile::exists(pos));
     EXPECT_EQ(vedi(xml).dimensione, QSize(900, 700)) << "restored by its form name";
 
@@ -624,7 +625,7 @@ TEST_F(PostaProgramma, Issue82_TheViewerKeepsItsPlaceAndKnowsSimplifiedInvoices)
     docstore::stato().Testata.REC.FE_SemplificataOk = true;
     v = vedi(xmlSemplificata);
     EXPECT_FALSE(v.cambio);
-    EXPECT_EQ(v.allegati, 3);
+    EXPECT_EQ(v.allegati, 5);
     docstore::stato().Testata.REC.FE_SemplificataOk = false;
     v = vedi(xmlSemplificata);
     EXPECT_TRUE(v.cambio);

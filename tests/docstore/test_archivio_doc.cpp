@@ -453,11 +453,11 @@ TEST_F(ArchivioDocTest, HeaderSaveLeavesTheMirrorRowsUntouchedUnlessTheMirrorLac
 
 TEST_F(ArchivioDocTest, NextNumberComesFromTheNidFile)
 {
-    EXPECT_FALSE(LeggiProssimoNumDoc(m_a).ok);
-    EXPECT_EQ(LeggiProssimoNumDoc(m_a).posizione, 1);
+    EXPECT_FALSE(LeggiProssimoNumDoc(m_a, m_imp).ok);
+    EXPECT_EQ(LeggiProssimoNumDoc(m_a, m_imp).posizione, 1);
     writeBytes(NomeFileArchivioDoc(m_a, u"NID"_s, false), "41\r\n");
-    EXPECT_TRUE(LeggiProssimoNumDoc(m_a).ok);
-    EXPECT_EQ(LeggiProssimoNumDoc(m_a).posizione, 42);
+    EXPECT_TRUE(LeggiProssimoNumDoc(m_a, m_imp).ok);
+    EXPECT_EQ(LeggiProssimoNumDoc(m_a, m_imp).posizione, 42);
 }
 
 // Locks between workstations.
@@ -1293,7 +1293,7 @@ TEST_F(ArchivioDocTest, Issue69_ANewDocumentFarPastTheArchiveIsRefused)
                           Caso{"2147483647\r\n", std::numeric_limits<int>::max()}}) {
         SCOPED_TRACE(c.nid);
         writeBytes(nid, QByteArray(c.nid));
-        const ProssimoNumero n = LeggiProssimoNumDoc(m_a);
+        const ProssimoNumero n = LeggiProssimoNumDoc(m_a, m_imp);
         ASSERT_TRUE(n.ok);
         EXPECT_EQ(n.posizione, c.posizione);
         const testsupport::ChildOutcome figlio = archivioDocEntroIlLimite([&](QByteArray& report) {
@@ -1564,3 +1564,146 @@ TEST_F(ArchivioDocTest, Issue91_AnArchiveFileThatDoesNotOpenAtOnceIsTriedAgainBy
         copieUguali(1);
     }
 }
+
+namespace {
+
+// The STR file of a copy is opened with NumTentativiIO further attempts: a run of that many
+// failed opens still reads the document and its overflow texts, one more does not.
+TEST_F(ArchivioDocTest, Issue99_AnStrFileThatDoesNotOpenAtOnceIsTriedAgainByReads)
+{
+    base::statoMultiutente().wait = [](double) {};
+    Doc d = documento(1, 2, true);
+    ASSERT_TRUE(salva(1, d).esito.ok);
+    for (const bool multiutente : {false, true}) {
+        SCOPED_TRACE(multiutente);
+        base::impostazioni().MultiutenteOk = multiutente;
+        m_imp.NumTentativiIO = impostazioniArchivio().NumTentativiIO;
+        base::impostazioni().MultiutenteOk = false;
+        const int ulteriori = multiutente ? 5 : 3;
+        ASSERT_EQ(m_imp.NumTentativiIO, ulteriori);
+        for (const int guasti : {ulteriori, ulteriori + 1}) {
+            SCOPED_TRACE(guasti);
+            // The STR file's opens are the read's first calls of the file layer.
+            platform::injectFileFault(1, platform::FileFault::Fail, guasti);
+            const DocumentoLetto l = LeggiDocumentoCopia(m_a, 1, false, m_imp);
+            const int chiamate = platform::fileCallsCounted();
+            platform::injectFileFault(0);
+            EXPECT_EQ(chiamate, ulteriori + 1);
+            if (guasti == ulteriori) {
+                EXPECT_TRUE(l.sano()) << l.esito.message.toStdString();
+                EXPECT_EQ(firma(l), firma(d));
+            } else {
+                EXPECT_FALSE(l.esito.ok);
+                EXPECT_EQ(l.esito.location, file(u"STR"_s));
+            }
+        }
+    }
+}
+
+// A save opens the STR files the same way. Among all its calls of the file layer, a run of
+// NumTentativiIO failures is outlasted only by the opens that are tried again, and of those
+// only the STR opens give way to one failure more: the main copy's, written and then read
+// for the mirror, and the mirror's.
+TEST_F(ArchivioDocTest, Issue99_AnStrFileThatDoesNotOpenAtOnceIsTriedAgainBySaves)
+{
+    base::statoMultiutente().wait = [](double) {};
+    Doc vecchio = documento(1, 2, true);
+    ASSERT_TRUE(salva(1, vecchio).esito.ok);
+    const auto inizio = istantanea();
+    const int ulteriori = m_imp.NumTentativiIO;
+    // Whether the save went through whole, both copies written; and its calls.
+    const auto salvaCon = [&](int passo, int guasti) {
+        ripristina(inizio);
+        platform::injectFileFault(passo, platform::FileFault::Fail, guasti);
+        Doc nuovo = documento(2, 3, true);
+        const bool ok = salva(1, nuovo).esito.ok && !QFile::exists(FileRecuperoArchivio(m_a));
+        const int chiamate = platform::fileCallsCounted();
+        platform::injectFileFault(0);
+        if (ok)
+            copieUguali(1);
+        return std::pair{ok, chiamate};
+    };
+    const int tutte = salvaCon(0, 1).second;
+    ASSERT_GT(tutte, 10);
+    std::vector<int> str;
+    for (int passo = 1; passo <= tutte; ++passo) {
+        if (!salvaCon(passo, 1).first)
+            continue;  // a write: not tried again
+        if (salvaCon(passo, ulteriori).first && !salvaCon(passo, ulteriori + 1).first)
+            str.push_back(passo);
+    }
+    EXPECT_EQ(str.size(), 3u) << ::testing::PrintToString(str) << " of " << tutte;
+    ripristina(inizio);
+}
+
+// The next position is read under the archive's shared lock: while another workstation
+// writes, the routine answers false and leaves the current position as it was.
+TEST_F(ArchivioDocTest, Issue99_TheNextNumberIsReadUnderTheReadLock)
+{
+    StatoDocumenti& s = stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = 2024;
+    s.attesaBloccoMs = 200;
+    const ArchivioDoc a = ArchivioCorrente();
+    writeBytes(NomeFileArchivioDoc(a, u"NID"_s, false), "41\r\n");
+    const QString blocco = FileBloccoArchivio(a);
+    {
+        testsupport::HeldChild scrittore([&] {
+            static platform::FileLock lock(blocco);
+            return lock.tryLock(0) == platform::FileLock::Outcome::Taken;
+        });
+        ASSERT_TRUE(scrittore.ready());
+        const ProssimoNumero n = LeggiProssimoNumDoc(a, m_imp);
+        EXPECT_TRUE(n.bloccato);
+        EXPECT_FALSE(n.ok);
+        s.LetNumDoc = 7;
+        EXPECT_FALSE(LeggiProssimoNumDoc());
+        EXPECT_EQ(s.LetNumDoc, 7);
+        scrittore.kill();
+    }
+    {
+        // Readers share the lock.
+        testsupport::HeldChild lettore([&] {
+            static platform::FileLock lock(blocco, platform::FileLock::Mode::Shared);
+            return lock.tryLock(0) == platform::FileLock::Outcome::Taken;
+        });
+        ASSERT_TRUE(lettore.ready());
+        EXPECT_TRUE(LeggiProssimoNumDoc());
+        EXPECT_EQ(s.LetNumDoc, 42);
+        lettore.kill();
+    }
+    BloccoDoc scrittore(a);
+    EXPECT_FALSE(scrittore.BloccaDocScrittura(0)) << "the read released the lock";
+}
+
+// A row of another document met while the mirror's rows are rewritten goes to the
+// documents' log as it does for the main copy.
+TEST_F(ArchivioDocTest, Issue99_ARowOfAnotherDocumentInTheMirrorIsLogged)
+{
+    base::statoLogIO().diagnosticMode = false;
+    const QString& log = base::statoLogIO().buffers[1];
+    Doc uno = documento(1, 2);
+    Doc due = documento(2, 2);
+    ASSERT_TRUE(salva(1, uno).esito.ok);
+    ASSERT_TRUE(salva(2, due).esito.ok);
+    // The mirror's key of document 1 leads into the rows of document 2.
+    const std::int32_t righeDue = LeggiDocumentoCopia(m_a, 2, true, m_imp).key.RecDettaglio;
+    QByteArray key = readBytes(file(u"KEY"_s, true));
+    platform::LeWriter w;
+    w.i32(righeDue);
+    key.replace(LunghezzaRecKey + 20, 4, w.bytes());
+    writeBytes(file(u"KEY"_s, true), key);
+    ASSERT_FALSE(log.contains(u"NUM. DOC. DIVERSO"_s));
+
+    Doc nuovo = documento(3, 2);
+    const EsitoSalvataggio e = salva(1, nuovo);
+    ASSERT_TRUE(e.esito.ok) << e.esito.message.toStdString();
+    EXPECT_TRUE(log.contains(u"ERRORE >>> NUM. DOC. DIVERSO <<< LETNUMDOC=1 .NumDoc=2"_s))
+        << log.toStdString();
+    // Document 2 keeps its rows in both copies.
+    EXPECT_EQ(firma(LeggiDocumentoCopia(m_a, 2, true, m_imp)), firma(due));
+    EXPECT_EQ(firma(leggi(2)), firma(due));
+    EXPECT_EQ(firma(LeggiDocumentoCopia(m_a, 1, true, m_imp)), firma(nuovo));
+}
+
+}  // namespace

@@ -587,6 +587,42 @@ TEST_F(Magazzino, AnAppendThatFailsLeavesTheFileAsItWas)
     EXPECT_EQ(testsupport::readBytes(fileMov(true)), prima.left(700));
 }
 
+// The movement file is tried six times in all: five failed opens in a row still log the
+// change, six leave the file as it was and say why; a new file is asked about once.
+TEST_F(Magazzino, Issue99_TheMovementFileIsOpenedWithAtMostSixAttempts)
+{
+    const auto registra = [](const QString& quantita) {
+        return RegistraVariazioneGiacenza(9, 3, 2, 2024, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {},
+                                          quantita);
+    };
+    // The append's first call of the file layer is its open.
+    m_rec.answers = {1};
+    platform::injectFileFault(1, platform::FileFault::Fail, 5);
+    EXPECT_TRUE(registra(u"1"_s).ok);
+    EXPECT_EQ(platform::fileCallsCounted() > 6, true);
+    platform::injectFileFault(0);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Archivio Prima Nota anno '2024 vuoto, lo creo?"_s});
+    ASSERT_EQ(movimenti(true).size(), 2u);
+    const QByteArray prima = testsupport::readBytes(fileMov(true));
+
+    platform::injectFileFault(1, platform::FileFault::Fail, 6);
+    const platform::Result r = registra(u"2"_s);
+    const int chiamate = platform::fileCallsCounted();
+    platform::injectFileFault(0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.message.isEmpty());
+    EXPECT_EQ(chiamate, 6);
+    EXPECT_EQ(testsupport::readBytes(fileMov(true)), prima);
+
+    platform::injectFileFault(1, platform::FileFault::Fail, 5);
+    EXPECT_TRUE(registra(u"3"_s).ok);
+    platform::injectFileFault(0);
+    const std::vector<REC_PNOT2v> dopo = movimenti(true);
+    ASSERT_EQ(dopo.size(), 3u);
+    EXPECT_EQ(dopo[2].NumPN, 2);
+    EXPECT_DOUBLE_EQ(dopo[2].QTA, 3);
+}
+
 TEST_F(Magazzino, BillsOfMaterialsFollowBoundedChains)
 {
     auto linea = [](std::int32_t successiva, const QString& codice, double qta) {

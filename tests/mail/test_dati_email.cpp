@@ -1,7 +1,11 @@
+#include "base/cartelle.h"
+#include "base/log_io.h"
 #include "mail/dati_email.h"
+#include "platform/file_faults.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -98,6 +102,50 @@ TEST(DatiEmail, FilesByPath)
     EXPECT_EQ(d, esempio());
     EXPECT_TRUE(mail::CorpoRtf(d.corpo));
     EXPECT_FALSE(mail::CorpoRtf({u"testo"_s}));
+}
+
+// A saved-mail file that does not open, and a save that fails, are written to the error log
+// under the routine's own tag.
+TEST(DatiEmail, Issue99_AFileThatDoesNotOpenOrSaveIsLogged)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    platform::resetAllState();
+    base::cartelle().CartellaDatiSys = dir.path() + u"/Sys/"_s;
+    QDir().mkpath(base::cartelle().CartellaDatiSys);
+    base::statoLogIO().diagnosticMode = true;
+    const QString log = base::cartelle().CartellaDatiSys + u"ErrDebug.dat"_s;
+    const auto letto = [&log] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    };
+
+    const QString mancante = dir.filePath(u"Mancante.Tem"_s);
+    const QString cartella = dir.filePath(u"Cartella.Tem"_s);
+    ASSERT_TRUE(QDir().mkdir(cartella));
+    for (const QString& file : {mancante, cartella}) {
+        SCOPED_TRACE(file.toStdString());
+        mail::DatiEmail d = esempio();
+        EXPECT_FALSE(mail::LeggiFileDatiEmail(file, d));
+        EXPECT_EQ(d, mail::DatiEmail{});
+        EXPECT_TRUE(letto().contains(u"@ read LeggiDatiEmail >>> "_s + file + u" Errore IO  = "_s))
+            << letto().toStdString();
+    }
+
+    const QString file = dir.filePath(u"Salvato.Tem"_s);
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(file, esempio()));
+    EXPECT_FALSE(letto().contains(u"@ write SalvaDatiEmail"_s));
+    mail::DatiEmail altro = esempio();
+    altro.oggetto = u"Altro"_s;
+    platform::injectFileFault(1);
+    EXPECT_FALSE(mail::SalvaFileDatiEmail(file, altro).ok);
+    platform::injectFileFault(0);
+    EXPECT_TRUE(letto().contains(u"@ write SalvaDatiEmail Errore IO  = "_s))
+        << letto().toStdString();
+    mail::DatiEmail d;
+    ASSERT_TRUE(mail::LeggiFileDatiEmail(file, d));
+    EXPECT_EQ(d, esempio());
+    platform::resetAllState();
 }
 
 TEST(DatiEmail, DefaultDocumentMail)

@@ -64,7 +64,7 @@ TEST_F(FormCalc, PadKeysBuildTheExpressionAndEachCalculationGoesOnTheRoll)
         EXPECT_TRUE(controllo<QPlainTextEdit>(w, u"MemoRotolo"_s)->isHidden());
         premi(w, {u"Button2"_s, u"ButtonPiu"_s, u"Button3"_s, u"ButtonUguale"_s});
         EXPECT_EQ(risultato(w), u"5"_s);
-        premi(w, {u"ButtonUgualePad"_s});
+        premi(w, {u"ButtonUguale"_s});
         QTest::keyClicks(controllo<QComboBox>(w, u"ComboEspressione"_s)->lineEdit(), u"*"_s);
         EXPECT_EQ(espressione(w), u"2+3*"_s);
         w->findChild<QComboBox*>(u"ComboEspressione"_s)->setEditText(u"25/2"_s);
@@ -189,6 +189,56 @@ TEST_F(FormCalc, DecimalsAndScientificChoicesAreKeptForTheNextOpening)
     mail::ui::ApriCalcolatrice(QString(), false);
     EXPECT_EQ(base::ultima().CalcolatriceDecimali, 4);
     EXPECT_FALSE(base::ultima().CalcolatriceScientificaOk);
+}
+
+// The pad's keys have the sizes and columns the window draws them at in both modes: "0"
+// takes two columns, "," the third, "%" the operators' column under "+", and "=" is the
+// pad's one key.
+TEST_F(FormCalc, Issue99_ThePadKeepsItsColumnsAndOneEqualsKeyInBothModes)
+{
+    struct Caso {
+        bool scientifica;
+        int larghezza;      // "1"
+        int larghezzaZero;  // "0"
+        int colonne[4];     // left edge of the three digit columns and the operators'
+    };
+    const Caso casi[] = {{true, 25, 57, {16, 48, 80, 112}}, {false, 94, 195, {16, 117, 218, 319}}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.scientifica);
+        base::ultima().CalcolatriceScientificaOk = c.scientifica;
+        quandoAperto<TFormCalc>([&](TFormCalc* w) {
+            const auto x = [w](const QString& nome) { return controllo(w, nome)->x(); };
+            const auto larghezza = [w](const QString& nome) { return controllo(w, nome)->width(); };
+            const int origine = x(u"Button1"_s) - c.colonne[0];
+            const auto colonna = [&](int i) { return origine + c.colonne[i]; };
+            EXPECT_EQ(larghezza(u"Button1"_s), c.larghezza);
+            EXPECT_EQ(larghezza(u"Button0"_s), c.larghezzaZero);
+            EXPECT_EQ(x(u"Button0"_s), colonna(0));
+            for (const QString& t : {u"Button7"_s, u"Button4"_s, u"Button1"_s})
+                EXPECT_EQ(x(t), colonna(0)) << t.toStdString();
+            for (const QString& t : {u"Button8"_s, u"Button5"_s, u"Button2"_s})
+                EXPECT_EQ(x(t), colonna(1)) << t.toStdString();
+            for (const QString& t : {u"Button9"_s, u"Button6"_s, u"Button3"_s, u"ButtonVirgola"_s})
+                EXPECT_EQ(x(t), colonna(2)) << t.toStdString();
+            for (const QString& t : {u"ButtonDiviso"_s, u"ButtonPer"_s, u"ButtonMeno"_s,
+                                     u"ButtonPiu"_s, u"ButtonPercento"_s}) {
+                EXPECT_EQ(x(t), colonna(3)) << t.toStdString();
+                EXPECT_EQ(larghezza(t), c.larghezza) << t.toStdString();
+            }
+            EXPECT_EQ(controllo(w, u"ButtonVirgola"_s)->y(), controllo(w, u"Button0"_s)->y());
+            EXPECT_GT(controllo(w, u"ButtonPercento"_s)->y(), controllo(w, u"ButtonPiu"_s)->y());
+            int uguali = 0;
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                uguali += b->text() == u"="_s;
+            EXPECT_EQ(uguali, 1);
+            // The one "=" calculates.
+            w->findChild<QComboBox*>(u"ComboEspressione"_s)->setEditText(u"2+3"_s);
+            controllo(w, u"ButtonUguale"_s)->click();
+            EXPECT_EQ(risultato(w), u"5"_s);
+            controllo(w, u"ButtonChiudi"_s)->click();
+        });
+        mail::ui::ApriCalcolatrice(QString(), false);
+    }
 }
 
 TEST_F(FormCalc, InterestHandedBackClosesTheCalculatorInReturnMode)

@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 #include "base/percorsi_condivisi.h"
 #include "base/presenter.h"
+#include "base/ultima.h"
 #include "mail/archivio_fe.h"
 #include "mail/file_cdx.h"
 #include "mail/installa.h"
@@ -11,6 +12,7 @@
 #include "platform/state_reset.h"
 #include "report/scelta_file.h"
 #include "report_ui/copione_modale.h"
+#include "shell/avvio_programma.h"
 #include "support/control.h"
 #include "support/file_bytes.h"
 #include "support/test_env.h"
@@ -24,6 +26,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,35 @@ TEST_F(FormConXml, EscWithChangesAsksAndNoKeepsTheFile)
     EXPECT_TRUE(copione.finito());
     EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"Salvare le modifiche"_s));
     EXPECT_FALSE(QFileInfo::exists(record()));
+}
+
+// A double click on the information pane shows its help text in the program's text viewer,
+// as its hint promises.
+TEST_F(FormConXml, Issue99_ADoubleClickOnTheInformationPaneEnlargesIt)
+{
+    base::ultima().MostraInfoRtf = true;
+    const QString aiuto = base::PercorsoRtfHelp(u"FormConXml"_s, 402);
+    QDir().mkpath(QFileInfo(aiuto).absolutePath());
+    testsupport::writeBytes(aiuto, "{\\rtf1\\ansi La data della notifica\\par}");
+    QStringList visti;
+    shell::serviziPrincipale().VisualizzaFileRtf = [&](const QString& file, const QString& titolo,
+                                                       bool, bool, bool parola) {
+        visti.append(file + u'|' + titolo + (parola ? u"|word"_s : QString()));
+    };
+    QString mostrato;
+    CopioneModale copione({{u"FormConXml"_s, [&](QWidget* w) {
+                                auto* info = control<QTextEdit>(w, "RichEdit1");
+                                EXPECT_EQ(info->toolTip(),
+                                          u"Fare doppio clic per ingrandire l'Help"_s);
+                                control<QTableWidget>(w, "StringGrid_Fs4")->setCurrentCell(0, 1);
+                                mostrato = info->toPlainText();
+                                QTest::mouseDClick(info->viewport(), Qt::LeftButton);
+                                QTest::keyClick(w, Qt::Key_Escape);
+                            }}});
+    EXPECT_FALSE(mail::ui::ApriDatiArchiviazioneFE(false, false));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(mostrato, u"La data della notifica"_s);
+    EXPECT_EQ(visti, QStringList{aiuto + u"|Help"_s});
 }
 
 TEST_F(FormConXml, YearFolderGetsTheShippedStyleSheets)

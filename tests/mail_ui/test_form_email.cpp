@@ -517,6 +517,26 @@ TEST_F(FormEmail, Issue90_AggiungiTakesSeveralFilesThroughTheProgramsChooser)
     EXPECT_EQ(righe, QStringList({a, b, a, b}).join(u'\n'));
 }
 
+// The "Aggiungi" chooser offers every file under the filter the program names, "*.*"
+// meaning any name there, with or without a dot.
+TEST_F(FormEmail, Issue99_AggiungiOffersAllFilesUnderItsOwnFilter)
+{
+    std::vector<report::RichiestaFile> richieste;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        richieste.push_back(r);
+        return QString();
+    };
+    CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                control<QPushButton>(w, "Button_Aggiungi")->click();
+                                control<QPushButton>(w, "BitBtn2")->click();
+                            }}});
+    EXPECT_FALSE(mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, QString()));
+    EXPECT_TRUE(copione.finito());
+    ASSERT_EQ(richieste.size(), 1u);
+    EXPECT_EQ(richieste[0].filtro, u"All files (*.*)|*.*"_s);
+    EXPECT_EQ(report::FiltroDialogo(richieste[0].filtro), u"All files (*)"_s);
+}
+
 // The attachments group is captioned " Allegati " and the account's send type, also for SMTP.
 TEST_F(FormEmail, Issue90_TheAttachmentsGroupNamesTheSendType)
 {

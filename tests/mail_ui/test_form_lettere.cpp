@@ -693,32 +693,73 @@ QString testoPdf(const QString& pdf)
 
 }  // namespace
 
-TEST_F(FormLettere, PdfOfTheSelectedRecordsNumbersEachLetterAsPrintingDoes)
+TEST_F(FormLettere, PrintedLettersOfTheSelectedRecordsTakeOneNumberAfterTheOther)
 {
-    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
-        GTEST_SKIP() << "pdftotext not installed";
+    const QString pdf = m_dir.filePath(u"stampa.pdf"_s);
+    mail::ui::serviziEditorLettere().dialogoStampa = [pdf](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        return true;
+    };
     scriviModello(u"Protocollo.mlc"_s,
                   {u"Prot. {{402*Numero_Progressivo}} per {{203*Ragione_Sociale}}"_s});
     for (archive::ELEM* e = m_arc->PE; e; e = e->Psucc)
         e->ValidoSel = true;
     m_arc->PElemtr = m_arc->PE;
     base::ultima().numeroRiga[376] = 0;
-    m_file = m_dir.filePath(u"lettere.pdf"_s);
+    QStringList testi;
     int dopo = -1;
-    CopioneModale copione({{u"FormWriteDoc"_s, [&dopo](QWidget* w) {
+    const CopioneModale::Passo lettera{u"EditorMainForm"_s, [&testi](QWidget* w) {
+                                           auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+                                           testi.append(e->editor()->toPlainText());
+                                           e->azione(u"Stampa1"_s)->trigger();
+                                           e->azione(u"Chiudi1"_s)->trigger();
+                                       }};
+    CopioneModale copione({{u"FormWriteDoc"_s,
+                            [](QWidget* w) {
                                 control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
                                 control<QSpinBox>(w, "SpinEdit_Progr")->setValue(10);
-                                control<QPushButton>(w, "BitBtn_Pdf")->click();
+                                QTimer::singleShot(0, control<QPushButton>(w, "BitBtn_Anteprima"),
+                                                   &QPushButton::click);
+                            }},
+                           lettera,
+                           lettera,
+                           lettera,
+                           {u"FormWriteDoc"_s, [&dopo](QWidget* w) {
                                 dopo = control<QSpinBox>(w, "SpinEdit_Progr")->value();
                                 QTest::keyClick(w, Qt::Key_Escape);
                             }}});
     (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, false, false, false, false);
     EXPECT_TRUE(copione.finito());
-    const QString testo = testoPdf(m_file);
-    EXPECT_TRUE(testo.contains(u"Prot. 10 per Rossi Srl"_s)) << testo.toStdString();
-    EXPECT_TRUE(testo.contains(u"Prot. 11 per Verdi & C. Sas"_s)) << testo.toStdString();
-    EXPECT_TRUE(testo.contains(u"Prot. 12 per Neri Spa"_s)) << testo.toStdString();
+    EXPECT_EQ(testi, (QStringList{u"Prot. 10 per Rossi Srl"_s, u"Prot. 11 per Verdi & C. Sas"_s,
+                                  u"Prot. 12 per Neri Spa"_s}));
     EXPECT_EQ(dopo, 13);
+}
+
+// The list's keys are the ones it names: none writes the letters into a PDF of its own.
+TEST_F(FormLettere, Issue99_TheListHasNoKeyThatSavesInPdf)
+{
+    scriviModello(u"Protocollo.mlc"_s, {u"Prot. {{402*Numero_Progressivo}}"_s});
+    QStringList tasti;
+    bool senzaPdf = false;
+    CopioneModale copione({{u"FormWriteDoc"_s, [&](QWidget* w) {
+                                control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+                                senzaPdf = w->findChild<QPushButton*>(u"BitBtn_Pdf"_s) == nullptr;
+                                for (QPushButton* b : w->findChildren<QPushButton*>())
+                                    if (b->isVisibleTo(w) && !b->toolTip().isEmpty())
+                                        tasti.append(b->toolTip());
+                                for (QPushButton* b : w->findChildren<QPushButton*>())
+                                    if (b->isVisibleTo(w))
+                                        tasti.append(b->text());
+                                QTest::keyClick(w, Qt::Key_Escape);
+                            }}});
+    (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, false, false, false, false);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(senzaPdf);
+    EXPECT_FALSE(tasti.join(u'|').contains(u"Pdf"_s, Qt::CaseInsensitive))
+        << tasti.join(u'|').toStdString();
+    for (const QString& t : {u"Modifica Modello"_s, u"Anteprima di Stampa"_s, u"Chiudi"_s})
+        EXPECT_TRUE(tasti.contains(t)) << t.toStdString();
 }
 
 namespace {
@@ -1522,24 +1563,30 @@ TEST_F(FormLettere, ReplaceDialogReplacesOneByOneOrAllAsOneStepToUndo)
 // Issue 70: the list dated the letters with the clock's date, not the working date.
 TEST_F(FormLettere, Issue70_TheListDatesTheLettersWithTheWorkingDate)
 {
-    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
-        GTEST_SKIP() << "pdftotext not installed";
     base::statoDate().oggiFisso = QDate(2025, 6, 15);
     scriviModello(u"Datata.mlc"_s, {u"Milano, {{403*Data}} ({{401*Data_Odierna}})"_s});
     base::ultima().numeroRiga[376] = 0;
-    m_file = m_dir.filePath(u"datata.pdf"_s);
     QDate mostrata;
-    CopioneModale copione({{u"FormWriteDoc"_s, [&mostrata](QWidget* w) {
-                                control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
-                                mostrata = control<QDateEdit>(w, "DateTimePicker1")->date();
-                                control<QPushButton>(w, "BitBtn_Pdf")->click();
-                                QTest::keyClick(w, Qt::Key_Escape);
-                            }}});
+    QString testo;
+    CopioneModale copione(
+        {{u"FormWriteDoc"_s,
+          [&mostrata](QWidget* w) {
+              control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+              mostrata = control<QDateEdit>(w, "DateTimePicker1")->date();
+              QTimer::singleShot(0, control<QPushButton>(w, "BitBtn_Anteprima"),
+                                 &QPushButton::click);
+          }},
+         {u"EditorMainForm"_s,
+          [&testo](QWidget* w) {
+              auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+              testo = e->editor()->toPlainText();
+              e->azione(u"Chiudi1"_s)->trigger();
+          }},
+         {u"FormWriteDoc"_s, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }}});
     (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, true, false, false, false);
     EXPECT_TRUE(copione.finito());
     EXPECT_EQ(mostrata, QDate(2024, 2, 3));
-    const QString testo = testoPdf(m_file);
-    EXPECT_TRUE(testo.contains(u"Milano, 03/02/2024 (03/02/2024)"_s)) << testo.toStdString();
+    EXPECT_EQ(testo, u"Milano, 03/02/2024 (03/02/2024)"_s);
 }
 
 namespace {
@@ -1601,20 +1648,10 @@ TEST_F(FormLettere, Issue70_PrintAndPdfLeaveTwoCentimetresOfPaperAround)
         e.azione(u"Pdf1"_s)->trigger();
         e.azione(u"Stampa1"_s)->trigger();
     });
-    const QString listaPdf = m_dir.filePath(u"lista.pdf"_s);
-    m_file = listaPdf;
-    base::ultima().numeroRiga[376] = 0;
-    CopioneModale lista({{u"FormWriteDoc"_s, [](QWidget* w) {
-                              control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
-                              control<QPushButton>(w, "BitBtn_Pdf")->click();
-                              QTest::keyClick(w, Qt::Key_Escape);
-                          }}});
-    (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, true, false, false, false);
-    EXPECT_TRUE(lista.finito());
 
     const double margine = 20 / 25.4 * 72;  // 56.7 points
     const double larghezza = 210 / 25.4 * 72;
-    for (const QString& pdf : {editorPdf, stampa, listaPdf}) {
+    for (const QString& pdf : {editorPdf, stampa}) {
         SCOPED_TRACE(pdf.toStdString());
         const std::map<QString, QRectF> parole = paroleLettera(pdf);
         ASSERT_TRUE(parole.count(u"Inizio"_s)) << parole.size();
@@ -1641,7 +1678,6 @@ TEST_F(FormLettere, Issue72_ANewInstallationOpensTheLettersListOnItsModelsFromTh
     ASSERT_TRUE(shell::serviziPrincipale().ApriLettereDocumenti);
     QStringList titoli;
     QStringList dopoAnteprima;
-    bool pdf = true;
     QString modello;
     CopioneModale copione(
         {{u"FormWriteDoc"_s,
@@ -1653,7 +1689,6 @@ TEST_F(FormLettere, Issue72_ANewInstallationOpensTheLettersListOnItsModelsFromTh
               // A letter needs a customer: the archive is said to be missing, nothing opens.
               control<QPushButton>(w, "BitBtn_Anteprima")->click();
               dopoAnteprima = m_rec.texts();
-              pdf = static_cast<mail::ui::TFormWriteDoc*>(w)->PdfClick();
               QTimer::singleShot(0, control<QPushButton>(w, "BitBtn_Modifica"),
                                  &QPushButton::click);
           }},
@@ -1668,7 +1703,6 @@ TEST_F(FormLettere, Issue72_ANewInstallationOpensTheLettersListOnItsModelsFromTh
     EXPECT_TRUE(copione.finito());
     EXPECT_EQ(titoli, (QStringList{u"<< Nuovo Modello >>"_s, u"Lettera Commerciale"_s}));
     EXPECT_EQ(dopoAnteprima, QStringList{u"Errore: Archivio Clienti non trovato"_s});
-    EXPECT_FALSE(pdf);
     EXPECT_TRUE(m_richieste.empty());
     // The model opens with its keys.
     EXPECT_TRUE(modello.contains(u"{{201*Ragione_Sociale}}"_s)) << modello.toStdString();

@@ -1,3 +1,4 @@
+#include "base/routine_varie.h"
 #include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/fattura_fixture.h"
@@ -6,6 +7,8 @@
 #include "mail/ui/installa.h"
 #include "mail/ui/vista_sorgente_xml.h"
 #include "report/scelta_file.h"
+#include "shell/posizione_finestre.h"
+#include "shell/ui/contratto_finestra.h"
 #include "support/child_process.h"
 #include "support/control.h"
 
@@ -147,13 +150,66 @@ TEST_F(FormVsXml3, ShowsSourceTreeStyleSheetRenderingAndAttachments)
     EXPECT_EQ(albero->currentItem(), albero->topLevelItem(0));
 
     auto* griglia = control<QTableWidget>(w, "StringGrid_25");
-    ASSERT_EQ(griglia->rowCount(), 3);
+    ASSERT_EQ(griglia->rowCount(), 5);
     EXPECT_EQ(griglia->horizontalHeaderItem(3)->text(), u"Algoritmo "_s);
     EXPECT_EQ(griglia->item(0, 0)->text(), u"fattura"_s);
     EXPECT_EQ(griglia->item(0, 2)->text(), u"PDF"_s);
     EXPECT_EQ(griglia->item(1, 0)->text(), u"dati.bin"_s);
     EXPECT_EQ(griglia->item(2, 1)->text(), u"Condizioni & note"_s);
     EXPECT_TRUE(griglia->item(2, 4)->text().isEmpty());
+}
+
+// The caption starts with the program's title prefix. The attachments grid grows to three
+// rows past the attachment that needs one (the title row counted), and its panel is as high
+// as the attachments and two rows more, while the window leaves room for that.
+TEST_F(FormVsXml3, Issue99_CaptionPrefixAndAttachmentsGridSizedByTheAttachments)
+{
+    base::statoRoutineVarie().PrefissoTitoli = u"Rossi - "_s;
+    struct Caso {
+        int allegati;
+        int righe;  // data rows; the title row is the grid's header
+    };
+    const Caso casi[] = {{1, 2}, {2, 2}, {3, 5}, {5, 5}, {6, 8}};
+    // Nothing saved: the window opens as high as the screen less 45 pixels.
+    for (const int schermo : {768, 400}) {
+        shell::ui::statoUiFinestre().ambiente = [schermo] {
+            return shell::AmbienteSchermo{QRect(0, 0, 1366, schermo), QRect(0, 0, 1366, schermo),
+                                          QSize(1366, schermo), QRect(0, 0, 1366, schermo)};
+        };
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(QString::number(schermo).toStdString() + " " + std::to_string(c.allegati));
+            QFile::remove(shell::NomeFilePosForm(u"FormVsXml3"_s));
+            const QString xml = percorso(u"Allegati%1.xml"_s.arg(c.allegati));
+            QByteArray testo = fatturaEsempio();
+            testo.truncate(testo.indexOf("    <Allegati>"));
+            for (int i = 1; i <= c.allegati; ++i)
+                testo += "    <Allegati><NomeAttachment>a" + QByteArray::number(i) +
+                         ".txt</NomeAttachment><Attachment>YWJj</Attachment></Allegati>\n";
+            scrivi(xml, testo + "  </FatturaElettronicaBody>\n</p:FatturaElettronica>\n");
+
+            TFormVsXml3 w;
+            w.caricaETrasforma(xml, foglio(false), QString(), false);
+            EXPECT_EQ(w.windowTitle(),
+                      u"Rossi - Documento Elettronico : Allegati%1"_s.arg(c.allegati));
+            auto* griglia = control<QTableWidget>(w, "StringGrid_25");
+            EXPECT_EQ(griglia->rowCount(), c.righe);
+            EXPECT_EQ(griglia->item(c.allegati - 1, 0)->text(), u"a%1.txt"_s.arg(c.allegati));
+            w.show();
+            control<QTabWidget>(w, "pgcStylesheets")
+                ->setCurrentWidget(control<QWidget>(w, "Tab_Alleg"));
+            QApplication::processEvents();
+            ASSERT_EQ(w.height(), schermo - 45);
+            const int alta = 33 * (c.allegati + 2);
+            // The room is the window's height less the buttons' row and 120 pixels.
+            if (alta < w.height() - 160) {
+                EXPECT_EQ(griglia->height(), alta);
+            } else if (alta > w.height() - 110) {
+                EXPECT_EQ(griglia->maximumHeight(), QWIDGETSIZE_MAX);
+                EXPECT_NE(griglia->height(), alta);
+            }
+        }
+    }
+    shell::ui::statoUiFinestre().ambiente = nullptr;
 }
 
 TEST_F(FormVsXml3, Issue69_TreeItemsAreMadeAsTheyOpenAndTheSourceWhenItsPageIsShown)
@@ -421,7 +477,7 @@ TEST_F(FormVsXml3, SignedInvoiceReachesTheViewerThroughTheInstalledHooks)
         aperto = true;
         EXPECT_EQ(control<QLabel>(w, "Panel_Xml")->text(),
                   base::cartelle().CartellaTmp + u"Temp.xml"_s);
-        EXPECT_EQ(control<QTableWidget>(w, "StringGrid_25")->rowCount(), 3);
+        EXPECT_EQ(control<QTableWidget>(w, "StringGrid_25")->rowCount(), 5);
         w->reject();
     });
     mail::VisualizzaFileFattura(firmati().der);

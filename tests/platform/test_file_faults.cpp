@@ -100,4 +100,21 @@ TEST_F(FileFaults, ALockFailsWhenItsTurnComesAndNothingElseChanges)
     EXPECT_FALSE(platform::fileFaultHappened());
 }
 
+TEST_F(FileFaults, ARunOfCallsFailsOneAfterTheOtherAndThenTheLayerWorks)
+{
+    platform::injectFileFault(2, platform::FileFault::Fail, 3);
+    platform::FileLock lock(path(u"a.lck"_s));
+    const platform::FileLock::Outcome attesi[] = {
+        platform::FileLock::Outcome::Taken, platform::FileLock::Outcome::Failed,
+        platform::FileLock::Outcome::Failed, platform::FileLock::Outcome::Failed,
+        platform::FileLock::Outcome::Taken};
+    for (const platform::FileLock::Outcome atteso : attesi) {
+        SCOPED_TRACE(platform::fileCallsCounted());
+        EXPECT_EQ(lock.tryLock(0), atteso);
+        lock.unlock();
+    }
+    EXPECT_TRUE(platform::fileFaultHappened());
+    platform::injectFileFault(0);
+}
+
 }  // namespace

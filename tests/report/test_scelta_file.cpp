@@ -337,6 +337,14 @@ TEST(FiltroDialogo, Issue72_ADescriptionNamingItsPatternsShowsThemOnce)
     }
 }
 
+// A description naming "*.*" shows the pattern that matches every name on this system.
+TEST(FiltroDialogo, Issue99_ADescriptionNamingAllFilesShowsThePatternOnce)
+{
+    EXPECT_EQ(report::FiltroDialogo(u"All files (*.*)|*.*"_s), u"All files (*)"_s);
+    EXPECT_EQ(report::FiltroDialogo(u"Testi (*.txt)|*.txt|All files (*.*)|*.*"_s),
+              u"Testi (*.txt);;All files (*)"_s);
+}
+
 TEST(FiltroDialogo, WindowsFiltersBecomeQtFilters)
 {
     struct Caso {

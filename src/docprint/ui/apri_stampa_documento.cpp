@@ -211,8 +211,8 @@ void ImpostaServiziStampa(ContestoStampa& c)
         return docstore::NomeTipoDoc(tipo, t ? t->TipoDocForn2 : 0);
     };
     c.ultimoDocumento = [](int tipo, int anno, int serie) {
-        const docstore::ProssimoNumero p =
-            docstore::LeggiProssimoNumDoc(docstore::ArchivioDocumenti(tipo, anno, serie));
+        const docstore::ProssimoNumero p = docstore::LeggiProssimoNumDoc(
+            docstore::ArchivioDocumenti(tipo, anno, serie), docstore::impostazioniArchivio());
         return p.ok ? p.posizione - 1 : 0;
     };
     c.leggiTestata = [](int tipo, int anno, int serie,

@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +63,6 @@ TFormCalc::TFormCalc(const QString& testo, bool riporta, QWidget* parent) : QDia
     m_espressione->setInsertPolicy(QComboBox::NoInsert);
     m_espressione->setMinimumWidth(300);
 
-    auto* uguale = tasto(u"="_s, u"ButtonUguale"_s, this);
     m_risultato = new QLineEdit(this);
     m_risultato->setObjectName(u"EditRisultato"_s);
     m_risultato->setReadOnly(true);
@@ -109,7 +109,6 @@ TFormCalc::TFormCalc(const QString& testo, bool riporta, QWidget* parent) : QDia
     rigaRotolo->addWidget(m_cancellaRotolo);
     auto* rigaEspressione = new QHBoxLayout;
     rigaEspressione->addWidget(m_espressione, 1);
-    rigaEspressione->addWidget(uguale);
     rigaEspressione->addWidget(cancellaEspr);
     rigaEspressione->addWidget(incolla);
     auto* rigaRisultato = new QHBoxLayout;
@@ -133,7 +132,7 @@ TFormCalc::TFormCalc(const QString& testo, bool riporta, QWidget* parent) : QDia
     tutto->addLayout(rigaEspressione);
     tutto->addLayout(rigaRisultato);
     tutto->addLayout(rigaOpzioni);
-    tutto->addWidget(creaTastiera(), 3);
+    tutto->addWidget(creaTastiera(), 0, Qt::AlignHCenter);
     tutto->addWidget(pannello);
     resize(560, 520);
 
@@ -143,7 +142,6 @@ TFormCalc::TFormCalc(const QString& testo, bool riporta, QWidget* parent) : QDia
     shell::ui::markHelpButton(aiuto);
     connect(aiuto, &QPushButton::clicked, m_contratto, &shell::ui::ContrattoFinestra::apriAiuto);
 
-    connect(uguale, &QPushButton::clicked, this, &TFormCalc::Calcola);
     // The combo passes keys on to its line edit without events, so both are watched.
     m_espressione->installEventFilter(this);
     m_espressione->lineEdit()->installEventFilter(this);
@@ -238,82 +236,123 @@ QPushButton* TFormCalc::tasto(const QString& testo, const QString& nome, QWidget
     return b;
 }
 
+namespace {
+
+// The pad's geometry in pixels at the window's own font size, from the panel's left edge.
+// Keys are drawn in rows; the digit columns and the operators' column start where the
+// scientific keys leave room for them, or spread over the whole pad without them.
+constexpr int colonnePad[2][4] = {{16, 117, 218, 319}, {16, 48, 80, 112}};
+constexpr int larghezzaTastoPad[2] = {94, 25};
+constexpr int primaRiga = 8;
+constexpr int passoRiga = 32;
+constexpr int altezzaTasto = 28;
+// The scientific keys: four columns right of the operators' column.
+constexpr int colonnaScientifica = 144;
+constexpr int larghezzaScientifica = 64;
+constexpr int passoScientifico = 68;
+constexpr int larghezzaPannello = 429;
+
+int yRiga(int riga)
+{
+    return primaRiga + riga * passoRiga;
+}
+
+}  // namespace
+
 QWidget* TFormCalc::creaTastiera()
 {
     auto* tastiera = new QWidget(this);
     tastiera->setObjectName(u"PanelTastiera"_s);
-    auto* griglia = new QGridLayout(tastiera);
-    m_tastiera = griglia;
-    griglia->setSpacing(3);
-    auto aggiungi = [&](const QString& testo, const QString& nome, int riga, int colonna,
-                        bool scientifico, int larghezza = 1) {
-        QPushButton* b = tasto(testo, nome, tastiera);
-        b->setMinimumHeight(28);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        griglia->addWidget(b, riga, colonna, 1, larghezza);
-        if (scientifico)
-            m_tastiScientifici.append(b);
-        return b;
+    m_tastiera = tastiera;
+    m_puntiCarattere = font().pointSizeF();
+    const auto nuovo = [&](const QString& testo, const QString& nome) {
+        return tasto(testo, nome, tastiera);
     };
-    // Scientific keys on the left (columns 0-3), the plain pad on the right (columns 4-7).
+    const auto scientifico = [&](QWidget* w, int x, int riga, int larghezza) {
+        m_tastiScientifici.append(w);
+        m_postiScientifici.push_back({w, QRect(x, yRiga(riga), larghezza, altezzaTasto)});
+    };
     const QStringList parentesi = {u"("_s, u")"_s, u"["_s, u"]"_s, u"{"_s, u"}"_s, u"^"_s, u"PI"_s};
     for (int i = 0; i < parentesi.size(); ++i) {
-        QPushButton* b = aggiungi(parentesi[i], u"ButtonSimbolo%1"_s.arg(i), i / 4, i % 4, true);
+        QPushButton* b = nuovo(parentesi[i], u"ButtonSimbolo%1"_s.arg(i));
+        scientifico(b, colonnaScientifica + i % 4 * passoScientifico, i / 4, larghezzaScientifica);
         connect(b, &QPushButton::clicked, this, [this, t = parentesi[i]] { aggiungiTesto(t); });
     }
     for (int i = 0; i < funzioniTasti.size(); ++i) {
         const QString& f = funzioniTasti[i];
-        QPushButton* b = aggiungi(f, u"Button"_s + f, 2 + i / 4, i % 4, true);
+        QPushButton* b = nuovo(f, u"Button"_s + f);
+        scientifico(b, colonnaScientifica + i % 4 * passoScientifico, 2 + i / 4,
+                    larghezzaScientifica);
         connect(b, &QPushButton::clicked, this, [this, f] { aggiungiTesto(f + u'('); });
     }
-    const QList<QStringList> pad = {{u"7"_s, u"8"_s, u"9"_s, u"/"_s},
-                                    {u"4"_s, u"5"_s, u"6"_s, u"*"_s},
-                                    {u"1"_s, u"2"_s, u"3"_s, u"-"_s},
-                                    {u"0"_s, u","_s, u"%"_s, u"+"_s}};
-    const QStringList nomiOperatori = {u"Diviso"_s, u"Per"_s, u"Meno"_s, u"Piu"_s};
-    for (int r = 0; r < pad.size(); ++r) {
-        for (int c = 0; c < 4; ++c) {
-            const QString& t = pad[r][c];
-            QString nome = u"Button"_s + t;
-            if (c == 3)
-                nome = u"Button"_s + nomiOperatori[r];
-            else if (t == u","_s)
-                nome = u"ButtonVirgola"_s;
-            else if (t == u"%"_s)
-                nome = u"ButtonPercento"_s;
-            QPushButton* b = aggiungi(t, nome, r, 4 + c, false);
-            connect(b, &QPushButton::clicked, this, [this, t] { aggiungiTesto(t); });
-        }
-    }
-    QPushButton* ugualePad = aggiungi(u"="_s, u"ButtonUgualePad"_s, 4, 4, false, 4);
-    connect(ugualePad, &QPushButton::clicked, this, &TFormCalc::Calcola);
-    for (int c = 0; c < 8; ++c)
-        griglia->setColumnStretch(c, 1);
 
-    auto* contenitore = new QWidget(this);
-    auto* verticale = new QVBoxLayout(contenitore);
-    verticale->setContentsMargins(0, 0, 0, 0);
-    verticale->addWidget(tastiera, 1);
-    auto* rigaFunzioni = new QHBoxLayout;
-    auto* etichetta = new QLabel(traduci(u"Funzioni"_s), contenitore);
-    m_funzioni = new QComboBox(contenitore);
+    // Row, column and columns taken of each key of the pad.
+    struct Posto {
+        const char16_t* testo;
+        const char16_t* nome;
+        int riga;
+        int colonna;
+        int colonne;
+    };
+    const Posto pad[] = {
+        {u"7", u"Button7", 0, 0, 1},        {u"8", u"Button8", 0, 1, 1},
+        {u"9", u"Button9", 0, 2, 1},        {u"/", u"ButtonDiviso", 0, 3, 1},
+        {u"4", u"Button4", 1, 0, 1},        {u"5", u"Button5", 1, 1, 1},
+        {u"6", u"Button6", 1, 2, 1},        {u"*", u"ButtonPer", 1, 3, 1},
+        {u"1", u"Button1", 2, 0, 1},        {u"2", u"Button2", 2, 1, 1},
+        {u"3", u"Button3", 2, 2, 1},        {u"-", u"ButtonMeno", 2, 3, 1},
+        {u"0", u"Button0", 3, 0, 2},        {u",", u"ButtonVirgola", 3, 2, 1},
+        {u"+", u"ButtonPiu", 3, 3, 1},      {u"=", u"ButtonUguale", 4, 0, 3},
+        {u"%", u"ButtonPercento", 4, 3, 1},
+    };
+    for (const Posto& p : pad) {
+        const QString testo = QString::fromUtf16(p.testo);
+        QPushButton* b = nuovo(testo, QString::fromUtf16(p.nome));
+        m_postiPad.push_back({b, p.riga, p.colonna, p.colonne});
+        if (testo == u"="_s)
+            connect(b, &QPushButton::clicked, this, &TFormCalc::Calcola);
+        else
+            connect(b, &QPushButton::clicked, this, [this, testo] { aggiungiTesto(testo); });
+    }
+
+    auto* etichetta = new QLabel(traduci(u"Funzioni"_s), tastiera);
+    m_funzioni = new QComboBox(tastiera);
     m_funzioni->setObjectName(u"ComboFunzioni"_s);
-    auto* inserisci = tasto(u"<<"_s, u"ButtonInserisciFunzione"_s, contenitore);
+    etichetta->setBuddy(m_funzioni);
+    auto* inserisci = nuovo(u"<<"_s, u"ButtonInserisciFunzione"_s);
     inserisci->setToolTip(traduci(u"Inserisce la funzione nell'espressione"_s));
-    auto* calcola = tasto(traduci(u"C a l c o l a"_s), u"ButtonCalcola"_s, contenitore);
-    calcola->setMinimumHeight(28);
-    m_tastiScientifici.append({etichetta, m_funzioni, inserisci, calcola});
-    rigaFunzioni->addWidget(etichetta);
-    rigaFunzioni->addWidget(m_funzioni, 2);
-    rigaFunzioni->addWidget(inserisci);
-    rigaFunzioni->addWidget(calcola, 1);
-    verticale->addLayout(rigaFunzioni);
+    auto* calcola = nuovo(traduci(u"C a l c o l a"_s), u"ButtonCalcola"_s);
+    const int rigaFunzioni = 5;
+    scientifico(etichetta, 16, rigaFunzioni, 60);
+    scientifico(m_funzioni, 80, rigaFunzioni, 190);
+    scientifico(inserisci, 274, rigaFunzioni, 30);
+    scientifico(calcola, 308, rigaFunzioni, 104);
     connect(calcola, &QPushButton::clicked, this, &TFormCalc::Calcola);
     connect(inserisci, &QPushButton::clicked, this, [this] {
         aggiungiTesto(FunzioneDaVoce(m_funzioni->currentText()));
         m_espressione->setFocus();
     });
-    return contenitore;
+    return tastiera;
+}
+
+void TFormCalc::disponiTastiera()
+{
+    const bool scientifica = m_scientifica->isChecked();
+    // Scaled windows get a larger font: the keys grow with it.
+    const double punti = font().pointSizeF();
+    const double scala = m_puntiCarattere > 0 && punti > 0 ? punti / m_puntiCarattere : 1.0;
+    const auto px = [scala](int v) { return int(std::lround(v * scala)); };
+    const int* colonne = colonnePad[scientifica ? 1 : 0];
+    const int larghezza = larghezzaTastoPad[scientifica ? 1 : 0];
+    const int passo = colonne[1] - colonne[0];
+    for (const PostoPad& p : m_postiPad)
+        p.tasto->setGeometry(px(colonne[p.colonna]), px(yRiga(p.riga)),
+                             px(larghezza + (p.colonne - 1) * passo), px(altezzaTasto));
+    for (const auto& [w, r] : m_postiScientifici)
+        w->setGeometry(px(r.x()), px(r.y()), px(r.width()), px(r.height()));
+    const int righe = scientifica ? 6 : 5;
+    m_tastiera->setFixedSize(px(larghezzaPannello),
+                             px(yRiga(righe) - passoRiga + altezzaTasto + primaRiga));
 }
 
 bool TFormCalc::eventFilter(QObject* oggetto, QEvent* evento)
@@ -435,9 +474,14 @@ void TFormCalc::aggiornaScientifica()
     const bool scientifica = m_scientifica->isChecked();
     for (QWidget* w : m_tastiScientifici)
         w->setVisible(scientifica);
-    // Without the scientific columns the plain pad takes the whole width.
-    for (int c = 0; c < 4; ++c)
-        m_tastiera->setColumnStretch(c, scientifica ? 1 : 0);
+    disponiTastiera();
+}
+
+void TFormCalc::changeEvent(QEvent* evento)
+{
+    QDialog::changeEvent(evento);
+    if (evento->type() == QEvent::FontChange && m_tastiera)
+        disponiTastiera();
 }
 
 void TFormCalc::conclusione()

@@ -3,11 +3,14 @@
 // The formula calculator window with its pad, memory and paper roll.
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -37,6 +40,7 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
 
 private:
     void valuta();
@@ -48,6 +52,8 @@ private:
     void riportaDaInteressi();
     int codice() const;
     QWidget* creaTastiera();
+    /// Places the keys for the scientific choice at the window's font size.
+    void disponiTastiera();
     QPushButton* tasto(const QString& testo, const QString& nome, QWidget* parent);
 
     shell::ui::ContrattoFinestra* m_contratto;
@@ -63,7 +69,18 @@ private:
     QPushButton* m_rm;
     QPushButton* m_riporta;
     QList<QWidget*> m_tastiScientifici;
-    QGridLayout* m_tastiera = nullptr;
+    /// A key of the pad: its row, first column (the fourth is the operators') and columns.
+    struct PostoPad {
+        QPushButton* tasto;
+        int riga;
+        int colonna;
+        int colonne;
+    };
+    std::vector<PostoPad> m_postiPad;
+    /// The scientific controls and where they go at the window's own font size.
+    std::vector<std::pair<QWidget*, QRect>> m_postiScientifici;
+    QWidget* m_tastiera = nullptr;
+    double m_puntiCarattere = 0;
     int m_righeRotolo = 0;
 };
 

@@ -20,6 +20,7 @@
 #include "report/scelta_file.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/griglia_widget.h"
+#include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
@@ -257,6 +258,7 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     m_info->setReadOnly(true);
     m_info->setToolTip(traduci(u"Fare doppio clic per ingrandire l'Help"_s));
     m_info->setMaximumHeight(70);
+    m_info->viewport()->installEventFilter(this);
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     QPushButton* salva = base::ui::makeButton(pannello, u"BitBtn1_Sav"_s, traduci(u"Salva"_s));
@@ -351,6 +353,7 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
                     scriviRiga();
                 if (riga >= 0 && riga != prima)
                     mostraRiga(riga + 1);
+                m_fileInfo = base::PercorsoRtfHelp(u"FormConXml"_s, 401 + std::max(0, colonna));
                 report::ui::CaricaInfoRichEdit(m_info, 1, u"FormConXml"_s,
                                                401 + std::max(0, colonna));
             });
@@ -694,6 +697,25 @@ void TFormConXml::closeEvent(QCloseEvent* event)
     }
     m_chiusa = false;
     QDialog::closeEvent(event);
+}
+
+bool TFormConXml::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_info->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
+        ingrandisciInfo();
+        return true;
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormConXml::ingrandisciInfo()
+{
+    const auto& visualizza = shell::serviziPrincipale().VisualizzaFileRtf;
+    const QString file = platform::findExistingPath(m_fileInfo);
+    if (!visualizza || m_fileInfo.isEmpty() || !QFileInfo::exists(file))
+        return;
+    // The help text opens printable and editable, never in the word processor.
+    visualizza(file, u"Help"_s, true, true, false);
 }
 
 void TFormConXml::keyPressEvent(QKeyEvent* event)

@@ -48,6 +48,7 @@ public:
     void IncollaValidazioneClick();
 
 protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -62,6 +63,8 @@ private:
     void adattaColonne();
     QString scegliFile(const QString& titolo, const QString& filtro, const QString& cartella);
     void visualizza(const QString& nome);
+    /// The information pane's text, bigger, in the program's text viewer.
+    void ingrandisciInfo();
 
     DocumentoFE m_doc;
     QString m_percorso;
@@ -78,6 +81,8 @@ private:
     QLabel* m_etichettaFileNot;
     QTableWidget* m_griglia;
     QTextEdit* m_info;
+    /// The help text the information pane was last asked to show.
+    QString m_fileInfo;
     QPushButton* m_copia;
     QPushButton* m_incolla;
     shell::ui::ContrattoFinestra* m_contratto;

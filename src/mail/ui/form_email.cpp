@@ -652,7 +652,7 @@ void TFormEmail::Button_DefaultClick()
 void TFormEmail::aggiungiAllegati()
 {
     const QStringList file = report::ScegliFileApriPiu(
-        tr_(u"Aggiungi"_s), CartellaInizialeAllegati(), u"All files|*.*"_s);
+        tr_(u"Aggiungi"_s), CartellaInizialeAllegati(), u"All files (*.*)|*.*"_s);
     if (file.isEmpty())
         return;
     QStringList righe = righeAllegati();

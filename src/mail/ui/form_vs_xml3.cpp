@@ -4,6 +4,7 @@
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "mail/archivio_fe.h"
@@ -209,6 +210,7 @@ TFormVsXml3::TFormVsXml3(QWidget* parent) : QDialog(parent)
     pulsanti->addWidget(m_espAllegato);
     pulsanti->addStretch();
     la->addLayout(pulsanti);
+    la->addStretch();
     m_tabAlleg->hide();
 
     connect(m_pagine, &QTabWidget::currentChanged, this, [this] {
@@ -261,7 +263,8 @@ void TFormVsXml3::caricaETrasforma(const QString& fileXml, const QString& fileXs
 {
     m_fileXml = fileXml;
     m_fileXsl = fileXsl;
-    setWindowTitle(u"Documento Elettronico : "_s + QFileInfo(fileXml).completeBaseName());
+    setWindowTitle(base::statoRoutineVarie().PrefissoTitoli + u"Documento Elettronico : "_s +
+                   QFileInfo(fileXml).completeBaseName());
     // A simplified invoice has a single style sheet and a root of its own.
     const auto& documento = serviziArchivioFE().DocumentoCorrenteFE;
     const std::optional<DocumentoFE> d = documento ? documento() : std::nullopt;
@@ -412,7 +415,13 @@ void TFormVsXml3::riempiAllegati()
     m_allegati = ElencaAllegati(
         m_xml, m_semplificata ? u"FatturaElettronicaSemplificata"_s : u"FatturaElettronica"_s);
     const int n = int(m_allegati.size());
-    m_griglia->setRowCount(n > 0 ? n : 3);
+    // The grid counts its title row too: three rows at first, three past an attachment
+    // that finds no row for itself.
+    int righe = 3;
+    for (int i = 1; i <= n; ++i)
+        if (i >= righe)
+            righe = i + 3;
+    m_griglia->setRowCount(righe - 1);
     m_griglia->clearContents();
     for (int i = 0; i < n; ++i) {
         const AllegatoFE& a = m_allegati[size_t(i)];
@@ -426,7 +435,30 @@ void TFormVsXml3::riempiAllegati()
         m_griglia->resizeColumnsToContents();
         m_griglia->setCurrentCell(0, 0);
     }
+    if (isVisible())
+        adattaAltezzaAllegati();
     aggiornaPulsantiAllegati();
+}
+
+void TFormVsXml3::adattaAltezzaAllegati()
+{
+    // As high as the attachments and two rows more, while the window leaves room for it;
+    // otherwise the grid takes the room there is.
+    const int altezza =
+        (m_griglia->verticalHeader()->defaultSectionSize() + 3) * (int(m_allegati.size()) + 2);
+    if (altezza < height() - m_visAllegato->sizeHint().height() - 120) {
+        m_griglia->setFixedHeight(altezza);
+    } else {
+        m_griglia->setMinimumHeight(0);
+        m_griglia->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
+
+void TFormVsXml3::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    // The window has its size by now: the contract placed it when the show began.
+    adattaAltezzaAllegati();
 }
 
 void TFormVsXml3::aggiornaPulsantiAllegati()

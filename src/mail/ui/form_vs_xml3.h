@@ -49,6 +49,9 @@ public:
     void caricaETrasforma(const QString& fileXml, const QString& fileXsl,
                           const QString& nomeRisultato, bool salvaRisultato);
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+
 private:
     void caricaXml();
     void caricaSorgente();
@@ -59,6 +62,7 @@ private:
     bool rendiPezzo(QString& risultato);
     void mostraPezzo(qint64 prima);
     void riempiAllegati();
+    void adattaAltezzaAllegati();
     void aggiornaPulsantiAllegati();
     void aggiornaIspettore();
     void visualizzaAllegato();

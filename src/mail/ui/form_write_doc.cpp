@@ -17,10 +17,6 @@
 #include "mail/chiavi_lettere.h"
 #include "mail/ui/form_editor_lettere.h"
 #include "mail/ui/form_email.h"
-#include "mail/ui/form_wri_domande.h"
-#include "mail/ui/pdf_lettere.h"
-#include "platform/save_file.h"
-#include "report/scelta_file.h"
 #include "shell/accessi.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/gruppo_radio.h"
@@ -113,13 +109,10 @@ TFormWriteDoc::TFormWriteDoc(archive::RecArchivio* arc, const OpzioniLettere& op
     m_cancella =
         base::ui::makeButton(pannello, u"BitBtn_Cancella"_s, traduci(u"Cancella Modello"_s));
     m_cancella->setToolTip(traduci(u"Cancella il modello attivo"_s));
-    m_pdf = base::ui::makeButton(pannello, u"BitBtn_Pdf"_s, traduci(u"Salva in Pdf"_s));
-    m_pdf->setToolTip(
-        traduci(u"Scrive in un solo file Pdf le lettere di tutti gli elementi scelti"_s));
     QPushButton* help = shell::ui::helpButton(this, u"BitBtn_Help"_s);
     auto* chiudi = base::ui::makeButton(pannello, u"BitBtn_Chiudi"_s, traduci(u"Chiudi"_s));
     help->setParent(pannello);
-    for (QPushButton* b : {m_modifica, m_anteprima, m_pdf, m_email, m_cancella, help, chiudi})
+    for (QPushButton* b : {m_modifica, m_anteprima, m_email, m_cancella, help, chiudi})
         pannello->righe()->addWidget(b);
 
     auto* destra = new QGridLayout;
@@ -156,8 +149,6 @@ TFormWriteDoc::TFormWriteDoc(archive::RecArchivio* arc, const OpzioniLettere& op
     connect(m_modifica, &QPushButton::clicked, this, comando(&TFormWriteDoc::ModificaClick));
     connect(m_email, &QPushButton::clicked, this, comando(&TFormWriteDoc::SceltaEmailClick));
     connect(m_cancella, &QPushButton::clicked, this, comando(&TFormWriteDoc::CancellaClick));
-    connect(m_pdf, &QPushButton::clicked, this,
-            [this] { base::ui::entryPoint([this] { (void)PdfClick(); }); });
     connect(chiudi, &QPushButton::clicked, this, &QDialog::close);
     // A double click writes with whatever item it is on, "<< Nuovo Modello >>" included.
     connect(m_lista, &QListWidget::itemDoubleClicked, this,
@@ -212,7 +203,6 @@ void TFormWriteDoc::riempiLista()
 
     const bool anteprima = m_opzioni.anteprima;
     m_anteprima->setVisible(anteprima);
-    m_pdf->setVisible(anteprima);
     m_data->setVisible(anteprima);
     findChild<QLabel*>(u"Label_Data"_s)->setVisible(anteprima);
     if (anteprima) {
@@ -239,7 +229,6 @@ void TFormWriteDoc::aggiornaPulsanti()
 {
     const bool modello = m_lista->currentRow() > 0;
     m_anteprima->setEnabled(modello);
-    m_pdf->setEnabled(modello);
     m_email->setEnabled(modello);
     m_cancella->setEnabled(modello);
     m_modifica->setText(modello ? traduci(u"Modifica Modello"_s) : traduci(u"Nuovo Modello"_s));
@@ -320,46 +309,6 @@ void TFormWriteDoc::CancellaClick()
     if (!esito)
         base::ErroreTrPiu(u"Cancellazione modello "_s, titolo + u": "_s + esito.message);
     riempiLista();
-}
-
-bool TFormWriteDoc::PdfClick()
-{
-    const int r = m_lista->currentRow();
-    if (r < 1)
-        return false;
-    if (!destinatariDisponibili())
-        return false;
-    const QString nome = report::ChiediNomePdf(m_lista->item(r)->text());
-    if (nome.isEmpty())
-        return false;
-    std::vector<archive::ELEM*> elementi = ElementiDaScrivere(m_arc, m_anteprimaDi->indice() <= 0);
-    if (elementi.empty())
-        elementi.push_back(nullptr);
-    QByteArray pdf;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool fatto = ScriviLetterePdf(
-        modelloSelezionato(), m_arc, elementi,
-        {m_data->date().toString(u"dd/MM/yyyy"_s), m_progressivo->value()},
-        [] {
-            QApplication::restoreOverrideCursor();
-            const bool ok = ApriDomandeAggiuntive();
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            return ok;
-        },
-        pdf);
-    QApplication::restoreOverrideCursor();
-    if (!fatto)
-        return false;
-    const platform::Result esito = platform::writeWholeFile(nome, pdf);
-    if (esito)
-        m_progressivo->setValue(statoLettere().ProgressivoLettere);
-    if (!esito) {
-        base::ErroreTrPiu(u"Nel salvataggio dati "_s, nome + u": "_s + esito.message);
-        return false;
-    }
-    report::statoSceltaFile().FileCreato = nome;
-    report::MostraFileCreato(QString());
-    return true;
 }
 
 void TFormWriteDoc::done(int risultato)

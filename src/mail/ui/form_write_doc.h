@@ -58,8 +58,6 @@ public:
     void ModificaClick();
     void SceltaEmailClick();
     void CancellaClick();
-    /// The letters of the chosen elements in one PDF file.
-    bool PdfClick();
 
     void done(int risultato) override;
 
@@ -86,7 +84,6 @@ private:
     QPushButton* m_anteprima;
     QPushButton* m_email;
     QPushButton* m_cancella;
-    QPushButton* m_pdf;
     shell::ui::ContrattoFinestra* m_contratto;
 };
 

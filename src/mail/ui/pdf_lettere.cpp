@@ -1,12 +1,9 @@
 #include "mail/ui/pdf_lettere.h"
 
-#include "base/messaggi.h"
 #include "base/ui/testo_rtf.h"
 #include "platform/rtf.h"
-#include "shell/note.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
@@ -107,69 +104,6 @@ void PdfLettera(const QTextDocument& documento, const QString& titolo, QByteArra
     QPainter pittore(&scrittore);
     const std::unique_ptr<QTextDocument> copia = CopiaDaStampare(documento);
     DisegnaDocumentoPagine(*copia, scrittore, pittore, true);
-}
-
-LettereInPdf::LettereInPdf(QIODevice* destinazione, const QString& titolo)
-    : m_scrittore(std::make_unique<QPdfWriter>(destinazione))
-{
-    m_scrittore->setTitle(titolo);
-    m_scrittore->setPageSize(QPageSize(QPageSize::A4));
-    m_scrittore->setResolution(300);
-    ImpostaMarginiLettera(*m_scrittore);
-    m_pittore = std::make_unique<QPainter>(m_scrittore.get());
-}
-
-LettereInPdf::~LettereInPdf()
-{
-    m_pittore->end();
-}
-
-void LettereInPdf::aggiungi(const QTextDocument& modello)
-{
-    const std::unique_ptr<QTextDocument> lettera(modello.clone());
-    RigheDocumentoTesto righe(*lettera);
-    for (int i = 0; i < righe.contaRighe(); ++i)
-        SostituisciChiaviRiga(righe, i);
-    base::ui::prepareForOutput(*lettera);
-    DisegnaDocumentoPagine(*lettera, *m_scrittore, *m_pittore, m_lettere == 0);
-    ++m_lettere;
-}
-
-bool ScriviLetterePdf(const QString& modello, const archive::RecArchivio* arc,
-                      const std::vector<archive::ELEM*>& elementi, const DatiRecordLettera& dati,
-                      const std::function<bool()>& domande, QByteArray& pdf)
-{
-    platform::RtfDocument rtf;
-    const platform::Result letto = base::ui::loadRtfFile(modello, rtf);
-    if (!letto) {
-        base::ErroreTrPiu(u"Lettura file "_s, modello + u": "_s + letto.message);
-        return false;
-    }
-    QTextDocument documento;
-    RiempiDocumentoLettera(rtf, documento);
-    RigheDocumentoTesto righe(documento);
-    if (LeggiDomandeDaTesto(righe) && (!domande || !domande()))
-        return false;
-    statoLettere().IntestazioneAzienda = shell::statoNote().IntestazioneStudio;
-    pdf.clear();
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        LettereInPdf lettere(&buffer, QFileInfo(modello).completeBaseName());
-        StatoLettere& s = statoLettere();
-        int progressivo = dati.progressivo;
-        for (archive::ELEM* e : elementi) {
-            PreparaChiaviElemento(arc, e, dati);
-            // Each letter takes the next number, as printing them one by one does.
-            s.ProgressivoLettere = progressivo;
-            s.ProgressivoUsatoOk = false;
-            lettere.aggiungi(documento);
-            if (s.ProgressivoUsatoOk)
-                ++progressivo;
-        }
-        s.ProgressivoLettere = progressivo;
-    }
-    return true;
 }
 
 }  // namespace mail::ui

@@ -1,22 +1,17 @@
 #pragma once
 
-// Letters as rich-text documents: the filling of a document's keys and the drawing of many
-// filled letters into one PDF.
+// Letters as rich-text documents: the filling of a document's keys, and a letter drawn on
+// paper or into a PDF.
 
 #include "mail/chiavi_lettere.h"
-#include "mail/modelli_lettere.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <memory>
-#include <vector>
 
-class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
-class QPdfWriter;
 class QTextDocument;
 
 namespace platform {
@@ -57,28 +52,5 @@ void DisegnaDocumentoPagine(QTextDocument& documento, QPagedPaintDevice& disposi
 
 /// The letter as it prints, as one A4 PDF in pdf.
 void PdfLettera(const QTextDocument& documento, const QString& titolo, QByteArray& pdf);
-
-/// One PDF made of many letters, each starting on a new page.
-class LettereInPdf {
-public:
-    explicit LettereInPdf(QIODevice* destinazione, const QString& titolo);
-    ~LettereInPdf();
-    /// Fills a copy of the model with the key lists of the current record and draws it.
-    void aggiungi(const QTextDocument& modello);
-    int lettere() const { return m_lettere; }
-
-private:
-    std::unique_ptr<QPdfWriter> m_scrittore;
-    std::unique_ptr<QPainter> m_pittore;
-    int m_lettere = 0;
-};
-
-/// The letters of a model for every element, drawn into one PDF held in pdf. The
-/// model's questions are asked once through domande (false: nothing is written). False
-/// when the model cannot be read (reported). Letters holding the progressive-number key are
-/// numbered from dati.progressivo on; the next free number is left in ProgressivoLettere.
-bool ScriviLetterePdf(const QString& modello, const archive::RecArchivio* arc,
-                      const std::vector<archive::ELEM*>& elementi, const DatiRecordLettera& dati,
-                      const std::function<bool()>& domande, QByteArray& pdf);
 
 }  // namespace mail::ui
