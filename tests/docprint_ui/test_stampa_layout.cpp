@@ -307,6 +307,33 @@ TEST_F(StampaLayoutTest, Issue55_SepaQrCodeDecodesBackToItsUtf8Payload)
     EXPECT_TRUE(atteso.contains("EUR1234.56"));
 }
 
+// Issue 97: an older layout writes the transfer's amount with its currency, "EUR[TT15]"; the
+// code then carried no amount at all.
+TEST_F(StampaLayoutTest, Issue97_AnAmountWrittenWithItsCurrencyStaysInTheTransferCode)
+{
+    CodicePdp& sepa = m_layout->Codici[5];
+    sepa.Inserire = true;
+    sepa.X = 20;
+    sepa.Y = 180;
+    sepa.L = 50;
+    sepa.H = 50;
+    m_layout->Disegni[0] = {};
+    m_doc.testata.TOT_FATTURA = 1234.56;
+    base::cartelle().CartellaParametri = m_dir.path() + u"/"_s;
+    for (const QString importo : {u"EUR[TT15]"_s, u"€ [TT15]"_s, u"[TT15]"_s}) {
+        SCOPED_TRACE(importo.toStdString());
+        sepa.Testo = u"Società Rossi<i>IT60X0542811101000000123456<i>BPMOIT22XXX<i>"_s + importo +
+                     u"<i>Fattura 42<i>"_s;
+        scriviLayout();
+        MemoriaGeneratoreCodici() = {};
+        ASSERT_TRUE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, true, false, true, false, m_doc,
+                                            ui::OpzioniProgramma()));
+        const QList<QByteArray> righe = MemoriaGeneratoreCodici().dati.split('\n');
+        ASSERT_GT(righe.size(), 7);
+        EXPECT_EQ(righe[7].trimmed(), QByteArray("EUR1234.56"));
+    }
+}
+
 // Issue 92: a code block's payload went to the encoder as UTF-8 without the last line's end.
 TEST_F(StampaLayoutTest, Issue92_ACodeBlockCarriesItsLinesInTheSingleByteCodePage)
 {
