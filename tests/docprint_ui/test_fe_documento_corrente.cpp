@@ -17,6 +17,7 @@
 #include "mail/archivio_fe.h"
 #include "mail/file_cdx.h"
 #include "platform/file_faults.h"
+#include "report/scelta_file.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/test_env.h"
@@ -613,4 +614,49 @@ TEST_F(FeDocumentoCorrenteTest,
     EXPECT_EQ(c.opzioni.campoCliente(53).value_or(u"(assente)"_s).toStdString(), "0000000");
     // A meaning the archive does not have keeps the window's value.
     EXPECT_FALSE(c.opzioni.campoCliente(49).has_value());
+}
+
+// Issue 97: "Allega PDF" named the courtesy copy with the progressive computed when the window
+// opened, not with its "Progressivo file": the copy and the XML it goes into disagreed.
+TEST_F(FeDocumentoCorrenteTest, Issue97_TheCourtesyCopyIsNamedAsTheXmlItGoesInto)
+{
+    DatiDittaFE ditta;
+    ditta.imposta(6, u"01234567890"_s);
+    ditta.imposta(12, u"Ferramenta Bianchi s.r.l."_s);
+    ditta.imposta(13, u"Via Roma"_s);
+    ditta.imposta(15, u"20100"_s);
+    ditta.imposta(16, u"Milano"_s);
+    ASSERT_TRUE(
+        SalvaDatiDittaFE(base::cartelle().CartellaParametri + u"DatiDittaFE.dat"_s, ditta).ok);
+    base::cartelle().CartellaAltri = testsupport::sourceRoot() + u"/data/Altri/"_s;
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    opzioniFinestraFE().RadioGroup_Antpr = 2;
+    documentoCorrente(6);
+    const QString pdf = m_dir.filePath(u"Fattura 6.pdf"_s);
+    testsupport::writeBytes(pdf, "%PDF-1.4 cortesia\n");
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile&) { return pdf; };
+
+    TFormDocXml f(ContestoCreazioneCorrente(0));
+    f.show();
+    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00042"_s);
+    f.findChild<QCheckBox*>(u"CheckBox_25"_s)->setChecked(true);
+    auto* crea = f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s);
+    crea->click();
+    ASSERT_TRUE(f.creato()) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(QFileInfo(f.fileXml()).fileName(), u"IT01234567890_00042.xml"_s);
+
+    auto* allega = f.findChild<QPushButton*>(u"Button_AllPdf"_s);
+    ASSERT_TRUE(allega->isVisible());
+    allega->click();
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    EXPECT_EQ(QDir(anno).entryList({u"*_Copia_di_Cortesia.pdf"_s}, QDir::Files),
+              QStringList{u"IT01234567890_00042_Copia_di_Cortesia.pdf"_s});
+
+    // Made again, the invoice carries its copy and keeps its name.
+    crea->click();
+    EXPECT_EQ(QFileInfo(f.fileXml()).fileName(), u"IT01234567890_00042.xml"_s);
+    EXPECT_TRUE(
+        testsupport::readBytes(f.fileXml()).contains(QByteArray("%PDF-1.4 cortesia\n").toBase64()));
 }
