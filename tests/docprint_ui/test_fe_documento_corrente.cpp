@@ -1,6 +1,7 @@
 #include "archive/archivio.h"
 #include "archive/elementi.h"
 #include "archive/opzioni.h"
+#include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_condivise.h"
 #include "base/messaggi.h"
@@ -11,13 +12,16 @@
 #include "docprint/installa.h"
 #include "docprint/ui/fe_documento_corrente.h"
 #include "docprint/ui/form_doc_xml.h"
+#include "docprint/ui/form_fasi_xml.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/installa.h"
 #include "docstore/stato_documenti.h"
 #include "mail/archivio_fe.h"
 #include "mail/file_cdx.h"
+#include "mail/ui/installa.h"
 #include "platform/file_faults.h"
 #include "report/scelta_file.h"
+#include "report_ui/copione_modale.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/test_env.h"
@@ -659,4 +663,75 @@ TEST_F(FeDocumentoCorrenteTest, Issue97_TheCourtesyCopyIsNamedAsTheXmlItGoesInto
     EXPECT_EQ(QFileInfo(f.fileXml()).fileName(), u"IT01234567890_00042.xml"_s);
     EXPECT_TRUE(
         testsupport::readBytes(f.fileXml()).contains(QByteArray("%PDF-1.4 cortesia\n").toBase64()));
+}
+
+namespace {
+
+/// The attachment the e-mail dialog shows when the program sends the current invoice by PEC
+/// through its mail manager; the dialog is closed unsent.
+QString allegatoPec()
+{
+    docstore::installa();
+    mail::ui::installa();
+    QString allegato = u"(nessuna finestra)"_s;
+    testreport::CopioneModale copione(
+        {{u"FormEmail"_s, [&](QWidget* w) {
+              allegato = w->findChild<QPlainTextEdit*>(u"AttachmentMemo"_s)->toPlainText();
+              w->close();
+          }}});
+    (void)ApriFasiFatturaElettronica(ContestoInvioPecCorrente());
+    return allegato.trimmed();
+}
+
+}  // namespace
+
+// Issue 97: "Documento da inviare" took the signed copy whenever phase 2 was recorded, also
+// with the signature phase switched off.
+TEST_F(FeDocumentoCorrenteTest, Issue97_WithTheSignaturePhaseOffThePecSendsTheXml)
+{
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(5);
+    docstore::stato().Testata.REC.nf_Xml = u"IT01234567890_00005"_s;
+    const mail::DocumentoFE d = docstore::DocumentoFECorrente().value();
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    QDir().mkpath(anno);
+    const QString xml = QDir(anno).filePath(u"IT01234567890_00005.xml"_s);
+    const QString firmato = QDir(anno).filePath(u"IT01234567890_00005_firmato.p7m"_s);
+    testsupport::writeBytes(xml, "<x/>");
+    testsupport::writeBytes(firmato, "p7m");
+    mail::RecordFE r;
+    r.fase1 = true;
+    r.fileXml = u"IT01234567890_00005.xml"_s;
+    r.fase2 = true;
+    r.fileFirmato = u"IT01234567890_00005_firmato.p7m"_s;
+    ASSERT_TRUE(mail::SalvaArchivioFE(QDir(anno).filePath(mail::NomeFileArchivioFE(d)), r));
+    for (const bool firma : {true, false}) {
+        SCOPED_TRACE(firma);
+        base::impostazioni().OpzioneSys170 = firma;
+        ContestoFasiFE c = ContestoInvioPecCorrente();
+        c.modo = 2;
+        TFormFasiXml f(c);
+        const QString daInviare = f.findChild<QLineEdit*>(u"Edit_nf3"_s)->text();
+        EXPECT_EQ(QFileInfo(daInviare).fileName(), QFileInfo(firma ? firmato : xml).fileName());
+        EXPECT_EQ(QFileInfo(allegatoPec()).fileName(), QFileInfo(firma ? firmato : xml).fileName());
+    }
+}
+
+// Issue 97: the e-mail dialog looked for a PEC attachment's signed copy with the working
+// year, so in January a December invoice, whose copy stands outside its year folder, went
+// out unsigned.
+TEST_F(FeDocumentoCorrenteTest, Issue97_APecInTheNextYearTakesTheInvoicesSignedCopy)
+{
+    base::statoDate().AnnoLavoro = 2025;
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(5);
+    ASSERT_EQ(docstore::stato().AnnoDocCorrente, 2024);
+    docstore::stato().Testata.REC.nf_Xml = u"IT01234567890_00005"_s;
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    QDir().mkpath(anno);
+    testsupport::writeBytes(QDir(anno).filePath(u"IT01234567890_00005.xml"_s), "<x/>");
+    // Signed by a program that writes beside the invoices' folder, not in its year.
+    const QString firmato = base::cartelle().CartellaXmlFatture + u"IT01234567890_00005.xml.p7m"_s;
+    testsupport::writeBytes(firmato, "p7m");
+    EXPECT_EQ(QFileInfo(allegatoPec()).canonicalFilePath(), QFileInfo(firmato).canonicalFilePath());
 }
