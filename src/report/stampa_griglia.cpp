@@ -202,10 +202,12 @@ void PreparaStampaGriglia(const Griglia& griglia, const ArgomentiStampaGriglia& 
 {
     const QString nomeSet = a.nomeParametri.trimmed().isEmpty() ? u"Default"_s : a.nomeParametri;
 
+    // The dialog is made afresh for each report: only the run's settings carry over, never
+    // the last report's ticks, fonts, title or column order.
+    stato.finestra = {};
     FinestraStampaGriglia& w = stato.finestra;
     ChiamataStampaGriglia& c = stato.chiamata;
     stato.richiesta = {};
-    w.colonneSpostate = false;
 
     c.nomePdf = base::SoloCaratteriNome(a.nomePdf);
     if (c.nomePdf.trimmed().isEmpty() && a.pdfDiretto)
@@ -223,11 +225,6 @@ void PreparaStampaGriglia(const Griglia& griglia, const ArgomentiStampaGriglia& 
     c.allineamentoEsteso = a.allineamentoEsteso;
     c.arrotondamenti = a.arrotondamenti;
     c.colonne = a.colonne.isEmpty() ? QString::fromUtf16(ColonneDefault) : a.colonne;
-
-    w.intestazione.clear();
-    w.datiIntestazione.clear();
-    w.note.clear();
-    w.datiNote.clear();
 
     LoadDatiSt(c.fileParametri, stato.impostazioni, c, w);
     // The caller's header and notes codes win over what the file keeps.

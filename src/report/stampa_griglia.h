@@ -171,10 +171,12 @@ struct RichiestaStampaGriglia {
 
 /// The table print of this run.
 struct StatoStampaGriglia {
-    /// The settings and the dialog: one set for the run, so the last report's values are
-    /// the defaults of a report without a parameter file.
+    /// One set for the run: the last report's settings are the defaults of a report without
+    /// a parameter file.
     ImpostazioniStampaGriglia impostazioni;
     ChiamataStampaGriglia chiamata;
+    /// The dialog of the current call, made afresh by each: its controls start from their
+    /// defaults or the report's own file.
     FinestraStampaGriglia finestra;
     RichiestaStampaGriglia richiesta;
     /// The printable width (mm) of the last print; the logo's default button uses it.

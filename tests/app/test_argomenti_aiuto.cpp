@@ -167,7 +167,7 @@ TEST_F(ArgomentiAiuto, Issue88_F1OpensTheTopicOfEveryWindowInTheTable)
 }
 
 // The log viewer's and the record viewer's grids take the program's grid look: the row
-// height and the bold headings of the settings.
+// height of the settings.
 TEST_F(ArgomentiAiuto, Issue88_TheLogAndRecordViewersGridsTakeTheGridLook)
 {
     avvia();
@@ -209,7 +209,8 @@ TEST_F(ArgomentiAiuto, Issue88_TheLogAndRecordViewersGridsTakeTheGridLook)
     for (const auto& [nome, v] : visti) {
         SCOPED_TRACE(nome.toStdString());
         EXPECT_EQ(v.altezza, 22);
-        EXPECT_TRUE(v.neretto);
+        // Issue 98: the viewers draw no cells of their own, so their headings are not bold.
+        EXPECT_FALSE(v.neretto);
     }
 }
 

@@ -480,7 +480,8 @@ TEST_F(FinestreBase, Issue88_TheRightsDialogKeepsItsNumbersHasAFixedBorderStarsA
     EXPECT_TRUE(numeriFissi);
     EXPECT_EQ(numeri, u"01|100"_s);
     EXPECT_EQ(altezzaRighe, 22);
-    EXPECT_TRUE(titoliNeretti);
+    // Issue 98: the dialog draws no cells of its own, so its headings are not the settings'.
+    EXPECT_FALSE(titoliNeretti);
     EXPECT_EQ(mascheraVari, u"***"_s);
 }
 

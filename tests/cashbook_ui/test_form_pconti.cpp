@@ -10,6 +10,7 @@
 #include "shell/avvio_programma.h"
 #include "shell/ricerca_frase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -53,7 +54,8 @@ TEST_F(FormContiTest, ListRoundTripsAndEditsKindFromTheControls)
 }
 
 // The list, opened as the main window opens it, has the grid look every table of the program
-// has: the row height and the headings' colour of the settings.
+// has: the row height of the settings; its headings are on the button face (issue 98), the
+// headings' colour of the settings belonging to grids that draw their own cells.
 TEST_F(FormContiTest, Issue89_TheListHasTheSharedGridLook)
 {
     writeConti({u"CS001"_s, u"Cassa"_s});
@@ -71,7 +73,9 @@ TEST_F(FormContiTest, Issue89_TheListHasTheSharedGridLook)
     EXPECT_FALSE(shell::serviziPrincipale().ApriListaConti());
     EXPECT_TRUE(copione.finito());
     EXPECT_EQ(altezza, 27);
-    EXPECT_TRUE(stile.contains(u"#eeff00"_s)) << stile.toStdString();
+    EXPECT_FALSE(stile.contains(u"#eeff00"_s)) << stile.toStdString();
+    EXPECT_TRUE(stile.contains(QApplication::palette().color(QPalette::Button).name()))
+        << stile.toStdString();
 }
 
 TEST_F(FormContiTest, ClearingARowAsksBeforeClosing)

@@ -37,7 +37,6 @@
 #include "platform/sync_batch.h"
 #include "report/installa.h"
 #include "report/scelta_file.h"
-#include "report/ui/griglia_widget.h"
 #include "shell/installa.h"
 #include "shell/note.h"
 #include "support/test_env.h"
@@ -48,6 +47,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,7 +303,7 @@ TEST_F(DocumentoProgrammaTest, Issue84_TheEmptiesTableOfACustomerIsItsLatestDocu
         documento = w->findChild<QLabel*>(u"Label_Doc"_s)->text();
         auto* t = w->findChild<QTableWidget*>(u"JvSg_Vuoti"_s);
         // Issue 92: the table takes the program's grid look.
-        EXPECT_NE(qobject_cast<report::ui::DelegatoGriglia*>(t->itemDelegate()), nullptr);
+        EXPECT_TRUE(t->horizontalHeader()->styleSheet().contains(u"QHeaderView::section"_s));
         for (int r = 0; r < t->rowCount(); ++r) {
             QStringList riga;
             for (int c = 0; c < t->columnCount(); ++c)

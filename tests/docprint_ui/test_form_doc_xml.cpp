@@ -996,7 +996,8 @@ TEST_F(FormDocXmlTest, Issue92_TheDataGridsTakeTheProgramsGridLook)
             continue;
         SCOPED_TRACE(g->objectName().toStdString());
         ++viste;
-        EXPECT_NE(qobject_cast<report::ui::DelegatoGriglia*>(g->itemDelegate()), nullptr);
+        // Issue 98: the page draws no cells of its own.
+        EXPECT_EQ(qobject_cast<report::ui::DelegatoGriglia*>(g->itemDelegate()), nullptr);
         EXPECT_TRUE(g->horizontalHeader()->styleSheet().contains(u"QHeaderView::section"_s));
     }
     EXPECT_GE(viste, 10);

@@ -153,7 +153,8 @@ TEST_F(FormModPdP, Issue92_EveryGridTakesTheProgramsGridLook)
             SCOPED_TRACE(tipo);
             QTableWidget* g = w->griglia(tipo);
             ASSERT_NE(g, nullptr);
-            EXPECT_NE(qobject_cast<report::ui::DelegatoGriglia*>(g->itemDelegate()), nullptr);
+            // Issue 98: the editor draws no cells of its own.
+            EXPECT_EQ(qobject_cast<report::ui::DelegatoGriglia*>(g->itemDelegate()), nullptr);
             EXPECT_TRUE(g->horizontalHeader()->styleSheet().contains(u"QHeaderView::section"_s));
         }
         QTest::keyClick(w, Qt::Key_Escape);

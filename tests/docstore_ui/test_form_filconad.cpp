@@ -708,7 +708,7 @@ TEST_F(FinestreFilconad, Issue91_EachWindowHasItsManualPageAndTheProgramsGridLoo
         }
         for (QTableWidget* t : f->findChildren<QTableWidget*>()) {
             SCOPED_TRACE(t->objectName().toStdString());
-            EXPECT_NE(qobject_cast<report::ui::DelegatoGriglia*>(t->itemDelegate()), nullptr);
+            EXPECT_TRUE(t->horizontalHeader()->styleSheet().contains(u"QHeaderView::section"_s));
         }
     }
 }

@@ -434,7 +434,8 @@ TEST_F(StampaGriglia, WorkingGridColours)
 namespace {
 
 // One set of values for the run: a report without its own parameter file opens with the last
-// report's values (margins, fonts, ticks, totals); a report's file decides over them.
+// report's settings (margins, totals and style columns, rounding); its dialog is made afresh, so
+// the last report's ticks, fonts, title and column order stay with that report.
 TEST_F(StampaGriglia, Issue88_AReportWithoutItsOwnFileOpensWithTheLastReportsValues)
 {
     const auto apri = [](const QString& nome) -> StatoStampaGriglia& {
@@ -453,18 +454,24 @@ TEST_F(StampaGriglia, Issue88_AReportWithoutItsOwnFileOpensWithTheLastReportsVal
     s.finestra.valori.margineSx = 15;
     s.finestra.carattereTabella = {u"Courier New"_s, 1, 11, 0x0000FF};
     s.finestra.stampaGriglia = true;
+    s.finestra.salvaTitolo = true;
+    s.finestra.mantieniOrdine = true;
+    s.impostazioni.titoloSalvato = u"Conti dello studio"_s;
+    s.impostazioni.ordineColonneSalvato = u"0|"_s;
     ASSERT_TRUE(ParametriDaFinestra(s.finestra, s.impostazioni, s.chiamata));
 
     apri(u"Ds_13"_s);
-    EXPECT_TRUE(s.finestra.stampaTotali);
     EXPECT_EQ(s.finestra.colonneTotali, u"NNS"_s);
     EXPECT_EQ(s.finestra.arrotondamenti, (std::vector<int>{0, 0, 12}));
     EXPECT_EQ(s.finestra.colonneGrassetto, u"SNN"_s);
     EXPECT_EQ(s.finestra.valori.margineSx, 15);
-    EXPECT_EQ(s.finestra.carattereTabella.nome, u"Courier New"_s);
-    EXPECT_EQ(s.finestra.carattereTabella.colore, 0x0000FFu);
-    EXPECT_TRUE(s.finestra.stampaGriglia);
+    EXPECT_FALSE(s.finestra.stampaTotali);
+    EXPECT_EQ(s.finestra.carattereTabella, CarattereStampa{});
+    EXPECT_FALSE(s.finestra.stampaGriglia);
+    EXPECT_FALSE(s.finestra.salvaTitolo);
+    EXPECT_FALSE(s.finestra.mantieniOrdine);
     EXPECT_EQ(s.finestra.titolo, u"Ds_13"_s);
+    EXPECT_EQ(s.finestra.grigliaLavoro.rowTexts(0), (QStringList{u"0"_s, u"1"_s, u"2"_s}));
     EXPECT_EQ(s.finestra.grigliaLavoro.cell(2, 2), u"500,00"_s);
 
     // A report's own parameter file decides over what the run kept.

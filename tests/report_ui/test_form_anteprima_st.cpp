@@ -12,6 +12,7 @@
 #include "report/scelta_file.h"
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st.h"
+#include "report/ui/form_anteprima_st3.h"
 #include "shell/accessi.h"
 #include "shell/note.h"
 #include "support/control.h"
@@ -26,15 +27,23 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using report::ui::TFormAnteprimaSt;
@@ -407,6 +416,151 @@ TEST_F(FormAnteprima, Issue88_TheFontCommandGivesTheSelectedTextAColourToo)
     QTextCursor c(editor->document());
     c.setPosition(2);
     EXPECT_EQ(c.charFormat().foreground().color(), QColor(255, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A word of a PDF page as pdftotext reads it back, in points from the page's top-left corner.
+struct ParolaPdf {
+    int pagina = 0;
+    double x0 = 0, y0 = 0, x1 = 0;
+    QString testo;
+};
+
+struct TestoPdf {
+    double larghezzaPagina = 0;
+    std::vector<ParolaPdf> parole;
+};
+
+TestoPdf leggiPdf(const QString& file)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-bbox"_s, file, u"-"_s});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    TestoPdf t;
+    static const QRegularExpression elemento(
+        uR"re(<page width="([\d.]+)"|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)")re"
+        uR"re( yMax="[\d.]+">([^<]*)</word>)re"_s);
+    int pagina = 0;
+    for (const QRegularExpressionMatch& m : elemento.globalMatch(html)) {
+        if (m.capturedLength(1) > 0) {
+            t.larghezzaPagina = m.captured(1).toDouble();
+            ++pagina;
+            continue;
+        }
+        t.parole.push_back({pagina, m.captured(2).toDouble(), m.captured(3).toDouble(),
+                            m.captured(4).toDouble(), m.captured(5)});
+    }
+    return t;
+}
+
+// A printed line: its words in order, from the left end of its first to the right end of its
+// last.
+struct RigaPdf {
+    QString testo;
+    double sinistra = 0;
+    double destra = 0;
+};
+
+std::vector<RigaPdf> righePdf(TestoPdf t)
+{
+    // Words come in the reader's order of text blocks: a line is the words at one height.
+    std::stable_sort(t.parole.begin(), t.parole.end(), [](const ParolaPdf& a, const ParolaPdf& b) {
+        if (a.pagina != b.pagina)
+            return a.pagina < b.pagina;
+        if (std::abs(a.y0 - b.y0) > 1)
+            return a.y0 < b.y0;
+        return a.x0 < b.x0;
+    });
+    std::vector<RigaPdf> righe;
+    const ParolaPdf* prima = nullptr;
+    for (const ParolaPdf& p : t.parole) {
+        if (!prima || p.pagina != prima->pagina || std::abs(p.y0 - prima->y0) > 1) {
+            righe.push_back({p.testo, p.x0, p.x1});
+            prima = &p;
+            continue;
+        }
+        RigaPdf& r = righe.back();
+        r.testo += u' ' + p.testo;
+        r.destra = p.x1;
+    }
+    return righe;
+}
+
+// A report of 101 characters a line prints whole, each line on one line of the page inside the
+// margins of half an inch, from the text preview's "Stampa" and from the page view's "Stampa";
+// the page view shows the pages the print makes. Before, the preview's print cut each line at
+// the page's edge and the page view wrapped it.
+TEST_F(FormAnteprima, Issue101_AFullWidthReportPrintsEveryLineWhole)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    report::PulisciAnteprima();
+    QStringList attese;
+    // A line written after the pending blank and the separator: 99 characters give 101.
+    const auto riga = [&](const QString& testo) {
+        report::ScriviRigaAnteprima(testo);
+        attese << testo.simplified();
+    };
+    riga(u"Cassa - Dicembre"_s.leftJustified(99, u' '));
+    for (int i = 1; i <= 90; ++i) {
+        const QString giorno = u"%1/12/2026 "_s.arg(i % 28 + 1, 2, 10, QChar(u'0'));
+        const QString descrizione =
+            u"Riga %1 pagamento fornitore via Roma 1"_s.arg(i, 3, 10, QChar(u'0'));
+        riga(giorno + descrizione.leftJustified(69, u' ') + u"1 234,56"_s.rightJustified(19, u' '));
+    }
+    ASSERT_EQ(report::statoAnteprima().righe.last().size(), 101);
+
+    m_form->paginaAnteprima = [](const QString& file) { report::ui::MostraPaginaAnteprima(file); };
+    const QString daAnteprima = pdf(u"anteprima.pdf"_s);
+    const QString daPagine = pdf(u"pagine.pdf"_s);
+    int pagineVista = 0;
+    mostra({{u"FormAnteprimaSt"_s,
+             [&](QWidget* w) {
+                 auto* f = static_cast<TFormAnteprimaSt*>(w);
+                 f->dialogoStampa = [&](QPrinter& p) {
+                     suPdf(p, daAnteprima);
+                     return true;
+                 };
+                 control<QPushButton>(f, "BitBtnStampa")->click();
+                 // Outside the step: the page view's own loop would hold it up.
+                 QTimer::singleShot(0, f,
+                                    [f] { control<QPushButton>(f, "BitBtnVisPag")->click(); });
+             }},
+            {u"FormAnteprimaSt3"_s,
+             [&](QWidget* w) {
+                 auto* f = static_cast<report::ui::TFormAnteprimaSt3*>(w);
+                 pagineVista = f->pagine();
+                 f->eseguiDialogoStampa = [&](QPrintDialog& d) {
+                     suPdf(*d.printer(), daPagine);
+                     return true;
+                 };
+                 control<QPushButton>(f, "BitBtnStampa")->click();
+                 control<QPushButton>(f, "BitBtnEsci")->click();
+             }},
+            {u"FormAnteprimaSt"_s,
+             [](QWidget* w) { control<QPushButton>(w, "BitBtnEsci")->click(); }}});
+
+    for (const QString& file : {daAnteprima, daPagine}) {
+        SCOPED_TRACE(file.toStdString());
+        const TestoPdf t = leggiPdf(file);
+        ASSERT_GT(t.larghezzaPagina, 0);
+        const std::vector<RigaPdf> righe = righePdf(t);
+        ASSERT_EQ(righe.size(), std::size_t(attese.size()));
+        EXPECT_EQ(t.parole.back().pagina, pagineVista);
+        for (std::size_t i = 0; i < righe.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(righe[i].testo, attese[int(i)]);
+            EXPECT_NEAR(righe[i].sinistra, righe[0].sinistra, 0.5);
+            EXPECT_GE(righe[i].sinistra, 36 - 0.5);
+            EXPECT_LE(righe[i].destra, t.larghezzaPagina - 36 + 0.5);
+        }
+        // The widest line fills the width between the margins.
+        EXPECT_GT(righe[1].destra, t.larghezzaPagina - 36 - 20);
+    }
 }
 
 }  // namespace

@@ -164,6 +164,15 @@ TEST_F(FormExpTot, CopyPutsTabSeparatedLinesOnTheClipboard)
     EXPECT_EQ(m_rec.texts(), QStringList{u"Tabella copiata negli appunti di Windows"_s});
 }
 
+// The clipboard key is captioned as the dialog was designed.
+TEST_F(FormExpTot, Issue98_TheClipboardKeyReadsCopy)
+{
+    esporta([](TFormExpTot& d) {
+        EXPECT_EQ(figlioExpTot<QPushButton>(d, "BitBtn_Copia")->text(), u"Copy"_s);
+        EXPECT_EQ(figlioExpTot<QPushButton>(d, "BitBtn_Esporta")->text(), u"Esporta"_s);
+    });
+}
+
 TEST_F(FormExpTot, ConfigurationSavedAndLoadedBack)
 {
     QString nome = u"mia"_s;

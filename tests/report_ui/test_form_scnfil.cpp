@@ -263,3 +263,28 @@ TEST_F(FormScNfil, Issue88_TheSearchBoxKeepsItsRoomWithEveryCommandShown)
 }
 
 }  // namespace
+
+namespace {
+
+// The window's height counts the " Nome " group whether it shows (save) or not (select), so a
+// list of names opens as high in both modes.
+TEST_F(FormScNfil, Issue98_TheHeightCountsTheNameGroupAlsoWhenHidden)
+{
+    for (int i = 1; i <= 8; ++i)
+        crea(u"Conf"_s + QString::number(i) + u".~04"_s);
+    std::vector<int> altezze;
+    std::vector<bool> gruppo;
+    for (const bool salva : {true, false}) {
+        quandoApertoScnfil([&](TFormScNfil& f) {
+            altezze.push_back(f.height());
+            gruppo.push_back(control<QGroupBox>(f, "GroupBox1")->isHidden());
+        });
+        (void)scegli(salva);
+    }
+    ASSERT_EQ(altezze.size(), 2u);
+    EXPECT_EQ(gruppo, (std::vector<bool>{false, true}));
+    EXPECT_GT(altezze[0], 270);
+    EXPECT_EQ(altezze[1], altezze[0]);
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "base/impostazioni.h"
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_leggi_tab.h"
 #include "report/ui/form_tab_ord.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -515,3 +517,28 @@ TEST_F(FormTabell, Issue88_EditModeRowToolsLineUpLeftwardsFromSort)
     });
     (void)scegli(u"R"_s);
 }
+
+namespace {
+
+// The table's fixed cells are on the system's button face, not in the settings' headings colour
+// or bold: the dialog draws no cells of its own.
+TEST_F(FormTabell, Issue98_TheFixedCellsAreOnTheButtonFace)
+{
+    base::impostazioni().ColoreIntestTabelle = 0x00FFEE;
+    base::impostazioni().IntestNerettoOk = true;
+    writeBytes(archivi(u"Pag.tab"_s), "RD\r\nRimessa diretta\r\nBB\r\nBonifico\r\n");
+    QColor colore;
+    QString stile;
+    inTabella([&](TFormTabell& f) {
+        QHeaderView* h = grid(f)->horizontalHeader();
+        QApplication::processEvents();
+        stile = h->styleSheet();
+        colore = h->grab().toImage().pixelColor(h->sectionViewportPosition(1) + 3, 3);
+    });
+    (void)scegli(u"Pag"_s);
+    EXPECT_EQ(colore, QApplication::palette().color(QPalette::Button))
+        << colore.name().toStdString();
+    EXPECT_FALSE(stile.contains(u"bold"_s)) << stile.toStdString();
+}
+
+}  // namespace

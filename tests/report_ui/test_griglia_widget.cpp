@@ -168,7 +168,8 @@ TEST_F(GrigliaQt, LookFollowsTheSettings)
     report::ui::ImpostaGrigliaSg(&t);
     EXPECT_EQ(t.verticalHeader()->defaultSectionSize(), 22);
     EXPECT_EQ(t.font().pointSize(), 11);
-    EXPECT_TRUE(qobject_cast<report::ui::DelegatoGriglia*>(t.itemDelegate()));
+    // The cells are drawn by the grid's own painter only where a window asks for it.
+    EXPECT_FALSE(qobject_cast<report::ui::DelegatoGriglia*>(t.itemDelegate()));
 
     base::impostazioni().CarattereTabelle = 0;
     base::impostazioni().AltezzaRigheTab = 60;  // not valid: left alone
@@ -177,6 +178,46 @@ TEST_F(GrigliaQt, LookFollowsTheSettings)
     EXPECT_EQ(t.verticalHeader()->defaultSectionSize(), 22);
     report::ui::ImpostaGrigliaJvSg(&t);
     EXPECT_EQ(t.font().pointSize(), report::CarattereBaseGriglie);
+}
+
+// The fixed cells of a grid are on the system's button face; the headings' colour and bold of the
+// settings belong to the grids that draw their own cells, whichever comes first.
+TEST_F(GrigliaQt, Issue98_OnlyAGridThatDrawsItsCellsTakesTheHeadingsColour)
+{
+    base::impostazioni().ColoreIntestTabelle = 0x0000FF;  // red in 0x00BBGGRR
+    base::impostazioni().IntestNerettoOk = true;
+    const auto intestazione = [](QTableWidget& t) {
+        t.resize(300, 200);
+        t.show();
+        QApplication::processEvents();
+        QHeaderView* h = t.horizontalHeader();
+        const QImage immagine = h->grab().toImage();
+        return std::pair{immagine.pixelColor(h->sectionViewportPosition(1) + 3, 3),
+                         h->styleSheet().contains(u"bold"_s)};
+    };
+    const QColor faccia = QApplication::palette().color(QPalette::Button);
+    struct Caso {
+        const char* nome;
+        int delegato;  // 0 none, 1 before the look, 2 after it
+        QColor colore;
+        bool neretto;
+    };
+    for (const Caso& c : {Caso{"plain", 0, faccia, false}, Caso{"drawn first", 1, Qt::red, true},
+                          Caso{"drawn after", 2, Qt::red, true}}) {
+        SCOPED_TRACE(c.nome);
+        QTableWidget t;
+        riempiGriglia(t, {{u"a"_s, u"b"_s, u"c"_s}});
+        if (c.delegato == 1)
+            new report::ui::DelegatoGriglia(&t);
+        report::ui::ImpostaGrigliaSg(&t);
+        if (c.delegato == 2)
+            new report::ui::DelegatoGriglia(&t);
+        EXPECT_EQ(qobject_cast<report::ui::DelegatoGriglia*>(t.itemDelegate()) != nullptr,
+                  c.delegato != 0);
+        const auto [colore, neretto] = intestazione(t);
+        EXPECT_EQ(colore, c.colore) << colore.name().toStdString();
+        EXPECT_EQ(neretto, c.neretto);
+    }
 }
 
 TEST_F(GrigliaQt, CellsAreDrawnWithTheGridColours)

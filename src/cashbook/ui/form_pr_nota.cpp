@@ -3,6 +3,7 @@
 #include "base/domanda.h"
 #include "base/messaggi.h"
 #include "base/routine_varie.h"
+#include "base/ui/colori.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +52,26 @@ const StatoContoAttivo& conto()
 {
     return statoContoAttivo();
 }
+
+// The second heading row is a fixed row of the sheet, on the button face like the first; the
+// sheet draws no cells of its own.
+class DelegatoRiepilogo : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opzione, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opzione, indice);
+        // Grid row 0 is the header and grid column 0 the row numbers.
+        if (indice.row() + 1 < PrimaRigaRiepilogo) {
+            opzione->backgroundBrush = base::ui::coloreQt(report::ColoreFaccia);
+            opzione->displayAlignment = Qt::AlignCenter;
+        } else if (indice.column() + 1 >= PrimaColImportoRiepilogo) {
+            opzione->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
+    }
+};
 
 }  // namespace
 
@@ -116,18 +138,7 @@ TFormPrNota::TFormPrNota(QWidget* parent) : QDialog(parent)
     m_dati->setColCount(ColonneGrigliaRiepilogo);
     m_dati->setRowCount(RigheGrigliaRiepilogo);
     report::ui::ImpostaGrigliaSg(m_griglia);
-    auto* delegato = new report::ui::DelegatoGriglia(m_griglia);
-    delegato->stile = [](int col, int riga) {
-        report::ui::StileCella s;
-        if (riga < PrimaRigaRiepilogo) {
-            s.sfondo = 0xF0F0F0;
-            s.centro = true;
-        } else {
-            s.destro = col >= PrimaColImportoRiepilogo;
-        }
-        return s;
-    };
-    m_griglia->setItemDelegate(delegato);
+    m_griglia->setItemDelegate(new DelegatoRiepilogo(m_griglia));
     m_griglia->setTabKeyNavigation(true);
     m_griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     impostaRigaTitoli();

@@ -1,7 +1,6 @@
 #include "cashbook/ui/form_tab_pnota.h"
 
 #include "base/routine_varie.h"
-#include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/griglia_modificabile.h"
@@ -151,17 +150,12 @@ void TFormTabPnota::LeggiTabPN()
 {
     const QSignalBlocker blocco(m_griglia);
     (void)cashbook::LeggiTabPN(m_tabella, *m_vista, m_letto);
-    // A year summary in the window colour, a model list on the information colour; the
-    // shared painter draws the cells, so the colour goes to it.
+    // A year summary in the window colour, a model list on the information colour.
     const QColor colore =
         RiepilogoAnnuale(m_tabella) ? palette().color(QPalette::Base) : QColor(0xFF, 0xFF, 0xE1);
     QPalette p = m_griglia->palette();
     p.setColor(QPalette::Base, colore);
     m_griglia->setPalette(p);
-    if (auto* d = qobject_cast<report::ui::DelegatoGriglia*>(m_griglia->itemDelegate())) {
-        const quint32 sfondo = base::ui::coloreWindows(colore);
-        d->stile = [sfondo](int, int) { return report::ui::StileCella{.sfondo = sfondo}; };
-    }
     for (int r = 0; r < m_griglia->rowCount(); ++r)
         if (QTableWidgetItem* i = m_griglia->item(r, 0))
             i->setFlags(i->flags() & ~Qt::ItemIsEditable);

@@ -108,9 +108,10 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
             intestazioni.append(t);
         tabella->setHorizontalHeaderLabels(intestazioni);
         tabella->setSelectionMode(QAbstractItemView::SingleSelection);
+        // The layout's grids draw their own cells.
+        auto* delegato = new report::ui::DelegatoGriglia(tabella);
+        delegato->stile = [](int col, int row) { return StileCellaFilconad(col, row); };
         report::ui::ImpostaGrigliaJvSg(tabella);
-        if (auto* d = qobject_cast<report::ui::DelegatoGriglia*>(tabella->itemDelegate()))
-            d->stile = [](int col, int row) { return StileCellaFilconad(col, row); };
         m_fisse[k] = new ColonneFisse(tabella, ColonneFisseFilconad);
         m_griglie[k] = tabella;
 

@@ -63,24 +63,24 @@ base::ui::GrigliaModificabile* nuovaGriglia(QWidget* parent, const QString& nome
     report::ui::ImpostaGrigliaJvSg(t);
     t->horizontalHeader()->setStretchLastSection(true);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The grids' painter takes its colours from the items the window colours.
-    if (auto* d = qobject_cast<report::ui::DelegatoGriglia*>(t->itemDelegate())) {
-        d->stile = [t](int col, int row) {
-            report::ui::StileCella s;
-            const QTableWidgetItem* i = t->item(row - 1, col);
-            if (!i)
-                return s;
-            const auto colore = [](const QColor& c) {
-                return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
-            };
-            if (i->background().style() != Qt::NoBrush)
-                s.sfondo = colore(i->background().color());
-            if (i->foreground().style() != Qt::NoBrush)
-                s.testo = colore(i->foreground().color());
-            s.destro = col == ColImportoSc;
+    // The register draws its own cells: the painter takes its colours from the items the
+    // window colours.
+    auto* d = new report::ui::DelegatoGriglia(t);
+    d->stile = [t](int col, int row) {
+        report::ui::StileCella s;
+        const QTableWidgetItem* i = t->item(row - 1, col);
+        if (!i)
             return s;
+        const auto colore = [](const QColor& c) {
+            return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
         };
-    }
+        if (i->background().style() != Qt::NoBrush)
+            s.sfondo = colore(i->background().color());
+        if (i->foreground().style() != Qt::NoBrush)
+            s.testo = colore(i->foreground().color());
+        s.destro = col == ColImportoSc;
+        return s;
+    };
     return t;
 }
 

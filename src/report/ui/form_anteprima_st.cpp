@@ -19,6 +19,7 @@
 #include "report/ui/controlli_ui.h"
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st3.h"
+#include "report/ui/pagine_testo.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
@@ -379,9 +380,9 @@ bool TFormAnteprimaSt::stampaSu(QPrinter& stampante)
     bool riuscita = false;
     try {
         stampante.setDocName(statoAnteprima().NomeDocumento);
-        m_editor->print(&stampante);
-        riuscita = stampante.printerState() != QPrinter::Error &&
-                   stampante.printerState() != QPrinter::Aborted;
+        // Laid out as the page view shows it: every line whole on the page.
+        riuscita =
+            StampaTesto(*m_editor->document(), stampante, stampante.fromPage(), stampante.toPage());
     } catch (const std::exception&) {
         riuscita = false;
     }

@@ -9,10 +9,10 @@
 #include "platform/text_file.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/form_anteprima_st.h"
+#include "report/ui/pagine_testo.h"
 #include "report/ui/vista_pagine.h"
 #include "shell/ui/contratto_finestra.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -29,7 +28,6 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -198,64 +196,15 @@ platform::Result TFormAnteprimaSt3::caricaFile(const QString& nomeFile)
 
 void TFormAnteprimaSt3::RendiAnteprima()
 {
-    QPrinter& stampante = stampanteAnteprima();
-    const QPageLayout pagina = stampante.pageLayout();
-    const int risoluzione = stampante.resolution();
-    std::unique_ptr<QTextDocument> documento = impagina(&stampante);
-    m_pagine = documento->isEmpty() ? 0 : documento->pageCount();
-    m_jvPreviewDoc1->impostaDocumento(std::move(documento), pagina.fullRectPixels(risoluzione),
-                                      pagina.paintRectPixels(risoluzione), risoluzione);
+    auto pagine = std::make_unique<PagineTesto>(*m_editor->document(), stampanteAnteprima());
+    m_pagine = pagine->pagine();
+    m_jvPreviewDoc1->impostaDocumento(std::move(pagine));
 }
 
 void TFormAnteprimaSt3::ImpostaPaginaAnteprima()
 {
-    QPrinter& stampante = stampanteAnteprima();
-    const QPageLayout pagina = stampante.pageLayout();
-    const QMarginsF proprio = pagina.margins(QPageLayout::Point);
-    const QMarginsF minimo = pagina.minimumMargins();
-    constexpr double mezzoPollice = 36.0;  // points
-    auto lato = [&](double a, double b) { return std::max({mezzoPollice, a, b}); };
-    stampante.setPageMargins(
-        QMarginsF(lato(proprio.left(), minimo.left()), lato(proprio.top(), minimo.top()),
-                  lato(proprio.right(), minimo.right()), lato(proprio.bottom(), minimo.bottom())),
-        QPageLayout::Point);
+    MarginiStampaTesto(stampanteAnteprima());
     RendiAnteprima();
-}
-
-std::unique_ptr<QTextDocument> TFormAnteprimaSt3::impagina(QPrinter* stampante) const
-{
-    std::unique_ptr<QTextDocument> documento(m_editor->document()->clone());
-    documento->documentLayout()->setPaintDevice(stampante);
-    documento->setPageSize(stampante->pageLayout().paintRectPixels(stampante->resolution()).size());
-    return documento;
-}
-
-int TFormAnteprimaSt3::disegnaPagine(QPrinter* stampante, int da, int a)
-{
-    if (m_editor->document()->isEmpty())
-        return 0;
-    std::unique_ptr<QTextDocument> documento = impagina(stampante);
-    const QRectF corpo = stampante->pageLayout().paintRectPixels(stampante->resolution());
-    const int totale = documento->pageCount();
-    if (da < 1)
-        da = 1;
-    if (a < 1 || a > totale)
-        a = totale;
-
-    QPainter pittore;
-    if (!pittore.begin(stampante))
-        return -1;
-    for (int p = da; p <= a; ++p) {
-        if (p > da)
-            stampante->newPage();
-        pittore.save();
-        const QRectF ritaglio(0, (p - 1) * corpo.height(), corpo.width(), corpo.height());
-        pittore.translate(0, -ritaglio.top());
-        documento->drawContents(&pittore, ritaglio);
-        pittore.restore();
-    }
-    pittore.end();
-    return totale;
 }
 
 bool TFormAnteprimaSt3::stampaSu(QPrinter& stampante, int da, int a)
@@ -263,9 +212,7 @@ bool TFormAnteprimaSt3::stampaSu(QPrinter& stampante, int da, int a)
     bool riuscita = false;
     try {
         stampante.setDocName(nomeDocumento);
-        riuscita = disegnaPagine(&stampante, da, a) >= 0 &&
-                   stampante.printerState() != QPrinter::Error &&
-                   stampante.printerState() != QPrinter::Aborted;
+        riuscita = StampaTesto(*m_editor->document(), stampante, da, a);
     } catch (const std::exception&) {
         riuscita = false;
     }

@@ -7,7 +7,6 @@
 #include <QDialog>
 
 #include <functional>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +16,6 @@ class QPrinter;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTextDocument;
 class QTextEdit;
 
 namespace report::ui {
@@ -50,7 +48,8 @@ public:
     int pagine() const { return m_pagine; }
     bool piuColonne() const { return m_piuColonne; }
     void impostaModo(int modo);
-    /// Prints pages da..a (1-based; 0, 0 all) without the margins drawn.
+    /// Prints pages da..a (1-based; 0, 0 all) without the margins drawn; an error box when it
+    /// fails.
     bool stampaSu(QPrinter& stampante, int da, int a);
 
     QString nomeDocumento;
@@ -70,9 +69,6 @@ private:
     // The page view's entry routine sets the window up for a file of its own.
     friend void MostraPaginaAnteprima(const QString& nomeFile);
 
-    /// The editor's text laid out on the pages of stampante.
-    std::unique_ptr<QTextDocument> impagina(QPrinter* stampante) const;
-    int disegnaPagine(QPrinter* stampante, int da, int a);
     void stampa();
     void impostaStampante();
     int modoCorrente() const;

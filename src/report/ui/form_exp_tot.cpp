@@ -167,7 +167,7 @@ TFormExpTot::TFormExpTot(QWidget* parent) : QDialog(parent)
 
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     m_bitBtn_Esporta = pulsante(pannello, u"BitBtn_Esporta"_s, u"Esporta"_s);
-    m_bitBtn_Copia = pulsante(pannello, u"BitBtn_Copia"_s, u"Copia"_s);
+    m_bitBtn_Copia = pulsante(pannello, u"BitBtn_Copia"_s, u"Copy"_s);
     m_bitBtn_Copia->setToolTip(u"Copia la tabella negli appunti"_s);
     m_speedButton_SalvaConf = pulsante(pannello, u"SpeedButton_SalvaConf"_s, u"Salva config."_s);
     m_speedButton_SalvaConf->setToolTip(u"Memorizza le impostazioni con un nome"_s);

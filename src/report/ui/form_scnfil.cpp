@@ -263,9 +263,10 @@ void TFormScNfil::DimensionaFormConfigurazioni()
     const int altezzaSchermo = schermo ? schermo->availableGeometry().height() : 768;
     const QWidget* main = shell::ui::statoUiFinestre().principale;
     const int voce = std::max(m_listBox1->fontMetrics().height(), m_listBox1->sizeHintForRow(0));
-    const int h = AltezzaConfigurazioni(
-        m_listBox1->count(), voce, m_groupBox1->isHidden() ? 0 : m_groupBox1->sizeHint().height(),
-        m_bitBtn3->parentWidget()->sizeHint().height(), main ? main->height() : 0, altezzaSchermo);
+    // The name group counts also where it is hidden: both modes open as high.
+    const int h = AltezzaConfigurazioni(m_listBox1->count(), voce, m_groupBox1->sizeHint().height(),
+                                        m_bitBtn3->parentWidget()->sizeHint().height(),
+                                        main ? main->height() : 0, altezzaSchermo);
     resize(width(), AltezzaFormLimitata(h, height(), std::max(y(), 0), altezzaSchermo, 270, 60));
 }
 

@@ -89,6 +89,25 @@ void mostraAngolo(QTableWidget* tabella)
     angolo->update();
 }
 
+// The fixed cells are the headers: in the settings' headings colour, bold when asked, on a grid
+// that draws its own cells; in the system's button face on any other.
+void stileIntestazioni(QTableWidget* tabella)
+{
+    const base::Impostazioni& imp = base::impostazioni();
+    const bool disegnata = qobject_cast<const DelegatoGriglia*>(tabella->itemDelegate()) != nullptr;
+    const QColor sfondo =
+        shell::ui::coloreQt(disegnata ? imp.ColoreIntestTabelle : report::ColoreFaccia);
+    const QString stile =
+        u"QHeaderView::section { background-color: %1; font-weight: %2; "
+        "border: 0px; border-right: 1px solid %3; border-bottom: 1px solid %3; "
+        "padding-left: %4px; }"_s
+            .arg(sfondo.name(), disegnata && imp.IntestNerettoOk ? u"bold"_s : u"normal"_s,
+                 shell::ui::coloreQt(report::ColoreFaccia).darker(130).name())
+            .arg(imp.MargineSxTab + 2);
+    tabella->horizontalHeader()->setStyleSheet(stile);
+    tabella->verticalHeader()->setStyleSheet(stile);
+}
+
 }  // namespace
 
 GrigliaWidget::GrigliaWidget(QTableWidget* tabella)
@@ -252,6 +271,8 @@ void DisegnaCellaSg(QPainter* painter, const QTableWidget* tabella, int col, int
 DelegatoGriglia::DelegatoGriglia(QTableWidget* tabella)
     : QStyledItemDelegate(tabella), m_tabella(tabella)
 {
+    tabella->setItemDelegate(this);
+    stileIntestazioni(tabella);
 }
 
 void DelegatoGriglia::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -456,20 +477,7 @@ void applicaAspetto(QTableWidget* tabella, bool riportaBase)
         tabella->setFont(carattere);
     }
 
-    // Heading cells: the fixed parts are the headers.
-    const QColor sfondo = shell::ui::coloreQt(imp.ColoreIntestTabelle);
-    const QString stile =
-        u"QHeaderView::section { background-color: %1; font-weight: %2; "
-        "border: 0px; border-right: 1px solid %3; border-bottom: 1px solid %3; "
-        "padding-left: %4px; }"_s
-            .arg(sfondo.name(), imp.IntestNerettoOk ? u"bold"_s : u"normal"_s,
-                 shell::ui::coloreQt(report::ColoreFaccia).darker(130).name())
-            .arg(imp.MargineSxTab + 2);
-    tabella->horizontalHeader()->setStyleSheet(stile);
-    tabella->verticalHeader()->setStyleSheet(stile);
-
-    if (!qobject_cast<DelegatoGriglia*>(tabella->itemDelegate()))
-        tabella->setItemDelegate(new DelegatoGriglia(tabella));
+    stileIntestazioni(tabella);
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ void DisegnaCellaSg(QPainter* painter, const QTableWidget* tabella, int col, int
 class DelegatoGriglia : public QStyledItemDelegate {
     Q_OBJECT
 public:
+    /// Draws tabella's cells from now on; its fixed cells take the headings' look of the
+    /// settings, as a grid that draws its own cells has them.
     explicit DelegatoGriglia(QTableWidget* tabella);
 
     std::function<StileCella(int col, int row)> stile;
@@ -106,7 +108,8 @@ bool CercaInSg(int primaRiga, int primaColonna, int rigaInizio, QWidget* casella
                QTableWidget* tabella, int& colonnaTrovata, int colonnaInizio);
 bool CercaInJvSg(int primaRiga, int primaColonna, int rigaInizio, QWidget* casella,
                  QTableWidget* tabella, int& colonnaTrovata, int colonnaInizio);
-/// Row height, font and heading look of the program's grids, and the cell drawing.
+/// Row height and font of the program's grids; the fixed cells in the system's button face,
+/// or, on a grid drawn by DelegatoGriglia, in the headings' colour and bold of the settings.
 void ImpostaGrigliaSg(QTableWidget* tabella);
 void ImpostaGrigliaJvSg(QTableWidget* tabella);
 void PosizionaJvSg(QTableWidget* tabella, int riga, int colonna, int percentuale);

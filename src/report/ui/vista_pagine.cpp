@@ -1,9 +1,10 @@
 #include "report/ui/vista_pagine.h"
 
+#include "report/ui/pagine_testo.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -31,15 +32,13 @@ VistaPagine::VistaPagine(QWidget* parent) : QAbstractScrollArea(parent)
 
 VistaPagine::~VistaPagine() = default;
 
-void VistaPagine::impostaDocumento(std::unique_ptr<QTextDocument> documento, const QRectF& foglio,
-                                   const QRectF& corpo, int risoluzione)
+void VistaPagine::impostaDocumento(std::unique_ptr<PagineTesto> pagine)
 {
-    m_documento = std::move(documento);
-    m_foglio = foglio;
-    m_corpo = corpo;
-    m_risoluzione = std::max(risoluzione, 1);
-    m_pagine =
-        m_documento && !m_documento->isEmpty() && corpo.height() > 0 ? m_documento->pageCount() : 0;
+    m_testo = std::move(pagine);
+    m_foglio = m_testo ? m_testo->foglio() : QRectF();
+    m_corpo = m_testo ? m_testo->corpo() : QRectF();
+    m_risoluzione = std::max(m_testo ? m_testo->risoluzione() : 72, 1);
+    m_pagine = m_testo ? m_testo->pagine() : 0;
     setColonneRighe(m_colonne, m_righe);
     ricalcola();
 }
@@ -180,9 +179,7 @@ void VistaPagine::paintEvent(QPaintEvent* evento)
             p.drawRect(QRectF(QPointF(0, 0), m_corpo.size()));
             p.restore();
         }
-        const QRectF ritaglio(0, n * m_corpo.height(), m_corpo.width(), m_corpo.height());
-        p.translate(0, -ritaglio.top());
-        m_documento->drawContents(&p, ritaglio);
+        m_testo->disegna(p, n);
         p.restore();
     }
 }

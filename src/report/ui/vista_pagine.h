@@ -9,9 +9,9 @@
 
 #include <memory>
 
-class QTextDocument;
-
 namespace report::ui {
+
+class PagineTesto;
 
 class VistaPagine : public QAbstractScrollArea {
     Q_OBJECT
@@ -21,11 +21,8 @@ public:
     explicit VistaPagine(QWidget* parent = nullptr);
     ~VistaPagine() override;
 
-    /// The text to show, already laid out in pages as high as the printable part; foglio is
-    /// the whole sheet and corpo its printable part, both in the pixels of the layout's device,
-    /// which has risoluzione dots per inch. Null or empty: no page.
-    void impostaDocumento(std::unique_ptr<QTextDocument> documento, const QRectF& foglio,
-                          const QRectF& corpo, int risoluzione);
+    /// The text to show, laid out on the printer's pages as it prints. Null: no page.
+    void impostaDocumento(std::unique_ptr<PagineTesto> pagine);
     int pagine() const { return m_pagine; }
 
     void setModo(Modo modo);
@@ -64,7 +61,7 @@ private:
     int righeMostrate() const;
     QSize dimensionePagina() const;
 
-    std::unique_ptr<QTextDocument> m_documento;
+    std::unique_ptr<PagineTesto> m_testo;
     QRectF m_foglio;
     QRectF m_corpo;
     int m_risoluzione = 72;
