@@ -277,14 +277,15 @@ void parseDatiGraficoMulti(GraficoMulti& g, QByteArrayView bytes, bool primaAper
     }
 }
 
-void LeggiDatiGraficoMulti(GraficoMulti& g, const QString& percorso, bool primaApertura, int n)
+bool LeggiDatiGraficoMulti(GraficoMulti& g, const QString& percorso, bool primaApertura, int n)
 {
     QFile f(percorso);
     if (!f.open(QIODevice::ReadOnly)) {
         apriSerieSuccessiva(g);
-        return;
+        return false;
     }
     parseDatiGraficoMulti(g, f.readAll(), primaApertura, n);
+    return true;
 }
 
 bool SalvaDatiGrafico(const QString& dati, const QString& nome)

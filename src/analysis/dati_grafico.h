@@ -105,8 +105,9 @@ struct GraficoMulti {
 /// Multi-series reading of the file's bytes into the next series (and, when n > 0, the
 /// ones after it every n points).
 void parseDatiGraficoMulti(GraficoMulti& g, QByteArrayView bytes, bool primaApertura, int n);
-/// Reads the file; the new series stays empty when it cannot be opened.
-void LeggiDatiGraficoMulti(GraficoMulti& g, const QString& percorso, bool primaApertura, int n);
+/// Reads the file; false, the new series empty and the chart title untouched, when it cannot
+/// be opened.
+bool LeggiDatiGraficoMulti(GraficoMulti& g, const QString& percorso, bool primaApertura, int n);
 
 /// Copies the chart data file to `nome` with its extension forced to "das".
 [[nodiscard]] bool SalvaDatiGrafico(const QString& dati, const QString& nome);

@@ -459,8 +459,9 @@ bool SalvaDati(bool notifica, bool mostraFatto)
     if (s.ModificaOk) {
         if (s.opzioni.segnalaSalvataggio)
             base::presenter().beep();
-        // The editor's own formulas ran on the values it shows: those are stored.
-        if (!RiscriviElemento(*arc, s.ElementoInser, nuovo, false))
+        // The editor fills a formula without "#" only while its field is empty: the rewrite
+        // brings such a field in line with the values it was computed from.
+        if (!RiscriviElemento(*arc, s.ElementoInser, nuovo))
             return nonSalvato();
         s.TestoRecordInser = s.ElementoInser->STR_ELEM;
         const bool senzaMov = art && s.opzioni.nonRegistrareMovQta;

@@ -5,6 +5,7 @@
 #include "archive/macro.h"
 #include "archive/opzioni.h"
 #include "archive/restrizione_costi.h"
+#include "archive/trasformazioni.h"
 #include "base/date.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
@@ -13,6 +14,7 @@
 #include "platform/state_reset.h"
 #include "report/tabella.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QTime>
@@ -263,6 +265,8 @@ void PreparaRicerca(bool riempi, bool sceltaMultipla)
     if (!arc)
         return;
     s.SceltaMultiplaOk = sceltaMultipla;
+    s.TempoRicerca.clear();
+    s.ColoreTabella = ColoreArchivio(arc->TipoArc7, false);
     AggiornaTotaleRicerca(ContaElementi(arc->PE));
     if (s.TotaleRicerca < arc->DAT.NumElemRicerca)
         ImpostaValidoGrdTutti(arc->PE, true);
@@ -489,6 +493,8 @@ void RicercaSuCampo(bool tuttoArchivio, bool normale, bool mostraTutti, int cond
 
 void EseguiRicercaArchivio(bool tuttoArchivio, bool normale, bool mostraTutti, bool conRigheAnd)
 {
+    QElapsedTimer tempo;
+    tempo.start();
     StatoRicerca& s = statoRicerca();
     const ParametriRicerca p = s.parametri;
     RicercaSuCampo(tuttoArchivio, normale, mostraTutti, p.condizione1, p.valore1, p.campo1);
@@ -502,6 +508,7 @@ void EseguiRicercaArchivio(bool tuttoArchivio, bool normale, bool mostraTutti, b
         aggiornaStoricoValori(p.valore1);
     if (!mostraTutti)
         MemorizzaRicerca();
+    s.TempoRicerca = TestoTempoRicerca(tempo.elapsed());
 }
 
 void AggiornaTotaleRicerca(int elementi)

@@ -68,6 +68,11 @@ struct StatoRicerca {
     bool SceltaMultiplaOk = false;
     bool NuovoRichiesto = false;
     bool TabellaOrdinata = false;
+    /// "Label_Tempo": the time the last EseguiRicercaArchivio took (TestoTempoRicerca);
+    /// empty before the first search of an opening.
+    QString TempoRicerca;
+    /// The archive kind's colour (ColoreArchivio, not lightened), the results table's ground.
+    quint32 ColoreTabella = 0xFFFFFF;
 
     /// The window's choices, as the parameter files keep them (rows 2 and 3 shown are
     /// RigaDueOk and RigaTreOk).

@@ -432,6 +432,26 @@ QString NormalizzaDataOVuota(const QString& testo)
     return NormalizzaData(s);
 }
 
+bool leggiDataCella(const QString& testo, int& giorno, int& mese, int& anno)
+{
+    if (!StringaVuota(testo) && std::none_of(testo.begin(), testo.end(), isDigit))
+        return false;
+    return TestoInData(TogliPrefissoData(testo), giorno, mese, anno) &&
+           !DataInTesto(giorno, mese, anno).isEmpty();
+}
+
+std::optional<QString> normalizzaDataCella(const QString& testo)
+{
+    const QString t = TogliSpazi(testo);
+    if (t.isEmpty())
+        return QString();
+    int g = 0, m = 0, a = 0;
+    if (leggiDataCella(t, g, m, a))
+        return DataInTesto(g, m, a);
+    ErroreTrPiuTr(u"Data \""_s, t, u"\" errata"_s);
+    return std::nullopt;
+}
+
 QString AnnoDaTestoData(const QString& testo)
 {
     int g = 0, m = 0, a = 0;

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace base {
 
 /// The working date and the date-reading switches of this run.
@@ -70,6 +72,13 @@ QString TogliPrefissoData(const QString& testo);
 /// Shows the error "Data ... errata" and keeps the text when it is not a date.
 QString NormalizzaData(const QString& testo);
 QString NormalizzaDataOVuota(const QString& testo);
+/// A grid's date cell read as a date: what comes before the date is dropped ("Lun 05/03/2026");
+/// false for a text without a digit, which TestoInData would read as the working date, and for
+/// a date the calendar lacks. A blank text reads as TestoInData reads it.
+bool leggiDataCella(const QString& testo, int& giorno, int& mese, int& anno);
+/// A date typed into a grid's cell: blank stays blank, a date becomes "dd/mm/yyyy"; any other
+/// text shows "Data "..." errata" and gives nothing, so that the cell keeps it as typed.
+std::optional<QString> normalizzaDataCella(const QString& testo);
 QString AnnoDaTestoData(const QString& testo);
 QString AnnoCortoDaTestoData(const QString& testo);
 QString DataInAAMMGG(const QString& testo);

@@ -137,7 +137,8 @@ platform::Result LeggiGruppi(const QByteArray& bytes, FileGruppi& out)
     qsizetype pos = 0;
     int riga = 0;
     int precedente = -1;
-    int primo = 0;
+    // The tree level of the last line read at each indentation.
+    std::vector<int> livelloPerRientro;
     while (pos < text.size()) {
         qsizetype end = text.indexOf(u'\n', pos);
         if (end < 0)
@@ -155,11 +156,9 @@ platform::Result LeggiGruppi(const QByteArray& bytes, FileGruppi& out)
         while (livello < line.size() && (line.at(livello) == u'\t' || line.at(livello) == u' '))
             ++livello;
         const QString resto = line.mid(livello);
-        // The first line is a root however deep it stands; the levels after it count from it.
-        if (out.nodi.empty()) {
-            primo = livello;
+        // The first line is a root however deep it stands.
+        if (out.nodi.empty())
             precedente = livello - 1;
-        }
         if (livello > precedente + 1) {
             // Offsets of a marked file are in characters past the mark.
             const qsizetype offset = cp1252 ? base + start : start;
@@ -170,8 +169,15 @@ platform::Result LeggiGruppi(const QByteArray& bytes, FileGruppi& out)
         }
         precedente = livello;
 
+        // A child of the nearest line above one indentation shallower; a root without one.
         TNodoGruppo nodo;
-        nodo.livello = std::max(livello - primo, 0);
+        const auto padre = static_cast<std::size_t>(livello - 1);
+        nodo.livello =
+            livello > 0 && padre < livelloPerRientro.size() && livelloPerRientro[padre] >= 0
+                ? livelloPerRientro[padre] + 1
+                : 0;
+        livelloPerRientro.resize(static_cast<std::size_t>(livello) + 1, -1);
+        livelloPerRientro[static_cast<std::size_t>(livello)] = nodo.livello;
         const qsizetype bar = resto.indexOf(u'|');
         if (bar >= 0) {
             bool ok = false;

@@ -338,10 +338,12 @@ QString EseguiModificaRapida(const Conto& conto, OperazioneModifica op, const Ta
 {
     StatoModificaRapida& s = statoModificaRapida();
     s.ContatoreModificaRapida = 0;
-    if (!periodoValido(dal, al))
-        return {};
+    // Taken before any refusal: the window shows them back, and the last run's codes would
+    // otherwise come back into its fields.
     s.CodiceDa = NormalizzaCodice(codice1, true).left(MaxCodiceMovimento);
     s.CodiceA = NormalizzaCodice(codice2, true).left(MaxCodiceMovimento);
+    if (!periodoValido(dal, al))
+        return {};
     if (op == OperazioneModifica::CambioCodice &&
         (base::StringaVuota(s.CodiceDa) || base::StringaVuota(s.CodiceA))) {
         base::MostraErrore(u"Codice errato"_s);

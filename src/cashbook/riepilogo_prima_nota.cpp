@@ -294,6 +294,9 @@ bool ImportaMovimentiRiepilogo(report::Griglia& g, int mese, int anno)
 
 void CancellaRigaRiepilogo(report::Griglia& g, int riga)
 {
+    // The second heading row stands among the editable rows: it keeps its headings.
+    if (riga < PrimaRigaRiepilogo)
+        return;
     for (int c = 1; c < ColonneGrigliaRiepilogo; ++c)
         g.setCell(c, riga, QString());
 }

@@ -98,7 +98,7 @@ void OrdinaRigheRiepilogo(report::Griglia& g);
 /// empties ListaMovimenti; leaves the active account alone.
 bool ImportaMovimentiRiepilogo(report::Griglia& g, int mese, int anno);
 
-/// Empties columns 1..14 of the row.
+/// Empties columns 1..14 of a data row; the heading rows stay.
 void CancellaRigaRiepilogo(report::Griglia& g, int riga);
 /// Empties columns 1..14 of every data row.
 void AzzeraRiepilogo(report::Griglia& g);

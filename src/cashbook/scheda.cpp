@@ -84,6 +84,8 @@ struct RigaSalvata {
     QString annotazione;
     QString codice;
     QString progressivo;
+    /// Its day is one its month (a single sheet: the calendar) lacks.
+    bool giornoMancante = false;
 };
 
 QByteArray lineeMovimento(const RigaSalvata& r)
@@ -120,14 +122,15 @@ int ultimoGiorno(const MeseConto& m)
 }
 
 /// The date key of a single sheet's date cell: a date, or a day the calendar lacks written
-/// "dd/mm/yyyy" as the sheet shows a movement read so (day up to 31, month 1 to 12);
-/// nothing for any other text.
-std::optional<qint32> chiaveDataUnica(const QString& cella)
+/// "dd/mm/yyyy" as the sheet shows a movement read so (day up to 31, month 1 to 12, and
+/// mancante set); nothing for any other text.
+std::optional<qint32> chiaveDataUnica(const QString& cella, bool& mancante)
 {
+    mancante = false;
     int g = 0;
     int mm = 0;
     int aa = 0;
-    if (base::TestoInData(cella, g, mm, aa) && !base::DataInTesto(g, mm, aa).isEmpty())
+    if (base::leggiDataCella(cella, g, mm, aa))
         return base::ChiaveData(g, mm, aa);
     const QStringList parti = base::TogliSpazi(cella).split(u'/');
     if (parti.size() != 3 || parti[0].size() > 2 || parti[1].size() > 2 || parti[2].size() != 4)
@@ -138,14 +141,24 @@ std::optional<qint32> chiaveDataUnica(const QString& cella)
     aa = parti[2].toInt(&ok[2]);
     if (!ok[0] || !ok[1] || !ok[2] || g < 1 || g > 31 || mm < 1 || mm > 12)
         return std::nullopt;
+    mancante = true;
     return base::ChiaveData(g, mm, aa);
 }
 
-/// Reads the grid's rows da..a (or 1 to the last used row) as rows of the month m;
-/// changes nothing.
-RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const MeseConto& m,
-                              int da = 1, int a = -1)
+/// What tells a row read on a day its month lacks: its date key, code and annotation as
+/// written; its amount and progressive may change without the day being typed.
+QByteArray giornoLetto(const RigaSalvata& r)
 {
+    return formatMovementLines(r.chiave, 0, r.annotazione, r.codice, QString());
+}
+
+/// Reads the grid's rows da..a (or 1 to the last used row) as rows of the month m;
+/// changes nothing. A day the month lacks is a date error unless letti (rows loaded so,
+/// giornoLetto, counted) holds its row: one the user typed is never written.
+RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const MeseConto& m,
+                              int da = 1, int a = -1, const QHash<QByteArray, int>* letti = nullptr)
+{
+    QHash<QByteArray, int> restanti = letti ? *letti : QHash<QByteArray, int>();
     RigheDaSalvare out;
     const int ultima =
         a < 0 ? ultimaRiga(griglia) : std::min(a, static_cast<int>(griglia.size()) - 1);
@@ -156,7 +169,8 @@ RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const Mese
             continue;
         RigaSalvata riga;
         if (m.conto.schedaUnica) {
-            if (const std::optional<qint32> chiave = chiaveDataUnica(r[ColGiorno]))
+            if (const std::optional<qint32> chiave =
+                    chiaveDataUnica(r[ColGiorno], riga.giornoMancante))
                 riga.chiave = *chiave;
             else
                 out.erroreData = true;
@@ -166,13 +180,12 @@ RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const Mese
                 out.erroreNumero = true;
                 out.testoErrato = r[ColGiorno];
             }
-            // A day up to 31 is kept as it stands, also one the month lacks (a movement read
-            // so is written back as it was read); the typed one was refused already.
             const int giorno = letto.value_or(0);
             if (giorno < 0 || giorno > 31)
                 out.erroreData = true;
             else
                 riga.chiave = giorno + 35 * m.mese + 500 * m.anno;
+            riga.giornoMancante = giorno > ultimoGiorno(m) && giorno <= 31;
         }
         const bool entrata = CodiceEntrata(r[ColCodice]);
         const QString& importo = entrata ? r[ColEntrate] : r[ColUscite];
@@ -185,6 +198,14 @@ RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const Mese
         riga.annotazione = r[ColAnnotazione];
         riga.codice = r[ColCodice];
         riga.progressivo = r[ColProgressivo];
+        // A movement read on a day its month lacks is written back as it was read.
+        if (riga.giornoMancante && letti) {
+            int& n = restanti[giornoLetto(riga)];
+            if (n > 0)
+                --n;
+            else
+                out.erroreData = true;
+        }
         out.righe.push_back(std::move(riga));
     }
     return out;
@@ -210,6 +231,17 @@ bool movimentiIntatti(const QHash<QByteArray, int>& protetti, const std::vector<
         if (presenti.value(it.key()) < it.value())
             return false;
     return true;
+}
+
+/// The rows just loaded on a day their month lacks, which a save may write back as read.
+QHash<QByteArray, int> giorniMancantiLetti(const std::vector<RigaScheda>& griglia,
+                                           const MeseConto& m)
+{
+    QHash<QByteArray, int> letti;
+    for (const RigaSalvata& r : righeDaSalvare(griglia, m).righe)
+        if (r.giornoMancante)
+            ++letti[giornoLetto(r)];
+    return letti;
 }
 
 /// What a save must keep from now on.
@@ -314,7 +346,7 @@ platform::Result incollaDaFile(const QString& file)
                         prima + i);
     for (size_t r = static_cast<size_t>(prima + n); r < g.size(); ++r)
         g[r] = RigaScheda{};
-    s.totali = CalcolaTotaliScheda(UltimaRigaScheda());
+    s.totali = CalcolaTotaliScheda(UltimaRigaScheda(), true);
     return letto.esito.status;
 }
 
@@ -342,7 +374,11 @@ TMovPrimaNota MovimentoRigaScheda(const RigaScheda& riga)
     int g = 0;
     int mm = 0;
     int aa = 0;
-    if (base::TestoInData(riga[ColGiorno], g, mm, aa)) {
+    // Letters are no date (the save refuses them); a day the calendar lacks is read as it
+    // stands, for the paste to refuse it.
+    const QString& data = riga[ColGiorno];
+    if (std::any_of(data.begin(), data.end(), [](QChar c) { return c.isDigit(); }) &&
+        base::TestoInData(base::TogliPrefissoData(data), g, mm, aa)) {
         m.day = g;
         m.month = mm;
         m.year = aa;
@@ -389,6 +425,8 @@ RigaScheda IntestazioniScheda()
 void preparaGrigliaScheda(const MeseConto& m, int righe)
 {
     statoScheda().mese = m;
+    statoScheda().giorniMancantiLetti.clear();
+    statoScheda().importiSegnalati.clear();
     std::vector<RigaScheda>& g = griglia();
     g.assign(static_cast<size_t>(std::max(righe, 2)), RigaScheda{});
     g[0] = intestazioniScheda(m.conto.schedaUnica);
@@ -454,11 +492,12 @@ platform::Result caricaMeseScheda(const MeseConto& m)
     if (const QString fuori = righeFuoriMese(lista, nullptr); !fuori.isEmpty())
         base::MostraErrore(u"Giorno errato, righe mantenute come lette:"_s + fuori);
     s.righeCaricate = n;
+    s.giorniMancantiLetti = giorniMancantiLetti(g, m);
     LiberaMovimenti();
     if (s.registrazioniBloccate)
         proteggiRigheSalvate();
     s.modificata = false;
-    s.totali = CalcolaTotaliScheda(n);
+    s.totali = CalcolaTotaliScheda(n, true);
     if (s.letturaParziale)
         return platform::Result::failure(
             letto.partial() ? letto.status.message : u"File non leggibile"_s, file);
@@ -472,9 +511,9 @@ platform::Result CaricaScheda(int modo, const QString& percorso)
     return caricaMeseScheda(meseAttivo());
 }
 
-TotaliScheda CalcolaTotaliScheda(int rigaLimite)
+TotaliScheda CalcolaTotaliScheda(int rigaLimite, bool soloNuovi)
 {
-    const StatoScheda& s = statoScheda();
+    StatoScheda& s = statoScheda();
     const std::vector<RigaScheda>& g = s.griglia;
     TotaliScheda t;
     t.entratePrecedenti = s.entratePrecedenti;
@@ -482,8 +521,12 @@ TotaliScheda CalcolaTotaliScheda(int rigaLimite)
     const int limite = std::min(rigaLimite, static_cast<int>(g.size()) - 1);
     bool errore = false;
     for (int r = 1; r <= limite; ++r) {
-        t.entrateMese += importoCella(g[r][ColEntrate], errore);
-        t.usciteMese += importoCella(g[r][ColUscite], errore);
+        for (const int c : {ColEntrate, ColUscite}) {
+            bool errata = false;
+            (c == ColEntrate ? t.entrateMese : t.usciteMese) += importoCella(g[r][c], errata);
+            if (errata && (s.importiSegnalati.emplace(r, c, g[r][c]).second || !soloNuovi))
+                errore = true;
+        }
     }
     if (errore)
         base::MostraErrore(u"Importo errato"_s);
@@ -495,16 +538,10 @@ std::optional<QString> GiornoScheda(const QString& testo)
     const QString t = base::TogliSpazi(testo);
     if (t.isEmpty())
         return t;
-    if (schedaUnica()) {
-        // A date the calendar does not have (31/11) is refused like one that cannot be read,
-        // not emptied.
-        int g = 0, m = 0, a = 0;
-        if (base::TestoInData(base::TogliPrefissoData(t), g, m, a) &&
-            !base::DataInTesto(g, m, a).isEmpty())
-            return base::DataInTesto(g, m, a);
-        base::ErroreTrPiuTr(u"Data \""_s, t, u"\" errata"_s);
-        return std::nullopt;
-    }
+    // A date the calendar does not have (31/11), and letters, are refused like a text that
+    // cannot be read, neither emptied nor taken for the working date.
+    if (schedaUnica())
+        return base::normalizzaDataCella(t);
     bool ok = false;
     const int giorno = t.toInt(&ok);
     if (!ok || giorno > ultimoGiorno(statoScheda().mese)) {
@@ -596,6 +633,11 @@ bool ModificaCellaScheda(int colonna, int riga, const QString& testo)
     r[colonna] = t;
     if (colonna == ColCodice || colonna == ColEntrate || colonna == ColUscite)
         PosizionaImporto(riga);
+    // The refused amount was just reported: the totals that follow the move do not repeat it.
+    if (!accettato && (colonna == ColEntrate || colonna == ColUscite))
+        for (const int c : {ColEntrate, ColUscite})
+            if (double x = 0; !ImportoCellaOk(r[c], x))
+                s.importiSegnalati.emplace(riga, c, r[c]);
     const int ultima = std::max(UltimaRigaScheda(), riga);
     for (int i = 1; i <= ultima; ++i) {
         RigaScheda& x = s.griglia[i];
@@ -631,7 +673,7 @@ QString AggiornaRigaScheda(int riga, bool completo)
         }
     }
     if (completo) {
-        s.totali = CalcolaTotaliScheda(riga);
+        s.totali = CalcolaTotaliScheda(riga, true);
         if (!base::StringaVuota(r[ColCodice] + r[ColAnnotazione]) &&
             base::StringaVuota(r[ColProgressivo]))
             r[ColProgressivo] = AssegnaNumProgr(r[ColProgressivo], true);
@@ -775,7 +817,7 @@ MovimentiScheda MovimentiRigheScheda(int da, int a,
                                      const std::function<QString(const QString&)>& progressivo)
 {
     const StatoScheda& s = statoScheda();
-    const RigheDaSalvare r = righeDaSalvare(s.griglia, s.mese, da, a);
+    const RigheDaSalvare r = righeDaSalvare(s.griglia, s.mese, da, a, &s.giorniMancantiLetti);
     MovimentiScheda out;
     for (const RigaSalvata& x : r.righe)
         out.bytes += formatMovementLines(x.chiave, x.importo, x.annotazione, x.codice,
@@ -794,9 +836,10 @@ bool SegnalaErroriMovimenti(const MovimentiScheda& m, const QString& data)
     return segnalaRigheErrate(m.erroreData, m.erroreNumero, m.testoErrato, data);
 }
 
-EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m, const std::vector<RigaScheda>& griglia)
+EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m, const std::vector<RigaScheda>& griglia,
+                                       const QHash<QByteArray, int>& giorniLetti)
 {
-    const RigheDaSalvare daSalvare = righeDaSalvare(griglia, m);
+    const RigheDaSalvare daSalvare = righeDaSalvare(griglia, m, 1, -1, &giorniLetti);
     EsitoSalvataggioScheda out;
     // A day or amount that cannot be written as it stands is never written as 0.
     if (segnalaRigheErrate(daSalvare.erroreData, daSalvare.erroreNumero, daSalvare.testoErrato,
@@ -849,7 +892,7 @@ EsitoSalvataggioScheda salvaScheda(const MeseConto& m)
         out.esito = platform::Result::failure(testo, percorsoMese(m));
         return out;
     }
-    out = salvaMeseScheda(m, s.griglia);
+    out = salvaMeseScheda(m, s.griglia, s.giorniMancantiLetti);
     if (!out.scritto)
         return out;
     if (s.registrazioniBloccate) {

@@ -15,6 +15,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace cashbook {
@@ -90,6 +92,12 @@ struct StatoScheda {
     /// The saved movements (their month-file lines, counted), which a save under
     /// registrazioniBloccate must keep.
     QHash<QByteArray, int> movimentiProtetti;
+    /// The rows loaded on a day their month lacks (date key, code and annotation as written,
+    /// counted): only these are saved with such a day, as they were read.
+    QHash<QByteArray, int> giorniMancantiLetti;
+    /// The amount cells whose bad text was reported already (row, column, text): moving
+    /// over them does not report it again.
+    std::set<std::tuple<int, int, QString>> importiSegnalati;
     TSaveContoAttivo copiaScheda;
     OpzioniScheda opzioni;
     /// Caption of the window, for the module log.
@@ -145,12 +153,14 @@ struct EsitoSalvataggioScheda {
 };
 /// Writes rows 1 to the last used row of griglia whose code + annotation is not blank as
 /// the month file of m (none: the file is deleted) and puts their sums in place of the
-/// month's totals, in one step (updateMonthWithTotals). A day (up to 31, also one the month
-/// lacks, as a movement read so) is written as it stands. A row with a day or an amount that
-/// cannot be written so ("data errata", the numeric-error message) and a failed write ("Nel
-/// salvataggio scheda") leave both files as they were.
-[[nodiscard]] EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m,
-                                                     const std::vector<RigaScheda>& griglia);
+/// month's totals, in one step (updateMonthWithTotals). A day the month lacks (a single
+/// sheet: a date the calendar lacks) is written as it stands only for the rows loaded so
+/// (giorniLetti, as StatoScheda keeps them). A row with a day or an amount that cannot be
+/// written ("data errata", the numeric-error message) and a failed write ("Nel salvataggio
+/// scheda") leave both files as they were.
+[[nodiscard]] EsitoSalvataggioScheda salvaMeseScheda(
+    const MeseConto& m, const std::vector<RigaScheda>& griglia,
+    const QHash<QByteArray, int>& giorniLetti = {});
 /// The open sheet saved as the month m (salvaMeseScheda), with what the sheet adds: a month
 /// file loaded only in part (letturaParziale) is never written or deleted, and under
 /// registrazioniBloccate a grid that changed or lost a saved movement is refused (both
@@ -185,9 +195,10 @@ MovimentiScheda MovimentiRigheScheda(
 /// there were any (nothing may then be written).
 bool SegnalaErroriMovimenti(const MovimentiScheda& m, const QString& data);
 
-/// Totals of rows 1..rigaLimite (clamped to the grid) plus the earlier months; the first
-/// amount that is not a number shows "Importo errato".
-TotaliScheda CalcolaTotaliScheda(int rigaLimite);
+/// Totals of rows 1..rigaLimite (clamped to the grid) plus the earlier months; an amount that
+/// is not a number counts 0 and shows "Importo errato" once. soloNuovi (the refresh that
+/// follows a move): only for a bad amount not reported yet (importiSegnalati).
+TotaliScheda CalcolaTotaliScheda(int rigaLimite, bool soloNuovi = false);
 /// Amount of a row moved to the side of its code; both sides blank for an "X" code.
 void PosizionaImporto(int riga);
 

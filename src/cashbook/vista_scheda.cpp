@@ -218,7 +218,7 @@ QString rigaCorrenteScheda(int riga)
     const bool solaLettura = SchedaSolaLettura(riga);
     const QString descrizione = AggiornaRigaScheda(riga, !solaLettura);
     if (solaLettura)
-        statoScheda().totali = CalcolaTotaliScheda(riga);
+        statoScheda().totali = CalcolaTotaliScheda(riga, true);
     return descrizione;
 }
 

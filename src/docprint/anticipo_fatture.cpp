@@ -66,7 +66,7 @@ EsitoRiporto RiportaRate(const std::vector<RataAnticipo>& rate,
     std::vector<Valida> valide;
     for (const RataAnticipo& r : rate) {
         int g = 0, m = 0, a = 0;
-        if (r.data.trimmed().isEmpty() || !base::TestoInData(r.data, g, m, a))
+        if (r.data.trimmed().isEmpty() || !base::leggiDataCella(r.data, g, m, a))
             continue;
         a = base::AnnoQuattroCifre(a);
         if (!QDate(a, m, g).isValid())

@@ -137,6 +137,25 @@ QString PaginaAiutoStampa(int modo, int tipo)
     return QString::fromUtf16(perTipo[0]);
 }
 
+QString SuggerimentoApri(int modo)
+{
+    switch (modo) {
+        case 0:
+            return u"Apre la Cartella di Scambio dove vengono salvati i documenti esportati"_s;
+        case 2:
+        case 9:
+            return u"Apre la Cartella dove vengono memorizzati i file \"Filconad\""_s;
+        case 3:
+            return u"Apre la Cartella di Scambio dove vengono salvati i documenti in formato "
+                   u"elettronico (Fatture Elettroniche)"_s;
+        case 6:
+        case 7:
+            return u"Apre la Cartella di Scambio dove vengono salvati i file in PDF"_s;
+        default:
+            return {};
+    }
+}
+
 QStringList VociPeriodo()
 {
     QStringList v{u" < Qualsiasi > "_s};

@@ -132,6 +132,8 @@ namespace docprint {
 [[nodiscard]] QString ComandoModo(int modo);
 /// The help page of a mode and type.
 [[nodiscard]] QString PaginaAiutoStampa(int modo, int tipo);
+/// The hint of "Apri" (`Button_Apri`) in a mode; empty in the modes that do not show it.
+[[nodiscard]] QString SuggerimentoApri(int modo);
 /// The items of the period combo, index 0..22.
 [[nodiscard]] QStringList VociPeriodo();
 /// The caption beside the period combo.

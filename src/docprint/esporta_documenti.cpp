@@ -326,9 +326,7 @@ ParametriExport ParametriExportDaGriglie(const DatiGriglieExport& g)
         t.MappaSerieTraf.chiavi += campoBarra(QString::number(r - 1));
         t.MappaSerieTraf.valori += campoBarra(riga.value(2));
     }
-    // The writer's own default stands for a company code left blank.
-    if (!vuota(g.CodiceDitta))
-        t.CodiceDittaTraf = cella(g.CodiceDitta);
+    t.CodiceDittaTraf = cella(g.CodiceDitta);
     for (std::size_t r = 1; r < g.Cod.size(); ++r) {
         const QStringList& riga = g.Cod[r];
         if (vuota(riga.value(3)))

@@ -299,7 +299,8 @@ void leggiFormatoCorrente(base::LettoreParametri& f, LayoutPdp& l, bool& errati)
 //  4 drawings 1-180: TipoDis, ColLinea, Spessore, X1, X2, Y1, Y2;
 //  5 PiedeManualeOk, picture 1 (Inserire, NomeFile as it stands, X1, X2, Y1, Y2), XPiede,
 //    YPiede, CampoAggDettaglio, the 33 NomiDatiAgg, the 180 ColSfondo, StampaDoppiaVertOk,
-//    pictures 2-4, StretchDrawOk, StampaDoppiaOrizOk, StampaSerieOk, ImportiIvaCompresaOk;
+//    pictures 2-4 (names trimmed), StretchDrawOk, StampaDoppiaOrizOk, StampaSerieOk,
+//    ImportiIvaCompresaOk;
 //  6 the 180 drawing notes; 7 TitoloModulo (line 6153), FotoOk, FotoX1, FotoX2,
 //    FotoSpazioSopra, FotoAltezza;
 //  8 slots 1-90: the ParNomi text, ParNomi, ParArticoli;
@@ -461,13 +462,18 @@ void gruppiWin(base::LettoreParametri& f, LayoutPdp& l, std::span<const base::Ri
     perGruppi<240>(f, g, {&l.ParArticoli, &l.ParCostanti, &l.ParAnagrafica}, 1, 240);
 }
 
-/// The picture name is taken as the line stands, untrimmed.
-void leggiImmagineWin(base::LettoreParametri& f, const QStringList& grezze, ImmaginePdp& im)
+/// grezze: the file's lines, for the first picture's name, which is taken as the line stands;
+/// the other pictures read theirs trimmed, as every other text.
+void leggiImmagineWin(base::LettoreParametri& f, const QStringList* grezze, ImmaginePdp& im)
 {
     im.Inserire = f.LeggiBool();
-    const int riga = f.posizione();
-    (void)f.LeggiTesto();
-    im.NomeFile = riga < grezze.size() ? grezze.at(riga) : QString();
+    if (grezze) {
+        const int riga = f.posizione();
+        (void)f.LeggiTesto();
+        im.NomeFile = riga < grezze->size() ? grezze->at(riga) : QString();
+    } else {
+        im.NomeFile = f.LeggiTesto();
+    }
     base::LeggiRighe(f, kImmagineWin, im);
 }
 
@@ -488,7 +494,7 @@ void leggiFormatoWin(base::LettoreParametri& f, const QStringList& grezze, Layou
     for (RecDisegnoPdp& d : l.Disegni)
         base::LeggiRighe(f, kDisegnoWin, d);
     l.PiedeManualeOk = f.LeggiBool();
-    leggiImmagineWin(f, grezze, l.Immagini[0]);
+    leggiImmagineWin(f, &grezze, l.Immagini[0]);
     base::LeggiRighe(f, kPiedeWin, l);
     for (QString& nome : l.NomiDatiAgg)
         nome = f.LeggiTesto();
@@ -496,7 +502,7 @@ void leggiFormatoWin(base::LettoreParametri& f, const QStringList& grezze, Layou
         d.ColSfondo = f.LeggiIntero();
     l.StampaDoppiaVertOk = f.LeggiBool();
     for (std::size_t i = 1; i < NumImmagini; ++i)
-        leggiImmagineWin(f, grezze, l.Immagini[i]);
+        leggiImmagineWin(f, nullptr, l.Immagini[i]);
     base::LeggiRighe(f, kStampaWin, l);
     for (std::size_t i = 0; i < NumDisegni; ++i) {
         QString nota = f.LeggiTesto();

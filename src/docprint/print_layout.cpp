@@ -811,10 +811,10 @@ struct MotoreLayout::Impl {
         const double left = L.FotoX1;
         const double right =
             L.FotoX2 >= 1 ? L.FotoX2 : left + ArrotondaPix(double(dim.width()) * h / dim.height());
-        QRect r = ordinato(left, top, right, top + h, dx, dy);
-        if (L.FotoX2 >= 1)
-            r = adatta(r, dim, true, true);
-        tela.disegnaImmagine(r);
+        const QRect box = ordinato(left, top, right, top + h, dx, dy);
+        tela.disegnaImmagine(L.FotoX2 >= 1 ? adatta(box, dim, true, true) : box);
+        if (opt.VisualizzaDimensioneDati)
+            cornice(box);
         return true;
     }
 

@@ -293,6 +293,11 @@ bool magazzinoDocumento(bool soloMagazzino)
     c.aggiornaGiacenza = tipo == 1
                              ? (p.numero[224] == 0 || t.TipoDocForn2 == 3 || t.TipoDocForn2 == 11)
                              : p.numero[222] != 0;
+    // A deferred invoice gathers delivery notes whose posting already counted the sale and
+    // wrote the warehouse movements.
+    const bool differita = t.TipoDocForn2 == 10;
+    c.statistiche = !differita;
+    c.movimenti = tipo == 2 || !differita;
     docstore::ArticoliMag articoli;
     articoli.arc = arc;
     articoli.giornaleDelChiamante = !soloMagazzino;

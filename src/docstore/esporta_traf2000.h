@@ -31,7 +31,7 @@ struct MappaTraf {
 
 /// The export settings for the accounting package.
 struct ImpostazioniTraf2000 {
-    /// Empty: "00001".
+    /// Written as it stands: a code the settings leave blank is a blank field.
     QString CodiceDittaTraf = QStringLiteral("00001");
     /// Account keys ("iv", "nv", "dv", "rv", "cv", "av", "pv" and the purchase ones ending
     /// in "a") to account numbers; a value keeps its digits only.

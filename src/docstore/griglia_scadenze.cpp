@@ -5,12 +5,14 @@
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "base/testo.h"
 
 #include <QDate>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -21,7 +23,7 @@ namespace {
 
 bool dataValida(const QString& testo, int& g, int& m, int& a)
 {
-    if (!base::TestoInData(testo, g, m, a))
+    if (!base::leggiDataCella(testo, g, m, a))
         return false;
     a = base::AnnoQuattroCifre(a);
     return QDate(a, m, g).isValid();
@@ -41,29 +43,20 @@ int righeConDescrizione(const GrigliaScadenze& g)
     return 0;
 }
 
-/// A typed date in full, blank for blank; a day or month that does not exist is an error
-/// too (the text is kept, so the save refuses it).
+/// A typed date in full, blank for blank; letters, or a day or month that does not exist, are
+/// an error (the text is kept, so the save refuses it).
 QString dataNormalizzata(const QString& testo)
 {
-    if (testo.trimmed().isEmpty())
-        return QString();
+    const std::optional<QString> n = base::normalizzaDataCella(testo);
     int g = 0;
     int m = 0;
     int a = 0;
-    // A text that does not read gets its error from NormalizzaData.
-    if (!base::TestoInData(base::TogliPrefissoData(testo), g, m, a))
-        return base::NormalizzaData(testo);
-    // A day or month that does not exist is not put right into another date.
-    if (!QDate(base::AnnoQuattroCifre(a), m, g).isValid()) {
-        base::ErroreTrPiuTr(u"Data \""_s, testo, u"\" errata"_s);
+    if (!n || (!n->isEmpty() && !dataValida(*n, g, m, a))) {
+        if (n)
+            base::ErroreTrPiuTr(u"Data \""_s, testo.trimmed(), u"\" errata"_s);
         return testo;
     }
-    const QString n = base::NormalizzaData(testo);
-    if (!dataValida(n, g, m, a)) {
-        base::ErroreTrPiuTr(u"Data \""_s, testo, u"\" errata"_s);
-        return testo;
-    }
-    return n;
+    return *n;
 }
 
 }  // namespace
@@ -101,7 +94,7 @@ QString GiornoScadenza(const QString& data, int chiaveLavoro)
     int g = 0;
     int m = 0;
     int a = 0;
-    if (!dataValida(data, g, m, a))
+    if (base::StringaVuota(data) || !dataValida(data, g, m, a))
         return QString();
     return giornoDi(g, m, a, chiaveLavoro);
 }
@@ -257,16 +250,19 @@ TotaliScadenze CalcolaTotaliScadenze(const GrigliaScadenze& g, int rigaCorrente,
             const bool condiviso = !testo.isDetached();
             const Chiave chiave{testo.constData(), testo.size()};
             const auto trovato = condiviso ? letti.find(chiave) : letti.end();
+            bool errato = false;
             if (trovato != letti.end() && trovato->second.errato) {
-                x = base::TestoInNumeroErr(testo, tipoArr, t.datiErrati);
+                x = base::TestoInNumeroErr(testo, tipoArr, errato);
             } else if (trovato != letti.end()) {
                 x = trovato->second.valore;
             } else {
-                bool errato = false;
                 x = base::TestoInNumeroErr(testo, tipoArr, errato);
-                t.datiErrati = t.datiErrati || errato;
                 if (condiviso && letti.size() < MaxImportiRicordati)
                     letti.emplace(chiave, Letto{x, errato});
+            }
+            if (errato) {
+                t.datiErrati = true;
+                t.righeErrate.push_back(i);
             }
             if (FlagPagatoDaTesto(r[ColPagatoSc])) {
                 ++t.nPagate;
@@ -282,6 +278,18 @@ TotaliScadenze CalcolaTotaliScadenze(const GrigliaScadenze& g, int rigaCorrente,
     if (rigaCorrente > t.ultimaConImporto)
         parziali();
     return t;
+}
+
+std::optional<QString> ImportoDaSegnalare(const GrigliaScadenze& g, const TotaliScadenze& t,
+                                          ImportiSegnalati& segnalati, bool tutti)
+{
+    std::optional<QString> errato;
+    for (const int r : t.righeErrate) {
+        const QString& testo = g[std::size_t(r)][ColImportoSc];
+        if ((segnalati.emplace(r, testo).second || tutti) && !errato)
+            errato = testo;
+    }
+    return errato;
 }
 
 void SegnaPagata(RigaScadenze& r, int chiaveLavoro)

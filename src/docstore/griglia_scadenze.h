@@ -11,6 +11,9 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace docstore {
@@ -67,6 +70,8 @@ struct TotaliScadenze {
     /// The last row with an amount (-1 none): the partial sums are shown before it only.
     int ultimaConImporto = -1;
     bool datiErrati = false;
+    /// The rows whose amount is not a number, in order.
+    std::vector<int> righeErrate;
 
     int nTutte() const { return nPagate + nNonPagate; }
     double tutte() const { return pagate + nonPagate; }
@@ -75,6 +80,13 @@ struct TotaliScadenze {
 };
 [[nodiscard]] TotaliScadenze CalcolaTotaliScadenze(const GrigliaScadenze& g, int rigaCorrente,
                                                    int tipoArr);
+/// The bad amounts reported already, by row and text.
+using ImportiSegnalati = std::set<std::pair<int, QString>>;
+/// The first bad amount of t (over g) to report: one not in segnalati, or any with tutti (a
+/// command that needs the totals). Every bad amount joins segnalati.
+[[nodiscard]] std::optional<QString> ImportoDaSegnalare(const GrigliaScadenze& g,
+                                                        const TotaliScadenze& t,
+                                                        ImportiSegnalati& segnalati, bool tutti);
 
 /// Marks the row paid on the working date.
 void SegnaPagata(RigaScadenze& r, int chiaveLavoro);

@@ -279,19 +279,15 @@ void ApriTeleassistenza()
         avvia();
 }
 
-namespace {
-
-QString cartellaArchiviati()
+QString CartellaArchiviati()
 {
     return base::ConBarraFinale(base::EspandiCartellaDati(base::cartelle().CartellaArchivi)) +
            u"File_Archiviati/"_s;
 }
 
-}  // namespace
-
 QString CartellaArchiviatiNome(const DocumentoArchiviato& doc, bool crea)
 {
-    const QString tipo = cartellaArchiviati() + base::SoloCaratteriNome(doc.sigla) + u'/';
+    const QString tipo = CartellaArchiviati() + base::SoloCaratteriNome(doc.sigla) + u'/';
     if (crea)
         (void)base::CreaCartellaSeManca(tipo);
     const QString nome = QString::number(((doc.anno % 100) + 100) % 100).rightJustified(2, u'0') +
@@ -320,7 +316,7 @@ QString CartellaArchiviatiPnota(const QString& codice)
     const QString pulito = base::SoloCaratteriNome(base::TogliSpazi(codice));
     if (pulito.isEmpty())
         return {};
-    return cartellaArchiviati() + u"Pnota/"_s + pulito.rightJustified(6, u'0') + u'/';
+    return CartellaArchiviati() + u"Pnota/"_s + pulito.rightJustified(6, u'0') + u'/';
 }
 
 void ApriCartellaArchiviatiPnota(const QString& codice)

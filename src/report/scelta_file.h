@@ -110,6 +110,8 @@ struct DocumentoArchiviato {
     QString ultimoPdf;  // the document's last PDF file, may be empty
 };
 
+/// CartellaArchivi + "File_Archiviati/": the root of every archived-files folder.
+QString CartellaArchiviati();
 /// CartellaArchivi + "File_Archiviati/" + type code + "/" + two-digit year + series +
 /// archive number + "_" + number + "/"; the type folder is created when crea is set.
 QString CartellaArchiviatiNome(const DocumentoArchiviato& doc, bool crea);

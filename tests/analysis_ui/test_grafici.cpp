@@ -431,6 +431,28 @@ TEST_F(GraficiTest, MissingDataFileLeavesTheDesignedTitle)
     EXPECT_EQ(torta.grafico()->chart()->title(), u"TChart"_s);
 }
 
+// The multi-series windows took the missing file's empty title line as their chart title.
+TEST_F(GraficiTest, Issue98_AMultiSeriesChartOnAMissingOrUnreadableFileKeepsItsDesignedTitle)
+{
+    for (bool illeggibile : {false, true}) {
+        QFile::remove(base::PercorsoDGrafico());
+        QDir().rmdir(base::PercorsoDGrafico());
+        // A folder in the file's place cannot be read, even by root.
+        if (illeggibile)
+            ASSERT_TRUE(QDir().mkpath(base::PercorsoDGrafico()));
+        for (bool linee : {false, true}) {
+            SCOPED_TRACE(std::string(illeggibile ? "unreadable " : "missing ") +
+                         (linee ? "lines" : "bars"));
+            TFormGraficoMulti f(linee);
+            f.prepara(12);
+            EXPECT_EQ(f.grafico()->chart()->title(), u"Analisi Dati"_s);
+            EXPECT_TRUE(f.grafico()->serie().empty() ||
+                        f.grafico()->serie().front().dati.punti.empty());
+        }
+    }
+    QDir().rmdir(base::PercorsoDGrafico());
+}
+
 // The program as a user runs it, on the walk data with movements: "Analisi" from the main menu,
 // its bar chart command, and the chart's picture saved through the program's file chooser.
 class GraficiProgramma : public analisitest::ProgrammaAnalisi {};

@@ -417,7 +417,8 @@ TEST_F(GriglieModificabili, Issue87_EveryEditableGridAppliesItsRulesWhereTheEdit
          .strada = {{u"FormRegMultipla"_s, [](QWidget& w) { clicDopo(w, u"BitBtn3"_s); }}},
          .finestra = u"FormTabPnota"_s,
          .prepara = [](QWidget& w) { w.findChild<QCheckBox*>(u"CheckBox1"_s)->setChecked(true); },
-         .griglie = {{u"StringGrid1"_s, {{0, 1, u"Affitto"_s, {u"Affitto"_s}}}}}},
+         // "Tipo Operazione", the first column after the fixed "N.".
+         .griglie = {{u"StringGrid1"_s, {{0, 0, u"Affitto"_s, {u"Affitto"_s}}}}}},
         {.nome = "the record editor",
          .apri =
              [] {

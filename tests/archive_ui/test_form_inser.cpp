@@ -515,8 +515,36 @@ TEST_F(FormInser, Issue87_FormulaFieldsAreSavedAsTheEditorShowsThem)
                                      u"40,00"_s, u"Rossi"_s}));
     const std::vector<ArchiveRecord> r = recordFile();
     ASSERT_EQ(r.size(), 1u);
-    EXPECT_EQ(r[0].text.left(88), testo(mostrati));
+    // The rewrite recalculates the formula without "#" from the new amount (issue 97).
+    QStringList salvati = mostrati;
+    salvati[3] = u"60,00"_s;
+    EXPECT_EQ(r[0].text.left(88), testo(salvati));
     EXPECT_EQ(TestoCampoPosTrim(m_arc, m_arc->PE->STR_ELEM.s, 2), u"Mario Rossi"_s);
+}
+
+// Modify mode stored the editor's grid as it stood: a formula without "#", which the editor
+// fills only while its field is empty, kept the figure of the old price on disk.
+TEST_F(FormInser, Issue97_AChangedRecordIsStoredWithItsComputedFieldsRecalculated)
+{
+    m_arc = &creaArchivio(AArticoli78,
+                          {{"Descrizione", 20, 3},
+                           {"Prezzo 1", 12, 0, 1, 12},
+                           {"Prezzo doppio", 12, 0, 1, 12, "[PREZZO 1]*2"},
+                           {"Sconto", 12, 0, 1, 12, "#[Prezzo 1]/10"}},
+                          {{u"Vite"_s, u"10,00"_s, u"20,00"_s, u"1,00"_s}});
+    QString mostrato;
+    quandoAperto([&mostrato](TFormInser* f) {
+        digita(f, 1, u"15"_s);
+        mostrato = cella(f, 2);
+        f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    EXPECT_EQ(mostrato, u"20,00"_s) << "the editor fills such a field only while it is empty";
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 1u);
+    // "#" leaves a field that holds a value as it is, as every rewrite does.
+    EXPECT_EQ(r[0].text.left(56), testo({u"Vite"_s, u"15,00"_s, u"30,00"_s, u"1,50"_s}));
+    EXPECT_EQ(TestoCampoPosTrim(m_arc, m_arc->PE->STR_ELEM.s, 3), u"30,00"_s);
 }
 
 TEST_F(FormInser, Issue89_TheLengthLabelWarnsWhileTheValueIsTyped)

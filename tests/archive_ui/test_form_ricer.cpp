@@ -900,3 +900,72 @@ TEST_F(FormRicer, Issue84_WithoutGoingToTheStartTheTopRowOfTheLastScreenIsCurren
     });
     EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, false, false, false, false, false, true));
 }
+
+namespace {
+
+// Issue 100: the search the dialog runs when it opens on a field left "Label_Tempo" empty; the
+// time of every search shows.
+TEST_F(FormRicer, Issue100_TheSearchRunAtTheOpeningOnAFieldShowsItsTime)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> aperture = {
+        {"RicercaValoreCampo",
+         [this] {
+             QString risultato;
+             ui::RicercaValoreCampo(1, m_arc, u"C00"_s, risultato, false);
+         }},
+        {"ApriRicercaArchivio",
+         [this] {
+             (void)ui::ApriRicercaArchivio(m_arc, u"Clienti"_s, u"C00"_s, 1, 1, true, false, false,
+                                           false, false, false, false);
+         }},
+    };
+    for (const auto& [nome, apri] : aperture) {
+        SCOPED_TRACE(nome);
+        QString tempo;
+        int righe = 0;
+        quandoAperta([&](TFormRicer* f) {
+            tempo = f->findChild<QLabel*>(u"Label_Tempo"_s)->text();
+            righe = tabella(f)->rowCount();
+            f->reject();
+        });
+        apri();
+        EXPECT_EQ(righe, 4) << "the opening search found the four codes";
+        EXPECT_TRUE(QRegularExpression(u"^\\d\\d:\\d\\d:\\d\\d$"_s).match(tempo).hasMatch())
+            << tempo.toStdString();
+    }
+    // Without a field the dialog opens on no search: nothing to time.
+    QString tempo = u"x"_s;
+    quandoAperta([&](TFormRicer* f) {
+        tempo = f->findChild<QLabel*>(u"Label_Tempo"_s)->text();
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    EXPECT_TRUE(tempo.isEmpty()) << tempo.toStdString();
+}
+
+// Issue 100: the results table was drawn on the window's plain ground, not on the colour of
+// the archive's kind.
+TEST_F(FormRicer, Issue100_TheResultsTableIsDrawnOnTheColourOfTheArchivesKind)
+{
+    base::impostazioni().ColoreClienti = 0x40C080;  // 0x00BBGGRR
+    QColor fondo;
+    QColor riga;
+    quandoAperta([&](TFormRicer* f) {
+        QTableWidget* t = tabella(f);
+        ASSERT_EQ(t->rowCount(), 4);
+        t->setCurrentCell(0, 0);
+        const QImage vista = t->viewport()->grab().toImage();
+        // Below the last row, and at the right end of a row that is not the current one.
+        const int sotto = t->rowViewportPosition(3) + t->rowHeight(3) + 4;
+        ASSERT_LT(sotto, vista.height());
+        fondo = vista.pixelColor(4, sotto);
+        const QRect cella = t->visualItemRect(t->item(2, 2));
+        riga = vista.pixelColor(cella.right() - 2, cella.center().y());
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    EXPECT_EQ(fondo, QColor(0x80, 0xC0, 0x40));
+    EXPECT_EQ(riga, QColor(0x80, 0xC0, 0x40));
+}
+
+}  // namespace

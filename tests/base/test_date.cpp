@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -206,6 +207,37 @@ TEST_F(DateTest, NormalizzaDataRewritesOrReportsTheText)
     EXPECT_TRUE(rec.entries[0].text.contains(u"Data \"1/1/99999999999\" errata"_s));
     EXPECT_EQ(NormalizzaDataOVuota(u"  "_s), QString());
     EXPECT_EQ(NormalizzaDataOVuota(u" 5 "_s), u"05/03/2024"_s);
+}
+
+// Letters typed into a date cell read as no date at all, where TestoInData reads them as the
+// working date; a weekday before the date is still dropped, and a blank cell stays blank.
+TEST_F(DateTest, Issue97_ADateCellWithoutADigitIsReportedAndKept)
+{
+    struct Caso {
+        QString testo;
+        std::optional<QString> cella;  // nothing: refused with its error
+    };
+    const std::vector<Caso> casi = {
+        {u"abc"_s, std::nullopt},        {u"Lun"_s, std::nullopt},
+        {u"-.-"_s, std::nullopt},        {u"Lun 05/03/2026"_s, u"05/03/2026"_s},
+        {u" 5 "_s, u"05/03/2024"_s},     {u"5 aprile 24"_s, u"05/04/2024"_s},
+        {u"31/11/2026"_s, std::nullopt}, {u"  "_s, QString()},
+        {QString(), QString()},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        rec.clear();
+        statoMessaggi() = {};
+        EXPECT_EQ(normalizzaDataCella(c.testo), c.cella);
+        if (c.cella) {
+            EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
+        } else {
+            ASSERT_EQ(rec.texts().size(), 1);
+            EXPECT_TRUE(rec.texts()[0].contains(u"Data \""_s + c.testo.trimmed() + u"\" errata"_s));
+        }
+        int g = 0, m = 0, a = 0;
+        EXPECT_EQ(leggiDataCella(c.testo, g, m, a), c.cella.has_value());
+    }
 }
 
 TEST_F(DateTest, YearAndCompactTexts)

@@ -98,6 +98,31 @@ TEST_F(GruppiTest, Issue89_AnIndentedFirstLineIsARoot)
     EXPECT_EQ(f.nodi[1].testo, u"Vendite"_s);
 }
 
+// The first line is a root; each later line hangs under the nearest line above it one level
+// shallower, or is a root when there is none.
+TEST_F(GruppiTest, Issue97_ALineHangsUnderTheNearestLineOneLevelShallower)
+{
+    struct Caso {
+        QByteArray file;
+        std::vector<int> livelli;
+    };
+    const std::vector<Caso> casi{
+        {"\t15|ENTRATE\r\n21|USCITE\r\n\t1|Affitto\r\n", {0, 0, 1}},
+        {"\t\tA\r\n\tB\r\n\t\tC\r\nD\r\n\tE\r\n\t\tF\r\n", {0, 0, 1, 0, 1, 2}},
+        {"\tA\r\n\t\tB\r\n\t\t\tC\r\n\tD\r\n", {0, 1, 2, 0}},
+        {"A\r\n\tB\r\n\t\tC\r\n\tD\r\nE\r\n", {0, 1, 2, 1, 0}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.file.toStdString());
+        FileGruppi f;
+        ASSERT_TRUE(LeggiGruppi(c.file, f));
+        std::vector<int> livelli;
+        for (const TNodoGruppo& n : f.nodi)
+            livelli.push_back(n.livello);
+        EXPECT_EQ(livelli, c.livelli);
+    }
+}
+
 TEST_F(GruppiTest, FilesRoundTripByteForByteWithOrWithoutMark)
 {
     const QByteArray plain = "15|ENTRATE\r\n\t32|Vendite \xE8\r\n\t\t2|Contanti\r\n3|COMMENTI\r\n";

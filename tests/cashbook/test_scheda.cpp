@@ -246,17 +246,31 @@ TEST_F(SchedaTest, Issue87_AMovementOnADayItsMonthLacksIsKeptAsReadAndNamed)
     }
 }
 
-// Was "saved as a bad day" (date key 0): a day up to 31 is now written as it stands.
-TEST_F(SchedaTest, APastedDayTheMonthDoesNotHaveIsWrittenAsItStands)
+// Was "saved as a bad day" (date key 0), then written as it stands: a day the month lacks that
+// was not read so (typed, or put in the cell otherwise) now stops the save, as a bad amount
+// does, and the month file stays as it was.
+TEST_F(SchedaTest, Issue97_ADayTheMonthLacksThatWasNotReadSoIsNeverWritten)
 {
-    apri(11, 2026, 1);
-    digita(1, {u"4"_s, u"+3"_s, u"a"_s, u"1"_s});
-    riga(2) = {u"31"_s, u"E0003"_s, u"b"_s, u"2"_s, QString(), u"9"_s};
-    ASSERT_TRUE(cashbook::SalvaScheda(0).ok);
-    const QList<QByteArray> righe = readBytes(cashbook::NomeFileMese(11, 2026)).split('\n');
-    ASSERT_GE(righe.size(), 8);
-    EXPECT_EQ(righe[0].trimmed().toInt(), 4 + 35 * 11 + 500 * 2026);
-    EXPECT_EQ(righe[4].trimmed().toInt(), 31 + 35 * 11 + 500 * 2026);
+    struct Caso {
+        int conto;
+        QString giorno;
+    };
+    for (const Caso& c : {Caso{1, u"31"_s}, Caso{3, u"31/11/2026"_s}}) {
+        SCOPED_TRACE(c.conto);
+        apri(11, 2026, c.conto);
+        const QString file =
+            c.conto == 3 ? cashbook::NomeFileSchedaUnica(3) : cashbook::NomeFileMese(11, 2026);
+        const QByteArray prima = movimento(4 + 35 * 11 + 500 * 2026, 1, "a", "E0003|8");
+        writeBytes(file, prima);
+        apri(11, 2026, c.conto);
+        riga(2) = {c.giorno, u"E0003"_s, u"b"_s, u"2"_s, QString(), u"9"_s};
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        EXPECT_FALSE(cashbook::SalvaScheda(0).ok);
+        EXPECT_EQ(m_rec.texts(),
+                  (QStringList{u"Errore: data errata"_s, u"Errore: Nel salvataggio scheda"_s}));
+        EXPECT_EQ(readBytes(file), prima);
+    }
 }
 
 TEST_F(SchedaTest, CodeCellIsCompletedAndAmountPlacedBySide)

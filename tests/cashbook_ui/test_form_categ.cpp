@@ -89,6 +89,34 @@ TEST_F(FormCategTest, Issue89_CodiciPutsTheChosenCodeAfterTheEntry)
     EXPECT_EQ(f.griglia()->item(1, 1)->text(), u"Ferramenta [0012]"_s);
 }
 
+// "Codici" opened the chooser on the active account as it stood, so an account whose number
+// no longer matched its description in the accounts list offered another account's codes.
+TEST_F(FormCategTest, Issue98_CodiciMakesTheActiveAccountActiveAgainByItsDescription)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});
+    writeBytes(conti(u"CodCassa.cmv"_s), "E0012\r\nVendite\r\n");
+    writeBytes(conti(u"CodBanca.cmv"_s), "E0034\r\nBonifici\r\n");
+    cashbook::ImpostaContoAttivo(u"CS001"_s, u"Banca"_s);
+    impostazioniCassa().RegRigheDocOk = true;
+    ui::TFormCateg f(6);
+    f.show();
+    f.griglia()->item(0, 1)->setText(u"Ferramenta"_s);
+    f.griglia()->setCurrentCell(0, 1);
+    QString titolo;
+    testreport::CopioneModale copione({{u"FormpScCmov"_s, [&titolo](QWidget* w) {
+                                            titolo = w->windowTitle();
+                                            auto* g =
+                                                w->findChild<QTableWidget*>(u"StringGrid1e"_s);
+                                            g->setCurrentCell(0, 0);
+                                            w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+                                        }}});
+    f.findChild<QPushButton*>(u"BitBtn4_Cod"_s)->click();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(titolo.endsWith(u"[B] Banca"_s)) << titolo.toStdString();
+    EXPECT_EQ(f.griglia()->item(0, 1)->text(), u"Ferramenta [0034]"_s);
+    EXPECT_EQ(statoContoAttivo().NumContoAttivo, u"02"_s);
+}
+
 TEST_F(FormCategTest, Issue33_PastingMoreLinesThanAListHoldsChangesNothing)
 {
     ui::TFormCateg f(0);

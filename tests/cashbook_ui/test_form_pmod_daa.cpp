@@ -1,4 +1,5 @@
 #include "base/date.h"
+#include "base/domanda.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/modifica_registrazioni.h"
 #include "cashbook/ui/form_pmod_daa.h"
@@ -155,4 +156,65 @@ TEST_F(FormModDaaTest, TableSearchFillsTheCodesAndIsKeptForTheNextRun)
     const QByteArray tabella = readBytes(cashbook::percorsoTabModDaa());
     EXPECT_TRUE(tabella.startsWith("2\r\n5\r\n")) << tabella.left(20).toStdString();
     EXPECT_TRUE(tabella.contains("\r\nE0001\r\nE0002\r\n1\r\na\r\n"));
+}
+
+// A refused run put the codes of the last run back into the fields: a "Modifica" after
+// mending the dates would then have applied the old change to the new period.
+TEST_F(FormModDaaTest, Issue97_ARefusedRunKeepsTheCodesTheUserTyped)
+{
+    struct Caso {
+        const char* nome;
+        QDate dal;
+        QDate al;
+        std::vector<int> risposte;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi{
+        {"dates reversed", QDate(2024, 5, 1), QDate(2024, 3, 1), {}, u"Intervallo errato"_s},
+        {"more than 10 years refused",
+         QDate(2010, 1, 1),
+         QDate(2024, 3, 31),
+         {base::RispostaNo},
+         u"Confermi elaborazione superiore a 10 anni"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_rec.clear();
+        QString risultato;
+        QStringList campi;
+        apri(QString(), false, 0, risultato, [&](TFormpModDaa& f) {
+            auto* edit1 = controllo<QLineEdit>(f, "Edit1");
+            auto* edit2 = controllo<QLineEdit>(f, "Edit2");
+            auto* dal = controllo<QDateEdit>(f, "DateTimePicker1");
+            auto* al = controllo<QDateEdit>(f, "DateTimePicker2");
+            auto* modifica = controllo<QPushButton>(f, "BitBtn1");
+            const auto digita = [](QLineEdit* e, const QString& testo) {
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, testo);
+                QTest::keyClick(e, Qt::Key_Tab);
+            };
+            // A first run that holds: X9998 to X9999 over March.
+            digita(edit1, u"x9998"_s);
+            digita(edit2, u"x9999"_s);
+            dal->setDate(QDate(2024, 3, 1));
+            al->setDate(QDate(2024, 3, 31));
+            modifica->click();
+            // The next change, on a period the run refuses.
+            digita(edit1, u"e1"_s);
+            digita(edit2, u"u9"_s);
+            dal->setDate(c.dal);
+            al->setDate(c.al);
+            m_rec.answers = c.risposte;
+            modifica->click();
+            campi = QStringList{edit1->text(), edit2->text()};
+        });
+        EXPECT_EQ(campi, (QStringList{u"E0001"_s, u"U0009"_s}));
+        EXPECT_TRUE(m_rec.texts().join(u'\n').contains(c.messaggio))
+            << m_rec.texts().join(u'\n').toStdString();
+        // Nothing changed on disk: the March movement still has its code.
+        (void)cashbook::LeggiFileMese(pn(u"M0300002.24"_s), true);
+        ASSERT_EQ(cashbook::statoMovimenti().ListaMovimenti.size(), 2u);
+        EXPECT_EQ(cashbook::statoMovimenti().ListaMovimenti[0].code, u"E0001"_s);
+    }
 }

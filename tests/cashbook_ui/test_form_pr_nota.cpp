@@ -336,3 +336,24 @@ TEST_F(FormPrNotaTest, PrintSendsTheRowsInUseUnderTheCaption)
     EXPECT_TRUE(testo.contains(u"Cassa"_s));
     f.close();
 }
+
+// "Cancella" on the second heading row emptied it, and "Entrate" / "Uscite" vanished from the
+// printout; the calculator and "Duplica riga" already leave the heading rows alone.
+TEST_F(FormPrNotaTest, Issue97_CancellaLeavesTheHeadingRowAlone)
+{
+    cassatest::AnteprimaCatturata anteprima;
+    TFormPrNota f;
+    f.carica();
+    f.show();
+    scrivi(f, 1, 2, u"05"_s);
+    scrivi(f, 2, 2, u"Affitto"_s);
+    f.griglia()->setCurrentCell(0, 2);  // heading row 1, "Cassa" / "Entrate"
+    clic(f, u"ToolButton7"_s);
+    EXPECT_EQ(cella(f, 3, 1), u"Entrate"_s);
+    EXPECT_EQ(cella(f, 4, 1), u"Uscite"_s);
+    EXPECT_EQ(cella(f, 2, 2), u"Affitto"_s);
+    clic(f, u"ToolButton4"_s);
+    EXPECT_TRUE(anteprima.testo.contains(u"Entrate"_s)) << anteprima.testo.toStdString();
+    EXPECT_TRUE(anteprima.testo.contains(u"Uscite"_s));
+    f.close();
+}

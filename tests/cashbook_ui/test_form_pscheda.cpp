@@ -651,8 +651,9 @@ TEST_F(FormSchedaTest, CalculatorKeyFillsTheCurrentCell)
     f.griglia()->vaiA(cashbook::ColEntrate, 1);
     calcola->click();
     EXPECT_EQ(cella(f, cashbook::ColEntrate, 1), u"25,00"_s);
-    EXPECT_EQ(f.griglia()->rigaScheda(), 2);
-    EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColGiorno);
+    // The cursor stays where the result went.
+    EXPECT_EQ(f.griglia()->rigaScheda(), 1);
+    EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColEntrate);
     EXPECT_TRUE(f.griglia()->hasFocus());
 
     f.griglia()->vaiA(cashbook::ColAnnotazione, 1);
@@ -1078,7 +1079,8 @@ TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
         digita(f, u"12,3x"_s);
         celle << m_rec.texts().join(u'|') << cella(f, cashbook::ColEntrate, 4)
               << QString::number(f.griglia()->rigaScheda() * 10 + f.griglia()->colonnaScheda());
-        // A click on the row below refreshes the totals up to it.
+        // A click on the row below, where Enter went already, shows the totals up to it; the
+        // bad amount, reported when typed, is not reported again.
         m_rec.clear();
         base::statoMessaggi() = {};
         QTest::mouseClick(f.griglia()->viewport(), Qt::LeftButton, {},
@@ -1101,11 +1103,9 @@ TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
     });
     EXPECT_TRUE(apertaOk);
     EXPECT_TRUE(finito);
-    EXPECT_EQ(celle,
-              (QStringList{u"Errore: Valore numerico errato (12,3x)|Errore: Importo errato"_s,
-                           u"12,3x"_s, QString::number(4 * 10 + cashbook::ColEntrate)}));
-    EXPECT_EQ(totali,
-              (QStringList{u"Errore: Importo errato"_s, base::FormattaNumero(12, false, 100)}));
+    EXPECT_EQ(celle, (QStringList{u"Errore: Valore numerico errato (12,3x)"_s, u"12,3x"_s,
+                                  QString::number(5 * 10 + cashbook::ColGiorno)}));
+    EXPECT_EQ(totali, (QStringList{QString(), base::FormattaNumero(12, false, 100)}));
     const QString rifiuto =
         u"Errore: Dati numerici errati -> Scheda [12,3x]|Errore: Nel salvataggio scheda"_s;
     EXPECT_EQ(salvataggi, (QStringList{rifiuto, u"Salvare le modifiche|"_s + rifiuto}));
@@ -1116,10 +1116,10 @@ TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
         << scritti.toStdString();
 }
 
-// Left with Enter or Tab, a refused amount keeps the cursor, so the totals are refreshed where
-// the cursor stays, as the move to the next row would have: "Importo errato" once, the bad cell
-// counted as 0, its text kept; " Ok " saves nothing.
-TEST_F(FormSchedaTest, Issue89_ARefusedAmountLeftWithEnterOrTabRefreshesTheTotalsAtOnce)
+// Left with Enter or Tab, a refused amount moves the cursor on as any cell does (it kept it
+// once): its error once, the bad cell counted as 0 in the totals, its text kept; " Ok " saves
+// nothing.
+TEST_F(FormSchedaTest, Issue89_ARefusedAmountLeftWithEnterOrTabMovesOnAndCountsAsZero)
 {
     cashbook::installa();
     cashbook::ui::installa();
@@ -1130,11 +1130,12 @@ TEST_F(FormSchedaTest, Issue89_ARefusedAmountLeftWithEnterOrTabRefreshesTheTotal
         QStringList prima;  ///< typed from column 0, each with Enter
         Qt::Key tasto;      ///< leaves the amount
         int colonna;        ///< where the refused text stands afterwards
+        int rigaDopo;       ///< where the cursor went
     };
     const Caso casi[] = {
-        {4, {u"10"_s, u"+3"_s, u"Incasso"_s}, Qt::Key_Return, cashbook::ColEntrate},
-        {5, {u"11"_s, u"U0001"_s, u"Affitto"_s}, Qt::Key_Tab, cashbook::ColUscite},
-        {6, {}, Qt::Key_Return, cashbook::ColUscite},
+        {4, {u"10"_s, u"+3"_s, u"Incasso"_s}, Qt::Key_Return, cashbook::ColEntrate, 5},
+        {5, {u"11"_s, u"U0001"_s, u"Affitto"_s}, Qt::Key_Tab, cashbook::ColUscite, 5},
+        {6, {}, Qt::Key_Return, cashbook::ColUscite, 6},
     };
     QStringList visti;
     QStringList attesi;
@@ -1156,9 +1157,9 @@ TEST_F(FormSchedaTest, Issue89_ARefusedAmountLeftWithEnterOrTabRefreshesTheTotal
                          cella(f, c.colonna, c.riga) + u' ' +
                          QString::number(f.griglia()->rigaScheda()) + u' ' + totale(f, 0, 0) +
                          u' ' + totale(f, 1, 0);
-            attesi << QString::number(c.riga) +
-                          u" Errore: Valore numerico errato (12,3x)|Errore: Importo errato "_s +
-                          u"12,3x "_s + QString::number(c.riga) + u' ' + entrate + u' ' + uscite;
+            attesi << QString::number(c.riga) + u" Errore: Valore numerico errato (12,3x) "_s +
+                          u"12,3x "_s + QString::number(c.rigaDopo) + u' ' + entrate + u' ' +
+                          uscite;
         }
         m_rec.clear();
         base::statoMessaggi() = {};
@@ -1197,16 +1198,16 @@ TEST_F(FormSchedaTest, Issue89_TheMonthIsReadAndWrittenUnderTheHourglass)
     cursori.answers = {1};
     f.close();
     EXPECT_TRUE(f.isVisible());
-    // The load's error; the amount's and the totals' (typed, outside both); the three saves'
-    // (the close question is asked outside, and not recorded among the messages' cursors).
+    // The load's error; the amount's (typed, outside; the totals that follow do not repeat
+    // it); the three saves' (the close question is asked outside, and not recorded among the
+    // messages' cursors).
     const QStringList testi = cursori.texts();
-    ASSERT_EQ(testi.size(), 10) << testi.join(u'|').toStdString();
+    ASSERT_EQ(testi.size(), 9) << testi.join(u'|').toStdString();
     EXPECT_TRUE(testi[0].startsWith(u"Errore: Giorno errato, righe mantenute"_s));
-    EXPECT_EQ(testi[3], u"Errore: Dati numerici errati -> Scheda [12,3x]"_s);
-    EXPECT_EQ(testi[7], u"Salvare le modifiche"_s);
+    EXPECT_EQ(testi[2], u"Errore: Dati numerici errati -> Scheda [12,3x]"_s);
+    EXPECT_EQ(testi[6], u"Salvare le modifiche"_s);
     const auto w = Qt::WaitCursor;
-    EXPECT_EQ(cursori.forme,
-              (std::vector<Qt::CursorShape>{w, Qt::ArrowCursor, Qt::ArrowCursor, w, w, w, w, w, w}))
+    EXPECT_EQ(cursori.forme, (std::vector<Qt::CursorShape>{w, Qt::ArrowCursor, w, w, w, w, w, w}))
         << testi.join(u'|').toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     cashbook::statoScheda().modificata = false;
@@ -1261,7 +1262,7 @@ public:
     }
 };
 
-TEST_F(FormSchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCursorStaysOnIt)
+TEST_F(FormSchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCursorMovesOn)
 {
     cashbook::statoContoAttivo().MeseAttivo = 11;
     cashbook::statoContoAttivo().AnnoAttivo = 2026;
@@ -1272,6 +1273,7 @@ TEST_F(FormSchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCursorStaysOnIt)
         SCOPED_TRACE(int(tasto));
         m_rec.clear();
         base::statoMessaggi() = {};
+        f.griglia()->vaiA(0, 1);
         QTest::keyClicks(f.griglia(), giorno.left(1));
         QWidget* editor = QApplication::focusWidget();
         ASSERT_NE(editor, f.griglia());
@@ -1279,11 +1281,12 @@ TEST_F(FormSchedaTest, ADayTheMonthDoesNotHaveIsRefusedAndTheCursorStaysOnIt)
         QTest::keyClick(editor, tasto);
         QCoreApplication::processEvents();
         EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Giorno errato"_s));
-        // Shown as typed, for the user to mend.
+        // Shown as typed, for the user to mend; the cursor goes on as from any cell.
         EXPECT_EQ(cella(f, 0, 1), giorno);
         EXPECT_EQ(f.griglia()->rigaScheda(), 1);
-        EXPECT_EQ(f.griglia()->colonnaScheda(), 0);
+        EXPECT_EQ(f.griglia()->colonnaScheda(), 1);
     }
+    f.griglia()->vaiA(0, 1);
     digita(f, u"30"_s);
     EXPECT_EQ(cella(f, 0, 1), u"30"_s);
     EXPECT_EQ(f.griglia()->colonnaScheda(), 1);
@@ -1304,12 +1307,13 @@ TEST_F(FormSchedaTest, Issue19_AMessageWhileACellIsCheckedClosesTheEditorOnce)
         // Shown once: the editor is not committed a second time when the box takes the focus.
         ASSERT_EQ(modale.texts().size(), 1);
         EXPECT_TRUE(modale.texts()[0].contains(u"Giorno errato"_s));
-        // The refused day stays as typed, and the cursor on it.
+        // The refused day stays as typed, and the cursor goes on.
         EXPECT_EQ(cella(f, 0, 1), u"45"_s);
-        EXPECT_EQ(f.griglia()->colonnaScheda(), 0);
+        EXPECT_EQ(f.griglia()->colonnaScheda(), 1);
         f.activateWindow();  // as the window manager does when the box has gone
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         EXPECT_TRUE(fuocoNellaGriglia(f));
+        f.griglia()->vaiA(0, 1);
         // A command pressed with the cell still open takes what was typed.
         QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
         testreport::CopioneModale chiudi({{u"FormTabOrd"_s, [](QWidget* d) {
@@ -1597,6 +1601,304 @@ TEST_F(FormSchedaTest, Issue89_TheReceiptGroupAndTheLastPrintMode)
     f.findChild<QCheckBox*>(u"CheckBox8"_s)->click();
     EXPECT_FALSE(cashbook::statoScheda().opzioni.stampaTabellare);
     cashbook::statoScheda().opzioni = {};
+    f.close();
+}
+
+}  // namespace
+
+namespace {
+
+// A day its month lacks was refused when typed ("Giorno errato"), yet the next "Salva" wrote it
+// to the month file. It now stops the save as a bad amount does; a row read so from an older
+// file is still written back as it was read. On a monthly sheet and on a single sheet.
+TEST_F(FormSchedaTest, Issue97_ATypedDayItsMonthLacksStopsTheSaveAndAReadOneIsKept)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s, u"SS003"_s, u"Unica"_s});
+    struct Caso {
+        int conto;
+        QString nome;
+        QString giorno;  ///< typed, its month lacks it
+        QString errore;  ///< shown when typed
+        QString mendato;
+    };
+    const Caso casi[] = {
+        {1, u"Cassa"_s, u"31"_s, u"Errore: Giorno errato"_s, u"30"_s},
+        {3, u"Unica"_s, u"31/11/2024"_s, u"Errore: Data \"31/11/2024\" errata"_s, u"30/11/2024"_s},
+    };
+    const int novembre = 35 * 11 + 500 * 2024;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome.toStdString());
+        cashbook::ImpostaContoAttivoN(c.conto, c.nome);
+        cashbook::statoContoAttivo().MeseAttivo = 11;
+        cashbook::statoContoAttivo().AnnoAttivo = 2024;
+        cashbook::statoScheda() = {};
+        const QString file =
+            c.conto == 3 ? cashbook::NomeFileSchedaUnica(3) : cashbook::NomeFileMese(11, 2024);
+        const QByteArray letto =
+            cashbook::formatMovement(novembre + 4, 10, u"Quattro"_s, u"E0003"_s, 1) +
+            cashbook::formatMovement(novembre + 31, 20, u"Trentuno"_s, u"E0003"_s, 2);
+        writeBytes(file, letto);
+        QStringList visti;
+        const auto [chiusaOk, finito] = apriScheda([&](TFormpScheda& f) {
+            f.griglia()->vaiA(cashbook::ColGiorno, 3);
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            digita(f, c.giorno);
+            visti << m_rec.texts().join(u'|') << cella(f, cashbook::ColGiorno, 3);
+            digita(f, u"+3"_s);
+            digita(f, u"Nuovo"_s);
+            digita(f, u"5"_s);
+            // Another cell mended, then "Salva".
+            f.griglia()->vaiA(cashbook::ColAnnotazione, 1);
+            digita(f, u"Quattro bis"_s);
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            figlio<QToolButton>(f, "ToolButton4")->click();
+            visti << m_rec.texts().join(u'|')
+                  << (readBytes(file) == letto ? u"invariato"_s : u"scritto"_s);
+            f.griglia()->vaiA(cashbook::ColGiorno, 3);
+            digita(f, c.mendato);
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            figlio<QToolButton>(f, "ToolButton11")->click();
+            visti << m_rec.texts().join(u'|');
+        });
+        EXPECT_TRUE(finito);
+        EXPECT_TRUE(chiusaOk);
+        EXPECT_EQ(visti, (QStringList{c.errore, c.giorno,
+                                      u"Errore: data errata|Errore: Nel salvataggio scheda"_s,
+                                      u"invariato"_s, QString()}));
+        const QByteArray scritto = readBytes(file);
+        EXPECT_TRUE(scritto.startsWith(
+            cashbook::formatMovement(novembre + 4, 10, u"Quattro bis"_s, u"E0003"_s, 1) +
+            cashbook::formatMovement(novembre + 31, 20, u"Trentuno"_s, u"E0003"_s, 2)))
+            << scritto.toStdString();
+        EXPECT_TRUE(scritto.contains("\r\n" + QByteArray::number(novembre + 30) + "\r\n" +
+                                     cashbook::formatFileAmount(5) + "\r\nNuovo\r\nE0003|"))
+            << scritto.toStdString();
+    }
+}
+
+// Letters in the single sheet's date column were stripped to nothing and taken for the working
+// date, shown and saved so. They are reported and kept as typed, and the save refuses them; a
+// blank cell stays blank; a weekday before the date is still dropped.
+TEST_F(FormSchedaTest, Issue97_LettersInTheSingleSheetsDateColumnAreReportedAndKept)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s, u"SS003"_s, u"Unica"_s});
+    cashbook::ImpostaContoAttivoN(3, u"Unica"_s);
+    // The working date as the program sets it at start: what the letters were read as.
+    base::ImpostaDataLavoro();
+    const QString file = cashbook::NomeFileSchedaUnica(3);
+    QStringList visti;
+    const auto [chiusaOk, finito] = apriScheda([&](TFormpScheda& f) {
+        const auto data = [&](int riga, const QString& testo) {
+            f.griglia()->vaiA(cashbook::ColGiorno, riga);
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            digita(f, testo);
+            visti << cella(f, cashbook::ColGiorno, riga) + u'|' + m_rec.texts().join(u'|');
+        };
+        data(1, u"abc"_s);
+        digita(f, u"+3"_s);
+        digita(f, u"Vendita"_s);
+        digita(f, u"12"_s);
+        data(2, u" "_s);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        figlio<QToolButton>(f, "ToolButton4")->click();
+        visti << m_rec.texts().join(u'|') + u'|' +
+                     (QFile::exists(file) ? u"scritto"_s : u"nessun file"_s);
+        data(1, u"Lun 05/03/2026"_s);
+        figlio<QToolButton>(f, "ToolButton11")->click();
+    });
+    EXPECT_TRUE(finito);
+    EXPECT_TRUE(chiusaOk);
+    EXPECT_EQ(visti,
+              (QStringList{u"abc|Errore: Data \"abc\" errata"_s, u"|"_s,
+                           u"Errore: data errata|Errore: Nel salvataggio scheda|nessun file"_s,
+                           u"05/03/2026|"_s}));
+    const QByteArray scritto = readBytes(file);
+    EXPECT_TRUE(scritto.startsWith(QByteArray::number(base::ChiaveData(5, 3, 2026)) + "\r\n"))
+        << scritto.toStdString();
+}
+
+// A bad amount gave two boxes when typed ("Valore numerico errato", then the totals' "Importo
+// errato") and one more at every move to another row. It is reported once when typed and again
+// when a save needs it.
+TEST_F(FormSchedaTest, Issue97_ABadAmountIsReportedWhenTypedAndWhenSavedNotOnEveryMove)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    scriviTreMovimenti();
+    const QByteArray letti = readBytes(mese());
+    QStringList visti;
+    const auto [chiusaOk, finito] = apriScheda([&](TFormpScheda& f) {
+        f.griglia()->vaiA(cashbook::ColGiorno, 4);
+        digita(f, u"10"_s);
+        digita(f, u"+3"_s);
+        digita(f, u"Incasso"_s);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        digita(f, u"12,3x"_s);
+        visti << m_rec.texts().join(u'|');
+        // Clicks and Enter over the rows, as a user who takes longer than the seconds within
+        // which an error is not shown again.
+        m_rec.clear();
+        for (const int riga : {1, 5, 4, 2, 6}) {
+            base::statoMessaggi() = {};
+            QTest::mouseClick(
+                f.griglia()->viewport(), Qt::LeftButton, {},
+                f.griglia()->visualRect(f.griglia()->model()->index(riga - 1, 2)).center());
+            QTest::keyClick(f.griglia(), Qt::Key_Return);
+            QTest::keyClick(f.griglia(), Qt::Key_Down);
+        }
+        visti << m_rec.texts().join(u'|') << totale(f, 0, 0);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        figlio<QToolButton>(f, "ToolButton4")->click();
+        visti << m_rec.texts().join(u'|');
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    });
+    EXPECT_TRUE(finito);
+    EXPECT_FALSE(chiusaOk);
+    EXPECT_EQ(visti, (QStringList{u"Errore: Valore numerico errato (12,3x)"_s, QString(),
+                                  base::FormattaNumero(12, false, 100),
+                                  u"Errore: Dati numerici errati -> Scheda [12,3x]|"
+                                  u"Errore: Nel salvataggio scheda"_s}));
+    EXPECT_EQ(readBytes(mese()), letti);
+}
+
+// Enter after a refused day or amount kept the cursor on it. It moves one column right, as after
+// any cell (an income row's amount goes on to the next row's day): the text stays, its error is
+// shown and the save stays refused.
+TEST_F(FormSchedaTest, Issue98_EnterAfterARefusedDayOrAmountMovesOnAsAfterAnyCell)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    cashbook::statoContoAttivo().MeseAttivo = 11;
+    struct Caso {
+        int colonna;
+        int riga;
+        QStringList prima;  ///< typed from the cell on, each with Enter
+        QString errato;
+        QString errore;
+        int colonnaDopo;
+        int rigaDopo;
+    };
+    const Caso casi[] = {
+        {cashbook::ColGiorno, 1, {}, u"31"_s, u"Errore: Giorno errato"_s, cashbook::ColCodice, 1},
+        {cashbook::ColGiorno,
+         2,
+         {u"4"_s, u"+3"_s, u"Incasso"_s},
+         u"1,2x"_s,
+         u"Errore: Valore numerico errato (1,2x)"_s,
+         cashbook::ColGiorno,
+         3},
+        {cashbook::ColGiorno,
+         3,
+         {u"5"_s, u"U0001"_s, u"Affitto"_s},
+         u"3,4x"_s,
+         u"Errore: Valore numerico errato (3,4x)"_s,
+         cashbook::ColGiorno,
+         4},
+    };
+    QStringList visti;
+    QStringList attesi;
+    const auto [chiusaOk, finito] = apriScheda([&](TFormpScheda& f) {
+        for (const Caso& c : casi) {
+            f.griglia()->vaiA(c.colonna, c.riga);
+            for (const QString& t : c.prima)
+                digita(f, t);
+            const int colonna = f.griglia()->colonnaScheda();
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            digita(f, c.errato);
+            visti << m_rec.texts().join(u'|') + u' ' + cella(f, colonna, c.riga) + u' ' +
+                         QString::number(f.griglia()->colonnaScheda()) + u' ' +
+                         QString::number(f.griglia()->rigaScheda());
+            attesi << c.errore + u' ' + c.errato + u' ' + QString::number(c.colonnaDopo) + u' ' +
+                          QString::number(c.rigaDopo);
+        }
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        figlio<QToolButton>(f, "ToolButton11")->click();
+        visti << QString::number(m_rec.texts().filter(u"Nel salvataggio scheda"_s).size());
+        attesi << u"1"_s;
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    });
+    EXPECT_TRUE(finito);
+    EXPECT_FALSE(chiusaOk);
+    EXPECT_EQ(visti, attesi);
+    EXPECT_FALSE(QFile::exists(cashbook::NomeFileMese(11, 2024)));
+}
+
+// "Somma importi riga attiva" added a row only when the current row changed (also when a
+// command or a key moved it), so a second click on a row, or a click on the current one, added
+// nothing. Every click on a row adds its income and takes off its expense; keys add nothing.
+TEST_F(FormSchedaTest, Issue98_TheSumBoxAddsTheRowOfEveryClickAlsoTheCurrentOne)
+{
+    scriviTreMovimenti();  // 500 expense, 100 income, 80 expense
+    TFormpScheda f;
+    mostra(f);
+    figlio<QCheckBox>(f, "CheckBox3")->setChecked(true);
+    auto* somma = figlio<QLineEdit>(f, "Edit1");
+    const auto clic = [&f](int riga) {
+        QTest::mouseClick(
+            f.griglia()->viewport(), Qt::LeftButton, {},
+            f.griglia()->visualRect(f.griglia()->model()->index(riga - 1, 2)).center());
+    };
+    clic(2);
+    clic(2);
+    EXPECT_EQ(somma->text(), base::FormattaNumero(12, false, 200));
+    QTest::keyClick(f.griglia(), Qt::Key_Up);
+    QTest::keyClick(f.griglia(), Qt::Key_Down);
+    EXPECT_EQ(somma->text(), base::FormattaNumero(12, false, 200));
+    clic(3);
+    EXPECT_EQ(somma->text(), base::FormattaNumero(12, false, 120));
+    figlio<QToolButton>(f, "SpeedButton6")->click();
+    clic(1);
+    EXPECT_EQ(somma->text(), base::FormattaNumero(12, false, -500));
+    f.close();
+}
+
+// "Calcol." moved the cursor on as Enter does: the result goes into the cell (after a blank on
+// the text columns) and the cursor stays on it.
+TEST_F(FormSchedaTest, Issue98_TheCalculatorsResultGoesIntoTheCellAndTheCursorStays)
+{
+    shell::ServiziPrincipale& servizi = shell::serviziPrincipale();
+    servizi.ApriCalcolatrice = [](const QString& testo, bool) {
+        return testo.isEmpty() ? u"3*4"_s : u"7"_s;
+    };
+    scriviTreMovimenti();
+    TFormpScheda f;
+    mostra(f);
+    struct Caso {
+        int colonna;
+        int riga;
+        QString cella;
+    };
+    const Caso casi[] = {
+        {cashbook::ColUscite, 1, u"7,00"_s},
+        {cashbook::ColAnnotazione, 2, u"Incasso fattura 12 3*4"_s},
+        {cashbook::ColGiorno, 3, u"07"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.colonna);
+        f.griglia()->vaiA(c.colonna, c.riga);
+        figlio<QToolButton>(f, "ToolButton7")->click();
+        EXPECT_EQ(cella(f, c.colonna, c.riga), c.cella);
+        EXPECT_EQ(f.griglia()->colonnaScheda(), c.colonna);
+        EXPECT_EQ(f.griglia()->rigaScheda(), c.riga);
+        EXPECT_TRUE(fuocoNellaGriglia(f));
+    }
+    servizi.ApriCalcolatrice = nullptr;
+    cashbook::statoScheda().modificata = false;
     f.close();
 }
 

@@ -360,6 +360,41 @@ TEST_F(FormRegMultiplaTest, Issue89_RecordChosenFromTheListKeepsItsAmounts)
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
+// The heading group's list button read "...": it is captioned as the bottom panel's, and
+// fills the form from the list as that one does.
+TEST_F(FormRegMultiplaTest, Issue98_TheHeadingsListButtonReadsScegliDaElenco)
+{
+    cashbook::ui::installa();
+    ASSERT_TRUE(cashbook::AccodaTabPN(cashbook::RecordRegistrazione(
+                                          QStringList{u"Affitto"_s, u"01/02/2024"_s, u"marzo"_s}),
+                                      -1)
+                    .ok);
+    QStringList didascalie;
+    QString tipo;
+    testreport::CopioneModale copione(
+        {{u"FormRegMultipla"_s,
+          [&didascalie](QWidget* w) {
+              auto* elenco = control<QPushButton>(w, "JvXPButton2");
+              didascalie << elenco->text() << control<QPushButton>(w, "BitBtn3")->text();
+              QMetaObject::invokeMethod(elenco, &QPushButton::click, Qt::QueuedConnection);
+          }},
+         {u"FormTabPnota"_s,
+          [](QWidget* w) {
+              QApplication::setActiveWindow(w);
+              (void)QTest::qWaitForWindowActive(w);
+              control<QTableWidget>(w, "StringGrid1")->setCurrentCell(0, 1);
+              control<QPushButton>(w, "BitBtn1")->click();
+          }},
+         {u"FormRegMultipla"_s, [&tipo](QWidget* w) {
+              tipo = control<QLineEdit>(w, "EditT1")->text();
+              control<QPushButton>(w, "BitBtn2")->click();
+          }}});
+    shell::serviziPrincipale().ApriRegistrazioniMultiple();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(didascalie, (QStringList{u"Scegli da Elenco"_s, u"Scegli da Elenco"_s}));
+    EXPECT_EQ(tipo, u"Affitto"_s);
+}
+
 TEST_F(FormRegMultiplaTest, ListWindowFiltersEditsAndHandsBackTheRow)
 {
     const auto record = [](const QString& tipo, const QString& rif) {
@@ -374,20 +409,21 @@ TEST_F(FormRegMultiplaTest, ListWindowFiltersEditsAndHandsBackTheRow)
     f.applicaModo();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    // "Tipo Operazione" is the grid's first column: "N." is its fixed column.
     QTableWidget* g = f.griglia();
-    EXPECT_EQ(g->item(0, 1)->text(), u"Affitto"_s);
+    EXPECT_EQ(g->item(0, 0)->text(), u"Affitto"_s);
     EXPECT_FALSE(control<QPushButton>(&f, "BitBtn5")->isVisible());
 
     QTest::keyClicks(control<QLineEdit>(&f, "Edit_Cerca"), u"rif"_s);
-    EXPECT_EQ(g->item(0, 1)->text(), u"Versamento"_s);
-    EXPECT_EQ(g->item(1, 1)->text(), QString());
+    EXPECT_EQ(g->item(0, 0)->text(), u"Versamento"_s);
+    EXPECT_EQ(g->item(1, 0)->text(), QString());
 
     // Edit mode shows every row as read; delete the first and save.
     control<QCheckBox>(&f, "CheckBox1")->click();
     EXPECT_TRUE(control<QPushButton>(&f, "BitBtn5")->isVisible());
     EXPECT_FALSE(control<QLineEdit>(&f, "Edit_Cerca")->isVisible());
-    EXPECT_EQ(g->item(0, 1)->text(), u"Versamento"_s);
-    g->setCurrentCell(0, 1);
+    EXPECT_EQ(g->item(0, 0)->text(), u"Versamento"_s);
+    g->setCurrentCell(0, 0);
     control<QPushButton>(&f, "BitBtn4")->click();
     control<QPushButton>(&f, "BitBtn5")->click();
     QStringList righe;
@@ -398,9 +434,9 @@ TEST_F(FormRegMultiplaTest, ListWindowFiltersEditsAndHandsBackTheRow)
 
     // Back in view mode the list is what was saved.
     control<QLineEdit>(&f, "Edit_Cerca")->clear();
-    EXPECT_EQ(g->item(0, 1)->text(), u"Affitto"_s);
-    EXPECT_EQ(g->item(1, 1)->text(), QString());
-    const QRect cella = g->visualItemRect(g->item(0, 1));
+    EXPECT_EQ(g->item(0, 0)->text(), u"Affitto"_s);
+    EXPECT_EQ(g->item(1, 0)->text(), QString());
+    const QRect cella = g->visualItemRect(g->item(0, 0));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cella.center());
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cella.center());
     EXPECT_TRUE(f.accettato());

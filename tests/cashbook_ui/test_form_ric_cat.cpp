@@ -90,6 +90,24 @@ TEST_F(FormRicCatTest, EditingTheTreeSavesTheGroupsFileAndTheCodes)
     EXPECT_EQ(readBytes(NomeFileGruppiDefault()), QByteArray("15|ENTRATE\r\n31|USCITE\r\n"));
 }
 
+// Levels counted from an indented first line and clamped made Affitto a third root, so "Salva
+// ed Esci" wrote it as a root and its code as X0001 with no description.
+TEST_F(FormRicCatTest, Issue97_AGroupsFileWithAnIndentedFirstLineIsRewrittenAsItsTree)
+{
+    base::impostazioni().GestioneCodiciMov = 1;
+    writeBytes(NomeFileGruppi(false, 0), "\t15|ENTRATE\r\n21|USCITE\r\n\t1|Affitto\r\n");
+    ui::TFormRicCat f(0, false, false, false, true);
+    f.show();
+    QTreeWidget* t = f.albero();
+    ASSERT_EQ(t->topLevelItemCount(), 2);
+    EXPECT_EQ(t->topLevelItem(1)->child(0)->text(0), u"Affitto"_s);
+    f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+    EXPECT_EQ(readBytes(NomeFileGruppi(false, 0)),
+              QByteArray("15|ENTRATE\r\n21|USCITE\r\n\t1|Affitto\r\n"));
+    EXPECT_EQ(readBytes(NomeFileCodici()), QByteArray("E0001\r\n\r\nX1001\r\nAffitto\r\n"));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
 TEST_F(FormRicCatTest, Issue33_AGroupsFileReadInPartOverwritesNeitherItNorTheCodes)
 {
     base::impostazioni().GestioneCodiciMov = 1;
@@ -226,6 +244,82 @@ TEST_F(FormRicCatTest, TheChoosersGroupsButtonGivesAPattern)
     QString codice;
     EXPECT_TRUE(ui::ScegliCodiceTabella(false, true, true, codice));
     EXPECT_EQ(codice, u"E1***"_s);
+}
+
+// The tree opened from the chooser rewrote the codes file, and the chooser went on offering
+// the codes it had before: U0002, which the tree had just removed, could still be chosen.
+TEST_F(FormRicCatTest, Issue97_TheChooserOffersTheCodesTheTreeHasJustWritten)
+{
+    base::impostazioni().GestioneCodiciMov = 2;
+    ui::installa();
+    writeBytes(NomeFileGruppi(false, 0),
+               "15|ENTRATE\r\n\t1|Vendite\r\n31|USCITE\r\n\t1|Affitto\r\n");
+    writeBytes(NomeFileCodici(), "E0001\r\nVecchio\r\nU0002\r\nTolto\r\n");
+    QStringList offerti;
+    QTimer::singleShot(0, [&offerti] {
+        QWidget* scelta = QApplication::activeModalWidget();
+        ASSERT_TRUE(qobject_cast<ui::TFormpScCmov*>(scelta));
+        QTimer::singleShot(0, [] {
+            auto* f = qobject_cast<ui::TFormRicCat*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(f);
+            f->findChild<QCheckBox*>(u"CheckBox1"_s)->click();  // "Modifica"
+            ASSERT_TRUE(f->findChild<QCheckBox*>(u"CheckBox3"_s)->isChecked());
+            f->findChild<QPushButton*>(u"Button_Sav"_s)->click();
+        });
+        scelta->findChild<QPushButton*>(u"Button_Grp"_s)->click();
+        ASSERT_TRUE(scelta->isVisible());
+        auto* uscite = scelta->findChild<QTableWidget*>(u"StringGrid2u"_s);
+        for (const char* nome : {"StringGrid1e", "StringGrid2u"}) {
+            const auto* g = scelta->findChild<QTableWidget*>(QString::fromLatin1(nome));
+            for (int r = 0; r < g->rowCount(); ++r)
+                if (g->item(r, 0) && !g->item(r, 0)->text().isEmpty())
+                    offerti << g->item(r, 0)->text() + u' ' + g->item(r, 1)->text();
+        }
+        QTest::mouseClick(uscite->viewport(), Qt::LeftButton, {},
+                          uscite->visualRect(uscite->model()->index(0, 0)).center());
+        scelta->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    QString codice;
+    EXPECT_TRUE(ui::ScegliCodiceTabella(false, true, false, codice));
+    EXPECT_EQ(offerti, (QStringList{u"E1001 Vendite"_s, u"U1001 Affitto"_s}));
+    EXPECT_EQ(codice, u"U1001"_s);
+    EXPECT_EQ(ui::statoSceltaCodice().DescrizioneCodiceScelto, u"Affitto"_s);
+}
+
+// The same through "Ins. Codici": the editor's tree saved the codes, the editor was left with
+// "Annulla", and the chooser kept the codes it had.
+TEST_F(FormRicCatTest,
+       Issue97_TheChooserReloadsCodesTheEditorsTreeWroteAlsoWhenTheEditorSavesNothing)
+{
+    base::impostazioni().GestioneCodiciMov = 2;
+    ui::installa();
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n\t1|Vendite\r\n");
+    writeBytes(NomeFileCodici(), "E0001\r\nVecchio\r\n");
+    QString primo;
+    QTimer::singleShot(0, [&primo] {
+        QWidget* scelta = QApplication::activeModalWidget();
+        ASSERT_TRUE(qobject_cast<ui::TFormpScCmov*>(scelta));
+        QTimer::singleShot(0, [] {
+            auto* editor = qobject_cast<ui::TFormpCodMov*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(editor);
+            QTimer::singleShot(0, [] {
+                auto* f = qobject_cast<ui::TFormRicCat*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(f);
+                f->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+                f->findChild<QPushButton*>(u"Button_Sav"_s)->click();
+            });
+            editor->findChild<QToolButton*>(u"ToolButton11"_s)->click();
+            editor->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        });
+        scelta->findChild<QPushButton*>(u"BitBtn4"_s)->click();
+        const auto* entrate = scelta->findChild<QTableWidget*>(u"StringGrid1e"_s);
+        primo = entrate->item(0, 0) ? entrate->item(0, 0)->text() : QString();
+        scelta->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+    });
+    QString codice;
+    EXPECT_FALSE(ui::ScegliCodiceTabella(true, true, false, codice));
+    EXPECT_EQ(primo, u"E1001"_s);
+    EXPECT_EQ(readBytes(NomeFileCodici()), QByteArray("E1001\r\nVendite\r\n"));
 }
 
 TEST_F(FormRicCatTest, ImportReplacesTheTreeFromTheGmvOfAnotherAccount)

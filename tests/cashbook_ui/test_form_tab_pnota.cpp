@@ -7,6 +7,7 @@
 #include "cashbook/ui/installa.h"
 #include "passo_scegli_da_elenco.h"
 #include "platform/text_file.h"
+#include "report/ui/griglia_widget.h"
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
 #include "support/control.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -70,10 +72,11 @@ protected:
         return tipo;
     }
 
+    /// The row of a type of operation, the grid's first column ("N." is its fixed column).
     static int rigaDi(QTableWidget* g, const QString& tipo)
     {
         for (int r = 0; r < g->rowCount(); ++r)
-            if (g->item(r, 1) && g->item(r, 1)->text() == tipo)
+            if (g->item(r, 0) && g->item(r, 0)->text() == tipo)
                 return r;
         return -1;
     }
@@ -105,13 +108,13 @@ TEST_F(FormTabPnotaTest, Issue87_TypingInTheSearchBoxNeverWritesIntoTheTable)
         colonna = g->currentColumn();
         control<QPushButton>(w, "BitBtn5")->click();
         const int r = rigaDi(g, u"Versamento"_s);
-        cella = r >= 0 ? g->item(r, 3)->text() : QString();
+        cella = r >= 0 ? g->item(r, 2)->text() : QString();
         EXPECT_EQ(riga, r);
     });
     EXPECT_TRUE(tipo.isEmpty());
     EXPECT_TRUE(fuocoNelCampo);
     EXPECT_FALSE(inModifica);
-    EXPECT_EQ(colonna, 3);
+    EXPECT_EQ(colonna, 2);  // "Riferimento"
     EXPECT_EQ(cella, u"Rif Affitto 2"_s);
     QStringList righe;
     ASSERT_TRUE(platform::readTextLines(cashbook::NomeFileTabPN(-1), righe).ok);
@@ -130,11 +133,11 @@ TEST_F(FormTabPnotaTest, DoubleClicksAcceptTheRowAndSearchAgain)
         auto* ricerca = control<QComboBox>(w, "ComboBox_Ric");
         ricerca->setEditText(u"VERSAMENTO"_s);
         trovata = rigaDi(g, u"Versamento"_s);
-        g->setCurrentCell(trovata == 0 ? 1 : 0, 3);
+        g->setCurrentCell(trovata == 0 ? 1 : 0, 2);
         QTest::mouseDClick(ricerca->lineEdit(), Qt::LeftButton);
         dopoRicerca = g->currentRow();
         const int affitto = rigaDi(g, u"Affitto"_s);
-        const QPoint punto = g->visualItemRect(g->item(affitto, 3)).center();
+        const QPoint punto = g->visualItemRect(g->item(affitto, 2)).center();
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punto);
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punto);
     });
@@ -155,7 +158,7 @@ TEST_F(FormTabPnotaTest, SortOpensAsDateOnDataAndAsTextElsewhereAndTheGridHasThe
         for (const auto& [colonna, tipo] :
              {std::pair{2, "RadioGroup_Tp2"}, std::pair{3, "RadioGroup_Tp0"},
               std::pair{1, "RadioGroup_Tp0"}}) {
-            g->setCurrentCell(0, colonna);
+            report::ui::GrigliaWidget(g).setCurrent(colonna, 1);
             testreport::CopioneModale ordina(
                 {{u"FormTabOrd"_s, [&, tipo = tipo](QWidget* d) {
                       tipi.emplace_back(colonna, control<QRadioButton>(d, tipo)->isChecked());
@@ -181,10 +184,10 @@ TEST_F(FormTabPnotaTest, Issue89_AListThatCannotBeWrittenSaysSoAndStaysInEditMod
     daElenco([&](QWidget* w) {
         auto* g = control<QTableWidget>(w, "StringGrid1");
         control<QCheckBox>(w, "CheckBox1")->click();
-        g->setItem(0, 1, new QTableWidgetItem(u"Nuova"_s));
+        g->setItem(0, 0, new QTableWidgetItem(u"Nuova"_s));
         control<QPushButton>(w, "BitBtn5")->click();
         inModifica = control<QCheckBox>(w, "CheckBox1")->isChecked();
-        cella = g->item(0, 1) ? g->item(0, 1)->text() : QString();
+        cella = g->item(0, 0) ? g->item(0, 0)->text() : QString();
         control<QCheckBox>(w, "CheckBox1")->click();  // closed with nothing to write again
     });
     EXPECT_TRUE(inModifica);
@@ -207,4 +210,62 @@ TEST_F(FormTabPnotaTest, Issue89_TheModelListIsPaintedOnTheInformationColour)
         colore = g->viewport()->grab().toImage().pixelColor(cella.center() + QPoint(0, 1));
     });
     EXPECT_EQ(colore, QColor(0xFF, 0xFF, 0xE1)) << colore.name().toStdString();
+}
+
+// "N." scrolled away with the fields and took the Tab key's first stop, and in view mode a
+// click selected the whole row: the row numbers are the fixed column, and view mode selects a
+// cell, moves by Tab and sizes columns as edit mode does.
+TEST_F(FormTabPnotaTest, Issue98_NIsAFixedColumnAndViewModeSelectsCellsAsEditModeDoes)
+{
+    struct Visto {
+        bool modifica = false;
+        int selezionate = 0;
+        int colonnaDopoClic = -1;
+        int colonnaDopoTab = -1;
+        int rigaDopoTab = -1;
+        bool righe = false;
+    };
+    std::vector<Visto> visti;
+    QString angolo;
+    QString numero;
+    QString prima;
+    bool intestazioneRighe = false;
+    daElenco([&](QWidget* w) {
+        auto* g = control<QTableWidget>(w, "StringGrid1");
+        report::ui::GrigliaWidget vista(g);
+        angolo = vista.cell(0, 0);
+        numero = vista.cell(0, 1);
+        prima = g->horizontalHeaderItem(0)->text();
+        intestazioneRighe = g->verticalHeader()->isVisible();
+        for (bool modifica : {false, true}) {
+            if (modifica)
+                control<QCheckBox>(w, "CheckBox1")->click();
+            Visto v;
+            v.modifica = modifica;
+            const QRect cella = g->visualRect(g->model()->index(0, 2));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cella.center());
+            v.selezionate = int(g->selectionModel()->selectedIndexes().size());
+            v.colonnaDopoClic = g->currentColumn();
+            v.righe = g->showGrid() &&
+                      g->horizontalHeader()->sectionResizeMode(0) == QHeaderView::Interactive &&
+                      g->verticalScrollBar()->hasTracking() &&
+                      g->horizontalScrollBar()->hasTracking();
+            QTest::keyClick(g, Qt::Key_Tab);
+            v.colonnaDopoTab = g->currentColumn();
+            v.rigaDopoTab = g->currentRow();
+            visti.push_back(v);
+        }
+    });
+    EXPECT_EQ(angolo, u"N."_s);
+    EXPECT_EQ(numero.trimmed(), u"1"_s);
+    EXPECT_EQ(prima, u"Tipo Operazione"_s);
+    EXPECT_TRUE(intestazioneRighe);
+    for (const Visto& v : visti) {
+        SCOPED_TRACE(v.modifica ? "edit mode" : "view mode");
+        EXPECT_EQ(v.selezionate, 1);
+        EXPECT_EQ(v.colonnaDopoClic, 2);
+        EXPECT_EQ(v.colonnaDopoTab, 3);
+        EXPECT_EQ(v.rigaDopoTab, 0);
+        EXPECT_TRUE(v.righe);
+    }
 }

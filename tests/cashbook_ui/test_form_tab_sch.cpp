@@ -276,3 +276,41 @@ TEST_F(TabellaContoFinestraTest, ColumnPasteFillsTheCurrentColumnDownward)
     });
     EXPECT_EQ(celle, (QStringList{QString(), u"primo"_s, u"secondo"_s, QString()}));
 }
+
+// In view mode Enter and Tab only moved on: a "+" or a short code read from the table came back
+// to the sheet as it stood. They apply the ditto and the code with its description in both
+// modes; the search box shows what is typed in upper case.
+TEST_F(TabellaContoFinestraTest, Issue98_ViewModeKeysApplyTheRulesAndTheSearchBoxIsUpperCase)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s});
+    writeBytes(conti(u"CodCassa.cmv"_s), "E0001\r\nIncasso [clienti]\r\n");
+    cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
+    // The monthly sheet that opens the table holds its account's codes.
+    (void)cashbook::CaricaCodici(cashbook::NomeFileCodici(), true);
+    writeBytes(m_dir.path() + u"/Archivi/Tab_CodCassa.tab"_s,
+               "Affitto negozio|05|U0012||850,00|\r\n\r\n|06|e1||+|\r\n\r\n");
+    const QString risultato = apri([](QWidget* w) {
+        auto* g = testsupport::control<QTableWidget>(w, "StringGrid1");
+        g->setFocus();
+        g->setCurrentCell(1, 1);
+        QTest::keyClick(g, Qt::Key_Tab);
+        g->setCurrentCell(1, 4);
+        QTest::keyClick(g, Qt::Key_Return);
+        g->setCurrentCell(1, 0);
+        testsupport::control<QPushButton>(w, "BitBtn1")->click();
+    });
+    EXPECT_EQ(risultato, u"Incasso|06|E0001||850,00|"_s);
+
+    QString cercato;
+    int riga = -1;
+    apri([&](QWidget* w) {
+        testsupport::control<QPushButton>(w, "Button1")->click();
+        auto* cerca = testsupport::control<QComboBox>(w, "ComboBox_Ric");
+        cerca->lineEdit()->setFocus();
+        QTest::keyClicks(cerca->lineEdit(), u"aff"_s);
+        cercato = cerca->currentText();
+        riga = testsupport::control<QTableWidget>(w, "StringGrid1")->currentRow();
+    });
+    EXPECT_EQ(cercato, u"AFF"_s);
+    EXPECT_EQ(riga, 0);
+}

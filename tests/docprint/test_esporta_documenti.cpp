@@ -192,7 +192,7 @@ TEST_F(ParametriExportTest, GridsBecomeTheWritersSettings)
     EXPECT_EQ(p.traf.MappaSerieTraf.valori, u"S2|"_s);
     EXPECT_EQ(p.traf.MappaContiTraf.chiavi, u"rv|"_s);
     EXPECT_EQ(p.traf.MappaContiTraf.valori, u"400010|"_s);
-    EXPECT_EQ(p.traf.CodiceDittaTraf, u"00001"_s) << "a blank code keeps the writer's default";
+    EXPECT_EQ(p.traf.CodiceDittaTraf, QString()) << "a blank code is the field as it stands";
     EXPECT_EQ(p.DatiAggiuntiviExport, u"3|4||||"_s);
     g.CodiceDitta = u"00042"_s;
     EXPECT_EQ(ParametriExportDaGriglie(g).traf.CodiceDittaTraf, u"00042"_s);

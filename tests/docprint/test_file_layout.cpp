@@ -337,7 +337,7 @@ TEST_F(FileLayoutTest, OldFixedFormatReads)
     EXPECT_EQ(l.Disegni[1].Spessore, 0);
     EXPECT_EQ(l.Immagini[0].NomeFile, u"logo.bmp"_s);
     EXPECT_EQ(l.Immagini[0].Y2, 4);
-    EXPECT_EQ(l.Immagini[1].NomeFile, u"  spazi.bmp  "_s) << "picture names are kept whole";
+    EXPECT_EQ(l.Immagini[1].NomeFile, u"spazi.bmp"_s) << "read trimmed, as every other line";
     EXPECT_TRUE(l.Immagini[0].CentraX);
     EXPECT_FALSE(l.Immagini[0].CentraY);
     EXPECT_EQ(l.XPiede, 5);
@@ -355,8 +355,7 @@ TEST_F(FileLayoutTest, OldFixedFormatReads)
     EXPECT_EQ(l.ParDettaglio[30].y1, 0.0);
 
     // Written in the current format, it reads back as the same layout; a drawing without
-    // kind and pen width is not written and comes back cleared, a picture name is trimmed.
-    l.Immagini[1].NomeFile = u"spazi.bmp"_s;
+    // kind and pen width is not written and comes back cleared.
     for (RecDisegnoPdp& d : l.Disegni) {
         if (d.TipoDis == 0 && d.Spessore == 0)
             d.Spessore = 1;
@@ -364,6 +363,34 @@ TEST_F(FileLayoutTest, OldFixedFormatReads)
     auto copia = std::make_unique<LayoutPdp>();
     EXPECT_EQ(LeggiLayout(ScriviLayout(l), *copia).formato, FormatoLayout::Dal2022);
     EXPECT_EQ(*copia, l);
+}
+
+// Issue 99: in the old fixed format pictures 2 to 4 kept the blanks around their file names;
+// only the first picture's name is taken as its line stands.
+TEST_F(FileLayoutTest, Issue99_OnlyTheFirstPictureOfTheOldFormatKeepsTheBlanksOfItsName)
+{
+    QStringList righe = righeWin();
+    const qsizetype primo = righe.indexOf(u"logo.bmp"_s);
+    const qsizetype secondo = righe.indexOf(u"  spazi.bmp  "_s);
+    ASSERT_GT(primo, 0);
+    ASSERT_GT(secondo, primo);
+    righe[primo] = u" logo.bmp  "_s;
+    // Each picture is Inserire, NomeFile and four coordinates.
+    for (int k = 1; k <= 2; ++k) {
+        righe[secondo + 6 * k - 1] = u"1"_s;
+        righe[secondo + 6 * k] = u"\tfoto"_s + QString::number(k + 2) + u".png "_s;
+    }
+    const QString file = percorso(u"Vecchio.Pdp"_s);
+    writeBytes(file, bytesDi(righe));
+    ASSERT_TRUE(ReadLayoutFile(file, *m_layout, false));
+    const QStringList attesi{u" logo.bmp  "_s, u"spazi.bmp"_s, u"foto3.png"_s, u"foto4.png"_s};
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n + 1);
+        EXPECT_TRUE(m_layout->Immagini[std::size_t(n)].Inserire);
+        EXPECT_EQ(m_layout->Immagini[std::size_t(n)].NomeFile, attesi[n]);
+    }
+    EXPECT_EQ(m_layout->Immagini[2].X1, 0) << "the coordinates follow the name";
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
 TEST_F(FileLayoutTest, OldFormatEndingBeforeTheDescriptionsOptionDerivesIt)

@@ -107,8 +107,9 @@ protected:
         return StampaAggiornaDocumenti(o);
     }
 
-    /// Invoice 1 selling one article (A1 unless told) at 122, VAT 22 included or not.
-    void fattura(const QString& codice = u"A1"_s)
+    /// Invoice 1 selling one article (A1 unless told) at 122, VAT 22 included or not, of the
+    /// sub-kind given (10 deferred, 11 immediate).
+    void fattura(const QString& codice = u"A1"_s, int sottotipo = 0)
     {
         docstore::FileRec_TestFatt2v testata;
         docstore::Rec_TestFatt2v& t = testata.REC;
@@ -119,6 +120,7 @@ protected:
         t.DMM = 4;
         t.DAA = 2024;
         t.DestFattNom1 = u"Cliente1"_s;
+        t.TipoDocForn2 = std::uint8_t(sottotipo);
         docstore::RecKeyDoc key = docstore::AzzeraRecKey();
         key.NOMECLIFATT = t.NOMECLIFATT;
         docstore::RigheDoc righe(1);
@@ -195,6 +197,39 @@ TEST_F(ScaricoDocumenti, Issue91_TheDefaultArticleCodeOfTheSettingsTakesRowsWith
         ASSERT_NE(e, nullptr);
         EXPECT_DOUBLE_EQ(base::TestoInNumero(archive::TestoCampoNumTrim(e->STR_ELEM.s, a, 22), 12),
                          k.giacenza);
+        const docstore::FileMovMag mov =
+            docstore::LeggiFileMovMag(readBytes(docstore::NomeFileMovMag(2024, false)));
+        std::size_t articoloA1 = 0;
+        for (const auto& m : mov.record)
+            articoloA1 += m.CodArt3.trimmed() == u"A1"_s ? 1 : 0;
+        EXPECT_EQ(articoloA1, k.movimenti);
+    }
+}
+
+// Issue 99: a deferred invoice's stock step counted the sale and wrote the movements again,
+// which the delivery notes it gathers had done; the stock follows the quantity setting.
+TEST_F(ScaricoDocumenti, Issue99_ADeferredInvoiceCountsNoSaleAndWritesNoMovement)
+{
+    struct Caso {
+        int sottotipo;
+        double venduto;  ///< article field 34
+        std::size_t movimenti;
+    };
+    for (const Caso& k : {Caso{0, 1, 1u}, Caso{11, 1, 1u}, Caso{10, 0, 0u}}) {
+        SCOPED_TRACE(k.sottotipo);
+        QDir(m_dir.path() + u"/Mag"_s).removeRecursively();
+        QFile::remove(docstore::NomeFileArchivioDoc(m_a, u"KEY"_s, false));
+        archive::RecArchivio* a = articoli();
+        fattura(u"A1"_s, k.sottotipo);
+        const EsitoStampaDocumenti esito = contabilizzaMagazzino();
+        ASSERT_EQ(esito.contabilizzati, 1) << m_rec.texts().join(u'\n').toStdString();
+
+        const archive::ELEM* e = a->PE;
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(archive::TestoCampoNumTrim(e->STR_ELEM.s, a, 22),
+                  base::FormattaNumero(12, false, 9).trimmed());
+        EXPECT_DOUBLE_EQ(base::TestoInNumero(archive::TestoCampoNumTrim(e->STR_ELEM.s, a, 34), 12),
+                         k.venduto);
         const docstore::FileMovMag mov =
             docstore::LeggiFileMovMag(readBytes(docstore::NomeFileMovMag(2024, false)));
         std::size_t articoloA1 = 0;

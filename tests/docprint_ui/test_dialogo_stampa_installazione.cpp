@@ -22,6 +22,7 @@
 #include "docprint/parametri_documento.h"
 #include "docprint/ui/pagina_filconad.h"
 #include "docprint/ui/stampante_documenti.h"
+#include "docprint/valori_stampa.h"
 #include "docprint_ui/fixture_nuova_installazione.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/file_documento.h"
@@ -51,6 +52,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QUrl>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -710,6 +712,157 @@ TEST_F(DialogoStampaInstallazione, Issue92_AnOldFieldNumberBecomesTheCustomerFie
     EXPECT_EQ(dopo[19].trimmed(), QByteArray());
     EXPECT_EQ(dopo[21].trimmed(), "Resta");
     EXPECT_EQ(dopo[22].trimmed(), QByteArray());
+}
+
+// Issue 99: the "sempre" grouping flag was kept only while both grouping boxes were ticked, so
+// a run printed once without grouping lost it.
+TEST_F(DialogoStampaInstallazione, Issue99_TheAlwaysGroupingFlagIsKeptFromItsOwnBox)
+{
+    struct Caso {
+        bool raggruppa;
+        bool sempre;
+        bool tenuto;
+    };
+    for (const Caso k : {Caso{false, true, true}, Caso{true, false, false}, Caso{true, true, true},
+                         Caso{false, false, false}}) {
+        SCOPED_TRACE(std::to_string(k.raggruppa) + std::to_string(k.sempre));
+        ValoriStampa v = LeggiValoriStampa(base::ultima());
+        v.raggruppaSempre = true;
+        ASSERT_TRUE(SalvaValoriStampa(v));
+        bool aperta = false;
+        CopioneModale copione({{u"FormFattSt"_s, [&](QWidget* w) {
+                                    auto* raggruppa =
+                                        w->findChild<QCheckBox*>(u"CheckBox_RaggrArtAtt"_s);
+                                    auto* sempre =
+                                        w->findChild<QCheckBox*>(u"CheckBox_RaggrArtDef"_s);
+                                    aperta = raggruppa->isChecked() && sempre->isChecked();
+                                    sempre->setChecked(k.sempre);
+                                    raggruppa->setChecked(k.raggruppa);
+                                    EXPECT_EQ(sempre->isVisibleTo(w), k.raggruppa);
+                                    w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+                                }}});
+        ApriStampaDocumento(1, 1, 1, QString(), 1);
+        EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
+        EXPECT_TRUE(aperta) << "both boxes open on the kept flag";
+        EXPECT_EQ(LeggiValoriStampa(base::ultima()).raggruppaSempre, k.tenuto);
+    }
+}
+
+// Issue 99: in the FILCONAD modes the "Apri" beside "-> PDF" opened the EDI folder, not the
+// exchange folder the PDFs go to.
+TEST_F(DialogoStampaInstallazione, Issue99_TheApriOfThePdfsOpensTheExchangeFolderInEveryMode)
+{
+    QList<QUrl> aperti;
+    report::serviziFile().apriUrl = [&](const QUrl& u) {
+        aperti.append(u);
+        return true;
+    };
+    // The EDI and FILCONAD files have a folder of their own.
+    const QString edi = m_base + u"/Edi/"_s;
+    ASSERT_TRUE(QDir().mkpath(edi));
+    ParametriPaginaFilconad par = CaricaParametriFilconad();
+    par.CartellaEdiFilconad = edi;
+    ASSERT_TRUE(SalvaParametriFilconad(par).ok);
+    const QString scambio =
+        QDir(base::CartellaODati(base::cartelle().CartellaScambio)).absolutePath();
+    for (const int modo : {1, 2, 9}) {
+        SCOPED_TRACE(modo);
+        auto f = dialogoConPagine(1, modo, 1);
+        auto* apri = control<QPushButton>(*f, "Button_ApriPdf");
+        ASSERT_TRUE(apri->isVisibleTo(f.get()));
+        ASSERT_TRUE(apri->isEnabled());
+        aperti.clear();
+        apri->click();
+        ASSERT_EQ(aperti.size(), 1);
+        EXPECT_EQ(QDir(aperti[0].toLocalFile()).absolutePath(), scambio);
+    }
+}
+
+// Issue 99: "PDF ->" showed also where the documents' files are not archived: the archived-files
+// folders of the archives are missing.
+TEST_F(DialogoStampaInstallazione, Issue99_PdfIntoTheArchivedFilesShowsOnlyWhileFilesAreArchived)
+{
+    ParametriDocumento p = leggiParametri(0);
+    p.numeroPostazione[11] = 1;  // the invoices may be copied into their archived files
+    ASSERT_TRUE(SalvaParametriDocumento(docstore::NomeFileSysDoc(1, 0), p));
+    const QString archiviati = report::CartellaArchiviati();
+    ASSERT_TRUE(QFileInfo(archiviati).isDir()) << "the first start makes it";
+    {
+        auto f = dialogo(1, 1, 1);
+        EXPECT_TRUE(control<QPushButton>(*f, "Button_PdfInCart")->isVisibleTo(f.get()));
+    }
+    ASSERT_TRUE(QDir(archiviati).removeRecursively());
+    auto f = dialogo(1, 1, 1);
+    EXPECT_FALSE(control<QPushButton>(*f, "Button_PdfInCart")->isVisibleTo(f.get()));
+}
+
+// Issue 99: an export read the type's print settings as the dialog had them at its opening,
+// and left the module chosen before.
+TEST_F(DialogoStampaInstallazione, Issue99_AnExportReadsTheTypesSettingsAgainOnTheDefaultModule)
+{
+    auto f = dialogoConPagine(1, 0, 1);
+    const int predefinito = int(leggiParametri(0).numero[134]);
+    ASSERT_NE(predefinito, 5);
+    control<QRadioButton>(*f, "RadioButton_5")->setChecked(true);
+    // Another workstation names additional datum 1 meanwhile.
+    ParametriDocumento altra = leggiParametri(0);
+    altra.doc.NomiDatiAggDoc[0] = u"Commessa del cliente"_s;
+    ASSERT_TRUE(SalvaParametriDocumento(docstore::NomeFileSysDoc(1, 0), altra));
+
+    control<QRadioButton>(*f, "RadioGroup_EDI_3")->setChecked(true);  // csv
+    control<QCheckBox>(*f, "CheckBox8")->setChecked(true);
+    control<QPushButton>(*f, "Button_Exp")->click();
+    const QString cartella = base::CartellaODati(base::CartellaFileCsv());
+    const QStringList csv = QDir(cartella).entryList({u"*.csv"_s}, QDir::Files);
+    ASSERT_EQ(csv.size(), 1) << messaggi().toStdString();
+    const QString testo = QString::fromLatin1(readBytes(cartella + u'/' + csv.first()));
+    EXPECT_TRUE(testo.contains(u"Commessa del cliente"_s)) << testo.left(2000).toStdString();
+    EXPECT_TRUE(
+        control<QRadioButton>(
+            *f, qPrintable(u"RadioButton_"_s + QString::number(predefinito > 0 ? predefinito : 3)))
+            ->isChecked());
+}
+
+// Issue 99: a blank company code of the TeamSystem export went into TRAF2000 as "00001".
+TEST_F(DialogoStampaInstallazione, Issue99_TheCompanyCodeGoesIntoTraf2000AsTheFieldHoldsIt)
+{
+    const QString traf = base::UnisciPercorso(base::CartellaScambioEspansa(), u"TRAF2000.txt"_s);
+    for (const QString& codice : {QString(), u"42"_s}) {
+        SCOPED_TRACE(codice.toStdString());
+        auto f = dialogoConPagine(1, 0, 1);
+        control<QRadioButton>(*f, "RadioGroup_EDI_2")->setChecked(true);  // txt (TeamSystem)
+        mostraPagina(*f, u"TabSheet6"_s);
+        control<QLineEdit>(*f, "Edit_CodDitta")->setText(codice);
+        control<QPushButton>(*f, "BitBtn8")->click();  // "Salva parametri"
+        m_rec.clear();
+        control<QPushButton>(*f, "Button_Exp")->click();
+        const QByteArray righe = readBytes(platform::findExistingPath(traf));
+        ASSERT_GT(righe.size(), 7000) << messaggi().toStdString();
+        EXPECT_EQ(righe.left(5), codice.rightJustified(5, u' ').toLatin1());
+    }
+}
+
+// Issue 99: the signature and PEC settings, opened from the menu, left the current document in
+// place; they work on none.
+TEST_F(DialogoStampaInstallazione, Issue99_TheSignatureAndPecSettingsStartFromANewDocument)
+{
+    docstore::StatoDocumenti& s = docstore::stato();
+    for (const int modo : {6, 7}) {
+        SCOPED_TRACE(modo);
+        s.TipoDocCorrente = 1;
+        s.AnnoDocCorrente = base::statoDate().AnnoLavoro;
+        (void)docstore::ImpostaSerieDoc(1, 0);
+        s.LetNumDoc = 1;
+        ASSERT_TRUE(docstore::LeggiDocumento());
+        ASSERT_TRUE(docstore::TestataValida());
+        ASSERT_GT(s.Testata.REC.NOMECLIFATT, 0);
+        CopioneModale copione({{u"FormF23Xml"_s, [](QWidget* w) { w->close(); }}});
+        ASSERT_TRUE(shell::serviziPrincipale().ApriFasiFatturaElettronica);
+        (void)shell::serviziPrincipale().ApriFasiFatturaElettronica(modo);
+        EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
+        EXPECT_FALSE(docstore::TestataValida());
+        EXPECT_EQ(s.Testata.REC.NOMECLIFATT, -1);
+    }
 }
 
 namespace {

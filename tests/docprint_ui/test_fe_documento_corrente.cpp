@@ -26,6 +26,7 @@
 #include "support/file_bytes.h"
 #include "support/test_env.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -618,6 +619,62 @@ TEST_F(FeDocumentoCorrenteTest,
     EXPECT_EQ(c.opzioni.campoCliente(53).value_or(u"(assente)"_s).toStdString(), "0000000");
     // A meaning the archive does not have keeps the window's value.
     EXPECT_FALSE(c.opzioni.campoCliente(49).has_value());
+}
+
+// Issue 99: a protected invoice whose XML file is there offered "Crea XML" in every mode; made
+// again it is only from the printing dialog.
+TEST_F(FeDocumentoCorrenteTest, Issue99_AProtectedInvoiceWithItsFileIsMadeAgainOnlyFromPrinting)
+{
+    const QString param = base::cartelle().CartellaParametri;
+    DatiDittaFE ditta;
+    ditta.imposta(6, u"01234567890"_s);
+    ditta.imposta(12, u"Ferramenta Bianchi s.r.l."_s);
+    ditta.imposta(13, u"Via Roma"_s);
+    ditta.imposta(15, u"20100"_s);
+    ditta.imposta(16, u"Milano"_s);
+    ASSERT_TRUE(SalvaDatiDittaFE(param + u"DatiDittaFE.dat"_s, ditta).ok);
+    base::cartelle().CartellaAltri = testsupport::sourceRoot() + u"/data/Altri/"_s;
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    opzioniFinestraFE().RadioGroup_Antpr = 2;
+    documentoCorrente(6);
+    // The file made from the printing dialog, checked against the shipped schemas.
+    QTimer::singleShot(0, [] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        w->findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+        w->findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+        w->findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+        w->close();
+    });
+    ASSERT_TRUE(CreaXmlDocumentoCorrente()) << m_rec.texts().join(u'\n').toStdString();
+    const QString nome = testata(6).nf_Xml;
+    const QString file = QDir(mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024))
+                             .filePath(nome + u".xml"_s);
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    struct Caso {
+        int modo;
+        bool modificabile;
+        bool conFile;
+        bool crea;
+    };
+    for (const Caso& k : {Caso{1, false, true, true}, Caso{0, false, true, false},
+                          Caso{0, true, true, true}, Caso{0, false, false, true}}) {
+        SCOPED_TRACE(testing::Message() << k.modo << k.modificabile << k.conFile);
+        if (!k.conFile)
+            ASSERT_TRUE(QFile::rename(file, file + u".via"_s));
+        ContestoCreazioneFE c = ContestoCreazioneCorrente(k.modo);
+        c.opzioni.modificabile = k.modificabile;
+        TFormDocXml f(std::move(c));
+        f.show();
+        EXPECT_EQ(f.findChild<QLineEdit*>(u"Edit_FileXml"_s)->isVisible(), k.conFile);
+        EXPECT_EQ(f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->isVisible(), k.crea);
+        const auto* voce = f.findChild<QAction*>(u"Action_CreaXml"_s);
+        ASSERT_NE(voce, nullptr);
+        EXPECT_EQ(voce->isVisible(), k.crea);
+        if (!k.conFile)
+            ASSERT_TRUE(QFile::rename(file + u".via"_s, file));
+    }
 }
 
 // Issue 97: "Allega PDF" named the courtesy copy with the progressive computed when the window

@@ -2,6 +2,7 @@
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
 #include "base/testo.h"
@@ -505,6 +506,55 @@ TEST_F(FormFattStTest, TheInstalmentsPageReportsAnUnknownRegisterAndABadAmountAn
     EXPECT_EQ(m_rec.texts().value(m_rec.texts().size() - 1),
               u"Errore: Valore numerico errato (12a)"_s);
     EXPECT_FALSE(QFile::exists(base::cartelle().CartellaScadenze + u"GSCA0001.DAT"_s));
+}
+
+// Letters in an instalment's date were read as the working date (shown and copied into the
+// register as today), and a date the calendar lacks was emptied without a word. Both are
+// reported and kept as typed, and "Riporta Scadenze" leaves their rows out as it does a bad
+// date; a blank cell stays blank and a weekday before the date is still dropped.
+TEST_F(FormFattStTest, Issue97_LettersInAnInstalmentsDateAreReportedKeptAndNotCopied)
+{
+    base::ImpostaDataLavoro();
+    ContestoStampa c = contesto(1);
+    c.anticipoAbilitato = true;
+    c.indiceScadenzario = 1;
+    TFormFattSt f(c);
+    pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+    f.resize(1000, 600);
+    f.show();
+    auto* griglia = trova<QTableWidget>(f, u"StringGrid2"_s);
+    struct Caso {
+        int riga;
+        QString scritto;
+        QString cella;
+        QString giorno;
+        QString errore;
+    };
+    const Caso casi[] = {
+        {2, u"abc"_s, u"abc"_s, QString(), u"Errore: Data \"abc\" errata"_s},
+        {3, u"31/11/2024"_s, u"31/11/2024"_s, QString(), u"Errore: Data \"31/11/2024\" errata"_s},
+        {4, u"Lun 05/03/2024"_s, u"05/03/2024"_s, u"Mar"_s, QString()},
+        {5, u" "_s, QString(), QString(), QString()},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.scritto.toStdString());
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        ASSERT_TRUE(testsupport::digitaCella(griglia, k.riga, 2, k.scritto));
+        EXPECT_EQ(griglia->item(k.riga, 2)->text(), k.cella);
+        EXPECT_EQ(griglia->item(k.riga, 1)->text(), k.giorno);
+        EXPECT_EQ(m_rec.texts().join(u'|'), k.errore);
+        ASSERT_TRUE(testsupport::digitaCella(griglia, k.riga, 3, u"10"_s));
+    }
+    m_rec.clear();
+    trova<QPushButton>(f, u"JvXPButton1"_s)->click();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Le Scadenze sono state riportate"_s});
+    const docstore::LetturaScadenze l = docstore::LeggiScadenze(
+        testsupport::readBytes(base::cartelle().CartellaScadenze + u"GSCA0002.DAT"_s), 2024);
+    ASSERT_EQ(l.lista.size(), 3u);
+    EXPECT_EQ(base::ChiaveData(l.lista[2].SG, l.lista[2].SM, l.lista[2].SA),
+              base::ChiaveData(5, 3, 2024));
+    f.hide();
 }
 
 // Issue 92: "Riporta Scadenze" labelled the instalments with the invoice's number alone, not

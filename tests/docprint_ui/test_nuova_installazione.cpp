@@ -4,6 +4,8 @@
 // second posting of a posted range.
 
 #include "archive/archivio.h"
+#include "archive/campi.h"
+#include "archive/foto.h"
 #include "archive/installa.h"
 #include "archive/struttura.h"
 #include "base/avvio.h"
@@ -604,6 +606,69 @@ TEST_F(NuovaInstallazioneTest, Issue78_APictureOfALayoutNamedInAnotherCaseIsDraw
     const QPoint centro(int(std::nearbyint((l.SpazioSinistro + 160) * s.ScalaX)) + s.MargineDisp,
                         int(std::nearbyint((l.SpazioIniziale + 15) * s.ScalaY)) + s.MargineDisp);
     EXPECT_EQ(pagina.pixelColor(centro), QColor(Qt::red));
+}
+
+// Issue 99: with the data sizes shown every text box and picture was framed, the article photo
+// of the rows was not.
+TEST_F(NuovaInstallazioneTest, Issue99_TheArticlePhotoIsFramedWhenTheDataSizesShow)
+{
+    // Invoice 1 sells ART001 on its first row: the article gets a green photo.
+    const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
+    ASSERT_NE(articoli, nullptr);
+    const archive::ELEM* articolo = nullptr;
+    for (const archive::ELEM* e = articoli->PE; e && !articolo; e = e->Psucc) {
+        if (archive::CodiceElemento(articoli, e) == u"ART001"_s)
+            articolo = e;
+        if (e->Psucc == articoli->PE)
+            break;
+    }
+    ASSERT_NE(articolo, nullptr);
+    const QString foto = archive::NomeFileFoto(*articoli, articolo, false);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(foto).absolutePath()));
+    QImage verde(40, 40, QImage::Format_RGB32);
+    verde.fill(QColor(0, 200, 0));
+    ASSERT_TRUE(verde.save(foto, "JPG", 100));
+    const QString parametri = base::CartellaODati(base::cartelle().CartellaParametri);
+    LayoutPdp l;
+    LoadLayoutFile(parametri + u"Fattura Def.Pdp"_s, l);
+    l.FotoOk = true;
+    l.FotoX1 = 185;
+    l.FotoX2 = 0;
+    l.FotoAltezza = 12;
+    ASSERT_TRUE(platform::writeWholeFile(parametri + u"Fattura Def.Pdp"_s, ScriviLayout(l)).ok);
+
+    auto f = dialogo(1, 1, 1);
+    const auto anteprima = [&](bool dimensioni) {
+        mostraPagina(*f, u"TabSheet2"_s);
+        control<QCheckBox>(*f, "CheckBox7")->setChecked(dimensioni);
+        CopioneModale copione({{u"FormAntpSt"_s, [](QWidget* w) { w->close(); }}});
+        control<QPushButton>(*f, "BitBtn8_Ant")->click();
+        EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
+        return report::ui::BitmapAnteprima().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage senza = anteprima(false);
+    const QImage con = anteprima(true);
+    ASSERT_FALSE(senza.isNull());
+    ASSERT_EQ(senza.size(), con.size());
+    const auto verdeQui = [](QRgb c) { return qGreen(c) > 150 && qRed(c) < 60 && qBlue(c) < 60; };
+    QRect foto1;
+    for (int y = 0; y < senza.height(); ++y)
+        for (int x = 0; x < senza.width(); ++x)
+            if (verdeQui(senza.pixel(x, y)))
+                foto1 |= QRect(x, y, 1, 1);
+    ASSERT_GT(foto1.width(), 10) << "the photo is drawn";
+    ASSERT_GT(foto1.height(), 10);
+    // With the sizes the photo's box is outlined in black: its top and left edges.
+    const auto nero = [&](int x, int y) {
+        const QRgb c = con.pixel(x, y);
+        return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90;
+    };
+    int neri = 0;
+    for (int x = foto1.left(); x <= foto1.right(); ++x)
+        neri += nero(x, foto1.top()) ? 1 : 0;
+    for (int y = foto1.top(); y <= foto1.bottom(); ++y)
+        neri += nero(foto1.left(), y) ? 1 : 0;
+    EXPECT_GE(neri, (foto1.width() + foto1.height()) * 9 / 10);
 }
 
 namespace {

@@ -286,8 +286,9 @@ TEST_F(EsportazioneTraf2000, EmptyCustomerStillGivesAWholeLine)
     const QByteArray b = esporta(d, false, i);
     ASSERT_EQ(b.size(), LunghezzaRecordTraf + 2);
     EXPECT_TRUE(b.endsWith("\r\n"));
+    // A blank company code is written blank.
     EXPECT_EQ(b.left(12),
-              "0000130"
+              "     30"
               "00000");
     EXPECT_EQ(b.mid(12, 124), QByteArray(121, ' ') + "N00");
 }

@@ -8,6 +8,7 @@
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
+#include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
 #include "base/testo.h"
@@ -245,7 +246,8 @@ TEST_F(FinestraScadenze, CancelOnCloseKeepsTheChanges)
     control<QPushButton>(f, "Button_Canc")->click();
     EXPECT_TRUE(f.modificato());
     m_rec.answers = {0};  // Annulla
-    QTest::keyClick(&f, Qt::Key_Escape);
+    // While editing, "Chiudi" is the way out: Esc is not its key then.
+    control<QPushButton>(f, "BitBtnChiudi")->click();
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(cella(g, 0, 2).isEmpty());
     EXPECT_FALSE(m_rec.texts().filter(u"Salvare le modifiche"_s).isEmpty())
@@ -627,6 +629,8 @@ TEST_F(FinestraScadenze, Issue87_BoxesOfACellLeftWithEnterLeaveTheProgramAliveAn
     scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
     for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Escape}) {
         SCOPED_TRACE(tasto == Qt::Key_Return ? "boxes closed with Enter" : "with Esc");
+        // The same error is not shown twice within seconds: each round is a user of its own.
+        base::statoMessaggi() = {};
         testsupport::CaselleReali caselle(tasto);
         base::setPresenter(&caselle);
         docstore::ui::TFormScaden f(true, false, QString());
@@ -707,7 +711,7 @@ TEST_F(FinestraScadenze, Issue87_EscInACellEditorCancelsTheEditOnly)
     EXPECT_EQ(cella(g, 0, 2), u"Affitto"_s);
     EXPECT_FALSE(f.modificato());
     QTest::keyClick(g, Qt::Key_Escape);
-    EXPECT_FALSE(f.isVisible()) << "with no editor open Esc closes it";
+    EXPECT_TRUE(f.isVisible()) << "while editing, Esc with no editor open does not close it";
 }
 
 // Rows alternate white and the theme's customer colour; the amount column is that colour
@@ -934,4 +938,169 @@ TEST_F(FinestraScadenze, Issue91_SortingByTheCurrentColumnKeepsEachRowsColour)
     EXPECT_EQ(cella(g, 2, ColGiornoSc), u"Ven <"_s);
     EXPECT_EQ(g->item(2, ColDescrizioneSc)->background().color(), scaduta);
     EXPECT_EQ(g->item(0, ColDescrizioneSc)->background().color(), normale);
+}
+
+// Letters in a date cell were stripped to nothing and read as the working date, shown and saved
+// so. They are now reported and kept as typed, and the save refuses them; a blank cell stays
+// blank and a weekday typed before the date is still dropped.
+TEST_F(FinestraScadenze, Issue97_LettersInADateCellAreReportedKeptAndNeverSaved)
+{
+    // The working date as the program sets it at start: what the letters were read as.
+    base::ImpostaDataLavoro();
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    const QByteArray prima = testsupport::readBytes(NomeFileScadenze());
+    QStringList visti;
+    QStringList attesi;
+    bool apertaDopoRifiuto = false;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<docstore::ui::TFormScaden*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        auto* g = control<QTableWidget>(f, "JvSg");
+        const auto scrivi = [&](int r, int c, const QString& testo) {
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            digita(g, r, c, testo);
+            visti << cella(g, r, c) + u'|' + cella(g, r, ColGiornoSc) + u'|' +
+                         m_rec.texts().join(u'|');
+        };
+        digita(g, 1, ColDescrizioneSc, u"Rata"_s);
+        scrivi(1, ColDataSc, u"abc"_s);
+        attesi << u"abc||Errore: Data \"abc\" errata"_s;
+        scrivi(0, ColDataPagSc, u"xyz"_s);
+        attesi << u"xyz|Lun|Errore: Data \"xyz\" errata"_s;
+        m_rec.clear();
+        control<QPushButton>(f, "BitBtn2")->click();
+        visti << m_rec.texts().join(u'|');
+        attesi << u"Errore: Nel salvataggio dati: Data \"xyz\" errata (riga 1, Data Pag.)"_s;
+        apertaDopoRifiuto = f->isVisible();
+        scrivi(0, ColDataPagSc, u" "_s);
+        attesi << u"|Lun|"_s;
+        m_rec.clear();
+        control<QPushButton>(f, "BitBtn2")->click();
+        visti << m_rec.texts().join(u'|');
+        attesi << u"Errore: Nel salvataggio dati: Data \"abc\" errata (riga 2, Data)"_s;
+        scrivi(1, ColDataSc, u"Lun 05/03/2026"_s);
+        attesi << u"05/03/2026|Gio|"_s;
+        control<QPushButton>(f, "BitBtn2")->click();
+    });
+    EXPECT_TRUE(docstore::ui::ApriScadenzario(true, false, QString()));
+    EXPECT_TRUE(apertaDopoRifiuto);
+    EXPECT_EQ(visti, attesi) << visti.join(u'#').toStdString();
+    EXPECT_NE(testsupport::readBytes(NomeFileScadenze()), prima);
+    CaricaScadenze();
+    const std::vector<RecGSCA>& l = statoScadenze().ListaScadenze;
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].DataPag, 0);
+    EXPECT_EQ(l[1].Annotz, u"Rata"_s);
+    EXPECT_EQ(base::ChiaveData(l[1].SG, l[1].SM, l[1].SA), base::ChiaveData(5, 3, 2026));
+}
+
+// A bad amount was reported again at every click or Enter elsewhere (the totals follow every
+// move), and letters typed meanwhile went into the box. It is reported once when typed and
+// again when a save needs it; the boxes are real, so a box that came up would take the keys.
+TEST_F(FinestraScadenze, Issue97_ABadAmountIsReportedWhenTypedAndWhenSavedNotOnEveryMove)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500), voce(1, 5, 2024, u"Tasse"_s, 200)});
+    const QByteArray prima = testsupport::readBytes(NomeFileScadenze());
+    testsupport::CaselleReali caselle;
+    base::setPresenter(&caselle);
+    docstore::ui::TFormScaden f(true, false, QString());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    auto* g = control<QTableWidget>(f, "JvSg");
+    scriviCella(g, 0, ColImportoSc, u"12,5x"_s, Qt::Key_Return);
+    EXPECT_EQ(caselle.testi, QStringList{u"Errore: Valore numerico errato (12,5x)"_s});
+    EXPECT_EQ(g->currentRow(), 1);
+    // Each move as a user who takes longer than the seconds within which an error is not
+    // shown again.
+    caselle.testi.clear();
+    const auto sposta = [&](int r, int c, const QString& testo, Qt::Key fine) {
+        base::statoMessaggi() = {};
+        scriviCella(g, r, c, testo, fine);
+    };
+    sposta(1, ColDescrizioneSc, u"Tasse bis"_s, Qt::Key_Return);
+    sposta(1, ColNoteSc, u"nota"_s, Qt::Key_Return);
+    sposta(0, ColTipoSc, u"mensile"_s, Qt::Key_Tab);
+    base::statoMessaggi() = {};
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(1, ColImportoSc)).center());
+    EXPECT_TRUE(caselle.testi.isEmpty()) << caselle.testi.join(u'\n').toStdString();
+    EXPECT_EQ(cella(g, 1, ColDescrizioneSc), u"Tasse bis"_s);
+    EXPECT_EQ(cella(g, 1, ColNoteSc), u"nota"_s);
+    EXPECT_EQ(cella(g, 0, ColTipoSc), u"MENSILE"_s);
+    EXPECT_EQ(cella(g, 0, ColImportoSc), u"12,5x"_s);
+
+    base::statoMessaggi() = {};
+    control<QPushButton>(f, "BitBtn2")->click();
+    ASSERT_EQ(caselle.testi.size(), 1);
+    EXPECT_TRUE(caselle.testi[0].contains(u"Valore numerico errato (12,5x)"_s))
+        << caselle.testi[0].toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), prima);
+    base::setPresenter(&m_rec);
+    f.hide();
+}
+
+// On an empty register the columns took the width of their headings only, too narrow for what
+// is then typed ("15/12/2", "Mar :"): the weekday and the two date columns hold a whole date.
+TEST_F(FinestraScadenze, Issue97_OnAnEmptyRegisterTheDateColumnsShowAWholeDateAndItsWeekday)
+{
+    scriviRegistro({});
+    docstore::ui::TFormScaden f(true, false, QString());
+    f.resize(980, 600);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    auto* g = control<QTableWidget>(f, "JvSg");
+    scriviCella(g, 0, ColDataSc, u"16/12/2020"_s, Qt::Key_Return);
+    scriviCella(g, 1, ColDataSc, u"15/03/2024"_s, Qt::Key_Return);
+    scriviCella(g, 2, ColDataPagSc, u"28/08/2028"_s, Qt::Key_Return);
+    EXPECT_EQ(cella(g, 0, ColGiornoSc), u"Mer <"_s);
+    EXPECT_EQ(cella(g, 1, ColGiornoSc), u"Ven ="_s);
+    for (const int c : {int(ColGiornoSc), int(ColDataSc), int(ColDataPagSc)}) {
+        SCOPED_TRACE(c);
+        const int larghezza = g->columnWidth(c);
+        g->resizeColumnToContents(c);
+        EXPECT_GE(larghezza, g->columnWidth(c)) << "what it shows is cut";
+    }
+    f.hide();
+}
+
+// Esc closed the editor also while the register was being edited: "Chiudi" answers Esc only
+// when not editing (browsing without "Modifica"); while editing it is clicked.
+TEST_F(FinestraScadenze, Issue99_EscClosesTheEditorOnlyWhenItIsNotEditing)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    struct Caso {
+        const char* nome;
+        bool modifica;
+        bool scorrimento;
+        bool spunta;  ///< "Modifica" ticked while browsing
+        bool chiusaDaEsc;
+    };
+    const Caso casi[] = {
+        {"editing", true, false, false, false},
+        {"browsing", false, true, false, true},
+        {"browsing, then Modifica", false, true, true, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_rec.clear();
+        bool chiusaDaEsc = false;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<docstore::ui::TFormScaden*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(f);
+            if (c.spunta)
+                control<QCheckBox>(f, "CheckBoxModifica")->click();
+            auto* g = control<QTableWidget>(f, "JvSg");
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_Escape);
+            QApplication::processEvents();
+            chiusaDaEsc = !f->isVisible();
+            if (f->isVisible())
+                control<QPushButton>(f, "BitBtnChiudi")->click();
+        });
+        EXPECT_FALSE(docstore::ui::ApriScadenzario(c.modifica, c.scorrimento, QString()));
+        EXPECT_EQ(chiusaDaEsc, c.chiusaDaEsc);
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    }
 }

@@ -87,8 +87,9 @@ TFormGraficoMulti::TFormGraficoMulti(bool linee, QWidget* parent) : QDialog(pare
 void TFormGraficoMulti::prepara(int n)
 {
     m_dati.Azzera();
-    LeggiDatiGraficoMulti(m_dati, base::PercorsoDGrafico(), true, n);
-    m_grafico->impostaTitolo(m_dati.titolo);
+    // Without a file the chart keeps its designed title.
+    if (LeggiDatiGraficoMulti(m_dati, base::PercorsoDGrafico(), true, n))
+        m_grafico->impostaTitolo(m_dati.titolo);
     const StatoGrafici& s = statoGrafici();
     m_opzioni.ripristinaEtichette(s.EtichetteGraficoOk, s.StileEtichetteGrafico);
     ridisegna();
@@ -173,7 +174,7 @@ void TFormGraficoMulti::BitBtn4Click()
     if (scelto.isEmpty())
         return;
     (void)CaricaDatiGrafico(scelto, base::PercorsoDGrafico());
-    LeggiDatiGraficoMulti(m_dati, base::PercorsoDGrafico(), false, 0);
+    (void)LeggiDatiGraficoMulti(m_dati, base::PercorsoDGrafico(), false, 0);
     ridisegna();
 }
 

@@ -12,6 +12,7 @@
 #include "archive/ui/form_inser.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
@@ -22,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -483,6 +484,13 @@ void TFormRicer::riempiTabella()
         m_tabella->scrollToTop();
     else
         m_tabella->scrollToBottom();
+    // The ground of the archive's kind, as the prepared search keeps it.
+    QPalette colori = m_tabella->palette();
+    const QColor fondo = base::ui::coloreQt(s.ColoreTabella);
+    colori.setColor(QPalette::Base, fondo);
+    colori.setColor(QPalette::AlternateBase, fondo);
+    m_tabella->setPalette(colori);
+    m_tempo->setText(s.TempoRicerca);
     aggiornaEtichette();
     mostraFotoRiga();
 }
@@ -644,10 +652,7 @@ void TFormRicer::cerca(bool tuttoArchivio, bool mostraTutti)
     leggiControlli();
     {
         const base::ui::CursoreAttesa attesa;
-        QElapsedTimer tempo;
-        tempo.start();
         EseguiRicercaArchivio(tuttoArchivio, true, mostraTutti, true);
-        m_tempo->setText(TestoTempoRicerca(tempo.elapsed()));
         const QString valore = m_valore[0]->currentText();
         if (!base::StringaVuota(valore) && statoRicerca().TrovatiRicerca > 0) {
             const int i = m_valore[0]->findText(valore, Qt::MatchExactly);

@@ -6,6 +6,7 @@
 #include "base/ui/entry_point.h"
 #include "base/ui/griglia_modificabile.h"
 #include "cashbook/categorie.h"
+#include "cashbook/conto_attivo.h"
 #include "cashbook/impostazioni_cassa.h"
 #include "cashbook/servizi_cassa.h"
 #include "cashbook/ui/form_psccmov.h"
@@ -200,6 +201,9 @@ void TFormCateg::BitBtn4_CodClick()
     const int riga = m_griglia->currentRow();
     if (riga < 0)
         return;
+    // The codes offered are those of the account the accounts list gives that description.
+    const QString descrizione = statoContoAttivo().DesContoAttivo;
+    AttivaContoDaDescrizione(descrizione);
     QString codice;
     if (!ScegliCodice(true, true, true, codice) || codice.isEmpty())
         return;

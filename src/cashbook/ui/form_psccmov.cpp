@@ -135,7 +135,11 @@ bool ScegliCodiceTabella(bool pulsanteEditor, bool pulsanteGruppi, bool schema, 
 void TFormpScCmov::Button_GrpClick()
 {
     // "-> Tabella" leaves the tree without a choice and keeps this chooser open.
-    if (ApriGruppiCodici(0, 1, false, true, false, false) < 0)
+    const int scelto = ApriGruppiCodici(0, 1, false, true, false, false);
+    // A tree saved with its codes offers those from now on, not the ones it removed.
+    if (statoGruppi().codiciRiscritti)
+        caricaCodici();
+    if (scelto < 0)
         return;
     m_gruppoScelto = true;
     accept();
@@ -336,7 +340,9 @@ void TFormpScCmov::BitBtn1Click()
 
 void TFormpScCmov::BitBtn4Click()
 {
-    if (ApriCodiciMovimento(false))
+    // The editor's tree may have rewritten the codes although the editor saved nothing.
+    statoGruppi().codiciRiscritti = false;
+    if (ApriCodiciMovimento(false) || statoGruppi().codiciRiscritti)
         caricaCodici();
 }
 

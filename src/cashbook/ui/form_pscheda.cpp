@@ -229,8 +229,9 @@ TFormpScheda::TFormpScheda(QWidget* parent)
         aggiornaAbilitazioni();
         larghezzeColonne();
     });
-    connect(m_griglia, &GrigliaScheda::importoRifiutatoRestando, this,
-            [this] { aggiornaRigaCorrente(); });
+    // "Somma importi riga attiva" adds the row of every click, the current one too.
+    connect(m_griglia, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& cella) { m_totali->sommaRiga(cella.row() + 1); });
     // After the editor has closed and Enter has moved on.
     connect(
         m_modello, &ModelloScheda::sceltaCodiceRichiesta, this,
@@ -422,7 +423,6 @@ void TFormpScheda::aggiornaRigaCorrente()
     const QString descrizione = rigaCorrenteScheda(riga);
     m_totali->selezionaCodice(descrizione,
                               CodiceEntrata(statoScheda().griglia[size_t(riga)][ColCodice]));
-    m_totali->sommaRiga(riga);
     m_totali->mostraPosizione(riga, m_modello->rowCount());
     m_modello->aggiornaTutto();
     aggiornaTotali();
@@ -558,14 +558,14 @@ void TFormpScheda::ToolButton7Click()
     const auto& calcolatrice = shell::serviziPrincipale().ApriCalcolatrice;
     if (!calcolatrice)
         return;
-    int col = m_griglia->colonnaScheda();
-    int riga = m_griglia->rigaScheda();
+    const int col = m_griglia->colonnaScheda();
+    const int riga = m_griglia->rigaScheda();
     const QModelIndex cella = m_modello->index(riga - 1, col);
     const QString valore = cella.data(Qt::EditRole).toString();
     const QString risultato = calcolatrice(valorePerCalcolatrice(col, valore), true);
     if (const std::optional<QString> testo = cellaDaCalcolatrice(col, valore, risultato))
         m_modello->setData(cella, *testo, Qt::EditRole);
-    CellaSuccessivaInvio(col, riga);
+    // The cursor stays on the cell that took the result.
     m_griglia->vaiA(col, riga);
     m_griglia->setFocus();
 }

@@ -122,8 +122,7 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
     m_tipoOperazione = new QLineEdit(dati);
     m_tipoOperazione->setObjectName(u"EditT1"_s);
     m_tipoOperazione->setToolTip(u"Tipo Operazione"_s);
-    auto* elenco = base::ui::makeButton(dati, u"JvXPButton2"_s, u"..."_s);
-    elenco->setToolTip(u"Scegli da Elenco"_s);
+    auto* elenco = base::ui::makeButton(dati, u"JvXPButton2"_s, u"Scegli da Elenco"_s);
     connect(elenco, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     m_soloRif = base::ui::makeCheckBox(dati, u"CheckBox2"_s,
                                        u"Riportare solo riferimento e tipo in P.N."_s);

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,9 +61,16 @@ TFormTabPnota::TFormTabPnota(const QString& titolo, int tabella, QWidget* parent
 
     m_griglia = new base::ui::GrigliaModificabile(this);
     m_griglia->setObjectName(u"StringGrid1"_s);
-    report::ui::impostaParteFissa(m_griglia, 1, 0);
+    // "N." is the fixed column: the row numbers stay in view and are never edited.
+    report::ui::impostaParteFissa(m_griglia, 1, 1);
     m_vista = std::make_unique<report::ui::GrigliaWidget>(m_griglia);
+    // Cells, lines, column sizing, Tab and thumb tracking in both modes; only editing differs.
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_griglia->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_griglia->setTabKeyNavigation(true);
+    m_griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_griglia->horizontalScrollBar()->setTracking(true);
+    m_griglia->verticalScrollBar()->setTracking(true);
     report::ui::ImpostaGrigliaSg(m_griglia);
     // A double click accepts in either mode: the keyboard opens a cell's editor.
     connect(m_griglia, &QTableWidget::cellDoubleClicked, this, [this] { BitBtn1Click(); });
@@ -156,9 +164,6 @@ void TFormTabPnota::LeggiTabPN()
     QPalette p = m_griglia->palette();
     p.setColor(QPalette::Base, colore);
     m_griglia->setPalette(p);
-    for (int r = 0; r < m_griglia->rowCount(); ++r)
-        if (QTableWidgetItem* i = m_griglia->item(r, 0))
-            i->setFlags(i->flags() & ~Qt::ItemIsEditable);
 }
 
 bool TFormTabPnota::ScriviTabPN()
@@ -201,8 +206,6 @@ void TFormTabPnota::applicaModo()
                                           QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::SelectedClicked
                                     : QAbstractItemView::NoEditTriggers);
-    m_griglia->setSelectionBehavior(edit ? QAbstractItemView::SelectItems
-                                         : QAbstractItemView::SelectRows);
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_duplica, m_cancella, m_salva, m_ric, m_continua})
         w->setVisible(edit);
@@ -267,7 +270,7 @@ void TFormTabPnota::JvXPButton_RicClick()
 
 void TFormTabPnota::Button_OrdinaClick()
 {
-    const int colonna = std::max(m_griglia->currentColumn(), 0);
+    const int colonna = m_vista->col();
     // "Data" as dates, every other column as text.
     report::ui::OrdinaDatiSg(m_griglia, u"Ordina "_s + windowTitle(), m_vista->cell(colonna, 0),
                              colonna, 0, 1, UltimaRigaTabPN(*m_vista), 2, 0, colonna == 2 ? 1 : 0,
@@ -277,7 +280,7 @@ void TFormTabPnota::Button_OrdinaClick()
 void TFormTabPnota::Button_OptColClick()
 {
     adattaColonne() = !adattaColonne();
-    shell::ui::AdattaColonneSg(m_griglia, 0, CampiRegistrazione, 0, m_griglia->rowCount(), -1,
+    shell::ui::AdattaColonneSg(m_griglia, 0, CampiRegistrazione - 1, 0, m_griglia->rowCount(), -1,
                                adattaColonne());
 }
 
@@ -288,11 +291,12 @@ void TFormTabPnota::larghezzeColonne()
     const int data = base::LarghezzaColonnaQuota(0.12);
     const int riferimento = base::LarghezzaColonnaQuota(0.30);
     const int tipo = base::LarghezzaColonnaResto();
-    m_griglia->setColumnWidth(0, numero);
-    m_griglia->setColumnWidth(1, tipo);
-    m_griglia->setColumnWidth(2, data);
-    m_griglia->setColumnWidth(3, riferimento);
-    for (int c = 4; c <= CampiRegistrazione; ++c)
+    // The grid's columns count from "Tipo Operazione": "N." is the row heading.
+    m_griglia->verticalHeader()->setFixedWidth(numero);
+    m_griglia->setColumnWidth(0, tipo);
+    m_griglia->setColumnWidth(1, data);
+    m_griglia->setColumnWidth(2, riferimento);
+    for (int c = 3; c < CampiRegistrazione; ++c)
         m_griglia->setColumnWidth(c, data);
 }
 
@@ -328,7 +332,7 @@ QString ApriElencoRegistrazioni(const QString& titolo, int n)
             TFormTabPnota finestra(titolo, n, QApplication::activeWindow());
             finestra.LeggiTabPN();
             finestra.applicaModo();
-            finestra.griglia()->setCurrentCell(0, 1);
+            finestra.griglia()->setCurrentCell(0, 0);
             finestra.exec();
             QString record = finestra.recordScelto();
             if (finestra.modifica())

@@ -20,6 +20,7 @@
 #include "shell/posizione_finestre.h"
 #include "shell/ui/colonne_griglia.h"
 #include "shell/ui/contratto_finestra.h"
+#include "shell/ui/form_password.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -120,6 +121,7 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
     m_cerca = new QComboBox(this);
     m_cerca->setObjectName(u"ComboBox_Ric"_s);
     m_cerca->setEditable(true);
+    m_cerca->setValidator(new shell::ui::ValidatoreMaiuscolo(m_cerca));
     m_continua = new QToolButton(this);
     m_continua->setObjectName(u"JvXPButton_Ric"_s);
     m_continua->setText(u"Succ."_s);
@@ -440,9 +442,9 @@ bool TFormTabSch::eventFilter(QObject* oggetto, QEvent* evento)
 
 void TFormTabSch::lasciaCella(const base::ui::CellaLasciata& c)
 {
-    // Enter and Tab apply the rules to any cell; a cell left otherwise, once typed into. In view
-    // mode nothing was typed: Enter only moves on.
-    if (!m_modifica || (c.fine == base::ui::FineCella::Altrove && !c.cambiata))
+    // Enter and Tab apply the rules to any cell, in view mode too; a cell left otherwise, once
+    // typed into.
+    if (c.fine == base::ui::FineCella::Altrove && !c.cambiata)
         return;
     const int riga = c.cella.row() + m_sg->fixedRows();
     const int col = c.cella.column();

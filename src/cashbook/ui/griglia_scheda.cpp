@@ -152,16 +152,13 @@ void ModelloScheda::aggiornaTutto()
 
 GrigliaScheda::GrigliaScheda(QWidget* parent) : base::ui::VistaModificabile(parent)
 {
-    // A refused cell keeps the cursor: neither Enter nor Tab moves on past its error.
+    // A refused day or amount stays in its cell as typed, its error shown, and the save
+    // refuses it: Enter and Tab move on as from any cell. A command or a close that ends the
+    // edit learns of the refusal.
     regole = [this](const base::ui::CellaLasciata& c) {
         auto* modello = qobject_cast<ModelloScheda*>(model());
-        if (!(modello && modello->prendiRifiutata()))
-            return true;
-        // Enter would have refreshed the totals on the next row: they must see the bad cell.
-        if (c.fine != base::ui::FineCella::Altrove &&
-            (c.cella.column() == ColEntrate || c.cella.column() == ColUscite))
-            emit importoRifiutatoRestando(c.cella.row() + 1);
-        return false;
+        const bool rifiutata = modello && modello->prendiRifiutata();
+        return !rifiutata || c.fine != base::ui::FineCella::Altrove;
     };
     dopoInvio = [this](const QModelIndex& cella) {
         int col = cella.column();

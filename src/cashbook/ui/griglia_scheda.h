@@ -44,8 +44,8 @@ private:
     bool m_rifiutata = false;
 };
 
-/// The grid: Enter moves as the sheet says, also from inside an editor; a refused cell keeps
-/// the cursor.
+/// The grid: Enter moves as the sheet says, also from inside an editor, and also from a cell
+/// that refused its text.
 class GrigliaScheda : public base::ui::VistaModificabile {
     Q_OBJECT
 public:
@@ -54,10 +54,6 @@ public:
     void vaiA(int colonna, int riga);
     int rigaScheda() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 1; }
     int colonnaScheda() const { return currentIndex().isValid() ? currentIndex().column() : 0; }
-
-signals:
-    /// Enter or Tab left an amount the sheet refused, and the cursor stays on its row.
-    void importoRifiutatoRestando(int riga);
 };
 
 }  // namespace cashbook::ui

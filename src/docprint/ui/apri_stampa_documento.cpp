@@ -185,6 +185,8 @@ void ImpostaServiziStampa(ContestoStampa& c)
                                      base::statoDate().AnnoLavoro);
     c.pecAttiva = imp.OpzioneSys171;
     c.comandiRiservati = shell::statoProgramma().ComandiRiservatiOk;
+    // The archived-files folders, which the first start makes, are what archives the files.
+    c.archiviazioneFile = platform::existsNoCase(report::CartellaArchiviati());
     c.portale = imp.OpzioneSys192;
     // A second certified-mail account, once the e-mail dialog manages it, is offered too.
     if (base::ultima().SecondaPecOk)

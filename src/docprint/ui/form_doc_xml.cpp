@@ -262,16 +262,24 @@ void TFormDocXml::leggiDati()
 void TFormDocXml::aggiornaBlocchi()
 {
     const bool bloccata = m_paginaAltri->bloccata();
-    m_creaXml->setVisible(m_c.opzioni.tipoDocumento == 1 && !bloccata);
+    aggiornaCreaXml();
     m_bloccata->setVisible(bloccata);
     m_controlla->setEnabled(!bloccata);
-    if (m_azioneCrea) {
-        m_azioneCrea->setVisible(m_creaXml->isVisibleTo(this));
+    if (m_azioneCrea)
         m_azioneControlla->setEnabled(!bloccata);
-    }
     if (m_pulsanti)
         m_pulsanti->aggiorna();
     aggiornaTitolo();
+}
+
+void TFormDocXml::aggiornaCreaXml()
+{
+    // A protected document whose file is there is made again only from the printing dialog.
+    const bool protettaConFile = !m_c.opzioni.modificabile && !m_fileXml.isEmpty();
+    m_creaXml->setVisible(m_c.opzioni.tipoDocumento == 1 && !m_paginaAltri->bloccata() &&
+                          (!protettaConFile || m_c.modo == 1));
+    if (m_azioneCrea)
+        m_azioneCrea->setVisible(m_creaXml->isVisibleTo(this));
 }
 
 void TFormDocXml::segnaModificato()
@@ -430,6 +438,7 @@ void TFormDocXml::aggiornaXml(bool segnala)
     m_azioneAnteprima->setVisible(presente);
     m_azioneCopia->setVisible(presente);
     m_azioneControlla->setVisible(m_controlla->isVisibleTo(this));
+    aggiornaCreaXml();
     if (m_pulsanti)
         m_pulsanti->aggiorna();
 }

@@ -97,6 +97,9 @@ private:
     void costruisciMenu();
     void CreaXml();
     void aggiornaBlocchi();
+    /// "Crea XML" and its menu item: invoices not marked incomplete; for a protected document
+    /// whose file shows, only from the printing dialog.
+    void aggiornaCreaXml();
     /// The title with the document's marks, and the close button's caption that goes with it.
     void aggiornaTitolo();
     /// The window's data went into the document: the mark, for this window and the next.

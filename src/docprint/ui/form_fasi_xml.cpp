@@ -681,6 +681,9 @@ bool ApriFasiFatturaElettronica(ContestoFasiFE contesto)
         bool risultato = false;
         bool daStampa = false;
         QString indirizzo;
+        // The settings modes work on no document: the current one becomes a new, empty one.
+        if (modo == 6 || modo == 7)
+            docstore::stato().Testata = docstore::AzzeraTestata(docstore::defaultDocumento());
         {
             TFormFasiXml f(std::move(contesto));
             if (modo == 8 && f.parametri().RadioButton_Mail3)

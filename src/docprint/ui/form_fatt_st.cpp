@@ -178,7 +178,11 @@ void TFormFattSt::costruisci()
         });
     else
         collega(m_pec, l.pec, false, false);
-    collega(m_esporta, l.esporta, false, false);
+    // An export run reads the type's settings as they are now, on the default module.
+    collega(m_esporta, !l.esporta ? l.esporta : [this](const auto& o, const auto& r) {
+        CaricaParametriStampaTipo();
+        m_c.lavori.esporta(o, r);
+    }, false, false);
     collega(m_elct, l.creaXml, false, false);
     collega(m_d.fil1, l.filconad, false, false);
     collega(m_fil2, l.filconad, false, false);
@@ -190,9 +194,10 @@ void TFormFattSt::costruisci()
     if (!m_c.apriCliente)
         base::ui::markNotAvailable(m_cliente, QString::fromUtf16(nonDisponibile));
     for (QPushButton* b : {m_apri, m_apriPdf}) {
-        connect(b, &QPushButton::clicked, this, [this] {
+        // The PDFs go to the exchange folder in every mode: the PDF mode's folder.
+        connect(b, &QPushButton::clicked, this, [this, pdf = b == m_apriPdf] {
             if (m_c.apriCartella)
-                m_c.apriCartella(m_c.modo, formatoScelto());
+                m_c.apriCartella(pdf ? 6 : m_c.modo, pdf ? 0 : formatoScelto());
         });
         if (!m_c.apriCartella)
             base::ui::markNotAvailable(b, QString::fromUtf16(nonDisponibile));
@@ -406,17 +411,8 @@ void TFormFattSt::ImpostaFinestraPerModo()
     m_email->setVisible(modo == 1 || modo == 7);
     m_apri->setVisible(modo == 0 || modo == 3 || modo == 6 || modo == 7);
     m_apriPdf->setVisible(vista(m_pdf) && !vista(m_apri));
-    if (modo == 0)
-        m_apri->setToolTip(
-            u"Apre la Cartella di Scambio dove vengono salvati i documenti esportati"_s);
-    else if (modo == 2 || modo == 9)
-        m_apri->setToolTip(u"Apre la Cartella dove vengono memorizzati i file \"Filconad\""_s);
-    else if (modo == 3)
-        m_apri->setToolTip(
-            u"Apre la Cartella di Scambio dove vengono salvati i documenti in "
-            u"formato elettronico (Fatture Elettroniche)"_s);
-    else if (modo == 6 || modo == 7)
-        m_apri->setToolTip(u"Apre la Cartella di Scambio dove vengono salvati i file in PDF"_s);
+    if (const QString suggerimento = SuggerimentoApri(modo); !suggerimento.isEmpty())
+        m_apri->setToolTip(suggerimento);
     m_d.unSolo->setVisible(modo != 2 && modo != 9);
     m_d.piu->setVisible(modo != 2 && modo != 9);
     m_d.label16->setVisible(modo == 2 || modo == 9);
@@ -459,10 +455,7 @@ void TFormFattSt::CambiaBollettario(bool ricarica)
     if (ricarica) {
         m_c.serie = serieScelta();
         // Copies, modules and defaults are the series' own, and "Default" saves there.
-        if (m_c.caricaParametri) {
-            m_c.parametri = m_c.caricaParametri(m_c.serie);
-            applicaParametriTipo();
-        }
+        CaricaParametriStampaTipo();
         ImpostaOpzioniAggiornamento(255);
         m_moduliDaRicaricare = true;
     }
@@ -474,6 +467,16 @@ void TFormFattSt::CambiaBollettario(bool ricarica)
     }
     m_guardiaAggiorna = true;
     AggiornaDocumentoSelezionato();
+}
+
+void TFormFattSt::CaricaParametriStampaTipo()
+{
+    if (m_c.caricaParametri) {
+        m_c.parametri = m_c.caricaParametri(m_c.serie);
+        applicaParametriTipo();
+    }
+    m_modulo->impostaModuli(NomiModuli(m_c.parametri), int(m_c.parametri.numero[134]),
+                            int(m_c.parametri.numero[206]));
 }
 
 void TFormFattSt::AggiornaDocumentoSelezionato()
@@ -596,7 +599,7 @@ void TFormFattSt::AggiornaVisibilitaDocumento()
     m_d.giaContabilizzato->setVisible(uno && (m_c.tipo == 1 || m_c.tipo == 2) && modo == 1);
     m_d.raggrDef->setVisible(spuntata(m_d.raggrAtt));
     m_d.pdfInCart->setVisible(uno && vista(m_pdf) && !m_c.comandiRiservati &&
-                              m_c.parametri.numeroPostazione[11] != 0);
+                              m_c.archiviazioneFile && m_c.parametri.numeroPostazione[11] != 0);
     AggiornaPulsantiContabilizza();
     aggiornaAnticipo();
     for (const auto& [pagina, visibile] : m_pagineAggiunte)
@@ -648,8 +651,9 @@ OpzioniStampaDocumenti TFormFattSt::LeggiOpzioniStampa() const
 
 void TFormFattSt::registraValori(ContestoStampa& c) const
 {
+    // "sempre" is its own choice: unticking the grouping for one run leaves it.
     if (vista(m_d.raggrAtt))
-        c.raggruppaSempre = m_d.raggrDef->isChecked() && spuntata(m_d.raggrAtt);
+        c.raggruppaSempre = m_d.raggrDef->isChecked();
     c.nonPeso = m_d.nps->isChecked();
     if (vista(m_d.edi))
         c.formatoEsporta = formatoScelto();

@@ -78,6 +78,8 @@ struct ContestoStampa {
     bool pecAttiva = false;  ///< the PEC sending of electronic invoices
     bool portale = false;    ///< marked as loaded on the portal instead
     bool comandiRiservati = false;
+    /// The documents' files are archived: the archived-files folder of the archives is there.
+    bool archiviazioneFile = true;
     bool pesoArticoli = true;  ///< the articles archive has the weight field
     /// The FILCONAD commands also when printing delivery notes and customer orders.
     bool filconadSuDdt = false;
@@ -128,6 +130,7 @@ struct ContestoStampa {
     /// The layout editor on a file, on the item under x, y (mm) when both are above 0.
     std::function<void(const QString& file, double x, double y)> modificaLayout;
     std::function<void(const docstore::Rec_TestFatt2v& t)> apriCliente;
+    /// "Apri": the folder of the mode's files (for mode 0 of the export format's).
     std::function<void(int modo, int formato)> apriCartella;
 };
 
@@ -178,6 +181,9 @@ private:
     void PreparaFinestraStampa();
     void ImpostaFinestraPerModo();
     void CambiaBollettario(bool ricarica);
+    /// The type's print settings read again for the series shown; the module page goes back
+    /// to the type's modules and default module.
+    void CaricaParametriStampaTipo();
     void AggiornaDocumentoSelezionato();
     /// What the type's print settings decide beside the values ImpostaOpzioniAggiornamento
     /// puts in: the price and total boxes and the automatic-module rules.

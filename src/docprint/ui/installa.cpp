@@ -49,7 +49,6 @@ void installa()
     s.SalvaComboAusiliario = &SalvaComboAusiliarioEditor;
     lavoriStampa().anteprima = &AnteprimaDocumento;
     InstallaLavoriStampa();
-    // The signature and PEC settings need no document: the current one is left as it is.
     shell::serviziPrincipale().ApriStampaDocumento = [](int tipo, int modo) {
         ApriStampaDocumento(tipo, 0, modo, QString(), 1);
     };

@@ -225,12 +225,13 @@ void PaginaAnticipo::uscitaCella(int riga, int colonna)
         return;
     const QSignalBlocker b(m_griglia);
     if (colonna == 2) {
-        const QString data = item->text().trimmed().isEmpty()
-                                 ? QString()
-                                 : base::NormalizzaData(item->text().trimmed());
-        item->setText(data);
+        // A text that is no date (letters, 31/11) is reported and stays as typed.
+        const std::optional<QString> data = base::normalizzaDataCella(item->text());
+        if (data)
+            item->setText(*data);
         if (QTableWidgetItem* giorno = m_griglia->item(riga, 1))
-            giorno->setText(data.isEmpty() ? QString() : base::NomeGiornoBreveTesto(data));
+            giorno->setText(data && !data->isEmpty() ? base::NomeGiornoBreveTesto(*data)
+                                                     : QString());
     } else if (colonna == 3) {
         const int tipo = base::impostazioni().TipoArrScadenze;
         const double x = base::TestoInNumeroMsg(item->text(), tipo);

@@ -2,6 +2,7 @@
 
 #include "archive/archivio.h"
 #include "archive/ui/form_ricer.h"
+#include "base/date.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
@@ -37,6 +38,8 @@
 #include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +85,22 @@ base::ui::GrigliaModificabile* nuovaGriglia(QWidget* parent, const QString& nome
         return s;
     };
     return t;
+}
+
+/// Widens the weekday and date columns to a weekday with its mark and a whole date: the
+/// headings alone, all an empty register gives to measure, are narrower than what is typed.
+void larghezzeMinime(QTableWidget* t)
+{
+    QStringList giorni;
+    // 1 January 2024 is a Monday: a week of short names.
+    for (int g = 1; g <= 7; ++g)
+        giorni << base::NomeGiornoBreve(g, 1, 2024) + u" <"_s;
+    QStringList date;
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        date << QString(2, c) + u'/' + QString(2, c) + u'/' + QString(4, c);
+    shell::ui::AllargaColonnaPerTesti(t, ColGiornoSc, giorni);
+    shell::ui::AllargaColonnaPerTesti(t, ColDataSc, date);
+    shell::ui::AllargaColonnaPerTesti(t, ColDataPagSc, date);
 }
 
 QString somma(double x, int tipoArr)
@@ -238,7 +257,7 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     // With automatic widths on, the columns follow what is typed.
     connect(m_jvSg, &QTableWidget::itemChanged, this, [this] {
         if (m_larghezzeAutomatiche && !m_aggiornando)
-            shell::ui::AdattaColonneJvSgTutte(m_jvSg);
+            adattaColonne();
     });
     connect(m_buttonPag, &QPushButton::clicked, this, &TFormScaden::SegnaPagataClick);
     connect(m_cancella, &QPushButton::clicked, this, &TFormScaden::CancellaClick);
@@ -427,8 +446,12 @@ void TFormScaden::riempi()
     m_jvSg->setCurrentCell(primaVuota, ColDataSc);
     m_jvSg->resizeColumnsToContents();
     m_jvSg2->resizeColumnsToContents();
+    larghezzeMinime(m_jvSg);
+    larghezzeMinime(m_jvSg2);
     m_modificato = false;
-    aggiornaTotali();
+    // The load reported the amounts of the file that did not read.
+    m_importiSegnalati.clear();
+    aggiornaTotali(Segnala::Nessuno);
 }
 
 void TFormScaden::applicaModi()
@@ -464,9 +487,16 @@ void TFormScaden::aggiornaPulsanti()
                             !FlagPagatoDaTesto(cella(m_jvSg, ColPagatoSc, r)));
 }
 
-void TFormScaden::aggiornaTotali()
+void TFormScaden::adattaColonne()
 {
-    m_totali = CalcolaTotaliScadenze(leggi(m_jvSg), m_jvSg->currentRow(), m_tipoArr);
+    shell::ui::AdattaColonneJvSgTutte(m_jvSg);
+    larghezzeMinime(m_jvSg);
+}
+
+void TFormScaden::aggiornaTotali(Segnala segnala)
+{
+    const GrigliaScadenze g = leggi(m_jvSg);
+    m_totali = CalcolaTotaliScadenze(g, m_jvSg->currentRow(), m_tipoArr);
     const TotaliScadenze& t = m_totali;
     m_labelTotali->setText(u"Totali      Pagate: "_s + conteggio(t.nPagate) + u"  "_s +
                            somma(t.pagate, m_tipoArr) + u"      Non pagate: "_s +
@@ -480,7 +510,12 @@ void TFormScaden::aggiornaTotali()
                              conteggio(t.nNonPagateParz) + u"  "_s +
                              somma(t.nonPagateParz, m_tipoArr) + u"      Sommano: "_s +
                              conteggio(t.nTutteParz()) + u"  "_s + somma(t.tutteParz(), m_tipoArr));
-    base::SegnalaDatiErrati(t.datiErrati, QString());
+    // A bad amount was reported when it was typed (or read): the totals that follow a move
+    // report only one not reported yet.
+    const std::optional<QString> errato =
+        ImportoDaSegnalare(g, t, m_importiSegnalati, segnala == Segnala::Tutti);
+    base::statoNumeri().UltimoTestoErrato = errato.value_or(QString());
+    base::SegnalaDatiErrati(errato && segnala != Segnala::Nessuno, QString());
 }
 
 void TFormScaden::segnaModificato()
@@ -504,6 +539,10 @@ bool TFormScaden::lasciaCella(QTableWidget* t, const base::ui::CellaLasciata& c)
         const QString nuovo = UscitaCellaScadenze(colonna, testo, m_tipoArr);
         if (nuovo != testo)
             setCella(t, colonna, riga, nuovo);
+        // Its message was shown just now.
+        if (double x = 0; t == m_jvSg && colonna == ColImportoSc &&
+                          !base::TestoInNumeroOk(nuovo.trimmed(), x, m_tipoArr))
+            m_importiSegnalati.emplace(riga, nuovo);
         if (colonna == ColDataSc) {
             setCella(t, ColGiornoSc, riga, GiornoScadenza(nuovo, m_chiaveLavoro));
             coloraRiga(t, riga);
@@ -553,7 +592,7 @@ void TFormScaden::LarghezzaColonneClick(int scelta)
     switch (scelta) {
         case 0:
             shell::ui::CancellaColJvSg(m_jvSg, nome);
-            shell::ui::AdattaColonneJvSgTutte(m_jvSg);
+            adattaColonne();
             break;
         case 1:
             shell::ui::SaveColJvSg(m_jvSg, nome);
@@ -563,7 +602,7 @@ void TFormScaden::LarghezzaColonneClick(int scelta)
             m_larghezzeAutomatiche = !m_larghezzeAutomatiche;
             m_ottimizza->setChecked(m_larghezzeAutomatiche);
             shell::ui::impostaMarcaLayout(m_jvSg, 2);
-            shell::ui::AdattaColonneJvSgTutte(m_jvSg);
+            adattaColonne();
             break;
     }
 }
@@ -574,8 +613,10 @@ void TFormScaden::showEvent(QShowEvent* evento)
     // The widths are checked against the grid's width, known once the window is laid out.
     if (!m_colonneCaricate) {
         m_colonneCaricate = true;
-        if (!shell::ui::LoadColJvSg(m_jvSg, QString::fromUtf16(NomeLayoutColonne)))
+        if (!shell::ui::LoadColJvSg(m_jvSg, QString::fromUtf16(NomeLayoutColonne))) {
             m_jvSg->resizeColumnsToContents();
+            larghezzeMinime(m_jvSg);
+        }
     }
 }
 
@@ -644,11 +685,13 @@ void TFormScaden::ConversioneClick()
                  base::FormattaNumero(m_tipoArr, true, base::EuroInLire(x)));
     }
     segnaModificato();
-    aggiornaTotali();
+    aggiornaTotali(Segnala::Tutti);
 }
 
 void TFormScaden::StampaClick()
 {
+    // The printed totals count a bad amount as 0: it is reported again.
+    aggiornaTotali(Segnala::Tutti);
     const GrigliaScadenze g = leggi(m_jvSg);
     int ultima = 0;
     for (int r = int(g.size()); r >= 1 && ultima == 0; --r)
@@ -720,6 +763,16 @@ void TFormScaden::bitBtn2Click()
     m_modificato = false;
     m_salvato = true;
     accept();
+}
+
+void TFormScaden::keyPressEvent(QKeyEvent* evento)
+{
+    // "Chiudi" answers Esc only while the register is not being edited.
+    if (m_modifica && evento->matches(QKeySequence::Cancel)) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void TFormScaden::reject()

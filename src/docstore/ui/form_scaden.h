@@ -49,13 +49,19 @@ public:
     void LarghezzaColonneClick(int scelta);
 
 protected:
+    void keyPressEvent(QKeyEvent* evento) override;
     void reject() override;
     void showEvent(QShowEvent* evento) override;
 
 private:
     void riempi();
     void applicaModi();
-    void aggiornaTotali();
+    /// Which bad amounts the totals report: those not reported yet, all (a command that
+    /// needs the totals), none (a load, which reported them).
+    enum class Segnala { Nuovi, Tutti, Nessuno };
+    void aggiornaTotali(Segnala segnala = Segnala::Nuovi);
+    /// The automatic widths, the date columns wide enough for a date.
+    void adattaColonne();
     void coloraRiga(QTableWidget* t, int r);
     void ricolora(QTableWidget* t);
     /// The leave-cell rule of the column on a cell the user changed.
@@ -77,6 +83,7 @@ private:
     QString m_bloccoPreso;
     QString m_titolo;
     TotaliScadenze m_totali;
+    ImportiSegnalati m_importiSegnalati;
     int m_tipoArr = 12;
     int m_chiaveLavoro = 0;
     shell::ui::ContrattoFinestra* m_contratto = nullptr;

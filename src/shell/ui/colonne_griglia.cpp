@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -129,6 +130,19 @@ void AdattaColonneJvSgSe(QTableWidget* griglia)
 {
     if (marcaLayout(griglia) != 1)
         AdattaColonneJvSgTutte(griglia);
+}
+
+void AllargaColonnaPerTesti(QTableWidget* griglia, int colonna, const QStringList& testi)
+{
+    const QFontMetrics fm = griglia->fontMetrics();
+    // The item's text margins, as the view's own fitting counts them.
+    const int margine =
+        2 * (griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, griglia) + 1) + 2;
+    int larghezza = 0;
+    for (const QString& t : testi)
+        larghezza = std::max(larghezza, fm.horizontalAdvance(t) + margine);
+    if (griglia->columnWidth(colonna) < larghezza)
+        griglia->setColumnWidth(colonna, larghezza);
 }
 
 bool LoadColJvSg(QTableWidget* griglia, const QString& nome)

@@ -3,6 +3,7 @@
 // Column widths of the string grids: fitted to their content, or saved under the grid's name.
 
 #include <QString>
+#include <QStringList>
 
 class QTableWidget;
 
@@ -37,6 +38,9 @@ void AdattaColonneJvSg(QTableWidget* griglia, int primaColonna, int ultimaColonn
 void AdattaColonneJvSgTutte(QTableWidget* griglia);
 /// AdattaColonneJvSgTutte unless a saved layout is in force.
 void AdattaColonneJvSgSe(QTableWidget* griglia);
+/// Widens the column, when it is narrower, to the widest of testi as its cells draw them:
+/// what a column sized to its heading alone must still show whole.
+void AllargaColonnaPerTesti(QTableWidget* griglia, int colonna, const QStringList& testi);
 
 /// Loads the saved widths; marks the grid 1 on success, 2 otherwise.
 bool LoadColJvSg(QTableWidget* griglia, const QString& nome);
