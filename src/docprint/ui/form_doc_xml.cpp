@@ -506,6 +506,24 @@ OpzioniIvaFE TFormDocXml::opzioniIva() const
             !o.CheckBox_ContrNatura};
 }
 
+QString TFormDocXml::progressivoInvio() const
+{
+    return m_c.progressivoInvio ? m_c.progressivoInvio(m_paginaDati->numeroInvio())
+                                : m_c.opzioni.progressivoInvio;
+}
+
+QString TFormDocXml::nomeXmlCorrente() const
+{
+    if (!m_c.nomeXml)
+        return m_c.pulsanti.nomeXmlNuovo.isEmpty() ? m_c.documento.nfXml
+                                                   : m_c.pulsanti.nomeXmlNuovo;
+    DatiNomeXml n = *m_c.nomeXml;
+    n.nf_Xml = m_c.testata.nf_Xml;
+    n.Ed_ProgrFile1 = m_dati.Ed_ProgrFile1;
+    n.progressivoInvio = progressivoInvio();
+    return NomeFileXmlDoc(n, false);
+}
+
 void TFormDocXml::CreaXml()
 {
     if (!base::ui::confermaCelleAperte(this))
@@ -524,9 +542,7 @@ void TFormDocXml::CreaXml()
                            m_c.numero, m_c.opzioni.tipiRiga, opzioniRitenuta(), opzioniIva());
     // An empty file progressive takes the one of SpinEdit_Inv's number, for the name and the
     // transmission alike.
-    const QString progressivo = m_c.progressivoInvio
-                                    ? m_c.progressivoInvio(m_paginaDati->numeroInvio())
-                                    : m_c.opzioni.progressivoInvio;
+    const QString progressivo = progressivoInvio();
     if (f.progressivoInvio.isEmpty())
         f.progressivoInvio = progressivo;
     OpzioniFinestraFE o;
@@ -539,13 +555,8 @@ void TFormDocXml::CreaXml()
         m_pagine->setCurrentWidget(m_errori);
         return;
     }
-    if (m_c.nomeXml) {
-        DatiNomeXml n = *m_c.nomeXml;
-        n.nf_Xml = m_c.testata.nf_Xml;
-        n.Ed_ProgrFile1 = m_dati.Ed_ProgrFile1;
-        n.progressivoInvio = progressivo;
-        m_c.documento.nfXml = NomeFileXmlDoc(n, false);
-    }
+    if (m_c.nomeXml)
+        m_c.documento.nfXml = nomeXmlCorrente();
     const platform::Result allegati = AllegatiDaDati(
         m_dati, mail::CartellaAnnoFE(m_c.cartellaXml, m_c.documento.anno), f.allegati);
     if (!allegati) {

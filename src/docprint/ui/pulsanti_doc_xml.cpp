@@ -279,8 +279,8 @@ bool PulsantiDocXml::allega(const QString& pdf)
         return false;
     }
     m_f->leggiDati();
-    const QString nomeXml =
-        c.pulsanti.nomeXmlNuovo.isEmpty() ? c.documento.nfXml : c.pulsanti.nomeXmlNuovo;
+    // Named as "Crea XML" names the invoice: by the window's progressive as it stands now.
+    const QString nomeXml = m_f->nomeXmlCorrente();
     const platform::Result r = AllegaCopiaCortesia(m_f->m_dati, pdf, cartella.percorso, nomeXml);
     m_f->mostraDati();
     if (!r) {
