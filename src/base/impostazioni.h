@@ -49,6 +49,8 @@ struct Impostazioni {
     int TipoArrScadenze = 12;
     int TipoArrQuantita = 14;
     int TipoArrPercPiu = 14;
+    /// Picture code of each additional document-row column; not in the files yet.
+    std::array<int, 12> TipoArrColAgg{11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11};
     bool OpzioneSys017 = true;
     int OpzioneSys018 = 1;
     int CarattereStampa = 9;     // printer font size, points

@@ -188,6 +188,11 @@ QByteArray CreaPayloadEpc(const QStringList& parti)
     auto parte = [&](int i) { return i < parti.size() ? parti[i].trimmed() : QString(); };
     QString importo = parte(3);
     importo.remove(u' ');
+    // Older layouts write the currency before the amount ("EUR[TT37]").
+    if (importo.startsWith(u"EUR"_s, Qt::CaseInsensitive))
+        importo.remove(0, 3);
+    else if (importo.startsWith(u'€'))
+        importo.remove(0, 1);
     // "1.234,56" is the Italian way; a lone point before three digits is a thousands mark.
     if (importo.contains(u','))
         importo = importo.remove(u'.').replace(u',', u'.');

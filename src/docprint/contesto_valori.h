@@ -17,6 +17,16 @@
 
 namespace docprint {
 
+/// The settings' picture codes the printed values take: amounts, quantities, positive
+/// percentages, the second currency and each additional column.
+struct ArrotondamentiValori {
+    int TipoArrImporti = 12;
+    int TipoArrQuantita = 14;
+    int TipoArrPercPiu = 14;
+    int TipoArrMoneta2 = 1;
+    std::array<int, 12> TipoArrColAgg{11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11};
+};
+
 struct ContestoValori {
     // The document.
     int TipoDocCorrente = 1;
@@ -62,6 +72,8 @@ struct ContestoValori {
     bool TotaleMoneta2DaDocOk = false;
 };
 
+/// The picture codes of a run into the values' context.
+void ImpostaArrotondamentiValori(ContestoValori& c, const ArrotondamentiValori& a);
 /// The start of a render that prints detail rows: subtotals cleared, the gift's extra tax
 /// found.
 void IniziaValoriDettaglio(ContestoValori& c);

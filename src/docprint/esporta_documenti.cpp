@@ -652,13 +652,15 @@ AmbienteExport AmbienteExportCorrente(const OpzioniEsportaDocumenti& o, bool& pa
     return a;
 }
 
-QString CreaXmlDocumenti(const docstore::ArchivioDoc& archivio,
-                         const docstore::ImpostazioniArchivio& imp,
-                         const OpzioniEsportaDocumenti& o,
-                         const std::function<bool(docstore::DocumentoEsportato&)>& crea)
+EsitoEsportaDocumenti CreaXmlDocumenti(
+    const docstore::ArchivioDoc& archivio, const docstore::ImpostazioniArchivio& imp,
+    const OpzioniEsportaDocumenti& o,
+    const std::function<bool(docstore::DocumentoEsportato&)>& crea)
 {
+    EsitoEsportaDocumenti e;
+    e.esito = platform::Result::success();
     if (o.ultimo < o.primo || !crea)
-        return {};
+        return e;
     QString lista;
     // Each document is read on its own, without a lock across the run: the creation saves
     // its data into the document.
@@ -669,6 +671,11 @@ QString CreaXmlDocumenti(const docstore::ArchivioDoc& archivio,
         if (l.bloccato || !l.doc.esito.ok || l.doc.key.Stato != u'N' ||
             l.doc.key.RecTestata == docstore::NessunRecord)
             continue;
+        // Texts lost to a broken or foreign chain would go into the invoice without a word.
+        if (platform::Result r = docstore::DocumentoDanneggiato(pos, l); !r) {
+            e.esito = r;
+            break;
+        }
         docstore::DocumentoEsportato d;
         d.tipo = archivio.tipo;
         d.serie = archivio.serie;
@@ -677,15 +684,19 @@ QString CreaXmlDocumenti(const docstore::ArchivioDoc& archivio,
         d.righe = std::move(l.doc.righe);
         if (o.documentoAmmesso && !o.documentoAmmesso(d))
             continue;
-        if (crea(d))
+        if (crea(d)) {
             lista += u' ' + QString::number(pos);
+            e.esportati.push_back(pos);
+        }
     }
     if (lista.isEmpty())
-        return {};
+        return e;
     if (o.unSoloDocumento)
-        return u"Il documento "_s + base::FormattaNumero(1, false, std::max(o.primo, 1)) +
-               u" è stato creato in formato XML"_s;
-    return u"I documenti ["_s + lista + u"] sono stati creati in formato XML"_s;
+        e.messaggio = u"Il documento "_s + base::FormattaNumero(1, false, std::max(o.primo, 1)) +
+                      u" è stato creato in formato XML"_s;
+    else
+        e.messaggio = u"I documenti ["_s + lista + u"] sono stati creati in formato XML"_s;
+    return e;
 }
 
 QString NomeBaseFilconad(int anno, int tipo, const QString& testoNumero, int posizione, int serie)

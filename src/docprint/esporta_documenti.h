@@ -219,8 +219,9 @@ struct [[nodiscard]] EsitoEsportaDocumenti {
 
 /// Creates the electronic invoice of each document of the range that passes the list and
 /// documentoAmmesso through crea (the creation window in mode 1), which may change the
-/// header it is given. Returns the message, empty when nothing was created.
-[[nodiscard]] QString CreaXmlDocumenti(
+/// header it is given. A damaged document stops the run as it stops an export; the message
+/// names what was created, empty when nothing was.
+[[nodiscard]] EsitoEsportaDocumenti CreaXmlDocumenti(
     const docstore::ArchivioDoc& archivio, const docstore::ImpostazioniArchivio& imp,
     const OpzioniEsportaDocumenti& o,
     const std::function<bool(docstore::DocumentoEsportato&)>& crea);

@@ -514,9 +514,8 @@ QByteArray BytesPostazione(const ParametriDocumento& p)
     return base::BytesTabella(tabellaPostazione(), p);
 }
 
-void RegoleDopoLettura(ParametriDocumento& p, const ContestoParametri& c)
+void DidascalieDaCampiArchivio(ParametriDocumento& p, const ContestoParametri& c)
 {
-    const int t = c.tipo;
     for (int k = 0; k < kDatiAgg; ++k) {
         const int campo = p.campiDatiAgg[std::size_t(k)];
         if (campo >= 1 && c.nomeCampoArchivio) {
@@ -525,6 +524,12 @@ void RegoleDopoLettura(ParametriDocumento& p, const ContestoParametri& c)
                 p.DidascalieDatiAgg[std::size_t(k)] = u'[' + nome + u']';
         }
     }
+}
+
+void RegoleDopoLettura(ParametriDocumento& p, const ContestoParametri& c)
+{
+    const int t = c.tipo;
+    DidascalieDaCampiArchivio(p, c);
     if (t == 1)
         p.numero[107] = 1;
     if (base::TogliSpazi(p.schemaPagamenti).isEmpty())
@@ -562,6 +567,7 @@ ParametriDocumento LeggiParametriDocumento(const QString& file, const ContestoPa
         esito = leggiRighe(tabellaParametri(), f.righe(), p);
         base::SegnalaDatiErrati(esito.datiErrati, file);
     }
+    DidascalieDaCampiArchivio(p, c);
     if (p.quintoModello == u"-"_s && p.modelloPrincipale == u"-"_s) {
         (void)CercaModelliDefault(p, c.tipo, true);
         (void)LoadLayoutNames(p, p.modelloDefault, u"Pdp"_s, false);

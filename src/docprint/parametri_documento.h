@@ -100,6 +100,10 @@ struct EsitoParametri {
 [[nodiscard]] EsitoParametri LeggiRighePostazione(QByteArrayView bytes, ParametriDocumento& p);
 [[nodiscard]] QByteArray BytesPostazione(const ParametriDocumento& p);
 
+/// An additional datum whose number, left by an older version, names a field of the
+/// counterpart archive takes "[" + the field's name + "]" as caption. Part of the reading:
+/// a file rewritten at once keeps the caption (the number is written as 0).
+void DidascalieDaCampiArchivio(ParametriDocumento& p, const ContestoParametri& c);
 /// The rules applied after the lines are read, but for the search of default layouts and the
 /// companion file: captions from older field numbers, a blank payment pattern, the sequence
 /// checks, the forced options of invoices, the minimum of line 475 and the article-code

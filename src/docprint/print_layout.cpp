@@ -219,6 +219,7 @@ struct MotoreLayout::Impl {
         c.SenzaPrezziOk = opt.SenzaPrezziOk;
         c.SenzaTotaliOk = opt.SenzaTotaliOk;
         c.SenzaPesoOk = opt.SenzaPesoOk;
+        ImpostaArrotondamentiValori(c, opt.arrotondamenti);
     }
 
     const LayoutPdp& L;
@@ -1330,6 +1331,7 @@ void PreparaDocumentoLayout(DocumentoLayout& doc, const LayoutPdp& layout,
     c.layout = &layout;
     c.parametri = &doc.parametri;
     c.servizi = opzioni.servizi;
+    ImpostaArrotondamentiValori(c, opzioni.arrotondamenti);
     double somma = 0;
     for (const docstore::ARTC& r : doc.righe)
         if (r.REC.SC1 == 100)

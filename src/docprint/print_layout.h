@@ -60,6 +60,8 @@ struct OpzioniLayout {
     /// its custom tags rebuilt from the header before the run.
     bool GestioneVuotiOk = false;
     ArrotondamentiVuoti arrotondamentiVuoti;
+    /// The settings' picture codes of the printed numbers.
+    ArrotondamentiValori arrotondamenti;
 };
 
 /// The code generator's memory, kept between runs: the last payload and symbology encoded

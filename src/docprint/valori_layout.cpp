@@ -1104,17 +1104,10 @@ QString ValoreTotale(ContestoValori& c, int codice)
     }
     if (codice >= 38 && codice <= 41)
         return base::TogliSpazi(numero(30, t.ArrotVentIva[std::size_t(codice - 38)]));
+    // The sums leave out the store, store-described and reference rows.
     if (codice >= 50 && codice <= 61) {
         const int col = codice - 49;
-        double somma = 0;
-        bool errore = false;
-        if (c.righe) {
-            for (const docstore::ARTC& r : *c.righe) {
-                const QString x = base::TogliSpazi(r.REC.ColAgg2[std::size_t(col - 1)]);
-                if (!x.isEmpty())
-                    somma += base::ConvertiNumero(x, errore);
-            }
-        }
+        const double somma = c.righe ? docstore::SommaColAggRighe(*c.righe, col) : 0;
         return base::TogliSpazi(numero(c.TipoArrColAgg[std::size_t(col - 1)], somma));
     }
     const double conIva = totaleDocConIva(c);
@@ -1187,15 +1180,9 @@ QString ValoreTotale(ContestoValori& c, int codice)
             if (!c.SenzaPesoOk)
                 v = numero(c.TipoArrQuantita, t.TotalePeso);
             break;
-        case 34: {
-            double qta = 0;
-            if (c.righe) {
-                for (const docstore::ARTC& r : *c.righe)
-                    qta += r.REC.QTA1;
-            }
-            v = numero(c.TipoArrQuantita, qta);
+        case 34:
+            v = numero(c.TipoArrQuantita, c.righe ? docstore::SommaQtaRighe(*c.righe) : 0);
             break;
-        }
         case 35:
             v = numero(imp, t.TotaleAcconti);
             break;
@@ -1257,6 +1244,15 @@ int AllineaDettaglio(int codice)
 int AllineaTotale(int codice)
 {
     return codice >= 30 && codice <= 33 ? 1 : 3;
+}
+
+void ImpostaArrotondamentiValori(ContestoValori& c, const ArrotondamentiValori& a)
+{
+    c.TipoArrImporti = a.TipoArrImporti;
+    c.TipoArrQuantita = a.TipoArrQuantita;
+    c.TipoArrPercPiu = a.TipoArrPercPiu;
+    c.TipoArrMoneta2 = a.TipoArrMoneta2;
+    c.TipoArrColAgg = a.TipoArrColAgg;
 }
 
 void IniziaValoriDettaglio(ContestoValori& c)

@@ -21,6 +21,15 @@ constexpr int campiTestata = 165;
 constexpr int primoCampoScadenze = 154;
 constexpr int massimoScadenze = 6;
 
+/// The value with every separator made a blank, again until none is left: " | " replaced
+/// once in "a | | b" leaves "a | b", a field more for the reader.
+QString senzaSeparatore(QString v, const QString& sep)
+{
+    while (v.contains(sep))
+        v.replace(sep, u" "_s);
+    return v;
+}
+
 /// Record and label lines as text, encoded at the end: the form every text takes, a
 /// surrogate included. Each field is written with the separator made a blank, then the
 /// separator.
@@ -29,12 +38,7 @@ public:
     explicit RigheCsvTesto(bool conSpiegazione) : m_sep(conSpiegazione ? u" | "_s : u"\t"_s) {}
     void campo(QStringView valore)
     {
-        QString v = valore.toString();
-        if (m_sep.size() == 1)
-            v.replace(m_sep[0], u' ');
-        else
-            v.replace(m_sep, u" "_s);
-        m_out += v;
+        m_out += senzaSeparatore(valore.toString(), m_sep);
         m_out.append(m_sep);
     }
     void intero(int n) { campo(QString::number(n)); }
@@ -72,7 +76,8 @@ public:
         m_out.resize(inizio + n);
         char* p = m_out.data() + inizio;
         bool ascii = true;
-        // The separator inside a value becomes one blank, left to right as replace does.
+        // The separator inside a value becomes one blank, left to right as replace does; a
+        // blank so made that forms a new separator sends the value the slow way.
         if (m_tab) {
             for (std::size_t i = 0; i < n && ascii; ++i) {
                 const char16_t c = valore[qsizetype(i)].unicode();
@@ -93,15 +98,13 @@ public:
                 }
             }
         }
-        if (ascii) {
+        const std::string_view scritto(m_out.data() + inizio,
+                                       std::size_t(p - m_out.data()) - inizio);
+        if (ascii && (m_tab || scritto.find(m_sep) == std::string_view::npos)) {
             m_out.resize(std::size_t(p - m_out.data()));
         } else {
             m_out.resize(inizio);
-            QString v = valore.toString();
-            if (m_tab)
-                v.replace(u'\t', u' ');
-            else
-                v.replace(u" | "_s, u" "_s);
+            const QString v = senzaSeparatore(valore.toString(), m_tab ? u"\t"_s : u" | "_s);
             m_surrogato = m_surrogato || !platform::appendCp1252(m_out, v);
         }
         m_out.append(m_sep);

@@ -83,6 +83,7 @@ void installa()
     mail::serviziArchivioFE().DocumentoCorrenteFE = [] { return DocumentoFECorrente(); };
     mail::ServiziDocumentoEmail& email = mail::serviziDocumentoEmail();
     email.TipoDocCorrente = [] { return stato().TipoDocCorrente; };
+    email.AnnoDocCorrente = [] { return stato().AnnoDocCorrente; };
     email.NomeTipoDocEmail = [](int tipo) {
         switch (tipo) {
             case 1:

@@ -244,10 +244,8 @@ LettoreDocumenti::Esito LettoreDocumenti::leggi(int pos, DocumentoEsportato& doc
     }
     if (l.doc.esito.ok && (l.doc.key.Stato != u'N' || l.doc.key.RecTestata == NessunRecord))
         return Esito::Vuoto;
-    if (!l.doc.esito.ok || !l.doc.sano() || l.specchioGuasto) {
-        m_errore = platform::Result::failure(
-            documento + u": documento danneggiato, esportazione annullata"_s,
-            l.doc.esito.ok ? l.doc.guasto : l.doc.esito.location + u' ' + l.doc.esito.message);
+    if (platform::Result r = DocumentoDanneggiato(pos, l); !r) {
+        m_errore = r;
         return Esito::Errore;
     }
     if (l.doc.testata.Stato2 == u'A')
@@ -257,6 +255,16 @@ LettoreDocumenti::Esito LettoreDocumenti::leggi(int pos, DocumentoEsportato& doc
     if (conRighe)
         doc.righe = std::move(l.doc.righe);
     return Esito::Letto;
+}
+
+platform::Result DocumentoDanneggiato(int pos, const LetturaDocumento& l)
+{
+    if (l.doc.esito.ok && l.doc.sano() && !l.specchioGuasto)
+        return platform::Result::success();
+    return platform::Result::failure(
+        u"Nella lettura del documento N."_s + QString::number(pos) +
+            u": documento danneggiato, esportazione annullata"_s,
+        l.doc.esito.ok ? l.doc.guasto : l.doc.esito.location + u' ' + l.doc.esito.message);
 }
 
 platform::Result ErroreScritturaEsportazione(const QString& percorso, const platform::Result& r)

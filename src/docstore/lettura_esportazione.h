@@ -144,6 +144,10 @@ struct [[nodiscard]] EsitoEsportazione {
 /// "Nessun documento da esportare": a range without documents writes nothing.
 inline constexpr char16_t MessaggioNessunDocumento[] = u"Nessun documento da esportare";
 
+/// A document an export may not take: a read that failed, texts or rows lost to a broken or
+/// foreign chain, or a damaged main copy whose mirror is damaged too. Success otherwise.
+[[nodiscard]] platform::Result DocumentoDanneggiato(int pos, const LetturaDocumento& l);
+
 /// The failure of a write of an export file, in Italian, with the system's reason.
 [[nodiscard]] platform::Result ErroreScritturaEsportazione(const QString& percorso,
                                                            const platform::Result& r);

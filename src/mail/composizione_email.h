@@ -32,6 +32,9 @@ struct ServiziDocumentoEmail {
     /// order or quote name of its side; empty for a type outside 1-7. Installed by the
     /// document store.
     std::function<QString(int tipo)> NomeTipoDocEmail;
+    /// The year of the current document, whose electronic invoice's signed copy a certified
+    /// mail looks for. Installed by the document store.
+    std::function<int()> AnnoDocCorrente;
     /// The letter ("A" to "L") of the current type's numbering series. Installed by the
     /// document store.
     std::function<QString()> LetteraSerieCorrente;

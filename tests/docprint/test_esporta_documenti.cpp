@@ -644,13 +644,13 @@ TEST_F(EsportaDocumentiTest, CreaXmlListsTheDocumentsCreated)
         visti.push_back(d.posizione);
         return d.posizione != 2;
     };
-    EXPECT_EQ(CreaXmlDocumenti(m_a, m_imp, opzioni(0, false, 1, 4), crea),
+    EXPECT_EQ(CreaXmlDocumenti(m_a, m_imp, opzioni(0, false, 1, 4), crea).messaggio,
               u"I documenti [ 1 3 4] sono stati creati in formato XML"_s);
     EXPECT_EQ(visti, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(CreaXmlDocumenti(m_a, m_imp, opzioni(0, true, 4, 4), crea),
+    EXPECT_EQ(CreaXmlDocumenti(m_a, m_imp, opzioni(0, true, 4, 4), crea).messaggio,
               u"Il documento 4 è stato creato in formato XML"_s);
-    EXPECT_TRUE(CreaXmlDocumenti(m_a, m_imp, opzioni(0, true, 2, 2), crea).isEmpty());
-    EXPECT_TRUE(CreaXmlDocumenti(m_a, m_imp, opzioni(0, true, 9, 9), crea).isEmpty());
+    EXPECT_TRUE(CreaXmlDocumenti(m_a, m_imp, opzioni(0, true, 2, 2), crea).messaggio.isEmpty());
+    EXPECT_TRUE(CreaXmlDocumenti(m_a, m_imp, opzioni(0, true, 9, 9), crea).messaggio.isEmpty());
 }
 
 // FILCONAD page -------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "base/date.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
@@ -24,9 +25,12 @@
 #include "docprint/valori_stampa.h"
 #include "docprint_ui/fixture_nuova_installazione.h"
 #include "docstore/archivio_doc.h"
+#include "docstore/file_documento.h"
+#include "docstore/file_str.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "mail/dati_email.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
@@ -49,9 +53,11 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QUrl>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -638,9 +644,9 @@ TEST_F(DialogoStampaInstallazione, Issue92_TheMailsGoToTheCustomerWithItsRecord)
     ASSERT_TRUE(SalvaParametriFilconad(par).ok);
     mail::DatiEmail salvata;
     salvata.oggetto = u"Il file Filconad del mese"_s;
-    ASSERT_TRUE(
-        mail::SalvaFileDatiEmail(base::NomeFileSysUtente(u"DatiEmailFilconad"_s, u"dat"_s), salvata)
-            .ok);
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(base::NomeFileSysUtente(u"DatiEmailFilconad"_s, u".dat"_s),
+                                         salvata)
+                    .ok);
     auto f = dialogoConPagine(1, 1, 1);
     // The FILCONAD file of invoice 1 first.
     m_rec.answers = {base::RispostaSi};
@@ -857,4 +863,182 @@ TEST_F(DialogoStampaInstallazione, Issue99_TheSignatureAndPecSettingsStartFromAN
         EXPECT_FALSE(docstore::TestataValida());
         EXPECT_EQ(s.Testata.REC.NOMECLIFATT, -1);
     }
+}
+
+namespace {
+
+/// Invoice n of the sample installation as the store's current document.
+void fatturaCorrente(int n)
+{
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = base::statoDate().AnnoLavoro;
+    (void)docstore::ImpostaSerieDoc(1, 0);
+    s.LetNumDoc = n;
+    ASSERT_TRUE(docstore::LeggiDocumento());
+    ASSERT_FALSE(s.Righe.empty());
+}
+
+/// The lines of the only CSV file the export wrote, and the file removed.
+QStringList righeCsv()
+{
+    const QDir cartella(base::CartellaODati(base::CartellaFileCsv()));
+    const QStringList csv = cartella.entryList({u"*.csv"_s}, QDir::Files);
+    if (csv.size() != 1)
+        return {u"file csv: "_s + csv.join(u' ')};
+    const QString file = cartella.filePath(csv.first());
+    const QStringList righe = platform::decodeCp1252(readBytes(file)).split(u"\r\n"_s);
+    QFile::remove(file);
+    return righe;
+}
+
+}  // namespace
+
+// Issue 97: the CSV export replaced " | " once, so a description "a | | b" kept one and its
+// record gained a field.
+TEST_F(DialogoStampaInstallazione, Issue97_ACsvFieldHoldingTheSeparatorAddsNoField)
+{
+    const QString sep = u" | "_s;
+    const auto esporta = [&](const QString& descrizione) {
+        fatturaCorrente(1);
+        docstore::stato().Righe.front().REC.DSCR = descrizione;
+        EXPECT_TRUE(docstore::SalvaDocumento(false));
+        auto f = dialogo(1, 0, 1);
+        for (QRadioButton* r : f->findChildren<QRadioButton*>())
+            if (r->text() == u"csv"_s)
+                r->setChecked(true);
+        control<QCheckBox>(*f, "CheckBox8")->setChecked(true);
+        control<QPushButton>(*f, "Button_Exp")->click();
+        const QStringList righe = righeCsv();
+        const auto riga = std::find_if(righe.begin(), righe.end(), [](const QString& r) {
+            return r.startsWith(u"02 | "_s) || r.startsWith(u"02\t"_s);
+        });
+        return riga == righe.end() ? righe.join(u'\n') : *riga;
+    };
+    const QString sana = esporta(u"a b"_s);
+    const QString riga = esporta(u"a | | b"_s);
+    EXPECT_TRUE(riga.contains(u" | a b | "_s)) << riga.toStdString() << messaggi().toStdString();
+    EXPECT_EQ(riga.count(sep), sana.count(sep)) << riga.toStdString();
+}
+
+// Issue 97: "Crea XML" skipped a document only when its read failed; one whose overflow texts
+// name another document, in both copies, went into the XML with its row text lost. It is
+// refused as the exports refuse it, and a range stops there.
+TEST_F(DialogoStampaInstallazione, Issue97_CreaXmlRefusesAnInvoiceWhoseTextsAreLost)
+{
+    fatturaCorrente(2);
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.Testata.REC.FatturaPaOk = true;
+    s.Righe.front().REC.DSCR = u"Descrizione lunga "_s + QString(300, u'x');
+    ASSERT_TRUE(docstore::SalvaDocumento(false));
+    const docstore::ArchivioDoc a = docstore::ArchivioCorrente();
+    for (bool copia : {false, true}) {
+        const QString str = docstore::NomeFileArchivioDoc(a, u"STR"_s, copia);
+        QByteArray b = readBytes(str);
+        int cambiati = 0;
+        for (qsizetype r = docstore::LunghezzaRecStr; r + 8 <= b.size();
+             r += docstore::LunghezzaRecStr) {
+            if (qFromLittleEndian<qint32>(b.constData() + r + 4) == 2) {
+                qToLittleEndian<qint32>(9, b.data() + r + 4);
+                ++cambiati;
+            }
+        }
+        ASSERT_GT(cambiati, 0) << str.toStdString();
+        testsupport::writeBytes(str, b);
+    }
+    const QString rifiuto =
+        u"Nella lettura del documento N.2: documento danneggiato, esportazione annullata"_s;
+
+    int finestre = 0;
+    const auto conta = [&](QWidget* w) {
+        ++finestre;
+        w->close();
+    };
+    {
+        CopioneModale copione({{u"FormDocXml"_s, conta}});
+        auto f = dialogo(1, 3, 2);
+        auto* crea = control<QPushButton>(*f, "Button_Elct");
+        ASSERT_TRUE(crea->isEnabled());
+        crea->click();
+    }
+    EXPECT_EQ(finestre, 0);
+    EXPECT_TRUE(messaggi().contains(rifiuto)) << messaggi().toStdString();
+
+    m_rec.clear();
+    // The same error again within three seconds is not shown twice.
+    base::statoMessaggi().UltimoErrore.clear();
+    {
+        CopioneModale copione(std::vector<CopioneModale::Passo>(3, {u"FormDocXml"_s, conta}));
+        auto f = dialogo(1, 3, 0);
+        control<QRadioButton>(*f, "RadioButton4")->setChecked(true);
+        control<QSpinBox>(*f, "NumberBox1")->setValue(1);
+        control<QSpinBox>(*f, "NumberBox2")->setValue(3);
+        const OpzioniStampaDocumenti o = f->LeggiOpzioniStampa();
+        lavoriStampa().creaXml(o, IntervalloDocumenti(o));
+    }
+    // Invoice 1 had its window; the run stopped at invoice 2.
+    EXPECT_EQ(finestre, 1) << messaggi().toStdString();
+    EXPECT_TRUE(messaggi().contains(rifiuto)) << messaggi().toStdString();
+}
+
+// Issue 97: an older file whose main and quote layout names are both "-" was rewritten at its
+// first reading before the additional data's field numbers became their captions: the file
+// kept the number as 0 and the old caption, and the field's key was lost for good.
+TEST_F(DialogoStampaInstallazione, Issue97_AFileRewrittenAtItsFirstReadKeepsTheFieldKeyAsCaption)
+{
+    const QString nomeCampo = archive::NomeCampoPos(archive::statoArchivi().ArchClienti.get(), 3);
+    ASSERT_FALSE(nomeCampo.isEmpty());
+    const QString file = docstore::NomeFileSysDoc(1, 0);
+    ParametriDocumento vecchi = leggiParametri(0);
+    vecchi.modelloPrincipale = u"-"_s;
+    vecchi.quintoModello = u"-"_s;
+    vecchi.doc.NomiDatiAggDoc[4] = u"Indirizzo di consegna"_s;
+    vecchi.DidascalieDatiAgg[4] = u"Vecchia didascalia"_s;
+    ASSERT_TRUE(SalvaParametriDocumento(file, vecchi));
+    // Datum 5 is lines 18-20; an earlier version wrote field 3 as its number.
+    QList<QByteArray> righe = readBytes(file).split('\n');
+    ASSERT_GT(righe.size(), 155);
+    ASSERT_EQ(righe[110].trimmed(), "-");
+    ASSERT_EQ(righe[155].trimmed(), "-");
+    righe[19] = "3\r";
+    testsupport::writeBytes(file, righe.join('\n'));
+
+    auto f = dialogo(1, 1, 0);
+    const QList<QByteArray> dopo = readBytes(file).split('\n');
+    ASSERT_GT(dopo.size(), 155);
+    // Rewritten at once, with the layouts found.
+    EXPECT_NE(dopo[155].trimmed(), "-");
+    EXPECT_EQ(QString::fromLatin1(dopo[18]).trimmed(), u'[' + nomeCampo + u']');
+    EXPECT_EQ(dopo[19].trimmed(), QByteArray());
+}
+
+// Issue 97: the FILCONAD mail's saved mail was kept in "DatiEmailFilconad<suffix>dat", without
+// the dot before its extension.
+TEST_F(DialogoStampaInstallazione, Issue97_TheFilconadMailKeepsItsSavedMailInADotDatFile)
+{
+    ParametriPaginaFilconad par = CaricaParametriFilconad();
+    par.CodiceFornitoreGdo = u"12345"_s;
+    ASSERT_TRUE(SalvaParametriFilconad(par).ok);
+    mail::DatiEmail salvata;
+    salvata.oggetto = u"Il file Filconad del mese"_s;
+    const QString nome =
+        QDir(base::CartellaSysUtente())
+            .filePath(u"DatiEmailFilconad"_s + base::SuffissoAzienda() + u".dat"_s);
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(nome, salvata).ok);
+    auto f = dialogoConPagine(1, 1, 1);
+    m_rec.answers = {base::RispostaSi};
+    {
+        CopioneModale copione({{u"FormAntpSt"_s, [](QWidget* w) { w->close(); }}});
+        control<QPushButton>(*f, "Button_Fil1")->click();
+    }
+    ASSERT_TRUE(QFileInfo::exists(f->findChild<PaginaFilconad*>()->fileFilconad()));
+    QString oggetto;
+    CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                oggetto = w->findChild<QLineEdit*>(u"Edit_Ogg"_s)->text();
+                                w->close();
+                            }}});
+    control<QPushButton>(*f, "Button_EmailFil2")->click();
+    EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
+    // The attachment's name follows the saved subject.
+    EXPECT_TRUE(oggetto.startsWith(u"Il file Filconad del mese"_s)) << oggetto.toStdString();
 }

@@ -1,6 +1,7 @@
 #include "archive/archivio.h"
 #include "archive/elementi.h"
 #include "archive/opzioni.h"
+#include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_condivise.h"
 #include "base/messaggi.h"
@@ -11,12 +12,16 @@
 #include "docprint/installa.h"
 #include "docprint/ui/fe_documento_corrente.h"
 #include "docprint/ui/form_doc_xml.h"
+#include "docprint/ui/form_fasi_xml.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/installa.h"
 #include "docstore/stato_documenti.h"
 #include "mail/archivio_fe.h"
 #include "mail/file_cdx.h"
+#include "mail/ui/installa.h"
 #include "platform/file_faults.h"
+#include "report/scelta_file.h"
+#include "report_ui/copione_modale.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/test_env.h"
@@ -670,4 +675,120 @@ TEST_F(FeDocumentoCorrenteTest, Issue99_AProtectedInvoiceWithItsFileIsMadeAgainO
         if (!k.conFile)
             ASSERT_TRUE(QFile::rename(file + u".via"_s, file));
     }
+}
+
+// Issue 97: "Allega PDF" named the courtesy copy with the progressive computed when the window
+// opened, not with its "Progressivo file": the copy and the XML it goes into disagreed.
+TEST_F(FeDocumentoCorrenteTest, Issue97_TheCourtesyCopyIsNamedAsTheXmlItGoesInto)
+{
+    DatiDittaFE ditta;
+    ditta.imposta(6, u"01234567890"_s);
+    ditta.imposta(12, u"Ferramenta Bianchi s.r.l."_s);
+    ditta.imposta(13, u"Via Roma"_s);
+    ditta.imposta(15, u"20100"_s);
+    ditta.imposta(16, u"Milano"_s);
+    ASSERT_TRUE(
+        SalvaDatiDittaFE(base::cartelle().CartellaParametri + u"DatiDittaFE.dat"_s, ditta).ok);
+    base::cartelle().CartellaAltri = testsupport::sourceRoot() + u"/data/Altri/"_s;
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    opzioniFinestraFE().RadioGroup_Antpr = 2;
+    documentoCorrente(6);
+    const QString pdf = m_dir.filePath(u"Fattura 6.pdf"_s);
+    testsupport::writeBytes(pdf, "%PDF-1.4 cortesia\n");
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile&) { return pdf; };
+
+    TFormDocXml f(ContestoCreazioneCorrente(0));
+    f.show();
+    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00042"_s);
+    f.findChild<QCheckBox*>(u"CheckBox_25"_s)->setChecked(true);
+    auto* crea = f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s);
+    crea->click();
+    ASSERT_TRUE(f.creato()) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(QFileInfo(f.fileXml()).fileName(), u"IT01234567890_00042.xml"_s);
+
+    auto* allega = f.findChild<QPushButton*>(u"Button_AllPdf"_s);
+    ASSERT_TRUE(allega->isVisible());
+    allega->click();
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    EXPECT_EQ(QDir(anno).entryList({u"*_Copia_di_Cortesia.pdf"_s}, QDir::Files),
+              QStringList{u"IT01234567890_00042_Copia_di_Cortesia.pdf"_s});
+
+    // Made again, the invoice carries its copy and keeps its name.
+    crea->click();
+    EXPECT_EQ(QFileInfo(f.fileXml()).fileName(), u"IT01234567890_00042.xml"_s);
+    EXPECT_TRUE(
+        testsupport::readBytes(f.fileXml()).contains(QByteArray("%PDF-1.4 cortesia\n").toBase64()));
+}
+
+namespace {
+
+/// The attachment the e-mail dialog shows when the program sends the current invoice by PEC
+/// through its mail manager; the dialog is closed unsent.
+QString allegatoPec()
+{
+    docstore::installa();
+    mail::ui::installa();
+    QString allegato = u"(nessuna finestra)"_s;
+    testreport::CopioneModale copione(
+        {{u"FormEmail"_s, [&](QWidget* w) {
+              allegato = w->findChild<QPlainTextEdit*>(u"AttachmentMemo"_s)->toPlainText();
+              w->close();
+          }}});
+    (void)ApriFasiFatturaElettronica(ContestoInvioPecCorrente());
+    return allegato.trimmed();
+}
+
+}  // namespace
+
+// Issue 97: "Documento da inviare" took the signed copy whenever phase 2 was recorded, also
+// with the signature phase switched off.
+TEST_F(FeDocumentoCorrenteTest, Issue97_WithTheSignaturePhaseOffThePecSendsTheXml)
+{
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(5);
+    docstore::stato().Testata.REC.nf_Xml = u"IT01234567890_00005"_s;
+    const mail::DocumentoFE d = docstore::DocumentoFECorrente().value();
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    QDir().mkpath(anno);
+    const QString xml = QDir(anno).filePath(u"IT01234567890_00005.xml"_s);
+    const QString firmato = QDir(anno).filePath(u"IT01234567890_00005_firmato.p7m"_s);
+    testsupport::writeBytes(xml, "<x/>");
+    testsupport::writeBytes(firmato, "p7m");
+    mail::RecordFE r;
+    r.fase1 = true;
+    r.fileXml = u"IT01234567890_00005.xml"_s;
+    r.fase2 = true;
+    r.fileFirmato = u"IT01234567890_00005_firmato.p7m"_s;
+    ASSERT_TRUE(mail::SalvaArchivioFE(QDir(anno).filePath(mail::NomeFileArchivioFE(d)), r));
+    for (const bool firma : {true, false}) {
+        SCOPED_TRACE(firma);
+        base::impostazioni().OpzioneSys170 = firma;
+        ContestoFasiFE c = ContestoInvioPecCorrente();
+        c.modo = 2;
+        TFormFasiXml f(c);
+        const QString daInviare = f.findChild<QLineEdit*>(u"Edit_nf3"_s)->text();
+        EXPECT_EQ(QFileInfo(daInviare).fileName(), QFileInfo(firma ? firmato : xml).fileName());
+        EXPECT_EQ(QFileInfo(allegatoPec()).fileName(), QFileInfo(firma ? firmato : xml).fileName());
+    }
+}
+
+// Issue 97: the e-mail dialog looked for a PEC attachment's signed copy with the working
+// year, so in January a December invoice, whose copy stands outside its year folder, went
+// out unsigned.
+TEST_F(FeDocumentoCorrenteTest, Issue97_APecInTheNextYearTakesTheInvoicesSignedCopy)
+{
+    base::statoDate().AnnoLavoro = 2025;
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(5);
+    ASSERT_EQ(docstore::stato().AnnoDocCorrente, 2024);
+    docstore::stato().Testata.REC.nf_Xml = u"IT01234567890_00005"_s;
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    QDir().mkpath(anno);
+    testsupport::writeBytes(QDir(anno).filePath(u"IT01234567890_00005.xml"_s), "<x/>");
+    // Signed by a program that writes beside the invoices' folder, not in its year.
+    const QString firmato = base::cartelle().CartellaXmlFatture + u"IT01234567890_00005.xml.p7m"_s;
+    testsupport::writeBytes(firmato, "p7m");
+    EXPECT_EQ(QFileInfo(allegatoPec()).canonicalFilePath(), QFileInfo(firmato).canonicalFilePath());
 }

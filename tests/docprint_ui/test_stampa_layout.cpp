@@ -3,6 +3,7 @@
 
 #include "base/cartelle.h"
 #include "base/domanda.h"
+#include "base/impostazioni.h"
 #include "base/presenter.h"
 #include "docprint/file_layout.h"
 #include "docprint/ui/installa.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -305,6 +307,33 @@ TEST_F(StampaLayoutTest, Issue55_SepaQrCodeDecodesBackToItsUtf8Payload)
     EXPECT_TRUE(atteso.contains("EUR1234.56"));
 }
 
+// Issue 97: an older layout writes the transfer's amount with its currency, "EUR[TT15]"; the
+// code then carried no amount at all.
+TEST_F(StampaLayoutTest, Issue97_AnAmountWrittenWithItsCurrencyStaysInTheTransferCode)
+{
+    CodicePdp& sepa = m_layout->Codici[5];
+    sepa.Inserire = true;
+    sepa.X = 20;
+    sepa.Y = 180;
+    sepa.L = 50;
+    sepa.H = 50;
+    m_layout->Disegni[0] = {};
+    m_doc.testata.TOT_FATTURA = 1234.56;
+    base::cartelle().CartellaParametri = m_dir.path() + u"/"_s;
+    for (const QString importo : {u"EUR[TT15]"_s, u"€ [TT15]"_s, u"[TT15]"_s}) {
+        SCOPED_TRACE(importo.toStdString());
+        sepa.Testo = u"Società Rossi<i>IT60X0542811101000000123456<i>BPMOIT22XXX<i>"_s + importo +
+                     u"<i>Fattura 42<i>"_s;
+        scriviLayout();
+        MemoriaGeneratoreCodici() = {};
+        ASSERT_TRUE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, true, false, true, false, m_doc,
+                                            ui::OpzioniProgramma()));
+        const QList<QByteArray> righe = MemoriaGeneratoreCodici().dati.split('\n');
+        ASSERT_GT(righe.size(), 7);
+        EXPECT_EQ(righe[7].trimmed(), QByteArray("EUR1234.56"));
+    }
+}
+
 // Issue 92: a code block's payload went to the encoder as UTF-8 without the last line's end.
 TEST_F(StampaLayoutTest, Issue92_ACodeBlockCarriesItsLinesInTheSingleByteCodePage)
 {
@@ -325,6 +354,103 @@ TEST_F(StampaLayoutTest, Issue92_ACodeBlockCarriesItsLinesInTheSingleByteCodePag
     ASSERT_TRUE(ui::AnteprimaBitmap().save(png));
     const QByteArray letto = esegui(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, u"-Sbinary"_s, png});
     EXPECT_TRUE(letto.startsWith("Societ\xE0 Rossi\r\nVia Roma 1\r\n")) << letto.toHex().data();
+}
+
+// One item alone on the sheet, printed to a PDF with the program's options: its text.
+class ValoreStampatoTest : public StampaLayoutTest {
+protected:
+    enum class Tabella { Dettaglio, Totali };
+
+    QString stampa(Tabella tabella, int codice)
+    {
+        LayoutPdp& l = *m_layout;
+        ClearLayout(l);
+        l.LarghezzaFoglio = 210;
+        l.AltezzaFoglio = 297;
+        l.YInizioDettaglio = 50;
+        l.YFineDettaglio = 150;
+        l.PassoRighe = 5;
+        auto& tabellaItem = tabella == Tabella::Dettaglio ? l.ParDettaglio : l.ParTotali;
+        tabellaItem[std::size_t(codice - 1)] =
+            item(20, tabella == Tabella::Dettaglio ? 0 : 200, 60);
+        scriviLayout();
+        const QString pdf = m_dir.filePath(u"valore.pdf"_s);
+        QFile::remove(pdf);
+        statoStampaLayout().PercorsoPdfStampa = pdf;
+        base::cartelle().CartellaParametri = m_dir.path() + u"/"_s;
+        OpzioniLayout opzioni = ui::OpzioniProgramma();
+        opzioni.PiedeStampa.clear();  // the item's text alone
+        if (!ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, true, true, false, m_doc, opzioni))
+            return u"(non stampato) "_s + m_presenter.texts().join(u'|');
+        return QString::fromUtf8(esegui(u"pdftotext"_s, {pdf, u"-"_s})).simplified();
+    }
+};
+
+// Issue 97: quantities, percentages, second-currency amounts and additional-column totals
+// printed with fixed picture codes, whatever the settings said.
+TEST_F(ValoreStampatoTest, Issue97_PrintedNumbersTakeTheSettingsPictureCodes)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    docstore::ARTC r;
+    r.REC.CodArt = u"A1"_s;
+    r.REC.QTA1 = 2;
+    r.REC.PRZ = 10;
+    r.REC.SC1 = 5;
+    r.REC.ColAgg2[0] = u"1,5"_s;
+    m_doc.righe = {r};
+    m_doc.testata.TOT_IMPONIBILE = 7.25;
+    struct Caso {
+        const char* impostazione;
+        std::function<void(base::Impostazioni&)> imposta;
+        Tabella tabella;
+        int codice;
+        const char16_t* prima;  ///< with the settings' defaults
+        const char16_t* dopo;
+    };
+    const Caso casi[] = {
+        {"TipoArrQuantita", [](auto& i) { i.TipoArrQuantita = 12; }, Tabella::Dettaglio, 3, u"2",
+         u"2,00"},
+        {"TipoArrQuantita", [](auto& i) { i.TipoArrQuantita = 12; }, Tabella::Totali, 34, u"2",
+         u"2,00"},
+        {"TipoArrPercPiu", [](auto& i) { i.TipoArrPercPiu = 12; }, Tabella::Dettaglio, 11, u"5",
+         u"5,00"},
+        {"TipoArrPercPiu", [](auto& i) { i.TipoArrPercPiu = 12; }, Tabella::Dettaglio, 14, u"5",
+         u"5,00"},
+        // 19 euro in lire.
+        {"TipoArrMoneta2", [](auto& i) { i.TipoArrMoneta2 = 12; }, Tabella::Dettaglio, 17,
+         u"36 789", u"36 789,13"},
+        {"TipoArrColAgg", [](auto& i) { i.TipoArrColAgg[0] = 1; }, Tabella::Totali, 50, u"1,5",
+         u"2"},
+        {"TipoArrImporti", [](auto& i) { i.TipoArrImporti = 1; }, Tabella::Totali, 13, u"7,25",
+         u"7"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::string(k.impostazione) + " " + std::to_string(k.codice));
+        base::impostazioni() = base::Impostazioni{};
+        EXPECT_EQ(stampa(k.tabella, k.codice), QString::fromUtf16(k.prima));
+        k.imposta(base::impostazioni());
+        EXPECT_EQ(stampa(k.tabella, k.codice), QString::fromUtf16(k.dopo));
+    }
+}
+
+// Issue 97: "Quantità Totale" and the additional-column totals summed the store, described
+// and reference rows too; they sum the ordinary rows only.
+TEST_F(ValoreStampatoTest, Issue97_QuantityAndColumnTotalsLeaveOutTheStoreRows)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    m_doc.righe.clear();
+    for (const auto& [codice, qta] :
+         {std::pair{u"PV.C.001"_s, 5.0}, std::pair{u"A1"_s, 2.0}, std::pair{u"A2"_s, 3.0}}) {
+        docstore::ARTC r;
+        r.REC.CodArt = codice;
+        r.REC.QTA1 = qta;
+        r.REC.ColAgg2[3] = QString::number(qta * 10);
+        m_doc.righe.push_back(r);
+    }
+    EXPECT_EQ(stampa(Tabella::Totali, 34), u"5"_s);
+    EXPECT_EQ(stampa(Tabella::Totali, 53), u"50"_s);
 }
 
 TEST_F(StampaLayoutTest, ModelListPreviewDrawsTheStoresCurrentDocument)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace docstore;
 using testsupport::readBytes;
@@ -283,6 +285,43 @@ TEST(EsportaDocumentoCsv, TextsOutsideAsciiGiveTheBytesOfTheWholeTextEncoded)
     d.righe.front().REC.DSCR = u"Città | è | M6"_s;
     const QString spiegato = platform::decodeCp1252(TestoDocumentoCsv(d, ParametriCsv{}, true));
     EXPECT_TRUE(spiegato.contains(u" | Città è M6 | "_s));
+}
+
+// Issue 97: the separator was replaced in one pass, so "a | | b" kept " | " and the record
+// gained a field.
+TEST(EsportaDocumentoCsv, Issue97_NoSeparatorIsLeftInsideAField)
+{
+    const QString sep = u" | "_s;
+    const QString sano = platform::decodeCp1252(TestoDocumentoCsv(documentoCsv(), {}, true));
+    const auto campiRiga = [&](const QString& testo) {
+        const QStringList righe = testo.split(u"\r\n"_s);
+        const auto riga = std::find_if(righe.begin(), righe.end(),
+                                       [](const QString& r) { return r.startsWith(u"02 | "_s); });
+        return riga == righe.end() ? qsizetype(-1) : riga->count(sep);
+    };
+    struct Caso {
+        QString valore;
+        QString scritto;
+    };
+    // ASCII goes the fast way, an accent the slow one; a tab stays a tab with " | ".
+    const Caso casi[] = {{u"a | | b"_s, u"a b"_s},
+                         {u"a | | | b"_s, u"a b"_s},
+                         {u" | | "_s, u" "_s},
+                         {u"è | | à"_s, u"è à"_s},
+                         {u"a |\t| b"_s, u"a |\t| b"_s}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.valore.toStdString());
+        DocumentoDaEsportare d = documentoCsv();
+        d.righe.front().REC.DSCR = k.valore;
+        const QString spiegato = platform::decodeCp1252(TestoDocumentoCsv(d, {}, true));
+        EXPECT_TRUE(spiegato.contains(u"02 | 3 | A1 | "_s + k.scritto + u" | 10 | "_s))
+            << spiegato.toStdString();
+        EXPECT_EQ(campiRiga(spiegato), campiRiga(sano));
+    }
+    DocumentoDaEsportare d = documentoCsv();
+    d.righe.front().REC.DSCR = u"a\t\tb"_s;
+    EXPECT_TRUE(
+        platform::decodeCp1252(TestoDocumentoCsv(d, {}, false)).contains(u"\tA1\ta  b\t10\t"_s));
 }
 
 TEST(EsportaDocumentoCsv, NumbersOfManyRowsEachKeepTheirOwnText)

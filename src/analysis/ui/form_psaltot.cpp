@@ -211,6 +211,8 @@ void TFormpSalTot::BitBtn1Click()
 
 void TFormpSalTot::Button_SavTotClick()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     SalvaGruppiConti(report::ui::GrigliaWidget(m_griglia));
 }
 

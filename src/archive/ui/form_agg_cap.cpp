@@ -273,6 +273,8 @@ int TFormAggCap::ultimaRigaConCitta() const
 
 void TFormAggCap::Button_SavAllClick()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     if (!m_CheckBox1->isChecked())
         return;
     if (m_letturaParziale) {

@@ -164,7 +164,6 @@ void TFormInser::costruisciOpzioni(QVBoxLayout* colonna, QBoxLayout* testa)
     m_Label3->setObjectName(u"Label3"_s);
     m_Label3->setAutoFillBackground(true);
     m_BitBtn1 = base::ui::makeButton(this, u"BitBtn1"_s, u"&Salva"_s);
-    m_BitBtn1->setShortcut(Qt::Key_F2);
     m_BitBtn_Duplica = base::ui::makeButton(this, u"BitBtn_Duplica"_s, u"Duplica"_s);
     m_Button_Note = base::ui::makeButton(this, u"Button_Note"_s, u"Note"_s);
     m_Button_tab = base::ui::makeButton(this, u"Button_tab"_s, u"..."_s);
@@ -257,6 +256,7 @@ void TFormInser::impostaTesti()
     const TestiModo testi = TestiModoInser();
     setWindowTitle(base::AggiungiPrefissoTitolo(testi.parola + u' ' + elemento));
     m_BitBtn1->setText(testi.pulsante);
+    m_BitBtn1->setShortcut(Qt::Key_F2);  // a new caption would take its mnemonic in its place
     m_BitBtn1->setToolTip(testi.suggerimento);
     m_BitBtn_Duplica->setToolTip(elemento + u" che si sta modificando viene inserito come nuovo"_s);
     m_BitBtn_Duplica->setVisible(s.ModificaOk || s.VisualizzaOk);
@@ -427,7 +427,7 @@ void TFormInser::salva()
         cancella();
         return;
     }
-    if (!(s.InserOk || s.ModificaOk) || s.opzioni.proteggi)
+    if (!(s.InserOk || s.ModificaOk) || s.opzioni.proteggi || !base::ui::confermaCelleAperte(this))
         return;
     const bool inserimento = s.InserOk;
     if (inserimento ? !salvaInserimento() : !SalvaDati(true, false)) {

@@ -54,7 +54,7 @@ TFormTabPrezzi::TFormTabPrezzi(const std::vector<RigaPrezzo>& iniziali, bool mod
             {.okName = u"BitBtn_Ok"_s, .cancelName = u"BitBtn_Annulla"_s, .okDefault = false});
         connect(b.ok, &QPushButton::clicked, this, [this] {
             base::ui::entryPoint([this] {
-                if (ScriviTabellaPrezziInser(righe()))
+                if (base::ui::confermaCelleAperte(this) && ScriviTabellaPrezziInser(righe()))
                     accept();
             });
         });

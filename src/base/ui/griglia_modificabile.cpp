@@ -1,9 +1,38 @@
 #include "base/ui/griglia_modificabile.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace base::ui {
+
+namespace {
+
+// Keeps the press of the click that took the focus from a refused value away from the control
+// it went to: a close or a save must not go on past the value's message. The press arrives
+// right after the focus moved; without it the release presses nothing.
+class PressioneTrattenuta : public QObject {
+public:
+    explicit PressioneTrattenuta(QWidget* controllo) : QObject(controllo)
+    {
+        controllo->installEventFilter(this);
+        QTimer::singleShot(0, this, &QObject::deleteLater);
+    }
+
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::MouseButtonPress &&
+            evento->type() != QEvent::MouseButtonDblClick)
+            return QObject::eventFilter(oggetto, evento);
+        oggetto->removeEventFilter(this);
+        deleteLater();
+        return true;
+    }
+};
+
+}  // namespace
 
 template <class Vista>
 bool CelleModificabili<Vista>::modificabile() const
@@ -23,6 +52,8 @@ bool CelleModificabili<Vista>::edit(const QModelIndex& index,
         m_cella = index;
         m_testoPrima = index.data(Qt::EditRole);
         m_scritto = false;
+        m_uscita = Qt::OtherFocusReason;
+        m_fuocoA = nullptr;
         // After the delegate's own filter, so this one sees the editor's keys first.
         editor->installEventFilter(this);
     }
@@ -69,6 +100,10 @@ void CelleModificabili<Vista>::mouseDoubleClickEvent(QMouseEvent* event)
 template <class Vista>
 bool CelleModificabili<Vista>::eventFilter(QObject* oggetto, QEvent* evento)
 {
+    if (oggetto == m_editor && evento->type() == QEvent::FocusOut) {
+        m_uscita = static_cast<QFocusEvent*>(evento)->reason();
+        m_fuocoA = QApplication::focusWidget();
+    }
     if (oggetto == m_editor && evento->type() == QEvent::KeyPress) {
         auto* tasto = static_cast<QKeyEvent*>(evento);
         const bool altri = tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
@@ -123,8 +158,15 @@ void CelleModificabili<Vista>::closeEditor(QWidget* editor, QAbstractItemDelegat
     }
     const CellaLasciata c = lasciata(FineCella::Altrove, {});
     const QPersistentModelIndex cella = c.cella;
+    const bool conUnClic = m_uscita == Qt::MouseFocusReason;
     chiudi(editor, QAbstractItemDelegate::NoHint);
-    (void)lascia({cella, c.fine, c.scritta, c.cambiata, c.modificatori});
+    if (lascia({cella, c.fine, c.scritta, c.cambiata, c.modificatori}) || !conUnClic)
+        return;
+    // A click on a button (OK, Salva, Chiudi) left a value the rules refused: the button
+    // is not pressed, as a close or a save stops at the refused value.
+    auto* pulsante = qobject_cast<QAbstractButton*>(m_fuocoA.data());
+    if (pulsante && pulsante->window() == this->window() && !this->isAncestorOf(pulsante))
+        new PressioneTrattenuta(pulsante);
 }
 
 template <class Vista>
@@ -223,6 +265,25 @@ bool usaCelleModificabili(const QAbstractItemView* vista)
 {
     return dynamic_cast<const CelleModificabili<QTableWidget>*>(vista) ||
            dynamic_cast<const CelleModificabili<QTableView>*>(vista);
+}
+
+bool confermaCelleAperte(QWidget* finestra)
+{
+    QWidget* w = finestra->window();
+    const auto viste = w->findChildren<QAbstractItemView*>();
+    for (QAbstractItemView* v : viste) {
+        // A dialog the window owns has grids of its own.
+        if (v->window() != w)
+            continue;
+        if (auto* g = dynamic_cast<CelleModificabili<QTableWidget>*>(v)) {
+            if (!g->confermaEditor())
+                return false;
+        } else if (auto* t = dynamic_cast<CelleModificabili<QTableView>*>(v)) {
+            if (!t->confermaEditor())
+                return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace base::ui

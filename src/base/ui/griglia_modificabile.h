@@ -36,7 +36,8 @@ struct CellaLasciata {
 /// A table view or widget whose cells are edited. What a window does when a cell is left
 /// (ditto shortcuts, normalising a code, refusing a value with its message) goes in regole;
 /// it runs after the editor has written its text and is gone, so a message it shows can
-/// take the focus safely. Esc in an open editor only cancels the edit.
+/// take the focus safely. Esc in an open editor only cancels the edit. A click on a button that
+/// takes the focus from a value the rules refuse does not press the button.
 /// While the grid takes no edits (NoEditTriggers), Enter and Tab are Qt's own (Enter emits
 /// activated for the window) unless tastiInSolaLettura is set.
 template <class Vista>
@@ -91,6 +92,9 @@ private:
     QVariant m_testoPrima;
     bool m_inScrittura = false;
     bool m_scritto = false;
+    /// Why the editor lost the focus, when it did, and the control that took it.
+    Qt::FocusReason m_uscita = Qt::OtherFocusReason;
+    QPointer<QWidget> m_fuocoA;
 };
 
 extern template class CelleModificabili<QTableWidget>;
@@ -101,5 +105,10 @@ using VistaModificabile = CelleModificabili<QTableView>;
 
 /// Whether the grid's cell edits go through the shared rules above.
 bool usaCelleModificabili(const QAbstractItemView* vista);
+
+/// Writes the open cell editor of every editable grid of finestra's window through its grid's
+/// rules, as a click elsewhere would, so that a close or a save acts on what the user typed.
+/// false when the rules refused a value (they showed why): the close or save does not go on.
+bool confermaCelleAperte(QWidget* finestra);
 
 }  // namespace base::ui

@@ -153,6 +153,8 @@ void TFormCateg::riempi()
 
 void TFormCateg::BitBtn1Click()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     StatoCategorie& s = statoCategorie();
     s.Titoli[std::size_t(m_lista)] = m_nome->text();
     VociCategoria& voci = s.Voci[std::size_t(m_lista)];

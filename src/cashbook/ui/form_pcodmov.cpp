@@ -346,7 +346,7 @@ void TFormpCodMov::tasto(GrigliaCodiciMov* griglia, const base::ui::CellaLasciat
 void TFormpCodMov::BitBtn1Click()
 {
     // A failed save was shown to the user; the editor stays open with its edits.
-    if (!SalvaGriglieCodici())
+    if (!base::ui::confermaCelleAperte(this) || !SalvaGriglieCodici())
         return;
     m_salvato = true;
     m_modificato = false;
@@ -375,7 +375,7 @@ void TFormpCodMov::closeEvent(QCloseEvent* event)
 
 void TFormpCodMov::reject()
 {
-    if (FormCloseQuery())
+    if (base::ui::confermaCelleAperte(this) && FormCloseQuery())
         QDialog::reject();
 }
 
@@ -484,6 +484,10 @@ void TFormpCodMov::ComboBox1Change()
     const QString scelto = m_conti->currentText();
     if (scelto == m_contoScelto)
         return;
+    if (!base::ui::confermaCelleAperte(this)) {
+        SelezionaTestoCombo(m_contoScelto, m_conti);
+        return;
+    }
     if (m_modificato) {
         const int r = base::ChiediSalvaModifiche();
         if (r == 0) {

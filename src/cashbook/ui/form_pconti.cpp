@@ -257,7 +257,7 @@ void TFormpConti::SpeedButton1Click()
 void TFormpConti::BitBtn1Click()
 {
     // A failed save was shown to the user; the list stays open with its edits.
-    if (!SalvaGrigliaConti())
+    if (!base::ui::confermaCelleAperte(this) || !SalvaGrigliaConti())
         return;
     m_salvato = true;
     m_modificato = false;
@@ -323,7 +323,7 @@ void TFormpConti::closeEvent(QCloseEvent* event)
 
 void TFormpConti::reject()
 {
-    if (FormCloseQuery())
+    if (base::ui::confermaCelleAperte(this) && FormCloseQuery())
         QDialog::reject();
 }
 

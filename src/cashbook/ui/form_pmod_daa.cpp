@@ -451,6 +451,12 @@ void TFormpModDaa::larghezzeColonne()
     m_tabella->setColumnWidth(4, std::max(40, w - usata));
 }
 
+void TFormpModDaa::reject()
+{
+    if (base::ui::confermaCelleAperte(this))
+        QDialog::reject();
+}
+
 void TFormpModDaa::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);

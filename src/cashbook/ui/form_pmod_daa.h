@@ -47,6 +47,8 @@ public:
     void salvaStato();
 
 protected:
+    /// The table is kept however the window closes: a row still being typed goes with it.
+    void reject() override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

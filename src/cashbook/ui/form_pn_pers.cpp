@@ -104,12 +104,16 @@ ColonneRiepilogoSet TFormPnPers::leggiGriglia() const
 
 void TFormPnPers::BitBtn1Click()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     m_accettato = true;
     accept();
 }
 
 void TFormPnPers::BitBtn4Click()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     statoColonneRiepilogo().ColonneRiepilogo = leggiGriglia();
     const base::ui::CursoreAttesa attesa;
     (void)ScriviNomiPn();

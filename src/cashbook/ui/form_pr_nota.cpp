@@ -194,7 +194,8 @@ void TFormPrNota::IntestaRiepilogo()
 
 bool TFormPrNota::salva()
 {
-    m_griglia->confermaEditor();
+    if (!base::ui::confermaCelleAperte(this))
+        return false;
     const base::ui::CursoreAttesa attesa;
     m_caricando = true;
     const platform::Result r = ScriviFilePrNota(*m_dati, conto().MeseAttivo, conto().AnnoAttivo);
@@ -206,8 +207,9 @@ bool TFormPrNota::salva()
 
 void TFormPrNota::ToolButton2Click()
 {
-    // Unsaved rows are not dropped without asking.
-    if (m_modificato && !base::chiusuraConSalvataggio([this] { return salva(); }))
+    // Unsaved rows are not dropped without asking, the row being typed among them.
+    if (!base::ui::confermaCelleAperte(this) ||
+        (m_modificato && !base::chiusuraConSalvataggio([this] { return salva(); })))
         return;
     const auto& scegli = shell::serviziPrincipale().ScegliScheda;
     const bool scelto = scegli ? scegli(u"Prima nota da visualizzare"_s, false)

@@ -60,6 +60,7 @@ struct Voce {
     const char16_t* suggerimento;
     void (TFormpScheda::*comando)();
     bool ComandiScheda::*abilitato;  ///< none: always offered
+    bool salvaOChiude = false;       ///< writes the open cell itself, stopping if it is refused
 };
 
 using F = TFormpScheda;
@@ -69,9 +70,9 @@ constexpr bool C::*Modifica = &C::modifica;
 constexpr bool C::*Massa = &C::massa;
 // Three rows, so that every command stays in view on a 1366 pixel wide screen.
 const Voce comandi[] = {
-    {Fila1, u"ToolButton2", u" Apri ", u"", &F::ToolButton2Click, Libero},
-    {Fila1, u"ToolButton4", u"Salva", u"", &F::ToolButton4Click, Libero},
-    {Fila1, u"ToolButton11", u" Ok ", u"", &F::ToolButton11Click, &C::conferma},
+    {Fila1, u"ToolButton2", u" Apri ", u"", &F::ToolButton2Click, Libero, true},
+    {Fila1, u"ToolButton4", u"Salva", u"", &F::ToolButton4Click, Libero, true},
+    {Fila1, u"ToolButton11", u" Ok ", u"", &F::ToolButton11Click, &C::conferma, true},
     {Fila1, u"ToolButton6", u"Cancella", u"Cancella la Riga attiva", &F::ToolButton6Click,
      Modifica},
     {Fila1, u"Cancellatuttelerighe1", u"Cancella Tutte le righe", u"",
@@ -285,7 +286,8 @@ void TFormpScheda::barraComandi(QWidget* barra)
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         if (v.comando) {
             // A command acts on what the user typed, also when the cell is still open.
-            connect(b, &QToolButton::clicked, m_griglia, &GrigliaScheda::confermaEditor);
+            if (!v.salvaOChiude)
+                connect(b, &QToolButton::clicked, m_griglia, &GrigliaScheda::confermaEditor);
             connect(b, &QToolButton::clicked, this, v.comando);
         }
         file[v.posto]->addWidget(b);
@@ -467,15 +469,6 @@ bool TFormpScheda::salva()
     return ok;
 }
 
-void TFormpScheda::ToolButton11Click()
-{
-    // Only a save that succeeded counts as closed with OK.
-    if (!salva())
-        return;
-    statoScheda().chiusaOk = true;
-    done(QDialog::Accepted);
-}
-
 void TFormpScheda::closeEvent(QCloseEvent* event)
 {
     if (result() == QDialog::Accepted || chiusuraScheda([this] { return salva(); }))
@@ -486,13 +479,13 @@ void TFormpScheda::closeEvent(QCloseEvent* event)
 
 void TFormpScheda::reject()
 {
-    if (chiusuraScheda([this] { return salva(); }))
+    if (base::ui::confermaCelleAperte(this) && chiusuraScheda([this] { return salva(); }))
         QDialog::reject();
 }
 
 void TFormpScheda::ToolButton2Click()
 {
-    if (!chiusuraScheda([this] { return salva(); }))
+    if (!base::ui::confermaCelleAperte(this) || !chiusuraScheda([this] { return salva(); }))
         return;
     // A cancelled chooser keeps the sheet open: its edits must still be asked about.
     if (ScegliScheda(QString(), true)) {

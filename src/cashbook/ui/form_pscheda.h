@@ -40,13 +40,21 @@ public:
 
     void ToolButton4Click()  // "Salva"
     {
-        salva();
+        if (base::ui::confermaCelleAperte(this))
+            salva();
         m_griglia->setFocus();
     }
-    void ToolButton11Click();  // " Ok "
-    void BitBtn1Click()        // "OK"
+    void ToolButton11Click()  // " Ok "
     {
-        if (conversioneConfermata())
+        // Only a save that succeeded counts as closed with OK.
+        if (!base::ui::confermaCelleAperte(this) || !salva())
+            return;
+        statoScheda().chiusaOk = true;
+        done(QDialog::Accepted);
+    }
+    void BitBtn1Click()  // "OK"
+    {
+        if (base::ui::confermaCelleAperte(this) && conversioneConfermata())
             ToolButton11Click();
     }
     void ToolButton2Click();  // " Apri "

@@ -232,6 +232,8 @@ void TFormTabPnota::BitBtn4Click()
 
 void TFormTabPnota::BitBtn5Click()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     // A failed save keeps the edits on screen, still in edit mode.
     if (!ScriviTabPN())
         return;

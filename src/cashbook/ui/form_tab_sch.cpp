@@ -293,6 +293,8 @@ void TFormTabSch::abilitaSposta()
 
 void TFormTabSch::BitBtn1Click()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     m_confermato = true;
     accept();
 }

@@ -122,7 +122,7 @@ void mailFilconad(const OpzioniStampaDocumenti& o, const QString& file)
     RendiCorrenteStampa(o);
     const QString a = docstore::EmailDestinatarioDoc(o.numero, o.anno, o.serie);
     const ServiziConsegna s = ServiziConsegnaProgramma(
-        o, base::NomeFileSysUtente(u"DatiEmailFilconad"_s, u"dat"_s), o.contoMail);
+        o, base::NomeFileSysUtente(u"DatiEmailFilconad"_s, u".dat"_s), o.contoMail);
     (void)s.inviaMail(a, file, false);
 }
 

@@ -51,13 +51,16 @@ void CreaXmlDocumentiDialogo(const docstore::ArchivioDoc& archivio,
                              const OpzioniEsportaDocumenti& o,
                              const std::function<bool(docstore::DocumentoEsportato&)>& crea)
 {
-    const QString messaggio = CreaXmlDocumenti(archivio, docstore::impostazioniArchivio(), o,
-                                               [&crea](docstore::DocumentoEsportato& d) {
-                                                   RendiDocumentoCorrente(d);
-                                                   return crea(d);
-                                               });
-    if (!messaggio.isEmpty())
-        base::MostraMessaggio(messaggio);
+    const EsitoEsportaDocumenti e = CreaXmlDocumenti(archivio, docstore::impostazioniArchivio(), o,
+                                                     [&crea](docstore::DocumentoEsportato& d) {
+                                                         RendiDocumentoCorrente(d);
+                                                         return crea(d);
+                                                     });
+    if (!e.esito)
+        base::MostraErrore(e.esito.message +
+                           (e.esito.location.isEmpty() ? QString() : u"\r\n"_s + e.esito.location));
+    if (!e.messaggio.isEmpty())
+        base::MostraMessaggio(e.messaggio);
 }
 
 }  // namespace docprint::ui

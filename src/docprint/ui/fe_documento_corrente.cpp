@@ -336,6 +336,7 @@ ContestoFasiFE ContestoInvioPecCorrente(const QString& nomeXml)
     c.cartellaXml = cartellaXml;
     c.cartelleHelp = cartelleHelp();
     c.cartellaAnno = mail::CartellaAnnoFE(cartellaXml, c.documento.anno);
+    c.FirmaDigitaleFEOk = base::impostazioni().OpzioneSys170;
     const QString nome = NomeNudo(c.documento.nfXml);
     if (!nome.isEmpty()) {
         const QDir anno(c.cartellaAnno);

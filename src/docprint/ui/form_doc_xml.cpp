@@ -4,6 +4,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/griglia_modificabile.h"
 #include "base/ultima.h"
 #include "docprint/codici_fe.h"
 #include "docprint/dati_fe_vecchi.h"
@@ -465,6 +466,8 @@ void TFormDocXml::controlla()
 
 void TFormDocXml::salvaDefault()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     leggiDati();
     if (!SalvaDefaultFE(m_c.fileDefault, m_dati, m_c.opzioni.periodo))
         base::ErroreTrPiu(u"Errore nel salvataggio di "_s, m_c.fileDefault);
@@ -503,8 +506,28 @@ OpzioniIvaFE TFormDocXml::opzioniIva() const
             !o.CheckBox_ContrNatura};
 }
 
+QString TFormDocXml::progressivoInvio() const
+{
+    return m_c.progressivoInvio ? m_c.progressivoInvio(m_paginaDati->numeroInvio())
+                                : m_c.opzioni.progressivoInvio;
+}
+
+QString TFormDocXml::nomeXmlCorrente() const
+{
+    if (!m_c.nomeXml)
+        return m_c.pulsanti.nomeXmlNuovo.isEmpty() ? m_c.documento.nfXml
+                                                   : m_c.pulsanti.nomeXmlNuovo;
+    DatiNomeXml n = *m_c.nomeXml;
+    n.nf_Xml = m_c.testata.nf_Xml;
+    n.Ed_ProgrFile1 = m_dati.Ed_ProgrFile1;
+    n.progressivoInvio = progressivoInvio();
+    return NomeFileXmlDoc(n, false);
+}
+
 void TFormDocXml::CreaXml()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     leggiDati();
     QString errore;
     const SchemaFE* schema = schemaFE(m_c.cartellaSchemi, m_c.testata.FE_SemplificataOk, errore);
@@ -519,9 +542,7 @@ void TFormDocXml::CreaXml()
                            m_c.numero, m_c.opzioni.tipiRiga, opzioniRitenuta(), opzioniIva());
     // An empty file progressive takes the one of SpinEdit_Inv's number, for the name and the
     // transmission alike.
-    const QString progressivo = m_c.progressivoInvio
-                                    ? m_c.progressivoInvio(m_paginaDati->numeroInvio())
-                                    : m_c.opzioni.progressivoInvio;
+    const QString progressivo = progressivoInvio();
     if (f.progressivoInvio.isEmpty())
         f.progressivoInvio = progressivo;
     OpzioniFinestraFE o;
@@ -534,13 +555,8 @@ void TFormDocXml::CreaXml()
         m_pagine->setCurrentWidget(m_errori);
         return;
     }
-    if (m_c.nomeXml) {
-        DatiNomeXml n = *m_c.nomeXml;
-        n.nf_Xml = m_c.testata.nf_Xml;
-        n.Ed_ProgrFile1 = m_dati.Ed_ProgrFile1;
-        n.progressivoInvio = progressivo;
-        m_c.documento.nfXml = NomeFileXmlDoc(n, false);
-    }
+    if (m_c.nomeXml)
+        m_c.documento.nfXml = nomeXmlCorrente();
     const platform::Result allegati = AllegatiDaDati(
         m_dati, mail::CartellaAnnoFE(m_c.cartellaXml, m_c.documento.anno), f.allegati);
     if (!allegati) {
@@ -564,6 +580,12 @@ void TFormDocXml::CreaXml()
     base::MessaggioTrPiu(u"Creato il file "_s, e.percorso);
     if (m_c.anteprima && o.RadioGroup_Antpr != 2)
         m_c.anteprima(m_fileXml, o.RadioGroup_Antpr == 1);
+}
+
+void TFormDocXml::reject()
+{
+    if (base::ui::confermaCelleAperte(this))
+        QDialog::reject();
 }
 
 void TFormDocXml::conclusione()

@@ -89,6 +89,10 @@ public:
     /// column's blocks, within the area less the frame.
     void adattaAlloSchermo(const QRect& area);
 
+protected:
+    /// Every way out ends in the closing steps: a row still being typed goes with them.
+    void reject() override;
+
 private:
     friend class PulsantiDocXml;
     void costruisci();
@@ -115,6 +119,12 @@ private:
     void salvaDefault();
     /// The stamp duty by the threshold ("Calcola Bollo"); a change sets the modified mark.
     void CalcolaBollo();
+    /// The sending progressive of SpinEdit_Inv's number, else the one known at opening.
+    [[nodiscard]] QString progressivoInvio() const;
+    /// The name "Crea XML" gives the file now: the stored one, else made from the window's
+    /// "Progressivo file" as last read and its progressive; without the means to make it, the
+    /// new name known at opening.
+    [[nodiscard]] QString nomeXmlCorrente() const;
     /// The Enasarco placement chosen on "Parametri" and the withholding base of the type.
     [[nodiscard]] OpzioniRitenutaFE opzioniRitenuta() const;
     /// The totals' settings and the natures of the VAT table.

@@ -156,7 +156,8 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
     if (modo == 4)
         m_etichetta2->setText(u"Nome file Indice"_s);
     m_nf2->setText(modo == 4 ? m_c.fileIndice : m_c.fileXml);
-    m_nf3->setText(!m_c.fileFirmato.isEmpty() ? m_c.fileFirmato : m_c.fileXml);
+    m_nf3->setText(m_c.FirmaDigitaleFEOk && !m_c.fileFirmato.isEmpty() ? m_c.fileFirmato
+                                                                       : m_c.fileXml);
     // The settings modes open for editing only for a user who may change them.
     m_modifica = (modo == 6 || modo == 7) && (!m_c.dirittoModifica || m_c.dirittoModifica());
     if (modo == 1 || modo == 3 || modo == 4 || modo == 6)

@@ -41,7 +41,9 @@ struct ContestoFasiFE {
     QString fileIndice;   ///< modes 4 and 5: the conservation index file
     QString fileXml;      ///< the invoice's XML
     QString fileFirmato;  ///< the signed file, when known
-    QString dataLavoro;   ///< "dd/MM/yyyy"
+    /// The signature phase is active: only then is the signed file the one to send.
+    bool FirmaDigitaleFEOk = true;
+    QString dataLavoro;  ///< "dd/MM/yyyy"
     bool ccAttivo = false;
     QString cc;
     bool aggiungiCliente = false;

@@ -669,6 +669,8 @@ void TFormModPdP::inserisciTag()
 
 void TFormModPdP::conferma()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     statoEditorLayout().salvato = true;
     accept();
 }

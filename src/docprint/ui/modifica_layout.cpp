@@ -16,6 +16,7 @@
 #include "docprint/print_layout.h"
 #include "docprint/servizi_documento.h"
 #include "docprint/ui/form_mod_pdp.h"
+#include "docprint/ui/stampa_layout.h"
 #include "docprint/valori_layout.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
@@ -78,6 +79,7 @@ bool modifica(const QString& nome, const QString& estensione, int tipo, bool man
     c.layout = &layout;
     c.parametri = &parametri.doc;
     c.servizi = &servizi;
+    ImpostaArrotondamentiValori(c, ArrotondamentiProgramma());
     RiempiListeAusiliarie(c, st);
 
     TFormModPdP editor(layout, c, controparte, archivi.ArchArticoli.get(),

@@ -228,6 +228,8 @@ void PaginaEsporta::CaricaParametriExport()
 
 void PaginaEsporta::SalvaParametriExport()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     const platform::Result r =
         docprint::SalvaParametriExport(NomeFileParametriExport(m_tipo), dati());
     if (!r) {

@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/griglia_modificabile.h"
 #include "docprint/pulsanti_fe.h"
 #include "docprint/ui/form_dettaglio_fe.h"
 #include "docprint/ui/form_doc_xml.h"
@@ -223,7 +224,8 @@ void PulsantiDocXml::invia()
 void PulsantiDocXml::salva()
 {
     ContestoCreazioneFE& c = m_f->m_c;
-    if (!c.opzioni.modificabile || !c.pulsanti.salvaDocumento)
+    if (!c.opzioni.modificabile || !c.pulsanti.salvaDocumento ||
+        !base::ui::confermaCelleAperte(m_f))
         return;
     m_f->leggiDati();
     m_f->salvaNellaTestata();
@@ -277,8 +279,8 @@ bool PulsantiDocXml::allega(const QString& pdf)
         return false;
     }
     m_f->leggiDati();
-    const QString nomeXml =
-        c.pulsanti.nomeXmlNuovo.isEmpty() ? c.documento.nfXml : c.pulsanti.nomeXmlNuovo;
+    // Named as "Crea XML" names the invoice: by the window's progressive as it stands now.
+    const QString nomeXml = m_f->nomeXmlCorrente();
     const platform::Result r = AllegaCopiaCortesia(m_f->m_dati, pdf, cartella.percorso, nomeXml);
     m_f->mostraDati();
     if (!r) {

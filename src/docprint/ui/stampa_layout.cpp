@@ -45,6 +45,13 @@ QImage& AnteprimaBitmap()
     return bitmap;
 }
 
+ArrotondamentiValori ArrotondamentiProgramma()
+{
+    const base::Impostazioni& imp = base::impostazioni();
+    return {imp.TipoArrImporti, imp.TipoArrQuantita, imp.TipoArrPercPiu, imp.TipoArrMoneta2,
+            imp.TipoArrColAgg};
+}
+
 OpzioniLayout OpzioniProgramma()
 {
     OpzioniLayout o;
@@ -67,6 +74,7 @@ OpzioniLayout OpzioniProgramma()
                                  ? imp.TipoArrPrezziAcquisto
                                  : imp.TipoArrPrezziVendita,
                              imp.TipoArrImportiDoc};
+    o.arrotondamenti = ArrotondamentiProgramma();
     // The firm's bank as the electronic invoice's payment rows take it.
     const auto testi = TestiDefaultFE(parametriCorrenti());
     o.IbanDitta = testi[10 - 1];

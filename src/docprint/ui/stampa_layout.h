@@ -20,6 +20,8 @@ QImage& AnteprimaBitmap();
 /// (a value below 0.01 becomes 1.332 in the settings), the footer line, the screen width, the
 /// store's routines and the photos of the articles archive.
 [[nodiscard]] OpzioniLayout OpzioniProgramma();
+/// The picture codes of the settings the printed numbers take.
+[[nodiscard]] ArrotondamentiValori ArrotondamentiProgramma();
 /// OpzioniProgramma with the printing dialog's options: no prices, no totals, no weight and
 /// the maximum data size shown.
 [[nodiscard]] OpzioniLayout OpzioniProgramma(const OpzioniStampaDocumenti& dialogo);

@@ -294,6 +294,8 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
     connect(m_checkBox1, &QCheckBox::toggled, this, [this] { aggiornaAbilitati(); });
     connect(m_checkBox2, &QCheckBox::toggled, this, [this] { aggiornaAbilitati(); });
     auto salvaClic = [this] {
+        if (!base::ui::confermaCelleAperte(this))
+            return;
         if (salva && salva(mittente()) && m_modo == EdiModoMittente)
             accept();
     };
@@ -301,6 +303,8 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
     connect(m_salva2, &QPushButton::clicked, this, salvaClic);
     connect(m_ripristina, &QPushButton::clicked, this, &TFormExpEDI::RipristinaParametri);
     connect(m_esporta, &QPushButton::clicked, this, [this] {
+        if (!base::ui::confermaCelleAperte(this))
+            return;
         m_confermata = true;
         accept();
     });

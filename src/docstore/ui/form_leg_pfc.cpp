@@ -264,6 +264,8 @@ void TFormLegPfc::tracciato()
 
 void TFormLegPfc::salva()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     const platform::Result r = SalvaListaTracciatiFilconad(nomi());
     if (!r) {
         base::MostraErrore(u"Salvataggio non riuscito: "_s + NomeFileListaFilconad() + u" - "_s +

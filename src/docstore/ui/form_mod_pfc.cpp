@@ -276,6 +276,8 @@ void TFormModPfc::impostaTracciato(const TracciatoFilconad& t)
 
 bool TFormModPfc::salvaIn(const QString& percorso)
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return false;
     const platform::Result r = SalvaTracciatoFilconad(percorso, tracciato());
     if (!r)
         base::MostraErrore(u"Salvataggio non riuscito: "_s + percorso + u" - "_s + r.message);

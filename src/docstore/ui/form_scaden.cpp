@@ -756,10 +756,8 @@ bool TFormScaden::salva()
 
 void TFormScaden::bitBtn2Click()
 {
-    if (m_modifica) {
-        if (!salva())
-            return;
-    }
+    if (!base::ui::confermaCelleAperte(this) || (m_modifica && !salva()))
+        return;
     m_modificato = false;
     m_salvato = true;
     accept();
@@ -777,6 +775,8 @@ void TFormScaden::keyPressEvent(QKeyEvent* evento)
 
 void TFormScaden::reject()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     if (m_modifica && m_modificato && !base::chiusuraConSalvataggio([this] { return salva(); }))
         return;
     QDialog::reject();

@@ -186,7 +186,8 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
                             u"tabella sottostante"_s));
     r4b->addStretch(1);
     l4->addLayout(r4b, 3, 0, 1, 5);
-    m_griglia = new base::ui::GrigliaModificabile(6, ColonneNotifiche, g4);
+    auto* griglia = new base::ui::GrigliaModificabile(6, ColonneNotifiche, g4);
+    m_griglia = griglia;
     m_griglia->setObjectName(u"StringGrid_Fs4"_s);
     m_griglia->setHorizontalHeaderLabels({traduci(u"N."_s), traduci(u"Data"_s), traduci(u"Esito"_s),
                                           traduci(u"File"_s), traduci(u"Annotazioni"_s)});
@@ -197,6 +198,13 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     m_griglia->setTabKeyNavigation(false);
     m_griglia->setMinimumHeight(150);
+    // The notification fields write the shown row back whenever it is left: a cell typed in
+    // the grid is what they show from then on.
+    griglia->regole = [this](const base::ui::CellaLasciata& c) {
+        if (c.cambiata && c.cella.row() == m_riga - 1)
+            mostraRiga(m_riga);
+        return true;
+    };
     l4->addWidget(m_griglia, 4, 0, 1, 5);
 
     // Phase 5
@@ -657,6 +665,8 @@ void TFormConXml::IncollaValidazioneClick()
 
 void TFormConXml::SalvaClick()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     scriviRiga();
     m_salva = true;
     m_chiusa = true;
@@ -673,8 +683,7 @@ void TFormConXml::closeEvent(QCloseEvent* event)
     if (!m_chiusa) {
         scriviRiga();
         if (FotografiaRecordFE(record()) != m_fotografia) {
-            switch (
-                base::ChiediDomanda(QString(), traduci(u"Salvare le modifiche"_s), false, true)) {
+            switch (base::ChiediSalvaModifiche()) {
                 case base::RispostaSi:
                     m_salva = true;
                     break;

@@ -520,8 +520,10 @@ void TFormEmail::aggiornaAllegati()
 {
     QStringList righe = m_allegati->toPlainText().split(u'\n');
     if (m_account > 0 && !righe.isEmpty() && !righe.first().trimmed().isEmpty()) {
-        const QString firmato =
-            AllegatoFirmato(righe.first().trimmed(), base::statoDate().AnnoLavoro);
+        // The invoice's year folder is named by the document's year, not the working one.
+        const auto& annoDoc = serviziDocumentoEmail().AnnoDocCorrente;
+        const QString firmato = AllegatoFirmato(righe.first().trimmed(),
+                                                annoDoc ? annoDoc() : base::statoDate().AnnoLavoro);
         if (!firmato.isEmpty()) {
             righe.first() = firmato;
             const QSignalBlocker blocco(m_allegati);

@@ -140,6 +140,8 @@ void TFormWriDomande::adattaColonne()
 
 void TFormWriDomande::ButtonOkClick()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     StatoDomande& s = statoDomande();
     for (int n = 1; n <= NumeroDomande; ++n) {
         const QTableWidgetItem* cella = m_griglia->item(n - 1, 1);

@@ -482,6 +482,8 @@ bool TFormAntStGrf::eventFilter(QObject* oggetto, QEvent* evento)
 
 void TFormAntStGrf::richiedi(bool anteprima, bool stampa)
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     m_stato.richiesta = {anteprima, stampa};
     m_azione = true;
     accept();

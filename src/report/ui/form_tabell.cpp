@@ -372,6 +372,8 @@ void TFormTabell::aggiungiRicerca()
 
 void TFormTabell::conferma()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     statoTabella().ConfermaTabellaOk = true;
     accept();
 }
@@ -686,6 +688,8 @@ void TFormTabell::OrdinaTabella()
 
 void TFormTabell::SalvaTabellaSuFile()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     if (cartellaFile.isEmpty())
         cartellaFile = base::CartellaScambioEspansa();
     const auto& dialogo = serviziFile().dialogoFile;

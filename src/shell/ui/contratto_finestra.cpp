@@ -2,6 +2,7 @@
 
 #include "base/impostazioni.h"
 #include "base/numeri.h"
+#include "base/ui/griglia_modificabile.h"
 #include "base/ui/traduzione_controlli.h"
 #include "platform/state_reset.h"
 
@@ -217,6 +218,12 @@ bool ContrattoFinestra::eventFilter(QObject* oggetto, QEvent* evento)
     }
     if (oggetto != m_finestra)
         return QObject::eventFilter(oggetto, evento);
+    // Before the window's own closing asks about its changes (title bar, Alt+F4, close()):
+    // text still in a cell editor is one of them, and a value refused keeps the window.
+    if (evento->type() == QEvent::Close && !base::ui::confermaCelleAperte(m_finestra)) {
+        evento->ignore();
+        return true;
+    }
     if (evento->type() == QEvent::WindowActivate) {
         m_f1->setEnabled(helpAvailable());
     } else if (evento->type() == QEvent::KeyPress && !m_f1->isEnabled() &&

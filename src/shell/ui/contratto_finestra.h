@@ -1,6 +1,7 @@
 #pragma once
 
-// What every window does when shown and hidden: geometry, scaling, colours, help topic.
+// What every window does when shown, closed and hidden: geometry, scaling, colours, help topic,
+// and the open cell editors written before it closes.
 
 #include "base/ui/colori.h"
 #include "shell/posizione_finestre.h"
@@ -81,9 +82,12 @@ void markHelpButton(QAbstractButton* pulsante);
 /// topic through its contract.
 QPushButton* helpButton(QWidget* finestra, const QString& nome);
 
-/// The contract every window follows when shown and hidden: size and position by name
-/// (resizable windows), scaling, theme colours, translation and help topic. Created in the
-/// window's constructor; owned by the window:
+/// The contract every window follows when shown, closed and hidden: size and position by name
+/// (resizable windows), scaling, theme colours, translation and help topic. Before any close
+/// event reaches the window (title bar, Alt+F4, close()) the open cell editors of its grids are
+/// written through their rules, and a refused value keeps the window open; a command that
+/// closes or saves without a close event does the same first through
+/// base::ui::confermaCelleAperte. Created in the window's constructor; owned by the window:
 ///     new ContrattoFinestra(this, u"FormpScheda"_s, ContrattoFinestra::Tipo::Ridimensionabile,
 ///                           u"prima_nota\\scheda.html"_s);
 class ContrattoFinestra : public QObject {

@@ -413,6 +413,8 @@ DatiDialogoAccessi TFormDatiPassword::dati()
 
 void TFormDatiPassword::accept()
 {
+    if (!base::ui::confermaCelleAperte(this))
+        return;
     // The page in view is left too: its edits count and its checks are made.
     const bool suVari = m_pageControl1->currentWidget() == m_tabSheetVari;
     paginaCambiata(-1);
