@@ -44,6 +44,7 @@ base::HookList hooks()
          bool(serviziArchivioFE().DocumentoCorrenteFE), K::Installed},
         {documento, tabella, "TipoDocCorrente", bool(d.TipoDocCorrente), K::Installed},
         {documento, tabella, "NomeTipoDocEmail", bool(d.NomeTipoDocEmail), K::Installed},
+        {documento, tabella, "AnnoDocCorrente", bool(d.AnnoDocCorrente), K::Installed},
         {documento, tabella, "LetteraSerieCorrente", bool(d.LetteraSerieCorrente), K::Installed},
         {documento, tabella, "ArchiviaInStorico", bool(d.ArchiviaInStorico), K::Installed},
         {documento, tabella, "CopiePecConsentite", bool(d.CopiePecConsentite), K::Installed},
