@@ -1106,8 +1106,7 @@ TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
     EXPECT_EQ(celle, (QStringList{u"Errore: Valore numerico errato (12,3x)"_s, u"12,3x"_s,
                                   QString::number(5 * 10 + cashbook::ColGiorno)}));
     EXPECT_EQ(totali, (QStringList{QString(), base::FormattaNumero(12, false, 100)}));
-    const QString rifiuto =
-        u"Errore: Dati numerici errati|Errore: Nel salvataggio scheda"_s;
+    const QString rifiuto = u"Errore: Dati numerici errati|Errore: Nel salvataggio scheda"_s;
     EXPECT_EQ(salvataggi, (QStringList{rifiuto, u"Salvare le modifiche|"_s + rifiuto}));
     EXPECT_TRUE(aperta);
     const QByteArray scritti = readBytes(mese());
@@ -1165,8 +1164,7 @@ TEST_F(FormSchedaTest, Issue89_ARefusedAmountLeftWithEnterOrTabMovesOnAndCountsA
         base::statoMessaggi() = {};
         figlio<QToolButton>(f, "ToolButton11")->click();
         visti << m_rec.texts().join(u'|');
-        attesi
-            << u"Errore: Dati numerici errati|Errore: Nel salvataggio scheda"_s;
+        attesi << u"Errore: Dati numerici errati|Errore: Nel salvataggio scheda"_s;
         cashbook::statoScheda().modificata = false;
         f.close();
     });
@@ -1415,13 +1413,14 @@ TEST_F(FormSchedaTest, Issue98_ADoubleClickAnywhereOnTheGridChoosesTheCodeFromTh
         bool blocca;
         Atteso atteso;
     };
-    using cashbook::ColAnnotazione, cashbook::ColCodice, cashbook::ColGiorno,
-        cashbook::ColUscite, cashbook::ColProgressivo;
-    for (const Caso& c : {Caso{2, ColCodice, false, Albero}, Caso{2, ColAnnotazione, false, Albero},
-                          Caso{2, ColGiorno, false, Albero}, Caso{2, ColUscite, false, Albero},
-                          Caso{2, ColProgressivo, false, Albero},
-                          Caso{2, ColUscite, false, Annullato}, Caso{2, ColAnnotazione, true, Niente},
-                          Caso{0, ColCodice, false, Editor}, Caso{0, ColAnnotazione, false, Editor}}) {
+    using cashbook::ColAnnotazione, cashbook::ColCodice, cashbook::ColGiorno, cashbook::ColUscite,
+        cashbook::ColProgressivo;
+    for (const Caso& c :
+         {Caso{2, ColCodice, false, Albero}, Caso{2, ColAnnotazione, false, Albero},
+          Caso{2, ColGiorno, false, Albero}, Caso{2, ColUscite, false, Albero},
+          Caso{2, ColProgressivo, false, Albero}, Caso{2, ColUscite, false, Annullato},
+          Caso{2, ColAnnotazione, true, Niente}, Caso{0, ColCodice, false, Editor},
+          Caso{0, ColAnnotazione, false, Editor}}) {
         SCOPED_TRACE(c.gestione * 100 + c.colonna * 10 + c.atteso);
         base::impostazioni().GestioneCodiciMov = c.gestione;
         cashbook::statoScheda() = {};
@@ -1944,8 +1943,8 @@ TEST_F(FormSchedaTest, Issue98_EachSheetWindowHasTheRowCountOfItsOwnMonth)
         QString posizione;
     };
     const Caso casi[] = {
-        {3, 70, u"71/219"_s}, {4, 5, u"6/150"_s}, {5, 0, u"1/150"_s}, {6, 61, u"62/210"_s},
-        {7, 60, u"61/150"_s},
+        {3, 70, u"71/219"_s}, {4, 5, u"6/150"_s},   {5, 0, u"1/150"_s},
+        {6, 61, u"62/210"_s}, {7, 60, u"61/150"_s},
     };
     for (const Caso& c : casi) {
         QByteArray righe;

@@ -785,11 +785,14 @@ TEST_F(FormRegMultiplaTest, Issue98_ABadAmountIsReportedOnceWhenLeftAndByNameWhe
         {"taxable amount left",
          [](QWidget* f) { scrivi(control<QLineEdit>(f, "EditA1"), u"abc"_s); },
          {u"Errore: dati numerici errati"_s}},
-        {"VAT amount left", [](QWidget* f) { scrivi(control<QLineEdit>(f, "EditB1"), u"2x"_s); },
+        {"VAT amount left",
+         [](QWidget* f) { scrivi(control<QLineEdit>(f, "EditB1"), u"2x"_s); },
          {u"Errore: dati numerici errati"_s}},
-        {"VAT rate left", [](QWidget* f) { scrivi(control<QLineEdit>(f, "EditB0"), u"y"_s); },
+        {"VAT rate left",
+         [](QWidget* f) { scrivi(control<QLineEdit>(f, "EditB0"), u"y"_s); },
          {u"Errore: dati numerici errati"_s}},
-        {"deposit ticked", [](QWidget* f) { control<QCheckBox>(f, "CheckBoxD1")->click(); },
+        {"deposit ticked",
+         [](QWidget* f) { control<QCheckBox>(f, "CheckBoxD1")->click(); },
          {u"Errore: Dati numerici errati"_s}},
         {"codes typed",
          [](QWidget* f) {
@@ -797,7 +800,8 @@ TEST_F(FormRegMultiplaTest, Issue98_ABadAmountIsReportedOnceWhenLeftAndByNameWhe
                  scrivi(control<QLineEdit>(f, e), u"U1"_s);
          },
          {}},
-        {"registered", [](QWidget* f) { control<QPushButton>(f, "BitBtn1")->click(); },
+        {"registered",
+         [](QWidget* f) { control<QPushButton>(f, "BitBtn1")->click(); },
          {u"Errore: Dati numerici errati"_s}},
     };
     QStringList visti;
