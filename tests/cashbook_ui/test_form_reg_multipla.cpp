@@ -773,7 +773,7 @@ namespace {
 // Leaving an amount that is not a number showed two errors, the second "Dati numerici errati
 // ->  [abc]". The amount, or the VAT rate, left as typed shows "dati numerici errati" once; a
 // tick that recomputes the amounts over it, and "Registra P.N.", show "Dati numerici errati".
-TEST_F(FormRegMultiplaTest, Issue98_ABadAmountIsReportedOnceWhenLeftAndByNameWhenUsed)
+TEST_F(FormRegMultiplaTest, Issue98_ABadAmountIsReportedOnceWhenLeftAndAgainWhenUsed)
 {
     cashbook::ui::installa();
     struct Passo {
