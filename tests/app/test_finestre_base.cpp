@@ -72,7 +72,11 @@ TEST_F(FinestreBase, TheHelpMenuShowsTheTopicANewInstallationCameWith)
         titolo = w->windowTitle();
         if (auto* t = w->findChild<QTextEdit*>(u"NuovoRichEdit"_s))
             testo = t->toPlainText();
-        QTest::keyClick(w, Qt::Key_Escape);
+        // The window has no cancel key: "Chiudi" closes it.
+        if (auto* chiudi = w->findChild<QPushButton*>(u"BitBtn1"_s))
+            chiudi->click();
+        else
+            w->close();
     });
     attesa.start();
     QAction* voce = f.voce(u"ComedisinstallareilProgramma1"_s);
