@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -78,6 +79,15 @@ void CampoData::focusOutEvent(QFocusEvent* event)
     if (!m_digitato.isEmpty())
         applica();
     QDateEdit::focusOutEvent(event);
+}
+
+void CampoData::mouseReleaseEvent(QMouseEvent* event)
+{
+    QDateEdit::mouseReleaseEvent(event);
+    // A click into a box that has the focus already put the caret in one part of the date,
+    // and digits typed then went into that part alone ("15032026" in the year gave 5032).
+    if (m_digitato.isEmpty() && hasFocus())
+        selectAll();
 }
 
 void CampoData::keyPressEvent(QKeyEvent* event)
