@@ -168,6 +168,7 @@ TEST_F(CampoDataTest, Issue98_AClickIntoTheFocusedBoxSelectsTheDateSoADateTypedR
     const QPoint anno(testo->width() - 12, testo->height() / 2);
     QTest::mouseClick(testo, Qt::LeftButton, {}, anno);
     QApplication::processEvents();
+    QApplication::processEvents();
     EXPECT_EQ(testo->selectedText(), u"30/11/2026"_s);
     digita(u"15032026"_s);
     EXPECT_EQ(m_data->date(), QDate(2026, 3, 15));

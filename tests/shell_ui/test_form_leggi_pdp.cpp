@@ -16,12 +16,12 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
-#include <QStyleOption>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>

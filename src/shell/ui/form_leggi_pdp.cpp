@@ -299,8 +299,7 @@ void TFormLeggiPdp::aggiornaTitoloAttributi()
     // The panel is 188 px wide: the caption's font shrinks until the whole text fits in it.
     const int spazio = m_groupBox1->width() - 8 - 14;
     QFont carattere = font();
-    while (QFontMetrics(carattere).horizontalAdvance(titolo) > spazio &&
-           carattere.pointSizeF() > 6)
+    while (QFontMetrics(carattere).horizontalAdvance(titolo) > spazio && carattere.pointSizeF() > 6)
         carattere.setPointSizeF(carattere.pointSizeF() - 0.25);
     m_groupBox3->setFont(carattere);
     m_checkListBox1->setFont(font());
