@@ -316,7 +316,6 @@ void leggiTestataERighe(DocumentoLetto& d, const PercorsiCopia& p, LettoreRecord
         d.catenaDanneggiata = true;
     if (!estranea.isEmpty())
         d.guasto = u"Testata doc. "_s + QString::number(d.key.NumDoc) + u" dett. "_s + estranea;
-    return;
 }
 
 /// The mirror copy when its KEY file is missing, with the STR file first: a mirror header
