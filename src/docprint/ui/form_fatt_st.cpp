@@ -298,7 +298,7 @@ void TFormFattSt::esegui(const LavoriStampa::Lavoro& lavoro, bool controllaConti
         return;
     if (controllaConti && !ControllaContiPN())
         return;
-    conservaOpzioni();
+    m_modulo->conservaOpzioni(m_c.parametri);
     const OpzioniStampaDocumenti o = LeggiOpzioniStampa();
     const IntervalloStampa r = IntervalloDocumenti(o);
     lavoro(o, r);
@@ -650,14 +650,6 @@ OpzioniStampaDocumenti TFormFattSt::LeggiOpzioniStampa() const
     return o;
 }
 
-void TFormFattSt::conservaOpzioni()
-{
-    // The refresh after a job fills the module page from these: what the user typed or ticked
-    // for this run stays.
-    ImpostaNomiModuli(m_c.parametri, m_modulo->nomi());
-    statoEditorLayout().VisualizzaDimensioneDati = m_modulo->mostraDimensioneMax();
-}
-
 void TFormFattSt::registraValori(ContestoStampa& c) const
 {
     // "sempre" is its own choice: unticking the grouping for one run leaves it.
@@ -713,7 +705,7 @@ bool TFormFattSt::anteprima(const OpzioniStampaDocumenti& o)
 {
     if (!m_c.lavori.anteprima)
         return false;
-    conservaOpzioni();
+    m_modulo->conservaOpzioni(m_c.parametri);
     const int n = o.unSoloDocumento ? o.numero : o.daNumero;
     QString file = nomeModulo(o.modulo, o.anteprimaPdf, n);
     if (o.anteprimaPdf && m_c.titoloLayout && m_c.titoloLayout(file).isNull())

@@ -193,9 +193,6 @@ private:
     void AggiornaPulsantiContabilizza();
     void aggiornaAnticipo();
     void esegui(const LavoriStampa::Lavoro& lavoro, bool controllaConti, bool chiudi);
-    /// The module names into the type's settings in memory and the data-size box into the
-    /// shared value, as every job and preview starts.
-    void conservaOpzioni();
     void collega(QPushButton* b, const LavoriStampa::Lavoro& lavoro, bool controllaConti,
                  bool chiudi);
     [[nodiscard]] int serieScelta() const;
