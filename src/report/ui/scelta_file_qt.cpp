@@ -34,6 +34,19 @@ QString dialogoSolaLettura(const RichiestaFile& r, const QString& inizio, QWidge
     return d.selectedFiles().first();
 }
 
+// Qt's own open dialog refuses a name that does not exist; this one takes it, as the folder
+// pickers that go through a name need.
+QString dialogoNomeLibero(const RichiestaFile& r, const QString& inizio, QWidget* padre)
+{
+    QFileDialog d(padre, r.titolo, inizio, FiltroDialogo(r.filtro));
+    d.setObjectName(u"OpenDialog"_s);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::AnyFile);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return {};
+    return d.selectedFiles().first();
+}
+
 QString dialogoFile(const RichiestaFile& r)
 {
     QString inizio = r.cartella;
@@ -45,6 +58,8 @@ QString dialogoFile(const RichiestaFile& r)
     QWidget* padre = QApplication::activeWindow();
     if (!r.salva && r.solaLettura)
         return dialogoSolaLettura(r, inizio, padre);
+    if (!r.salva && r.nomeLibero)
+        return dialogoNomeLibero(r, inizio, padre);
     if (!r.salva && r.scelti) {
         *r.scelti = QFileDialog::getOpenFileNames(padre, r.titolo, inizio, FiltroDialogo(r.filtro));
         return r.scelti->value(0);
