@@ -778,8 +778,8 @@ struct MotoreLayout::Impl {
         }
         const QSize dim = tela.caricaImmagine(file);
         if (dim.isEmpty()) {
-            if (s.MostraErroriOk)
-                base::MostraErrore(u"Attenzione immagine vuota"_s);
+            // Unlike a missing file, a file that holds no picture is told in every run.
+            base::MostraErrore(u"Attenzione immagine vuota"_s);
             return;
         }
         if (im.X2 < 1 && im.Y2 < 1)

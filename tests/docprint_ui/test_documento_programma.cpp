@@ -60,6 +60,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -1073,5 +1074,85 @@ TEST_F(DocumentoProgrammaTest, Issue80_APngPictureOfTheLayoutGoesIntoThePdfLossl
         const QImage estratta(radice + u"-000.png"_s);
         ASSERT_FALSE(estratta.isNull());
         EXPECT_TRUE(estratta.convertToFormat(QImage::Format_RGB32) == logo);
+    }
+}
+
+// Issue 99: a module's name typed on page "Modulo" went back to the type's name at the refresh
+// that follows every job, so the next job printed the module of the settings.
+TEST_F(DocumentoProgrammaTest, Issue99_AModuleNameTypedForTheRunIsKeptAfterEachJob)
+{
+    if (!popplerPresente())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    scriviLayout(base::cartelle().CartellaParametri);
+    {
+        const QString file =
+            base::UnisciPercorso(base::cartelle().CartellaParametri, u"Fattura Def.Pdp"_s);
+        auto l = std::make_unique<LayoutPdp>();
+        LoadLayoutFile(file, *l);
+        l->TestiCostanti[0] = u"MODULO DI PROVA"_s;
+        ASSERT_TRUE(platform::writeWholeFile(
+            base::UnisciPercorso(base::cartelle().CartellaParametri, u"Fattura Prova.Pdp"_s),
+            ScriviLayout(*l)));
+    }
+    QString stampato;
+    sceltaStampanteDocumenti() = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(stampato);
+        return true;
+    };
+    int k = 0;
+    for (const char* comando : {"BitBtn1_St", "BitBtn_Pdf"}) {
+        SCOPED_TRACE(comando);
+        auto f = dialogo(1);
+        auto* pagine = f->findChild<QTabWidget*>();
+        pagine->setCurrentWidget(trova<QWidget>(*f, u"TabSheet2"_s));
+        const int modulo = f->LeggiOpzioniStampa().modulo;
+        QLineEdit* nome = trova<QLineEdit>(*f, u"Edit_"_s + QString::number(modulo));
+        ASSERT_NE(nome->text(), u"Fattura Prova"_s);
+        nome->selectAll();
+        QTest::keyClicks(nome, u"Fattura Prova"_s);
+        for (int giro = 1; giro <= 2; ++giro) {
+            SCOPED_TRACE(giro);
+            for (const QString& casella :
+                 {u"CheckBox1_Mag"_s, u"CheckBox2_Eco"_s, u"CheckBox4_Sca"_s, u"CheckBox5_Pno"_s})
+                trova<QCheckBox>(*f, casella)->setChecked(false);
+            const QString pdf = m_dir.path() + u"/modulo"_s + QString::number(++k) + u".pdf"_s;
+            stampato = pdf;
+            m_risposte = {pdf};
+            trova<QPushButton>(*f, QString::fromLatin1(comando))->click();
+            const QString t = testo(pdf);
+            EXPECT_TRUE(t.contains(u"MODULO DI PROVA"_s))
+                << t.toStdString() << m_rec.texts().join(u" | "_s).toStdString();
+            EXPECT_EQ(nome->text(), u"Fattura Prova"_s);
+        }
+    }
+}
+
+// Issue 99: "Visualizza la dimensione max dei dati" went back unticked after a job, so the next
+// job printed without the data's sizes.
+TEST_F(DocumentoProgrammaTest, Issue99_TheDataSizeBoxKeepsItsValueFromOneJobToTheNext)
+{
+    if (!popplerPresente())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    scriviLayout(base::cartelle().CartellaParametri);
+    auto f = dialogo(6);
+    QCheckBox* casella = trova<QCheckBox>(*f, u"CheckBox7"_s);
+    ASSERT_FALSE(casella->isChecked());
+    struct Giro {
+        int spunta;  ///< -1 leaves the box as the last job left it
+        bool atteso;
+    };
+    int k = 0;
+    for (const Giro g : {Giro{1, true}, Giro{-1, true}, Giro{0, false}, Giro{-1, false}}) {
+        SCOPED_TRACE(++k);
+        if (g.spunta >= 0)
+            casella->setChecked(g.spunta == 1);
+        const QString pdf = m_dir.path() + u"/dimensione"_s + QString::number(k) + u".pdf"_s;
+        m_risposte = {pdf};
+        trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+        const QString t = testo(pdf);
+        ASSERT_FALSE(t.isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(t.contains(u"..."_s), g.atteso) << t.toStdString();
+        EXPECT_EQ(casella->isChecked(), g.atteso);
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/state_reset.h"
 #include "shell/archivio_documenti.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 
 #include <QFile>
 #include <QImage>
@@ -468,6 +469,31 @@ TEST_F(StampaLayoutTest, ModelListPreviewDrawsTheStoresCurrentDocument)
     // A layout that cannot be drawn gives no picture and, in the list, no message.
     EXPECT_TRUE(anteprima(m_dir.filePath(u"Manca.Pdp"_s), true).isEmpty());
     EXPECT_TRUE(m_presenter.texts().isEmpty());
+}
+
+// Issue 99: a picture file that holds no picture went unreported in the model list's preview,
+// which hides the errors; only the missing file is left to the runs that show them.
+TEST_F(StampaLayoutTest, Issue99_APictureThatCannotBeReadIsReportedAlsoWhereErrorsAreHidden)
+{
+    testsupport::writeBytes(m_dir.filePath(u"rotto.png"_s), "non un'immagine");
+    base::cartelle().CartellaParametri = m_dir.path();
+    docstore::stato().Righe = m_doc.righe;
+    ui::installa();
+    const auto& anteprima = shell::serviziDocumenti().PrintLayoutDocument;
+    ASSERT_TRUE(anteprima);
+    struct Caso {
+        QString file;
+        QStringList messaggi;
+    };
+    for (const Caso& k : {Caso{u"rotto.png"_s, {u"Errore: Attenzione immagine vuota"_s}},
+                          Caso{u"manca.png"_s, {}}}) {
+        SCOPED_TRACE(k.file.toStdString());
+        m_presenter.clear();
+        m_layout->Immagini[0] = ImmaginePdp{true, k.file, 10, 60, 10, 40, false, false};
+        scriviLayout();
+        EXPECT_FALSE(anteprima(m_dir.filePath(u"Fattura.Pdp"_s), true).isEmpty());
+        EXPECT_EQ(m_presenter.texts(), k.messaggi);
+    }
 }
 
 }  // namespace

@@ -298,6 +298,7 @@ void TFormFattSt::esegui(const LavoriStampa::Lavoro& lavoro, bool controllaConti
         return;
     if (controllaConti && !ControllaContiPN())
         return;
+    m_modulo->conservaOpzioni(m_c.parametri);
     const OpzioniStampaDocumenti o = LeggiOpzioniStampa();
     const IntervalloStampa r = IntervalloDocumenti(o);
     lavoro(o, r);
@@ -704,6 +705,7 @@ bool TFormFattSt::anteprima(const OpzioniStampaDocumenti& o)
 {
     if (!m_c.lavori.anteprima)
         return false;
+    m_modulo->conservaOpzioni(m_c.parametri);
     const int n = o.unSoloDocumento ? o.numero : o.daNumero;
     QString file = nomeModulo(o.modulo, o.anteprimaPdf, n);
     if (o.anteprimaPdf && m_c.titoloLayout && m_c.titoloLayout(file).isNull())

@@ -2,6 +2,7 @@
 
 #include "base/ui/controlli_comuni.h"
 #include "docprint/editor_layout.h"
+#include "docprint/parametri_documento.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -237,6 +238,11 @@ bool PaginaModulo::mostraDimensioneMax() const
 void PaginaModulo::impostaDimensioneMax(bool si)
 {
     m_dimensione->setChecked(si);
+}
+void PaginaModulo::conservaOpzioni(ParametriDocumento& p) const
+{
+    ImpostaNomiModuli(p, nomi());
+    statoEditorLayout().VisualizzaDimensioneDati = mostraDimensioneMax();
 }
 bool PaginaModulo::aggiornaDatiAgg() const
 {

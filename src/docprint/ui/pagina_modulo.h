@@ -15,6 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace docprint {
+struct ParametriDocumento;
+}
+
 namespace docprint::ui {
 
 class PaginaModulo : public QWidget {
@@ -52,6 +56,9 @@ public:
     [[nodiscard]] bool anteprimaPdf() const;
     [[nodiscard]] bool mostraDimensioneMax() const;
     void impostaDimensioneMax(bool si);
+    /// As every job and preview starts: the names into the type's settings in memory, the
+    /// data-size box into the shared value, so the refresh after the job puts them back.
+    void conservaOpzioni(ParametriDocumento& p) const;
     [[nodiscard]] int contoMail() const;
     [[nodiscard]] bool aggiornaDatiAgg() const;
     [[nodiscard]] bool modificaRisposte() const;
