@@ -35,6 +35,9 @@ struct RichiestaFile {
     bool* solaLettura = nullptr;
     /// When set, an open dialog lets the user choose several files and writes them all here.
     QStringList* scelti = nullptr;
+    /// An open dialog that takes a name that does not exist: a folder is chosen by
+    /// confirming a name in it.
+    bool nomeLibero = false;
 };
 
 /// The platform's dialogs and shell (QFileDialog, QDesktopServices); tests install fakes.

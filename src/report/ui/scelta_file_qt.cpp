@@ -54,7 +54,10 @@ QString dialogoFile(const RichiestaFile& r)
         d.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         d.setObjectName(u"OpenDialog"_s);
-        d.setFileMode(r.scelti ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        // A folder picker that goes through a name takes one that does not exist.
+        d.setFileMode(r.nomeLibero ? QFileDialog::AnyFile
+                      : r.scelti   ? QFileDialog::ExistingFiles
+                                   : QFileDialog::ExistingFile);
     }
     QCheckBox* casella = nullptr;
     if (!r.salva && r.solaLettura) {
@@ -71,7 +74,7 @@ QString dialogoFile(const RichiestaFile& r)
         return {};
     if (casella)
         *r.solaLettura = casella->isChecked();
-    if (!r.salva && r.scelti)
+    if (!r.salva && r.scelti && !r.nomeLibero)
         *r.scelti = d.selectedFiles();
     return d.selectedFiles().first();
 }
