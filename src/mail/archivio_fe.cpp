@@ -12,10 +12,12 @@
 #include "platform/state_reset.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -84,24 +86,32 @@ bool CaricaArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r
     r = RecordFE{};
     r.canale = base::ultima().CanaleTrasmissioneDefault;
     AzzeraGrigliaFE(r, 7);
+    if (percorso.isEmpty()) {
+        ImpostaDefaultFase1(r, d);
+        return false;
+    }
+    QFile file(platform::findExistingPath(percorso));
+    const int codice = base::openWithIoCode(file, QIODevice::ReadOnly);
     bool letto = false;
-    if (!percorso.isEmpty()) {
+    if (base::ControllaIOLettura(u"CaricaDa >>> "_s + percorso, codice)) {
         LetturaRecordFE lettura;
-        const bool esiste = platform::existsNoCase(percorso);
-        const platform::Result esito = esiste ? CaricaRecordFE(percorso, r, lettura)
-                                              : platform::Result::failure(QString(), percorso);
+        const platform::Result esito = CaricaRecordFE(file, r, lettura);
         if (esito) {
             letto = true;
             if (lettura.versioneErrata)
                 base::ErroreTr(u"Versione File Archiviazione Fattura Elettronica Emessa errato"_s);
             base::SegnalaDatiErrati(lettura.datiErrati, QString());
-        } else if (esiste) {
-            (void)base::ControllaIOLettura(u"CaricaDa >>> "_s + percorso, 5);
+        } else {
             base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + esito.message);
         }
+    } else if (platform::existsNoCase(percorso)) {
+        base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + file.errorString());
     }
-    if (!letto)
+    if (!letto) {
+        // Nothing read is a record of no rows, and the grid gets the 9 rows that gives.
+        AzzeraGrigliaFE(r, 9);
         ImpostaDefaultFase1(r, d);
+    }
     return letto;
 }
 
@@ -112,7 +122,8 @@ bool SalvaArchivioFE(const QString& percorso, const RecordFE& r)
     const platform::Result esito = SalvaRecordFE(percorso, r);
     if (esito)
         return true;
-    (void)base::ControllaIOScrittura(u"SalvaIn "_s + percorso, 5);
+    (void)base::ControllaIOScrittura(u"SalvaIn"_s,
+                                     base::codiceIoDaErrno(platform::lastSaveError(), percorso));
     base::ErroreTrPiu(u"Nel salvataggio dati "_s, percorso + u": "_s + esito.message);
     return false;
 }
@@ -254,6 +265,17 @@ int CanaleProposto(int predefinito, bool portale)
     if (predefinito < 0)
         predefinito = portale ? 1 : 0;
     return std::min(predefinito, int(CanaliTrasmissione().size()) - 1);
+}
+
+double FattoreAltezzaFE(int larghezzaCanale)
+{
+    return larghezzaCanale > 250 ? 1.2 : 1.0;
+}
+
+int AltezzaFaseFE(int fase, bool spuntata, double fattore)
+{
+    const int aperta = fase == 4 ? 219 : 90;
+    return int(std::nearbyint((spuntata ? aperta : 30) * fattore));
 }
 
 bool RegistraNotificaDaFile(RecordFE& r, const QString& nomeFile, const QString& data, int* riga)

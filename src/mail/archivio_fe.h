@@ -92,6 +92,13 @@ inline constexpr int VociEsitoNotifica = 12;
 /// through the web portal, else 0; then limited to the list.
 [[nodiscard]] int CanaleProposto(int predefinito, bool portale);
 
+/// The window's height factor: 1.2 when the channel list is wider than 250 pixels (enlarged
+/// fonts), else 1.
+[[nodiscard]] double FattoreAltezzaFE(int larghezzaCanale);
+/// A phase panel's height in pixels: 90 ticked and 30 not (phase 4: 219 and 30), times the
+/// factor, rounded.
+[[nodiscard]] int AltezzaFaseFE(int fase, bool spuntata, double fattore);
+
 /// Puts the file in the first row whose "File" is empty or the same file (the grid grows
 /// by 9 rows when none is free), with the date, its kind and, when the row has none, its
 /// description. False for an empty name or a file already registered. riga gets the row.
@@ -102,11 +109,13 @@ bool CercaNotificheFE(RecordFE& r, const QString& cartellaAnno, const QString& n
                       const QString& data);
 
 /// A fresh record (channel default, empty grid of 7 rows) filled from the file, with the
-/// version and bad-number messages shown; an unreadable file is reported and a missing one
-/// is not. When the file was not read the phase-1 values come from the document. True
-/// when the file was read.
+/// version and bad-number messages shown; the open is logged as "CaricaDa >>> " + path,
+/// an unreadable file is reported and a missing one is not. A file not read gives the grid
+/// of a record with no rows (9) and the phase-1 values of the document. True when the file
+/// was read.
 bool CaricaArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r);
-/// Writes the record; a failure is logged and shown, and the old file kept.
+/// Writes the record; a failure is logged as "SalvaIn" with its I/O code and shown, and the
+/// old file kept.
 bool SalvaArchivioFE(const QString& percorso, const RecordFE& r);
 /// The values of a record joined, to tell whether anything changed.
 [[nodiscard]] QString FotografiaRecordFE(const RecordFE& r);

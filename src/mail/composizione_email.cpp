@@ -18,6 +18,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 
 namespace mail {
@@ -65,6 +68,14 @@ DalCorpo OggettoEAllegatoDalCorpo(const QString& oggetto, bool conAllegati, cons
     d.oggetto = oggetto;
     d.righe = corpo.split(u'\n');
     QStringList& righe = d.righe;
+    QList<qsizetype> origine(righe.size());
+    std::iota(origine.begin(), origine.end(), qsizetype(0));
+    const auto togli = [&](qsizetype i) {
+        d.righeTolte.append(origine[i]);
+        origine.removeAt(i);
+        righe.removeAt(i);
+        d.cambiato = true;
+    };
     if (oggetto.trimmed().isEmpty()) {
         for (qsizetype i = 0; i < righe.size() && d.oggetto.isEmpty(); ++i) {
             const QString maiuscola = righe[i].toUpper();
@@ -73,10 +84,8 @@ DalCorpo OggettoEAllegatoDalCorpo(const QString& oggetto, bool conAllegati, cons
                 if (pos < 0)
                     continue;
                 d.oggetto = righe[i].mid(pos + chiave.size()).trimmed();
-                if (righe[i].contains(u'#')) {
-                    righe.removeAt(i);
-                    d.cambiato = true;
-                }
+                if (righe[i].contains(u'#'))
+                    togli(i);
                 break;
             }
         }
@@ -94,9 +103,9 @@ DalCorpo OggettoEAllegatoDalCorpo(const QString& oggetto, bool conAllegati, cons
         if (!resto.contains(u'\\'))
             continue;
         d.allegato = resto;
-        righe.removeAt(i);
-        d.cambiato = true;
+        togli(i);
     }
+    std::sort(d.righeTolte.begin(), d.righeTolte.end());
     return d;
 }
 

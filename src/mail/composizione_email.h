@@ -9,6 +9,7 @@
 
 #include <QChar>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -64,6 +65,7 @@ struct DalCorpo {
     QString allegato;   ///< the attachment taken; empty for none
     QStringList righe;  ///< the body's lines without the lines taken
     bool cambiato = false;
+    QList<qsizetype> righeTolte;  ///< the lines taken, as indices of the body given, ascending
 };
 /// With a blank subject, the rest of the first line holding "OGGETTO:", "OGGETTO", "OGETTO:"
 /// or "OGETTO" (case ignored) becomes the subject, the line dropped when it holds "#". With no

@@ -121,6 +121,12 @@ platform::Result CaricaRecordFE(const QString& percorso, RecordFE& r, LetturaRec
     QFile file(platform::findExistingPath(percorso));
     if (!file.open(QIODevice::ReadOnly))
         return platform::Result::failure(file.errorString(), percorso);
+    return CaricaRecordFE(file, r, lettura);
+}
+
+platform::Result CaricaRecordFE(QFile& file, RecordFE& r, LetturaRecordFE& lettura)
+{
+    const QString percorso = file.fileName();
     // A record is a few dozen lines; anything far larger is not one.
     constexpr qint64 massimo = 16 * 1024 * 1024;
     if (file.size() > massimo)

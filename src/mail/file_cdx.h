@@ -12,6 +12,8 @@
 #include <array>
 #include <vector>
 
+class QFile;
+
 namespace mail {
 
 inline constexpr int ColonneNotifiche = 5;  // "N.", "Data", "Esito", "File", "Annotazioni"
@@ -63,6 +65,8 @@ void AzzeraGrigliaFE(RecordFE& r, int righeGriglia);
 /// Reads a record file; a missing or unreadable file is a failure and leaves r as given.
 [[nodiscard]] platform::Result CaricaRecordFE(const QString& percorso, RecordFE& r,
                                               LetturaRecordFE& lettura);
+/// The same from a file already open for reading.
+[[nodiscard]] platform::Result CaricaRecordFE(QFile& file, RecordFE& r, LetturaRecordFE& lettura);
 /// Writes the record as a whole: a failed save leaves the old file as it was.
 [[nodiscard]] platform::Result SalvaRecordFE(const QString& percorso, const RecordFE& r);
 

@@ -66,17 +66,9 @@ QString FiltroDialogo(const QString& filtro)
         QStringList modelli = parti[i + 1].split(u';', Qt::SkipEmptyParts);
         for (QString& m : modelli)
             m = base::TogliSpazi(m);
-        const QString scritti = u'(' + modelli.join(u' ') + u')';
-        for (QString& m : modelli) {
-            if (m == u"*.*"_s)
-                m = u"*"_s;
-        }
-        QString descrizione = base::TogliSpazi(parti[i]);
         const QString modelliTesto = u'(' + modelli.join(u' ') + u')';
-        // A description that already names its patterns ("Lettere (*.rtf)") is shown once,
-        // with the patterns as they match here.
-        if (descrizione.endsWith(scritti))
-            descrizione = descrizione.chopped(scritti.size()) + modelliTesto;
+        const QString descrizione = base::TogliSpazi(parti[i]);
+        // A description that already names its patterns ("Lettere (*.rtf)") shows them once.
         voci.append(descrizione.endsWith(modelliTesto) ? descrizione
                                                        : descrizione + u' ' + modelliTesto);
     }

@@ -54,8 +54,8 @@ ServiziFile& serviziFile();
 
 /// The filter, or "File  |*." + estensione when it is empty.
 QString FiltroOEstensione(const QString& filtro, const QString& estensione);
-/// A "text|pattern|text|pattern" filter in the file dialog's form "text (pattern);;...";
-/// "*.*" matches every name.
+/// A "text|pattern|text|pattern" filter in the file dialog's form "text (pattern);;...",
+/// the patterns as written; the dialog matches "*.*" against every name, dot or not.
 QString FiltroDialogo(const QString& filtro);
 
 /// The file chooser engine; true when a file was chosen, its path in FileScelto.

@@ -241,6 +241,31 @@ TEST_F(FormCalc, Issue99_ThePadKeepsItsColumnsAndOneEqualsKeyInBothModes)
     }
 }
 
+// The window names only its own things: the "Funzioni" label, the "Cancella" link and the
+// hints of its four keys beside the expression and the result.
+TEST_F(FormCalc, Issue99_OnlyTheWindowsOwnCaptionsAndHintsAreShown)
+{
+    QStringList etichette;
+    QStringList suggerimenti;
+    quandoAperto<TFormCalc>([&](TFormCalc* w) {
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            etichette += l->text();
+        for (const QWidget* c : w->findChildren<QWidget*>())
+            if (!c->toolTip().isEmpty())
+                suggerimenti += c->toolTip();
+        controllo(w, u"ButtonChiudi"_s)->click();
+    });
+    (void)mail::ui::ApriCalcolatrice(QString(), false);
+    etichette.sort();
+    suggerimenti.sort();
+    EXPECT_EQ(etichette, QStringList({u"<a href=\"#\">Cancella</a>"_s, u"Funzioni"_s}));
+    EXPECT_EQ(suggerimenti,
+              QStringList({u"Cancella l'espressione"_s,
+                           u"Copia il risultato negli \"Appunti di windows\""_s,
+                           u"Incolla il contenuto degli appunti di Windows nell'espressione"_s,
+                           u"Riporta il risultato nell'espressione"_s}));
+}
+
 TEST_F(FormCalc, InterestHandedBackClosesTheCalculatorInReturnMode)
 {
     quandoAperto<TFormCalc>([&](TFormCalc* w) {

@@ -1,6 +1,8 @@
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/percorsi_condivisi.h"
 #include "base/presenter.h"
 #include "base/ultima.h"
@@ -17,9 +19,11 @@
 #include "support/file_bytes.h"
 #include "support/test_env.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +33,9 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using testreport::CopioneModale;
@@ -107,7 +114,7 @@ TEST_F(FormConXml, ANewRecordStartsFromTheDocumentAndSavesItsNotifications)
               EXPECT_EQ(control<QCheckBox>(w, "CheckBox_Fs1")->text(),
                         u"Fase 1 - Emissione del documento digitale (Xml) N.15 "
                         u"Anno 2024 di Rossi-Bianchi S.r.l."_s);
-              EXPECT_EQ(control<QTableWidget>(w, "StringGrid_Fs4")->rowCount(), 6);
+              EXPECT_EQ(control<QTableWidget>(w, "StringGrid_Fs4")->rowCount(), 8);
               control<QPushButton>(w, "SpeedButton1")->click();
               auto* g = control<QTableWidget>(w, "StringGrid_Fs4");
               EXPECT_EQ(g->item(0, 3)->text(), u"IT01234567890_00001_NS_002.xml"_s);
@@ -177,6 +184,140 @@ TEST_F(FormConXml, Issue99_ADoubleClickOnTheInformationPaneEnlargesIt)
     EXPECT_TRUE(copione.finito());
     EXPECT_EQ(mostrato, u"La data della notifica"_s);
     EXPECT_EQ(visti, QStringList{aiuto + u"|Help"_s});
+}
+
+// A record file the window cannot read counts as a record of no notifications: its grid
+// gets the rows such a record gives, numbered.
+TEST_F(FormConXml, Issue99_TheNotificationGridHasTheRowsTheRecordGives)
+{
+    struct Caso {
+        QString nome;
+        int notifiche;  // rows in the record file; -1 no file, -2 no year folder
+        int righe;
+    };
+    const std::vector<Caso> casi = {{u"no record file"_s, -1, 8},
+                                    {u"no notifications"_s, 0, 8},
+                                    {u"three notifications"_s, 3, 11},
+                                    {u"year folder not made"_s, -2, 6}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome.toStdString());
+        base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+        QDir(cartellaAnno()).removeRecursively();
+        if (c.notifiche == -2) {
+            // A file where the year folder's parent should be.
+            testsupport::writeBytes(m_dir.path() + u"/NonCartella"_s, "x");
+            base::cartelle().CartellaXmlFatture = m_dir.path() + u"/NonCartella/Xml/"_s;
+        }
+        if (c.notifiche >= 0) {
+            ASSERT_TRUE(QDir().mkpath(cartellaAnno()));
+            mail::RecordFE r;
+            for (int i = 0; i < c.notifiche; ++i)
+                r.righe.push_back(
+                    {QString::number(i + 1), u"08/03/2024"_s, u"3"_s,
+                     u"IT01234567890_00001_RC_00"_s + QString::number(i + 1) + u".xml"_s,
+                     QString()});
+            ASSERT_TRUE(mail::SalvaArchivioFE(record(), r));
+        }
+        int righe = -1;
+        QString ultimoNumero;
+        CopioneModale copione({{u"FormConXml"_s, [&](QWidget* w) {
+                                    auto* g = control<QTableWidget>(w, "StringGrid_Fs4");
+                                    righe = g->rowCount();
+                                    if (righe > 0 && g->item(righe - 1, 0))
+                                        ultimoNumero = g->item(righe - 1, 0)->text();
+                                    control<QPushButton>(w, "BitBtn2_Esci")->click();
+                                }}});
+        m_presenter.answers = {base::RispostaNo};
+        (void)mail::ui::ApriDatiArchiviazioneFE(false, false);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(righe, c.righe);
+        EXPECT_EQ(ultimoNumero, QString::number(c.righe));
+    }
+}
+
+// Each phase panel is as high as its tick says, phase 4 higher for its grid, all a fifth
+// more with enlarged fonts; the inner panel holds the five, the folder box and 30 pixels.
+TEST_F(FormConXml, Issue99_PhasePanelsTakeTheHeightsOfTheirTicks)
+{
+    const QFont prima = QApplication::font();
+    struct Caso {
+        QString nome;
+        double punti;  // the desktop's font size, 0 as it is
+        std::array<int, 5> altezze;
+        std::array<int, 5> altezzeFase4;  // after ticking phase 4
+    };
+    const std::vector<Caso> casi = {
+        {u"standard fonts"_s, 0, {90, 30, 30, 30, 30}, {90, 30, 30, 219, 30}},
+        {u"enlarged fonts"_s,
+         prima.pointSizeF() * 1.25,
+         {108, 36, 36, 36, 36},
+         {108, 36, 36, 263, 36}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome.toStdString());
+        QFont carattere = prima;
+        if (c.punti > 0)
+            carattere.setPointSizeF(c.punti);
+        QApplication::setFont(carattere);
+        std::array<int, 5> altezze{};
+        std::array<int, 5> altezzeFase4{};
+        int interno = 0;
+        int atteso = 0;
+        QStringList stretti;
+        const auto misura = [&](QWidget* w, std::array<int, 5>& a) {
+            QApplication::processEvents();
+            atteso = 30 + control<QGroupBox>(w, "GroupBox_Dir")->sizeHint().height();
+            for (int n = 1; n <= 5; ++n) {
+                const QString numero = QString::number(n);
+                auto* pannello = w->findChild<QWidget*>(u"Panel_Fs"_s + numero);
+                ASSERT_NE(pannello, nullptr);
+                a[std::size_t(n - 1)] = pannello->height();
+                atteso += pannello->height();
+                // What a ticked panel shows fits in it.
+                auto* gruppo = w->findChild<QGroupBox*>(u"GroupBox_Fs"_s + numero);
+                if (gruppo->isVisible() && gruppo->geometry().bottom() >= pannello->height() + 1)
+                    stretti += numero;
+                if (gruppo->isVisible() && gruppo->height() < gruppo->minimumSizeHint().height())
+                    stretti += numero;
+            }
+            interno = w->findChild<QWidget*>(u"Panel_Int"_s)->height();
+        };
+        CopioneModale copione({{u"FormConXml"_s, [&](QWidget* w) {
+                                    misura(w, altezze);
+                                    EXPECT_EQ(interno, atteso);
+                                    control<QCheckBox>(w, "CheckBox_Fs4")->setChecked(true);
+                                    misura(w, altezzeFase4);
+                                    EXPECT_EQ(interno, atteso);
+                                    QTest::keyClick(w, Qt::Key_Escape);
+                                }}});
+        m_presenter.answers = {base::RispostaNo};
+        (void)mail::ui::ApriDatiArchiviazioneFE(false, false);
+        QApplication::setFont(prima);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(altezze, c.altezze);
+        EXPECT_EQ(altezzeFase4, c.altezzeFase4);
+        EXPECT_TRUE(stretti.isEmpty()) << stretti.join(u' ').toStdString();
+    }
+}
+
+// The record file's read and write checks go to the diagnostic log with their names and
+// the real I/O code: a missing record reads as code 2, a year folder gone writes as code 3.
+TEST_F(FormConXml, Issue99_TheRecordFileChecksAreLoggedWithTheirCodes)
+{
+    base::statoLogIO().diagnosticMode = true;
+    const QString registro = base::cartelle().CartellaDatiSys + u"ErrDebug.dat"_s;
+    CopioneModale copione({{u"FormConXml"_s, [&](QWidget* w) {
+                                ASSERT_TRUE(QDir(cartellaAnno()).removeRecursively());
+                                control<QCheckBox>(w, "CheckBox_Fs3")->setChecked(true);
+                                control<QPushButton>(w, "BitBtn1_Sav")->click();
+                            }}});
+    EXPECT_FALSE(mail::ui::ApriDatiArchiviazioneFE(false, false));
+    EXPECT_TRUE(copione.finito());
+    const QString log = QString::fromLatin1(testsupport::readBytes(registro));
+    EXPECT_TRUE(log.contains(u"@ read CaricaDa >>> "_s + record() + u" Errore IO  = 2"_s))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(u"@ write SalvaIn Errore IO  = 3"_s)) << log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(record()));
 }
 
 TEST_F(FormConXml, YearFolderGetsTheShippedStyleSheets)

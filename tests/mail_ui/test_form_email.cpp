@@ -34,6 +34,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -310,6 +312,63 @@ TEST_F(FormEmail, SubjectAndAttachmentAreTakenFromTheBody)
     EXPECT_EQ(corpo, u"Allegato a.pdf\nSaluti"_s);
 }
 
+// Taking the subject or the attachment line out of a formatted body leaves the other lines
+// as they were: bold stays bold, a centred line stays centred.
+TEST_F(FormEmail, Issue99_LinesTakenFromTheBodyLeaveItsFormatAlone)
+{
+    const QString rtf =
+        u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\r\n"
+        u"\\pard\\b Offerte di maggio\\b0\\par\r\n"
+        u"\\pard #Oggetto: Offerta 12\\par\r\n"
+        u"\\pard\\qc Centrato\\par\r\n"
+        u"\\pard\\i Saluti\\i0\\par\r\n"
+        u"\\pard ALLEGATO: C:\\\\Doc\\\\a.pdf}"_s;
+    const QString fileDati = m_dir.filePath(u"Sys/EmailSt_offerte.dat"_s);
+    mail::DatiEmail salvata;
+    salvata.corpo = rtf.split(u"\r\n"_s);
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(fileDati, salvata));
+
+    struct Caso {
+        QString nome;
+        mail::ui::ArgomentiEmail arg;
+    };
+    mail::ui::ArgomentiEmail daFile;
+    daFile.a = u"cliente@esempio.it"_s;
+    daFile.fileDati = fileDati;
+    mail::ui::ArgomentiEmail daLettera;
+    daLettera.a = u"cliente@esempio.it"_s;
+    daLettera.testo = rtf;
+    const std::vector<Caso> casi = {{u"saved-mail file"_s, daFile}, {u"letter"_s, daLettera}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome.toStdString());
+        QString oggetto, allegati, testo;
+        bool grassetto = false, centrato = false, corsivo = false;
+        int paragrafi = 0;
+        CopioneModale copione(
+            {{u"FormEmail"_s, [&](QWidget* w) {
+                  oggetto = control<QLineEdit>(w, "Edit_Ogg")->text();
+                  allegati = control<QPlainTextEdit>(w, "AttachmentMemo")->toPlainText();
+                  const QTextDocument* doc = control<QTextEdit>(w, "Editor_TestoEmail")->document();
+                  testo = doc->toPlainText();
+                  paragrafi = doc->blockCount();
+                  const QTextBlock primo = doc->findBlockByNumber(0);
+                  grassetto = primo.begin().fragment().charFormat().fontWeight() == QFont::Bold;
+                  centrato = doc->findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHCenter;
+                  corsivo = doc->findBlockByNumber(2).begin().fragment().charFormat().fontItalic();
+                  control<QPushButton>(w, "BitBtn2")->click();
+              }}});
+        EXPECT_FALSE(mail::ui::ApriPostaElettronica(c.arg));
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(oggetto, u"Offerta 12"_s);
+        EXPECT_EQ(allegati, u"C:\\Doc\\a.pdf"_s);
+        EXPECT_EQ(testo, u"Offerte di maggio\nCentrato\nSaluti"_s);
+        EXPECT_EQ(paragrafi, 3);
+        EXPECT_TRUE(grassetto);
+        EXPECT_TRUE(centrato);
+        EXPECT_TRUE(corsivo);
+    }
+}
+
 TEST_F(FormEmail, FocusStartsOnWhatIsMissingAndTabGoesAlongEachRow)
 {
     struct Caso {
@@ -513,7 +572,7 @@ TEST_F(FormEmail, Issue90_AggiungiTakesSeveralFilesThroughTheProgramsChooser)
     EXPECT_EQ(QDir(richieste[0].cartella), QDir(base::cartelle().CartellaScambio));
     EXPECT_EQ(QDir(richieste[1].cartella), QDir(m_dir.filePath(u"Doc"_s)));
     EXPECT_FALSE(richieste[0].salva);
-    EXPECT_EQ(report::FiltroDialogo(richieste[0].filtro), u"All files (*)"_s);
+    EXPECT_EQ(report::FiltroDialogo(richieste[0].filtro), u"All files (*.*)"_s);
     EXPECT_EQ(righe, QStringList({a, b, a, b}).join(u'\n'));
 }
 
@@ -534,7 +593,7 @@ TEST_F(FormEmail, Issue99_AggiungiOffersAllFilesUnderItsOwnFilter)
     EXPECT_TRUE(copione.finito());
     ASSERT_EQ(richieste.size(), 1u);
     EXPECT_EQ(richieste[0].filtro, u"All files (*.*)|*.*"_s);
-    EXPECT_EQ(report::FiltroDialogo(richieste[0].filtro), u"All files (*)"_s);
+    EXPECT_EQ(report::FiltroDialogo(richieste[0].filtro), u"All files (*.*)"_s);
 }
 
 // The attachments group is captioned " Allegati " and the account's send type, also for SMTP.

@@ -337,12 +337,12 @@ TEST(FiltroDialogo, Issue72_ADescriptionNamingItsPatternsShowsThemOnce)
     }
 }
 
-// A description naming "*.*" shows the pattern that matches every name on this system.
+// A description naming "*.*" shows it once, as written; the dialog matches it to every name.
 TEST(FiltroDialogo, Issue99_ADescriptionNamingAllFilesShowsThePatternOnce)
 {
-    EXPECT_EQ(report::FiltroDialogo(u"All files (*.*)|*.*"_s), u"All files (*)"_s);
+    EXPECT_EQ(report::FiltroDialogo(u"All files (*.*)|*.*"_s), u"All files (*.*)"_s);
     EXPECT_EQ(report::FiltroDialogo(u"Testi (*.txt)|*.txt|All files (*.*)|*.*"_s),
-              u"Testi (*.txt);;All files (*)"_s);
+              u"Testi (*.txt);;All files (*.*)"_s);
 }
 
 TEST(FiltroDialogo, WindowsFiltersBecomeQtFilters)
@@ -354,7 +354,7 @@ TEST(FiltroDialogo, WindowsFiltersBecomeQtFilters)
     const std::vector<Caso> casi = {
         {u"File pdf |*.pdf"_s, u"File pdf (*.pdf)"_s},
         {u"Tutti i file *.*|*.*|Solo le Cartelle |*."_s,
-         u"Tutti i file *.* (*);;Solo le Cartelle (*.)"_s},
+         u"Tutti i file *.* (*.*);;Solo le Cartelle (*.)"_s},
         {u"Immagini|*.jpg;*.png|Tabelle|*.tab"_s, u"Immagini (*.jpg *.png);;Tabelle (*.tab)"_s},
         {u"senza modello"_s, QString()},
     };

@@ -3,9 +3,12 @@
 #include "report/ui/installa.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QListView>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -72,6 +75,107 @@ TEST(SceltaFileQt, Issue72_EveryColumnOfTheFileDialogShowsItsWholeHeading)
         });
         EXPECT_TRUE(report::serviziFile().dialogoFile(r).isEmpty());
         EXPECT_TRUE(visto);
+    }
+    platform::resetAllState();
+}
+
+/// The names the dialog lists in its folder: waits until primo is there (the folder is read
+/// in the background), then lets a filter just chosen take effect.
+QStringList nomiElencati(QFileDialog& d, const QString& primo)
+{
+    auto* vista = d.findChild<QListView*>(u"listView"_s);
+    if (!vista)
+        return {};
+    QStringList nomi;
+    QElapsedTimer tempo;
+    tempo.start();
+    while (tempo.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        nomi.clear();
+        const QAbstractItemModel* m = vista->model();
+        for (int i = 0; i < m->rowCount(vista->rootIndex()); ++i)
+            nomi += m->index(i, 0, vista->rootIndex()).data().toString();
+        if (nomi.contains(primo))
+            break;
+    }
+    // A filter chosen is applied on the dialog's next sort.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    nomi.clear();
+    const QAbstractItemModel* m = vista->model();
+    for (int i = 0; i < m->rowCount(vista->rootIndex()); ++i)
+        nomi += m->index(i, 0, vista->rootIndex()).data().toString();
+    nomi.sort();
+    return nomi;
+}
+
+// "*.*" stays in the filter box as the program writes it and lists every file, also a name
+// without a dot; the other filters keep to their patterns.
+TEST(SceltaFileQt, Issue99_AllFilesShowsItsOwnCaptionAndListsNamesWithoutADot)
+{
+    platform::resetAllState();
+    report::ui::installa();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString& nome : {u"LEGGIMI"_s, u"a.pdf"_s, u"b.txt"_s}) {
+        QFile f(dir.filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const QStringList tutti = {u"LEGGIMI"_s, u"a.pdf"_s, u"b.txt"_s};
+    struct Caso {
+        QString nome;
+        QString filtro;
+        bool salva;
+        bool piu;
+        QStringList voci;
+        std::vector<QStringList> elencati;  // by filter
+    };
+    const std::vector<Caso> casi = {
+        {u"Aggiungi"_s, u"All files (*.*)|*.*"_s, false, true, {u"All files (*.*)"_s}, {tutti}},
+        {u"open"_s,
+         u"Testi|*.txt|All files (*.*)|*.*"_s,
+         false,
+         false,
+         {u"Testi (*.txt)"_s, u"All files (*.*)"_s},
+         {{u"b.txt"_s}, tutti}},
+        {u"save"_s,
+         u"Testi|*.txt|Tutti *.*|*.*"_s,
+         true,
+         false,
+         {u"Testi (*.txt)"_s, u"Tutti *.* (*.*)"_s},
+         {{u"b.txt"_s}, tutti}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome.toStdString());
+        report::RichiestaFile r;
+        r.titolo = u"Aggiungi"_s;
+        r.cartella = dir.path();
+        r.filtro = c.filtro;
+        r.salva = c.salva;
+        QStringList scelti;
+        if (c.piu)
+            r.scelti = &scelti;
+        QStringList voci;
+        std::vector<QStringList> elencati;
+        sceltaFileQtQuandoAperto([&](QFileDialog& d) {
+            auto* tipi = d.findChild<QComboBox*>(u"fileTypeCombo"_s);
+            ASSERT_NE(tipi, nullptr);
+            for (int i = 0; i < tipi->count(); ++i)
+                voci += tipi->itemText(i);
+            for (int i = 0; i < tipi->count(); ++i) {
+                if (i > 0) {
+                    // As the user picks it from the list.
+                    tipi->setCurrentIndex(i);
+                    emit tipi->activated(i);
+                    emit tipi->textActivated(tipi->itemText(i));
+                }
+                elencati.push_back(nomiElencati(d, u"b.txt"_s));
+            }
+        });
+        EXPECT_TRUE(report::serviziFile().dialogoFile(r).isEmpty());
+        EXPECT_EQ(voci, c.voci);
+        EXPECT_EQ(elencati, c.elencati);
     }
     platform::resetAllState();
 }

@@ -112,7 +112,6 @@ TFormCalc::TFormCalc(const QString& testo, bool riporta, QWidget* parent) : QDia
     rigaEspressione->addWidget(cancellaEspr);
     rigaEspressione->addWidget(incolla);
     auto* rigaRisultato = new QHBoxLayout;
-    rigaRisultato->addWidget(new QLabel(traduci(u"Risultato"_s), this));
     rigaRisultato->addWidget(m_risultato, 1);
     rigaRisultato->addWidget(inEspressione);
     rigaRisultato->addWidget(copia);
@@ -320,7 +319,6 @@ QWidget* TFormCalc::creaTastiera()
     m_funzioni->setObjectName(u"ComboFunzioni"_s);
     etichetta->setBuddy(m_funzioni);
     auto* inserisci = nuovo(u"<<"_s, u"ButtonInserisciFunzione"_s);
-    inserisci->setToolTip(traduci(u"Inserisce la funzione nell'espressione"_s));
     auto* calcola = nuovo(traduci(u"C a l c o l a"_s), u"ButtonCalcola"_s);
     const int rigaFunzioni = 5;
     scientifico(etichetta, 16, rigaFunzioni, 60);

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -142,6 +144,7 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     for (const QString& c : CanaliTrasmissione())
         m_canale->addItem(c);
     etichettaCanale->setBuddy(m_canale);
+    misuraCanale();
     l3->addWidget(m_canale, 1, 2, 1, 2);
     l3->addWidget(pulsante(u"ButtonMemTr"_s, u"Memorizza"_s,
                            u"Memorizza come default la tipologia di trasmissione"_s),
@@ -154,9 +157,14 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     l4->addWidget(campo(u"Ed_Fs4_Numr"_s, true), 0, 1);
     l4->addWidget(new QLabel(traduci(u"Data Notifica"_s), g4), 0, 2);
     l4->addWidget(campo(u"Ed_Fs4_DataNot"_s, false), 0, 3);
-    l4->addWidget(pulsante(u"BitBtn_Fs4_DataRic"_s, u"Oggi"_s,
-                           u"Consente l’inserimento facilitato della data"_s),
-                  0, 4);
+    auto* r4a = new QHBoxLayout;
+    r4a->addWidget(pulsante(u"BitBtn_Fs4_DataRic"_s, u"Oggi"_s,
+                            u"Consente l’inserimento facilitato della data"_s));
+    r4a->addWidget(
+        pulsante(u"Button8"_s, u"+"_s, u"Aggiunge nuove righe nella tabella sottostante"_s));
+    r4a->addWidget(pulsante(u"SpeedButton9"_s, u"Cancella riga"_s,
+                            u"Cancella il contenuto della riga attiva"_s));
+    l4->addLayout(r4a, 0, 4);
     m_etichettaFileNot = new QLabel(traduci(u"File Notifica ..."_s), g4);
     m_etichettaFileNot->setObjectName(u"Label_Fs4_FileNot"_s);
     l4->addWidget(m_etichettaFileNot, 1, 0);
@@ -165,6 +173,7 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     r4->addWidget(pulsante(u"BitBtn_Fs4_SelNot"_s, u"..."_s, u"Consente di selezionare il file"_s));
     r4->addWidget(
         pulsante(u"BitBtn_Fs4_VisNot"_s, u"Visualizza"_s, u"Visualizza il contenuto del file"_s));
+    r4->addStretch(1);
     l4->addLayout(r4, 1, 4);
     m_esito = new QComboBox(g4);
     m_esito->setObjectName(u"Cb_Fs4_EsitoNot"_s);
@@ -174,10 +183,6 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     l4->addWidget(new QLabel(traduci(u"Annotazioni"_s), g4), 2, 0);
     l4->addWidget(campo(u"Ed_Fs4_Annot"_s, false), 2, 1, 1, 3);
     auto* r4b = new QHBoxLayout;
-    r4b->addWidget(
-        pulsante(u"Button8"_s, u"+"_s, u"Aggiunge nuove righe nella tabella sottostante"_s));
-    r4b->addWidget(pulsante(u"SpeedButton9"_s, u"Cancella riga"_s,
-                            u"Cancella il contenuto della riga attiva"_s));
     r4b->addWidget(pulsante(u"SpeedButton1"_s, u"Cerca notifiche"_s,
                             u"Ricerca e carica le Notifiche relative al documento attivo presenti "
                             u"nella cartella di archiviazione"_s));
@@ -185,7 +190,7 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
                             u"Adatta la larghezza delle colonne al contenuto delle stesse nella "
                             u"tabella sottostante"_s));
     r4b->addStretch(1);
-    l4->addLayout(r4b, 3, 0, 1, 5);
+    l4->addLayout(r4b, 2, 4);
     auto* griglia = new base::ui::GrigliaModificabile(6, ColonneNotifiche, g4);
     m_griglia = griglia;
     m_griglia->setObjectName(u"StringGrid_Fs4"_s);
@@ -197,7 +202,6 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     m_griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     m_griglia->setTabKeyNavigation(false);
-    m_griglia->setMinimumHeight(150);
     // The notification fields write the shown row back whenever it is left: a cell typed in
     // the grid is what they show from then on.
     griglia->regole = [this](const base::ui::CellaLasciata& c) {
@@ -205,7 +209,8 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
             mostraRiga(m_riga);
         return true;
     };
-    l4->addWidget(m_griglia, 4, 0, 1, 5);
+    l4->addWidget(m_griglia, 3, 0, 1, 5);
+    l4->setRowStretch(3, 1);
 
     // Phase 5
     QGroupBox* g5 = fase(5, u"Fase 5 - Validazione temporale dei documenti (conservazione)"_s);
@@ -239,12 +244,28 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     auto* lc = new QVBoxLayout(cartella);
     lc->addWidget(campo(u"Ed_Dir_Att"_s, true));
 
+    m_cartella = cartella;
+    // Each phase is a panel of the height its tick gives; the groups are packed to fit it.
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->setSpacing(0);
     for (int n = 1; n <= 5; ++n) {
-        colonna->addWidget(m_fasi[n]);
-        colonna->addWidget(m_gruppi[n]);
+        auto* pannello = new QWidget(interno);
+        pannello->setObjectName(u"Panel_Fs"_s + QString::number(n));
+        auto* v = new QVBoxLayout(pannello);
+        v->setContentsMargins(4, 2, 4, 0);
+        v->setSpacing(0);
+        v->addWidget(m_fasi[n]);
+        v->addWidget(m_gruppi[n], 1);
+        if (auto* g = qobject_cast<QGridLayout*>(m_gruppi[n]->layout())) {
+            g->setContentsMargins(6, 3, 6, 3);
+            g->setVerticalSpacing(3);
+        }
+        m_pannelli[n] = pannello;
+        colonna->addWidget(pannello);
     }
     colonna->addWidget(cartella);
     colonna->addStretch(1);
+    m_interno = interno;
     auto* scorri = new QScrollArea(this);
     scorri->setObjectName(u"ScrollBox1"_s);
     scorri->setWidgetResizable(true);
@@ -545,8 +566,34 @@ void TFormConXml::scriviRiga()
 
 void TFormConXml::aggiornaFasi()
 {
-    for (int n = 1; n <= 5; ++n)
-        m_gruppi[n]->setVisible(!m_fasi[n]->isHidden() && m_fasi[n]->isChecked());
+    int altezza = 0;
+    for (int n = 1; n <= 5; ++n) {
+        const bool spuntata = m_fasi[n]->isChecked();
+        m_gruppi[n]->setVisible(!m_fasi[n]->isHidden() && spuntata);
+        m_pannelli[n]->setVisible(!m_fasi[n]->isHidden());
+        m_pannelli[n]->setFixedHeight(AltezzaFaseFE(n, spuntata, m_fattore));
+        altezza += m_pannelli[n]->height();
+    }
+    m_interno->setFixedHeight(altezza + m_cartella->sizeHint().height() + 30);
+}
+
+void TFormConXml::misuraCanale()
+{
+    // The list is as wide as its longest channel: enlarged fonts make it wider.
+    const QFontMetrics fm(m_canale->font());
+    int larghezza = 0;
+    for (int i = 0; i < m_canale->count(); ++i)
+        larghezza = std::max(larghezza, fm.horizontalAdvance(m_canale->itemText(i)));
+    m_canale->setFixedWidth(larghezza + 36);
+    m_fattore = FattoreAltezzaFE(m_canale->width());
+}
+
+void TFormConXml::showEvent(QShowEvent* event)
+{
+    // The window's scaling may have enlarged its font on the way to the screen.
+    misuraCanale();
+    aggiornaFasi();
+    QDialog::showEvent(event);
 }
 
 void TFormConXml::adattaColonne()

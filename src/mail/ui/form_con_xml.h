@@ -51,6 +51,7 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QGroupBox* fase(int n, const QString& titolo);
@@ -59,7 +60,10 @@ private:
     void mostraRecord(const RecordFE& r);
     void mostraRiga(int riga);
     void scriviRiga();
+    /// The phase panels' heights by their ticks, and the inner panel's.
     void aggiornaFasi();
+    /// The channel list's width by its font, and the height factor it gives.
+    void misuraCanale();
     void adattaColonne();
     QString scegliFile(const QString& titolo, const QString& filtro, const QString& cartella);
     void visualizza(const QString& nome);
@@ -75,6 +79,10 @@ private:
     int m_riga = 1;
     std::map<int, QCheckBox*> m_fasi;
     std::map<int, QGroupBox*> m_gruppi;
+    std::map<int, QWidget*> m_pannelli;
+    QWidget* m_interno;
+    QGroupBox* m_cartella;
+    double m_fattore = 1.0;
     std::map<QString, QLineEdit*> m_campi;
     QComboBox* m_canale;
     QComboBox* m_esito;

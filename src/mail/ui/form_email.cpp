@@ -47,6 +47,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -555,8 +556,28 @@ void TFormEmail::oggettoEAllegatoDalCorpo()
         m_oggetto->setText(d.oggetto);
     if (!d.allegato.isEmpty())
         m_allegati->setPlainText(d.allegato);
-    if (d.cambiato)
-        m_corpo->setPlainText(d.righe.join(u'\n'));
+    if (!d.cambiato)
+        return;
+    // The lines go out of the document itself, so the rest keeps its fonts and alignment.
+    // The plain text maps one character to one document position.
+    QTextCursor cursore(m_corpo->document());
+    for (auto it = d.righeTolte.crbegin(); it != d.righeTolte.crend(); ++it) {
+        const QString testo = m_corpo->toPlainText();
+        QList<qsizetype> inizi{0};
+        for (qsizetype i = 0; i < testo.size(); ++i)
+            if (testo[i] == u'\n')
+                inizi.append(i + 1);
+        const qsizetype riga = *it;
+        if (riga >= inizi.size())
+            continue;
+        const bool ultima = riga + 1 == inizi.size();
+        // The last line takes the break before it, any other the break after it.
+        const qsizetype da = ultima && riga > 0 ? inizi[riga] - 1 : inizi[riga];
+        const qsizetype a = ultima ? testo.size() : inizi[riga + 1];
+        cursore.setPosition(int(da));
+        cursore.setPosition(int(a), QTextCursor::KeepAnchor);
+        cursore.removeSelectedText();
+    }
 }
 
 DatiEmail TFormEmail::datiDialogo() const

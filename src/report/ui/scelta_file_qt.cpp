@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
 
 using namespace Qt::StringLiterals;
@@ -15,36 +16,28 @@ namespace report::ui {
 
 namespace {
 
-// The open dialog with the box that opens the file read-only; Qt's own dialog, which takes
-// one more control.
-QString dialogoSolaLettura(const RichiestaFile& r, const QString& inizio, QWidget* padre)
+// "*.*" names every file, as on the systems these filters come from; Qt's own dialog would
+// want a dot in the name. The filter box keeps showing the text as written.
+void ogniNomeConStellaPuntoStella(QFileDialog& d)
 {
-    QFileDialog d(padre, r.titolo, inizio, FiltroDialogo(r.filtro));
-    d.setObjectName(u"OpenDialog"_s);
+    if (!d.nameFilters().join(u' ').contains(u"*.*"_s))
+        return;
     d.setOption(QFileDialog::DontUseNativeDialog);
-    d.setFileMode(QFileDialog::ExistingFile);
-    auto* casella = new QCheckBox(u"Apri in sola lettura"_s, &d);
-    casella->setObjectName(u"CheckSolaLettura"_s);
-    casella->setChecked(*r.solaLettura);
-    if (auto* griglia = qobject_cast<QGridLayout*>(d.layout()))
-        griglia->addWidget(casella, griglia->rowCount(), 0, 1, -1);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-        return {};
-    *r.solaLettura = casella->isChecked();
-    return d.selectedFiles().first();
-}
-
-// Qt's own open dialog refuses a name that does not exist; this one takes it, as the folder
-// pickers that go through a name need.
-QString dialogoNomeLibero(const RichiestaFile& r, const QString& inizio, QWidget* padre)
-{
-    QFileDialog d(padre, r.titolo, inizio, FiltroDialogo(r.filtro));
-    d.setObjectName(u"OpenDialog"_s);
-    d.setAcceptMode(QFileDialog::AcceptOpen);
-    d.setFileMode(QFileDialog::AnyFile);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-        return {};
-    return d.selectedFiles().first();
+    auto* modello = d.findChild<QFileSystemModel*>();
+    if (!modello)
+        return;
+    const auto applica = [modello] {
+        QStringList modelli = modello->nameFilters();
+        if (!modelli.contains(u"*.*"_s))
+            return;
+        for (QString& m : modelli)
+            if (m == u"*.*"_s)
+                m = u"*"_s;
+        modello->setNameFilters(modelli);
+    };
+    applica();
+    // The dialog sets the patterns of the filter chosen before it tells.
+    QObject::connect(&d, &QFileDialog::filterSelected, modello, applica);
 }
 
 QString dialogoFile(const RichiestaFile& r)
@@ -52,22 +45,38 @@ QString dialogoFile(const RichiestaFile& r)
     QString inizio = r.cartella;
     if (!r.nome.isEmpty())
         inizio = inizio.isEmpty() ? r.nome : QDir(inizio).filePath(r.nome);
-    // The callers ask "Confermi riscrittura" themselves where it matters.
-    const QFileDialog::Options opzioni =
-        r.salva ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
-    QWidget* padre = QApplication::activeWindow();
-    if (!r.salva && r.solaLettura)
-        return dialogoSolaLettura(r, inizio, padre);
-    if (!r.salva && r.nomeLibero)
-        return dialogoNomeLibero(r, inizio, padre);
-    if (!r.salva && r.scelti) {
-        *r.scelti = QFileDialog::getOpenFileNames(padre, r.titolo, inizio, FiltroDialogo(r.filtro));
-        return r.scelti->value(0);
+    QFileDialog d(QApplication::activeWindow(), r.titolo, inizio, FiltroDialogo(r.filtro));
+    if (r.salva) {
+        d.setObjectName(u"SaveDialog"_s);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        // The callers ask "Confermi riscrittura" themselves where it matters.
+        d.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        d.setObjectName(u"OpenDialog"_s);
+        // A folder picker that goes through a name takes one that does not exist.
+        d.setFileMode(r.nomeLibero ? QFileDialog::AnyFile
+                      : r.scelti   ? QFileDialog::ExistingFiles
+                                   : QFileDialog::ExistingFile);
     }
-    return r.salva ? QFileDialog::getSaveFileName(padre, r.titolo, inizio, FiltroDialogo(r.filtro),
-                                                  nullptr, opzioni)
-                   : QFileDialog::getOpenFileName(padre, r.titolo, inizio, FiltroDialogo(r.filtro),
-                                                  nullptr, opzioni);
+    QCheckBox* casella = nullptr;
+    if (!r.salva && r.solaLettura) {
+        // Qt's own dialog, which takes one more control.
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        casella = new QCheckBox(u"Apri in sola lettura"_s, &d);
+        casella->setObjectName(u"CheckSolaLettura"_s);
+        casella->setChecked(*r.solaLettura);
+        if (auto* griglia = qobject_cast<QGridLayout*>(d.layout()))
+            griglia->addWidget(casella, griglia->rowCount(), 0, 1, -1);
+    }
+    ogniNomeConStellaPuntoStella(d);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return {};
+    if (casella)
+        *r.solaLettura = casella->isChecked();
+    if (!r.salva && r.scelti && !r.nomeLibero)
+        *r.scelti = d.selectedFiles();
+    return d.selectedFiles().first();
 }
 
 QString dialogoCartella(const QString& titolo, const QString& cartella)
