@@ -422,7 +422,7 @@ TEST_F(GraficiTest, ThreeDBarsShowTheirTopFaceAboveTheFront)
 }
 
 // The line windows drew their points round; like the point window they draw them square.
-TEST_F(GraficiTest, Issue100_LinePointAndMultiLineWindowsDrawSquarePoints)
+TEST_F(GraficiTest, Issue98_LinePointAndMultiLineWindowsDrawSquarePoints)
 {
     scrivi("T\r\nA\r\n10\r\nB\r\n10\r\nC\r\n10\r\n");
     const auto quadrati = [&](QWidget& f, GraficoQt* g) {
@@ -461,7 +461,7 @@ TEST_F(GraficiTest, Issue100_LinePointAndMultiLineWindowsDrawSquarePoints)
 
 // In 3D the depth of the tallest bar covered the chart's title and that of the last bar ran
 // past the window's edge: the axes leave the depth its room inside the plot area.
-TEST_F(GraficiTest, Issue100_InThreeDTheDepthStaysInsideThePlotArea)
+TEST_F(GraficiTest, Issue98_InThreeDTheDepthStaysInsideThePlotArea)
 {
     static const char* nomi[] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu",
                                  "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
