@@ -33,7 +33,6 @@ struct MemoriaAnalisi {
     double divisore = 0;
     /// " Utilizzare nei grafici  " as it stood at the last run; it shapes the chart labels.
     int usoGraficiAnalisi = 0;
-    QString colonneStampa;
 };
 
 MemoriaAnalisi& memoriaAnalisi();

@@ -333,7 +333,9 @@ const RigaParametri kTabellaUltima[] = {
     nT<&U::ModiStampaReport>(),                        // 275
     B(false), B(false), T(), B(false), T(), B(false),  // 276-281
     nT<&U::ColonneStampaScheda>(),                     // 282
-    T({}, 2), T(u"SSSSSSNNN"), T({}, 17),              // 283-302
+    T({}, 2), T(u"SSSSSSNNN"), T({}, 13),              // 283-298
+    nT<&U::ColonneStampaAnalisi>(),                    // 299
+    T({}, 3),                                          // 300-302
     nT<&U::ColonneStampaBilancio>(),
     T(),
     nT<&U::ColonneStampaRicerca>(),                    // 305

@@ -64,6 +64,7 @@ struct Ultima {
     bool DatiSuPiuRigheOk = false;
     bool MostraVersioneAvvioOk = true;
     QString ModiStampaReport;
+    QString ColonneStampaAnalisi;
     QString ColonneStampaBilancio;
     QString ColonneStampaRicerca;
     QString ColonneStampaSaldiMensili;

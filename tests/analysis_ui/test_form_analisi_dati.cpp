@@ -7,6 +7,7 @@
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
+#include "base/ultima.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "report/anteprima.h"
 #include "report/configurazioni.h"
@@ -513,6 +514,56 @@ TEST_F(FormAnalisiProgramma, Issue89_FromTheMenuTheAnalysisRunsOnTheDataAndKeeps
     QFile salvato(file);
     ASSERT_TRUE(salvato.open(QIODevice::ReadOnly)) << file.toStdString();
     EXPECT_EQ(salvato.readAll(), attesa);
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(altre.isEmpty()) << altre.join(u" | "_s).toStdString();
+}
+
+// The printout's choice of columns lasted only the run; like the balance's it stays on the
+// workstation's last-session file, so a restart prints the same columns.
+TEST_F(FormAnalisiProgramma, Issue100_ThePrintoutsColumnChoiceOutlivesARestart)
+{
+    movimenti(2, {{3, 1000, u"Incasso negozio"_s, u"E0001"_s}});
+    base::ultima().ModiStampaReport = u"SSSSSSSSSSSSSSS"_s;
+    // Prints the analysis and answers the table print: returns the ticks it opened with.
+    const auto stampa = [&](bool togliNumero) {
+        QStringList spunte;
+        quandoAperta(u"FormpStat"_s, [&](QWidget& w) {
+            QTest::mouseClick(w.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+            quandoAperta(u"FormAntStGrf"_s, [&](QWidget& d) {
+                auto* lista = d.findChild<QListWidget*>(u"CheckListBox1"_s);
+                for (int i = 0; lista && i < lista->count(); ++i)
+                    spunte << lista->item(i)->text() +
+                                  (lista->item(i)->checkState() == Qt::Checked ? u'+' : u'-');
+                const QList<QListWidgetItem*> numero =
+                    lista ? lista->findItems(u"N."_s, Qt::MatchExactly) : QList<QListWidgetItem*>();
+                if (togliNumero && !numero.isEmpty())
+                    numero.front()->setCheckState(Qt::Unchecked);
+                d.findChild<QPushButton*>(u"BitBtn_Chiudi"_s)->click();
+            });
+            w.findChild<QAction*>(u"Stampa1"_s)->trigger();
+            chiudi(w);
+        });
+        comando(u"Grafici1"_s);
+        return spunte;
+    };
+    const QStringList tutte{u"Mese+"_s, u"Entrate+"_s, u"%+"_s, u"Grafico+"_s, u"N.+"_s};
+    ASSERT_EQ(stampa(true), tutte);
+    EXPECT_TRUE(base::ultima().ColonneStampaAnalisi.startsWith(u"SSSSN"_s))
+        << base::ultima().ColonneStampaAnalisi.toStdString();
+
+    // Shut down and started again: the file is written and read back.
+    ASSERT_TRUE(base::ScriviUltima());
+    QFile file(base::PercorsoUltima());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> righe = file.readAll().split('\n');
+    ASSERT_GT(righe.size(), 299);
+    EXPECT_TRUE(righe[298].startsWith("SSSSN")) << righe[298].toStdString();
+    base::ultima() = {};
+    base::LeggiUltima();
+    base::ultima().ModiStampaReport = u"SSSSSSSSSSSSSSS"_s;
+    QStringList senzaNumero = tutte;
+    senzaNumero.last() = u"N.-"_s;
+    EXPECT_EQ(stampa(false), senzaNumero);
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
     EXPECT_TRUE(altre.isEmpty()) << altre.join(u" | "_s).toStdString();
 }

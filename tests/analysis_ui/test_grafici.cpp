@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScatterSeries>
 #include <QStackedBarSeries>
 
 #include <csignal>
@@ -418,6 +419,130 @@ TEST_F(GraficiTest, ThreeDBarsShowTheirTopFaceAboveTheFront)
     const QPointF cima = c->mapToPosition(QPointF(1, 30), c->series().front());
     const QPoint sopra = f.grafico()->mapFromScene(cima + QPointF(4, -3));
     EXPECT_NE(rilievo.pixel(sopra), piatto.pixel(sopra));
+}
+
+// The line windows drew their points round; like the point window they draw them square.
+TEST_F(GraficiTest, Issue98_LinePointAndMultiLineWindowsDrawSquarePoints)
+{
+    scrivi("T\r\nA\r\n10\r\nB\r\n10\r\nC\r\n10\r\n");
+    const auto quadrati = [&](QWidget& f, GraficoQt* g) {
+        f.resize(640, 420);
+        f.show();
+        // Flat: no depth beside the points, and the level line passes through their middle.
+        f.findChild<QCheckBox*>(u"CheckBox2"_s)->click();
+        QApplication::processEvents();
+        ASSERT_EQ(g->serie().size(), 1u);
+        QScatterSeries* punti = nullptr;
+        for (QAbstractSeries* s : g->chart()->series())
+            if (auto* p = qobject_cast<QScatterSeries*>(s); p && p->count() == 3)
+                punti = p;
+        ASSERT_TRUE(punti);
+        EXPECT_EQ(punti->markerShape(), QScatterSeries::MarkerShapeRectangle);
+        // Near a corner of the middle point's square, outside the circle it would hold.
+        const QImage img = g->immagine();
+        const QPointF centro = g->chart()->mapToPosition(QPointF(1, 10), punti);
+        const int k = int(punti->markerSize() * 0.4);
+        for (QPoint d : {QPoint(k, k), QPoint(-k, k), QPoint(k, -k), QPoint(-k, -k)}) {
+            const QPoint angolo = g->mapFromScene(centro) + d;
+            EXPECT_LT(qGray(img.pixel(angolo)), 170) << d.x() << ',' << d.y();
+        }
+    };
+    for (FormaGrafico forma : {FormaGrafico::Linea, FormaGrafico::Punti}) {
+        SCOPED_TRACE(int(forma));
+        TFormGrafico f(forma);
+        f.prepara();
+        quadrati(f, f.grafico());
+    }
+    SCOPED_TRACE("multi-line");
+    TFormGraficoMulti f(true);
+    f.prepara(0);
+    quadrati(f, f.grafico());
+}
+
+// In 3D the depth of the tallest bar covered the chart's title and that of the last bar ran
+// past the window's edge: the axes leave the depth its room inside the plot area.
+TEST_F(GraficiTest, Issue98_InThreeDTheDepthStaysInsideThePlotArea)
+{
+    static const char* nomi[] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu",
+                                 "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
+    QByteArray b = "Entrate x Mese dal 01/01/2025 al 31/12/2026\r\n";
+    for (int i = 0; i < 24; ++i)
+        b += QByteArray(nomi[i % 12]) + '.' + QByteArray::number(2025 + i / 12) + "\r\n" +
+             QByteArray::number(i == 4 || i == 23 ? 1800 : 150 + 20 * (i % 5)) + "\r\n";
+    // The chart's picture with "3D" ticked and unticked, and the plot area in 3D.
+    struct Foto {
+        QImage rilievo;
+        QImage piatto;
+        QRectF area;
+        QRectF areaPiatta;
+    };
+    const auto fotografa2 = [](QWidget& f, GraficoQt* g) {
+        f.resize(640, 420);
+        f.show();
+        QApplication::processEvents();
+        Foto foto;
+        EXPECT_TRUE(g->treD());
+        foto.rilievo = g->immagine();
+        foto.area = g->mapFromScene(g->chart()->plotArea()).boundingRect();
+        f.findChild<QCheckBox*>(u"CheckBox2"_s)->click();
+        QApplication::processEvents();
+        foto.piatto = g->immagine();
+        foto.areaPiatta = g->mapFromScene(g->chart()->plotArea()).boundingRect();
+        return foto;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<Foto()> apri;
+    };
+    const auto singola = [&](FormaGrafico forma) {
+        return [&, forma] {
+            TFormGrafico f(forma);
+            f.prepara();
+            return fotografa2(f, f.grafico());
+        };
+    };
+    const auto multi = [&](bool linee) {
+        return [&, linee] {
+            TFormGraficoMulti f(linee);
+            f.prepara(12);
+            return fotografa2(f, f.grafico());
+        };
+    };
+    const Caso casi[] = {
+        {"barre", singola(FormaGrafico::Barre)},
+        {"orizzontali", singola(FormaGrafico::BarreOrizzontali)},
+        {"linea", singola(FormaGrafico::Linea)},
+        {"area", singola(FormaGrafico::Area)},
+        {"punti", singola(FormaGrafico::Punti)},
+        {"multi barre", multi(false)},
+        {"multi linee", multi(true)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scrivi(b);
+        base::statoRoutineVarie().IndiceColore = 0;
+        const Foto foto = c.apri();
+        ASSERT_EQ(foto.area.top(), foto.areaPiatta.top());
+        ASSERT_EQ(foto.area.right(), foto.areaPiatta.right());
+        // Above the plot area (the title) and right of it, the picture is the flat one.
+        const int sinistra = int(std::max(foto.area.left(), foto.areaPiatta.left())) + 1;
+        const int alto = int(foto.area.top()) - 1;
+        const int destra = int(foto.area.right()) + 2;
+        const int basso = int(foto.area.bottom()) - 1;
+        int sopra = 0;
+        int fuori = 0;
+        for (int y = 0; y < foto.rilievo.height(); ++y)
+            for (int x = 0; x < foto.rilievo.width(); ++x) {
+                if (foto.rilievo.pixel(x, y) == foto.piatto.pixel(x, y))
+                    continue;
+                if (y < alto && x >= sinistra)
+                    ++sopra;
+                else if (x >= destra && y < basso)
+                    ++fuori;
+            }
+        EXPECT_EQ(sopra, 0);
+        EXPECT_EQ(fuori, 0);
+    }
 }
 
 TEST_F(GraficiTest, MissingDataFileLeavesTheDesignedTitle)

@@ -209,6 +209,7 @@ TEST_F(UltimaTest, ValuesComeFromTheirLines)
     EXPECT_TRUE(u.DatiSuPiuRigheOk);       // line 229
     EXPECT_TRUE(u.MostraVersioneAvvioOk);  // line 230
     EXPECT_EQ(u.ModiStampaReport, u"Testo 275"_s);
+    EXPECT_EQ(u.ColonneStampaAnalisi, u"Testo 299"_s);
     EXPECT_EQ(u.ColonneStampaBilancio, u"Testo 303"_s);
     EXPECT_EQ(u.ColonneStampaRicerca, u"Testo 305"_s);
     EXPECT_EQ(u.ColonneStampaSaldiTotali, u"Testo 307"_s);
@@ -482,6 +483,7 @@ TEST_F(UltimaTest, Issue88_EveryNamedValueIsSavedOnItsLineAndReadBack)
         flag(261, true, false, CAMPO(u.OrdinaCodiciDescrOk)),
         testo(275, u"0102"_s, CAMPO(u.ModiStampaReport)),
         testo(282, u"SNS"_s, CAMPO(u.ColonneStampaScheda)),
+        testo(299, u"SNSSN"_s, CAMPO(u.ColonneStampaAnalisi)),
         testo(303, u"SNN"_s, CAMPO(u.ColonneStampaBilancio)),
         testo(305, u"NSN"_s, CAMPO(u.ColonneStampaRicerca)),
         testo(306, u"NNS"_s, CAMPO(u.ColonneStampaSaldiMensili)),

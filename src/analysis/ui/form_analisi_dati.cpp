@@ -11,6 +11,7 @@
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/tab_order.h"
+#include "base/ultima.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/form_psccmov.h"
@@ -554,7 +555,7 @@ void TFormpStat::grafico(ComandoGrafico comando)
 void TFormpStat::ToolButton14Click()
 {
     report::ui::GrigliaWidget g(m_griglia);
-    StampaAnalisi(g, m_titolo->text(), memoriaAnalisi().colonneStampa);
+    StampaAnalisi(g, m_titolo->text(), base::ultima().ColonneStampaAnalisi);
 }
 
 void TFormpStat::ToolButton16Click()

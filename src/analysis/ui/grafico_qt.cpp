@@ -47,12 +47,19 @@ double totaleSerie(const SerieGrafico& s)
     return t;
 }
 
+/// Where an axis must end so that riserva of its length stays free past fine, the last
+/// value drawn: the 3D depth goes up and to the right and must stay inside the plot area.
+double fineConRiserva(double inizio, double fine, double riserva)
+{
+    return (fine - riserva * inizio) / (1 - riserva);
+}
+
 /// The point labels along the category axis; only some of them when they are many.
-QCategoryAxis* assePunti(const std::vector<SerieDisegno>& serie, int n)
+QCategoryAxis* assePunti(const std::vector<SerieDisegno>& serie, int n, double fine)
 {
     auto* asse = new QCategoryAxis;
     asse->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    asse->setRange(-0.5, n - 0.5);
+    asse->setRange(-0.5, fine);
     asse->setGridLineVisible(false);
     const SerieGrafico* prima = nullptr;
     for (const SerieDisegno& s : serie)
@@ -73,7 +80,7 @@ QCategoryAxis* assePunti(const std::vector<SerieDisegno>& serie, int n)
     return asse;
 }
 
-QValueAxis* asseValori(const std::vector<SerieDisegno>& serie)
+QValueAxis* asseValori(const std::vector<SerieDisegno>& serie, double riserva)
 {
     double minimo = 0;
     double massimo = 0;
@@ -84,6 +91,7 @@ QValueAxis* asseValori(const std::vector<SerieDisegno>& serie)
         }
     if (minimo == massimo)
         massimo = minimo + 1;
+    const double cima = massimo;
     // Room above the tallest bar and below the deepest for the points and their marks.
     const double margine = (massimo - minimo) * 0.08;
     massimo += massimo > 0 ? margine : 0;
@@ -91,6 +99,11 @@ QValueAxis* asseValori(const std::vector<SerieDisegno>& serie)
     auto* asse = new QValueAxis;
     asse->setRange(minimo, massimo);
     asse->applyNiceNumbers();
+    // Nice numbers may move the bottom as well: checked again until the depth has its room.
+    for (int i = 0; i < 4 && asse->max() - cima < riserva * (asse->max() - asse->min()); ++i) {
+        asse->setRange(asse->min(), fineConRiserva(asse->min(), cima, riserva));
+        asse->applyNiceNumbers();
+    }
     asse->setLabelFormat(u"%.0f"_s);
     return asse;
 }
@@ -232,8 +245,20 @@ void GraficoQt::ridisegna()
     QChart* c = chart();
     const bool barre = m_forma == FormaGrafico::Barre || m_forma == FormaGrafico::BarreOrizzontali;
     const bool orizzontale = m_forma == FormaGrafico::BarreOrizzontali;
-    QCategoryAxis* punti = assePunti(m_serie, n);
-    QValueAxis* valori = asseValori(m_serie);
+    // The depth of the last point and of the tallest needs room inside the plot area, or it
+    // covers the title and runs past the window's edge. Kept flat too: QtCharts leaves the
+    // category labels where they were when "3D" changes the axes' ranges.
+    const double riserva = (m_percento3D + 2) / 200.0;
+    double ultimo = n - 1;
+    if (barre) {
+        double spostamento = 0;
+        for (const SerieDisegno& sd : m_serie)
+            spostamento = std::max(spostamento, sd.spostamento);
+        ultimo += larghezzaBarre / 2 + spostamento * larghezzaBarre;
+    }
+    m_finePunti = std::max(n - 0.5, fineConRiserva(-0.5, ultimo, riserva));
+    QCategoryAxis* punti = assePunti(m_serie, n, m_finePunti);
+    QValueAxis* valori = asseValori(m_serie, riserva);
     c->addAxis(punti, orizzontale ? Qt::AlignLeft : Qt::AlignBottom);
     c->addAxis(valori, orizzontale ? Qt::AlignBottom : Qt::AlignLeft);
     // The point axis is drawn for an empty series; every data series has its own.
@@ -257,6 +282,15 @@ void GraficoQt::ridisegna()
         c->addSeries(serie);
         serie->attachAxis(asse);
         serie->attachAxis(valori);
+        if (m_forma == FormaGrafico::Linea) {
+            // A line series draws round points only: its square ones are a point series.
+            QScatterSeries* quadrati = puntiQuadrati(s, 10);
+            c->addSeries(quadrati);
+            quadrati->attachAxis(asse);
+            quadrati->attachAxis(valori);
+            for (QLegendMarker* m : c->legend()->markers(quadrati))
+                m->setVisible(false);
+        }
         if (barre && n > m_sogliaDipinti)
             m_dipinti.push_back(nuoveBarreDipinte(c, ancora, sd, orizzontale));
         const QList<QLegendMarker*> segni = c->legend()->markers(serie);
@@ -331,7 +365,7 @@ QAbstractSeries* GraficoQt::serieBarre(const SerieDisegno& sd, int n, int barreT
     }
     auto* spostato = new QValueAxis;
     const double d = sd.spostamento * larghezzaBarre - correzione;
-    spostato->setRange(-0.5 - d, n - 0.5 - d);
+    spostato->setRange(-0.5 - d, m_finePunti - d);
     spostato->setVisible(false);
     chart()->addAxis(spostato, orizzontale ? Qt::AlignLeft : Qt::AlignBottom);
     asse = spostato;
@@ -351,6 +385,7 @@ QAbstractSeries* GraficoQt::serieLinea(const SerieGrafico& s, int n, QLineSeries
     if (auto* punti = qobject_cast<QScatterSeries*>(linea)) {
         punti->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
         punti->setMarkerSize(10);
+        punti->setPen(Qt::NoPen);
     }
     if (m_forma == FormaGrafico::Area) {
         auto* area = new QAreaSeries(static_cast<QLineSeries*>(linea));
@@ -366,13 +401,31 @@ QAbstractSeries* GraficoQt::serieLinea(const SerieGrafico& s, int n, QLineSeries
     if (m_forma == FormaGrafico::Linea) {
         QPen penna(base, m_spessore);
         linea->setPen(penna);
-        linea->setPointsVisible(true);
-        linea->setMarkerSize(7);
+        return linea;
     }
-    for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
-        linea->setPointConfiguration(
-            i, {{QXYSeries::PointConfiguration::Color, coloreQt(s.punti[i].colore)}});
+    colora(linea, s);
     return linea;
+}
+
+void GraficoQt::colora(QXYSeries* serie, const SerieGrafico& s)
+{
+    for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
+        serie->setPointConfiguration(
+            i, {{QXYSeries::PointConfiguration::Color, coloreQt(s.punti[i].colore)}});
+}
+
+QScatterSeries* GraficoQt::puntiQuadrati(const SerieGrafico& s, int lato)
+{
+    auto* punti = new QScatterSeries;
+    for (int i = 0; i < static_cast<int>(s.punti.size()); ++i)
+        punti->append(i, s.punti[i].valore);
+    punti->setName(s.titolo);
+    punti->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    punti->setMarkerSize(lato);
+    punti->setColor(coloreQt(s.punti.front().colore));
+    punti->setPen(Qt::NoPen);
+    colora(punti, s);
+    return punti;
 }
 
 void GraficoQt::aggiungiEtichette(const SerieGrafico& s, QAbstractSeries* serie, bool orizzontale)

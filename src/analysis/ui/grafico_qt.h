@@ -16,7 +16,9 @@ class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QPrinter;
 class QRadioButton;
+class QScatterSeries;
 class QVBoxLayout;
+class QXYSeries;
 
 namespace analysis::ui {
 
@@ -80,6 +82,9 @@ private:
     QAbstractSeries* serieBarre(const SerieDisegno& sd, int n, int barreTotali, int posizione,
                                 QAbstractAxis*& asse);
     QAbstractSeries* serieLinea(const SerieGrafico& s, int n, QLineSeries* ancora);
+    /// The points of a line as squares lato pixels wide, each in its own colour.
+    QScatterSeries* puntiQuadrati(const SerieGrafico& s, int lato);
+    static void colora(QXYSeries* serie, const SerieGrafico& s);
     void aggiungiEtichette(const SerieGrafico& s, QAbstractSeries* serie, bool orizzontale);
     void aggiungiProfondita(QAbstractSeries* riferimento);
     void posizionaEtichette();
@@ -92,6 +97,7 @@ private:
     int m_spessore = 1;
     bool m_treD = false;
     int m_percento3D = 15;
+    double m_finePunti = 0;  // end of the point axis, past the last point for the depth
     int m_sogliaDipinti = puntiDipinti;
     struct Etichetta {
         QGraphicsSimpleTextItem* testo;
