@@ -186,8 +186,10 @@ QString ScegliCartella(const QString& cartella, const QString& titolo)
         QString inizio = base::CartellaDiFile(espansa);
         if (base::StringaVuota(inizio))
             inizio = base::cartelle().CartellaDati;
-        const QString file = chiediFile(
-            {titolo, u"Nome"_s, inizio, u"Tutti i file *.*|*.*|Solo le Cartelle |*."_s, false});
+        RichiestaFile r{titolo, u"Nome"_s, inizio, u"Tutti i file *.*|*.*|Solo le Cartelle |*."_s,
+                        false};
+        r.nomeLibero = true;
+        const QString file = chiediFile(r);
         if (!file.isEmpty())
             scelta = base::ConBarraFinale(base::CartellaDiFile(file));
     } else {

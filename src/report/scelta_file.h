@@ -35,6 +35,8 @@ struct RichiestaFile {
     bool* solaLettura = nullptr;
     /// When set, an open dialog lets the user choose several files and writes them all here.
     QStringList* scelti = nullptr;
+    /// An open dialog that takes a name not on disk too: only the folder chosen counts.
+    bool nomeLibero = false;
 };
 
 /// The platform's dialogs and shell (QFileDialog, QDesktopServices); tests install fakes.

@@ -34,6 +34,19 @@ QString dialogoSolaLettura(const RichiestaFile& r, const QString& inizio, QWidge
     return d.selectedFiles().first();
 }
 
+// The open dialog of the legacy folder choice: the user opens the folder and confirms the
+// proposed name, which need not exist.
+QString dialogoNomeLibero(const RichiestaFile& r, const QString& inizio, QWidget* padre)
+{
+    QFileDialog d(padre, r.titolo, inizio, FiltroDialogo(r.filtro));
+    d.setObjectName(u"OpenDialog"_s);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::AnyFile);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return {};
+    return d.selectedFiles().first();
+}
+
 QString dialogoFile(const RichiestaFile& r)
 {
     QString inizio = r.cartella;
@@ -43,6 +56,8 @@ QString dialogoFile(const RichiestaFile& r)
     const QFileDialog::Options opzioni =
         r.salva ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
     QWidget* padre = QApplication::activeWindow();
+    if (!r.salva && r.nomeLibero)
+        return dialogoNomeLibero(r, inizio, padre);
     if (!r.salva && r.solaLettura)
         return dialogoSolaLettura(r, inizio, padre);
     if (!r.salva && r.scelti) {
