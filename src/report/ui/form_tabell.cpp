@@ -54,6 +54,8 @@ QString traduci(const QString& testo)
     return base::TraduciFrase(testo);
 }
 
+const int larghezzaMinimaFinestra = 462;
+
 QPointer<TFormTabell> formaTabella;
 std::unique_ptr<TFormTabell> formaPropria;
 
@@ -83,9 +85,8 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     auto* griglia = new base::ui::GrigliaModificabile(this);
-    // On the grid, not the window: a window's own minimum would let its layout squeeze the
-    // buttons below their captions.
-    griglia->setMinimumWidth(462);
+    // Letters typed in the grid go nowhere: the filter and search boxes do the finding.
+    griglia->ricercaDaTastiera = false;
     m_stringGrid1Vis = griglia;
     m_stringGrid1Vis->setObjectName(u"StringGrid1_Vis"_s);
     impostaParteFissa(m_stringGrid1Vis, 1, 0);
@@ -392,6 +393,15 @@ void TFormTabell::FormShow()
         Button1_ModClick();
     if (base::DaTradurreConTimbro(m_timbroLingua))
         setWindowTitle(base::TraduciFrase(windowTitle()));
+    larghezzaMinima();
+}
+
+void TFormTabell::larghezzaMinima()
+{
+    // The window's own minimum, widened only when the commands shown need more room, so the
+    // layout never squeezes a button below its caption.
+    layout()->activate();
+    setMinimumWidth(std::max(larghezzaMinimaFinestra, layout()->totalMinimumSize().width()));
 }
 
 void TFormTabell::showEvent(QShowEvent* event)
@@ -610,6 +620,8 @@ void TFormTabell::Button1_ModClick()
     const int riga = std::clamp(UltimaRigaTabella() + 1, 1, std::max(1, m_griglia->rowCount() - 1));
     m_griglia->setCurrent(std::max(m_griglia->col(), 0), riga);
     AbilitaSpostaRiga();
+    if (isVisible())
+        larghezzaMinima();
 }
 
 void TFormTabell::Button_2colClick()

@@ -73,6 +73,8 @@ protected:
 
 private:
     void FormShow();
+    /// The window's minimum width for the commands now shown.
+    void larghezzaMinima();
     void conferma();
     /// The ditto shortcuts at the current cell, then for Enter the move to the next cell.
     void tastoInvio(bool invio, bool ctrl);
