@@ -555,6 +555,7 @@ TEST_F(FormTabell, Issue98_ThePickIsAtLeast462WideAndTypingInTheGridMovesNoRow)
     int minimaGriglia = -1;
     int larghezzaStretta = 0;
     int rigaDopo = -1;
+    QStringList tagliati;
     inTabella([&](TFormTabell& f) {
         minimaFinestra = f.minimumWidth();
         minimaGriglia = grid(f)->minimumWidth();
@@ -565,12 +566,21 @@ TEST_F(FormTabell, Issue98_ThePickIsAtLeast462WideAndTypingInTheGridMovesNoRow)
         grid(f)->setFocus();
         QTest::keyClicks(grid(f), u"bb"_s);
         rigaDopo = f.griglia().row();
+        // Edit mode shows more commands: the window widens its minimum for them.
+        QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
+        f.resize(300, f.height());
+        QApplication::processEvents();
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->isVisible() && !b->text().isEmpty() &&
+                b->width() < b->fontMetrics().horizontalAdvance(b->text()))
+                tagliati.append(b->text());
     });
     (void)scegli(u"Pag"_s);
     EXPECT_GE(minimaFinestra, 462);
     EXPECT_EQ(minimaGriglia, 0);
     EXPECT_GE(larghezzaStretta, 462);
     EXPECT_EQ(rigaDopo, 1);
+    EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(u", "_s).toStdString();
 }
 
 }  // namespace

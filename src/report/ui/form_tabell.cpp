@@ -243,6 +243,7 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     principale->setSpacing(0);
     principale->addWidget(m_stringGrid1Vis, 1);
     principale->addWidget(pannello);
+    larghezzaMinima();
     resize(600, 400);
 
     connect(m_bitBtn1, &QPushButton::clicked, this, &TFormTabell::conferma);
@@ -393,15 +394,25 @@ void TFormTabell::FormShow()
         Button1_ModClick();
     if (base::DaTradurreConTimbro(m_timbroLingua))
         setWindowTitle(base::TraduciFrase(windowTitle()));
-    larghezzaMinima();
+}
+
+bool TFormTabell::event(QEvent* evento)
+{
+    const bool fatto = QDialog::event(evento);
+    // The layout has just taken the commands now shown.
+    if (evento->type() == QEvent::LayoutRequest)
+        larghezzaMinima();
+    return fatto;
 }
 
 void TFormTabell::larghezzaMinima()
 {
-    // The window's own minimum, widened only when the commands shown need more room, so the
+    // The window's own minimum, wider only while the commands shown need more room, so the
     // layout never squeezes a button below its caption.
-    layout()->activate();
-    setMinimumWidth(std::max(larghezzaMinimaFinestra, layout()->totalMinimumSize().width()));
+    const int larghezza =
+        std::max(larghezzaMinimaFinestra, layout()->totalMinimumSize().width());
+    if (larghezza != minimumWidth())
+        setMinimumWidth(larghezza);
 }
 
 void TFormTabell::showEvent(QShowEvent* event)
@@ -620,8 +631,6 @@ void TFormTabell::Button1_ModClick()
     const int riga = std::clamp(UltimaRigaTabella() + 1, 1, std::max(1, m_griglia->rowCount() - 1));
     m_griglia->setCurrent(std::max(m_griglia->col(), 0), riga);
     AbilitaSpostaRiga();
-    if (isVisible())
-        larghezzaMinima();
 }
 
 void TFormTabell::Button_2colClick()

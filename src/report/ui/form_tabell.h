@@ -66,6 +66,7 @@ public:
     int statoScala = 0;  // 0 never scaled, 2 just scaled, 1 scaled and resized since
 
 protected:
+    bool event(QEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
