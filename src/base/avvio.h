@@ -92,9 +92,12 @@ struct ServiziAvvio {
     std::function<bool(const QString& cartella)> ApriCartellaLavoro;
     /// Starts remote assistance; empty: the command is disabled. Installed by the shell.
     std::function<void()> ApriTeleassistenza;
-    /// The program's folder chooser: start folder and title; the folder chosen, empty when
-    /// cancelled. Installed by the report subsystem.
-    std::function<QString(const QString& cartella, const QString& titolo)> ScegliCartella;
+    /// The program's open dialog, where the proposed name need not exist (a folder is chosen
+    /// by confirming a name in it): title, name, start folder and a "text|pattern" filter;
+    /// the file chosen, empty when cancelled. Installed by the report subsystem.
+    std::function<QString(const QString& titolo, const QString& nome, const QString& cartella,
+                          const QString& filtro)>
+        dialogoApriNome;
 };
 
 ServiziAvvio& serviziAvvio();

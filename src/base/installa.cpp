@@ -51,7 +51,7 @@ HookList hooks()
         {avvio, "ServiziAvvio", "LiberaMessaggiMemo", bool(a.LiberaMessaggiMemo), K::Installed},
         {avvio, "ServiziAvvio", "ApriCartellaLavoro", bool(a.ApriCartellaLavoro), K::Installed},
         {avvio, "ServiziAvvio", "ApriTeleassistenza", bool(a.ApriTeleassistenza), K::Installed},
-        {avvio, "ServiziAvvio", "ScegliCartella", bool(a.ScegliCartella), K::Installed},
+        {avvio, "ServiziAvvio", "dialogoApriNome", bool(a.dialogoApriNome), K::Installed},
         {"base/finestre.h", "ServiziFinestre", "contratto", bool(f.contratto), K::Installed},
         {"base/finestre.h", "ServiziFinestre", "scala", bool(f.scala), K::Installed},
         {"base/finestre.h", "ServiziFinestre", "centra", bool(f.centra), K::Installed},

@@ -208,13 +208,6 @@ constexpr RigaParametri rigaCome259()
     return r;
 }
 
-constexpr RigaParametri parametriRegDoc()
-{
-    RigaParametri r = nT<&U::ParametriRegDocUltima>();
-    r.scrittura = campo<&impostazioni, &Impostazioni::ParametriRegDoc>();
-    return r;
-}
-
 constexpr RigaParametri modelliRegMultipla(int k)
 {
     RigaParametri r = nT<&U::RigheModelliRegMultipla>();
@@ -282,7 +275,9 @@ const RigaParametri kTabellaUltima[] = {
     B(false),
     I(0), B(true), B(true), B(true),                   // 75-78
     testiUltima(1),                                    // 79-108
-    parametriRegDoc(),                                 // 109
+    // Kept in its older form and written back as read: the shared setting in its current
+    // form here would be converted again the next time the shared one is empty.
+    nT<&U::ParametriRegDocUltima>(),                   // 109
     I(0),                                              // 110
     modelliRegMultipla(0),
     nB<&U::SchedaStampaTotaliOk>(true),                // 112

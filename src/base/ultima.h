@@ -51,8 +51,8 @@ struct Ultima {
     int LarghezzaFoglioOriz = 297;
     bool RigaSepOrizzontaleOk = false;
     QString GruppiSaldiTotali = QString(102, u'A');
-    QString ParametriRegDocUltima;
-    int UltimoSalvataggio1 = 0;  ///< date keys of the last backups
+    QString ParametriRegDocUltima;  ///< the document-registration setting in its older form
+    int UltimoSalvataggio1 = 0;     ///< date keys of the last backups
     int UltimoSalvataggio2 = 0;
     int UltimoSalvataggio3 = 0;
     QString UltimoUtente;

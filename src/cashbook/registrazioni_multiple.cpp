@@ -261,7 +261,7 @@ void SalvaModelloRegMultipla(const DatiRegMultipla& d)
     statoRegMultipla().TipoRegMultipla = d.tipo;
 }
 
-void RicalcolaImportiRegMultipla(DatiRegMultipla& d, bool conIva)
+void RicalcolaImportiRegMultipla(DatiRegMultipla& d, bool conIva, bool segnala)
 {
     if (d.tipo == TipoAltro)
         return;
@@ -288,7 +288,9 @@ void RicalcolaImportiRegMultipla(DatiRegMultipla& d, bool conIva)
         if (ImportoVisibile(d, RigaB))
             r[RigaE].importo = r[RigaB].importo;
     }
-    base::SegnalaDatiErrati(errore, QString());
+    base::statoNumeri().UltimoTestoErrato.clear();
+    if (errore && segnala)
+        base::ErroreTr(u"Dati numerici errati"_s);
 }
 
 void SaldoRegMultipla(DatiRegMultipla& d)
@@ -305,9 +307,10 @@ void SaldoRegMultipla(DatiRegMultipla& d)
         r[RigaE].importo = base::SottraiTesti(r[RigaA].importo, r[RigaD].importo, code);
 }
 
-QString RiformattaImportoReg(const QString& testo)
+bool numeroRegOk(const QString& testo, int codice)
 {
-    return base::RiformattaNumero(testo, codiceImporti(), true);
+    double x = 0;
+    return base::StringaVuota(testo) || base::TestoInNumeroOk(testo, x, codice);
 }
 
 QStringList ProblemiRegMultipla(const DatiRegMultipla& d)
@@ -323,8 +326,7 @@ QStringList ProblemiRegMultipla(const DatiRegMultipla& d)
             continue;
         if (base::StringaVuota(r.codice) || base::StringaVuota(r.conto))
             aggiungi(u"Conti e/o codici movimento non definiti"_s);
-        double x = 0;
-        if (!base::StringaVuota(r.importo) && !base::TestoInNumeroOk(r.importo, x, codiceImporti()))
+        if (!numeroRegOk(r.importo, codiceImporti()))
             numeriErrati = true;
     }
     // An amount that cannot be read would be registered as 0 and reported only afterwards.
@@ -387,7 +389,9 @@ EsitoRegMultipla RegistraRegMultipla(const DatiRegMultipla& d, int annoRiepilogo
             (void)AccodaTabPN(record, -1);
         (void)AccodaTabPN(record, annoRiepilogo);
     }
-    base::SegnalaDatiErrati(errore, QString());
+    base::statoNumeri().UltimoTestoErrato.clear();
+    if (errore)
+        base::ErroreTr(u"Dati numerici errati"_s);
 
     if (!esito.contiFalliti.isEmpty())
         base::MostraErrore(u"Registrazione non effettuata sui conti:"_s + esito.contiFalliti);

@@ -83,14 +83,13 @@ void CaricaModelloRegMultipla(DatiRegMultipla& d, const QStringList& voci);
 void SalvaModelloRegMultipla(const DatiRegMultipla& d);
 
 /// Derived amounts: VAT, total, and the total proposed as deposit and balance; without the
-/// total, deposit and balance mirror amounts 1 and 2. Shows "Dati numerici errati" when an
-/// amount was not a number.
-void RicalcolaImportiRegMultipla(DatiRegMultipla& d, bool conIva);
+/// total, deposit and balance mirror amounts 1 and 2. An amount or rate that is not a number
+/// counts 0 and, with segnala, shows "Dati numerici errati".
+void RicalcolaImportiRegMultipla(DatiRegMultipla& d, bool conIva, bool segnala = true);
 /// The balance: amount 1, or total (or amount 1) less the deposit.
 void SaldoRegMultipla(DatiRegMultipla& d);
-/// An amount reformatted by TipoArrImportiPN, blank for zero; a text that is not a number
-/// is shown as an error and stays.
-QString RiformattaImportoReg(const QString& testo);
+/// The text is blank or a number by the picture code.
+[[nodiscard]] bool numeroRegOk(const QString& testo, int codice);
 
 /// Every reason the registration cannot go, each once: a ticked line without account or
 /// code ("Conti e/o codici movimento non definiti"), an amount that is not a number ("Dati

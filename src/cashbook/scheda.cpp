@@ -98,7 +98,6 @@ struct RigheDaSalvare {
     std::vector<RigaSalvata> righe;
     bool erroreData = false;
     bool erroreNumero = false;
-    QString testoErrato;  ///< the last text that was not a number
     double entrate = 0;
     double uscite = 0;
 };
@@ -176,10 +175,8 @@ RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const Mese
                 out.erroreData = true;
         } else {
             const std::optional<int> letto = giornoCella(r[ColGiorno]);
-            if (!letto) {
+            if (!letto)
                 out.erroreNumero = true;
-                out.testoErrato = r[ColGiorno];
-            }
             const int giorno = letto.value_or(0);
             if (giorno < 0 || giorno > 31)
                 out.erroreData = true;
@@ -192,7 +189,6 @@ RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const Mese
         if (!ImportoCellaOk(importo, riga.importo)) {
             riga.importo = 0;
             out.erroreNumero = true;
-            out.testoErrato = importo;
         }
         (entrata ? out.entrate : out.uscite) += riga.importo;
         riga.annotazione = r[ColAnnotazione];
@@ -292,16 +288,14 @@ bool giornoIncollabile(const TMovPrimaNota& m)
     return m.day <= ultimoGiorno(statoScheda().mese);
 }
 
-/// Shows the errors of rows a save could not write as they stand (dataErrata for a day, the
-/// numeric-error message for a number); true when there were any.
-bool segnalaRigheErrate(bool erroreData, bool erroreNumero, const QString& testoErrato,
-                        const QString& dataErrata)
+/// Shows the errors of rows a save could not write as they stand (dataErrata for a day,
+/// "Dati numerici errati" for a number); true when there were any.
+bool segnalaRigheErrate(bool erroreData, bool erroreNumero, const QString& dataErrata)
 {
     if (erroreData)
         base::MostraErrore(dataErrata);
     if (erroreNumero)
-        base::statoNumeri().UltimoTestoErrato = testoErrato;
-    base::SegnalaDatiErrati(erroreNumero, u"Scheda"_s);
+        base::ErroreTr(u"Dati numerici errati"_s);
     return erroreData || erroreNumero;
 }
 
@@ -483,8 +477,7 @@ platform::Result caricaMeseScheda(const MeseConto& m)
     OrdinaMovimenti();
     const std::vector<TMovPrimaNota>& lista = statoMovimenti().ListaMovimenti;
     const int n = static_cast<int>(lista.size());
-    preparaGrigliaScheda(m,
-                         n > 60 ? n + 150 : std::max<int>(RigheSchedaIniziali, griglia().size()));
+    preparaGrigliaScheda(m, n > 60 ? n + 150 : RigheSchedaIniziali);
     std::vector<RigaScheda>& g = griglia();
     for (int i = 0; i < n && i + 1 < static_cast<int>(g.size()); ++i)
         rigaDaMovimento(g[i + 1], lista[i], i + 1);
@@ -827,13 +820,12 @@ MovimentiScheda MovimentiRigheScheda(int da, int a,
     out.uscite = r.uscite;
     out.erroreData = r.erroreData;
     out.erroreNumero = r.erroreNumero;
-    out.testoErrato = r.testoErrato;
     return out;
 }
 
 bool SegnalaErroriMovimenti(const MovimentiScheda& m, const QString& data)
 {
-    return segnalaRigheErrate(m.erroreData, m.erroreNumero, m.testoErrato, data);
+    return segnalaRigheErrate(m.erroreData, m.erroreNumero, data);
 }
 
 EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m, const std::vector<RigaScheda>& griglia,
@@ -842,8 +834,7 @@ EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m, const std::vector<Rig
     const RigheDaSalvare daSalvare = righeDaSalvare(griglia, m, 1, -1, &giorniLetti);
     EsitoSalvataggioScheda out;
     // A day or amount that cannot be written as it stands is never written as 0.
-    if (segnalaRigheErrate(daSalvare.erroreData, daSalvare.erroreNumero, daSalvare.testoErrato,
-                           u"data errata"_s)) {
+    if (segnalaRigheErrate(daSalvare.erroreData, daSalvare.erroreNumero, u"data errata"_s)) {
         base::MostraErrore(u"Nel salvataggio scheda"_s);
         out.esito = platform::Result::failure(u"Date o importi errati"_s, percorsoMese(m));
         return out;

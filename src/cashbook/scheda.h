@@ -184,7 +184,6 @@ struct MovimentiScheda {
     double uscite = 0;
     bool erroreData = false;
     bool erroreNumero = false;
-    QString testoErrato;
 };
 /// Rows da..a (a < 0: the last used row) whose code + annotation is not blank, dated with
 /// the sheet's month and year. progressivo maps a row's progressive cell to the one written

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -71,8 +72,14 @@ void chiudiSchedaMensile(const MeseConto& m)
 void apriMeseScheda(const MeseConto& m)
 {
     StatoScheda& s = statoScheda();
-    s.chiusaOk = false;
-    s.conversioni = 0;
+    // A new window keeps nothing of the one before but the options, the sheet's snapshot and
+    // this user's lock on saved rows, taken just before it.
+    StatoScheda nuova;
+    nuova.opzioni = std::move(s.opzioni);
+    nuova.copiaScheda = s.copiaScheda;
+    nuova.registrazioniBloccate = s.registrazioniBloccate;
+    nuova.riapri = s.riapri;
+    s = std::move(nuova);
     s.titolo = titoloScheda(m);
     (void)caricaMeseScheda(m);  // a partial read was shown by the reader
 }

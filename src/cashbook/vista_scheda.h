@@ -28,8 +28,9 @@ enum class AperturaScheda { Negata, Occupata, Aperta };
 /// written is skipped in silence, like the last-use file).
 void chiudiSchedaMensile(const MeseConto& m);
 
-/// The sheet opened on m: the flags of a new window cleared, its caption set and the month
-/// loaded (a month file read only in part was shown by the reader).
+/// The sheet opened on m: a new window's state (the options, the snapshot, the lock on saved
+/// rows and the reopen flag kept), its caption set and the month loaded (a month file read
+/// only in part was shown by the reader).
 void apriMeseScheda(const MeseConto& m);
 /// The carry-forward into January is offered: a monthly sheet of December.
 [[nodiscard]] bool riportoSaldoOfferto(const MeseConto& m);

@@ -17,9 +17,12 @@ void installa()
                                                     const QString& titolo) {
         return ScegliCartella(cartella, titolo);
     };
-    base::serviziAvvio().ScegliCartella = [](const QString& cartella, const QString& titolo) {
-        const QString scelta = ScegliCartella(cartella, titolo);
-        return scelta == cartella ? QString() : scelta;
+    base::serviziAvvio().dialogoApriNome = [](const QString& titolo, const QString& nome,
+                                              const QString& cartella, const QString& filtro) {
+        RichiestaFile r{titolo, nome, cartella, filtro, false};
+        r.nomeLibero = true;
+        const auto& dialogo = serviziFile().dialogoFile;
+        return dialogo ? dialogo(r) : QString();
     };
     shell::serviziPrincipale().ScegliFileStd =
         [](const QString& titolo, const QString& nome, const QString& cartella,

@@ -35,7 +35,8 @@ struct RichiestaFile {
     bool* solaLettura = nullptr;
     /// When set, an open dialog lets the user choose several files and writes them all here.
     QStringList* scelti = nullptr;
-    /// An open dialog that takes a name not on disk too: only the folder chosen counts.
+    /// An open dialog that takes a name that does not exist: a folder is chosen by
+    /// confirming a name in it.
     bool nomeLibero = false;
 };
 

@@ -14,6 +14,7 @@
 #include "base/ui/form_dir_lav.h"
 #include "base/ui/form_domand.h"
 #include "base/ui/form_info.h"
+#include "report/scelta_file.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/form_dati_sistema.h"
 #include "shell_ui/form1_fixture.h"
@@ -72,7 +73,11 @@ TEST_F(FinestreBase, TheHelpMenuShowsTheTopicANewInstallationCameWith)
         titolo = w->windowTitle();
         if (auto* t = w->findChild<QTextEdit*>(u"NuovoRichEdit"_s))
             testo = t->toPlainText();
-        QTest::keyClick(w, Qt::Key_Escape);
+        // The window has no cancel key: "Chiudi" closes it.
+        if (auto* chiudi = w->findChild<QPushButton*>(u"BitBtn1"_s))
+            chiudi->click();
+        else
+            w->close();
     });
     attesa.start();
     QAction* voce = f.voce(u"ComedisinstallareilProgramma1"_s);
@@ -483,6 +488,84 @@ TEST_F(FinestreBase, Issue88_TheRightsDialogKeepsItsNumbersHasAFixedBorderStarsA
     // Issue 98: the dialog draws no cells of its own, so its headings are not the settings'.
     EXPECT_FALSE(titoliNeretti);
     EXPECT_EQ(mascheraVari, u"***"_s);
+}
+
+// "Seleziona" went through the folder dialog instead of the open dialog with its name and
+// filter, and a folder chosen equal to the one the picker started in was taken for a cancel,
+// leaving the text typed before.
+TEST_F(FinestreBase, Issue98_SelezionaOpensTheOpenDialogAndTakesTheFolderItStartedIn)
+{
+    preparaInstallazione();
+    impostaCartelle();
+    fermaChiusuraModali();
+    std::vector<report::RichiestaFile> richieste;
+    report::serviziFile().dialogoFile = [&richieste](const report::RichiestaFile& r) {
+        richieste.push_back(r);
+        return r.cartella + r.nome;  // "Nome" confirmed where the dialog opened
+    };
+    QString dopoScelta;
+    QTimer::singleShot(10, [&dopoScelta] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_TRUE(w && w->objectName() == u"TFormDirLav"_s);
+        w->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+        auto* edit = w->findChild<QLineEdit*>(u"Edit1"_s);
+        edit->setText(u"/altrove/"_s);
+        w->findChild<QPushButton*>(u"Button_Sel"_s)->click();
+        dopoScelta = edit->text();
+        w->findChild<QPushButton*>(u"Button1_si"_s)->click();
+    });
+    EXPECT_TRUE(base::ui::ApriCartellaLavoro(u".Archivi/"_s));
+
+    const QString archivi = m_base + u"Dati/Archivi/"_s;
+    ASSERT_EQ(richieste.size(), 1u);
+    EXPECT_EQ(richieste[0].titolo, u"Cartella contenente i Dati"_s);
+    EXPECT_EQ(richieste[0].nome, u"Nome"_s);
+    EXPECT_EQ(richieste[0].cartella, archivi);
+    EXPECT_EQ(richieste[0].filtro, u"Cartelle |*.|Tutti i file *.*|*.*"_s);
+    EXPECT_FALSE(richieste[0].salva);
+    EXPECT_TRUE(richieste[0].nomeLibero);
+    EXPECT_EQ(dopoScelta, archivi);
+    EXPECT_EQ(base::cartelle().CartellaServer, u".Archivi/"_s);
+    EXPECT_EQ(leggi(m_base + u"Dati/3Dir_Sys.dat"_s).value(0), u".Archivi\\"_s);
+    EXPECT_EQ(presenter.texts(),
+              QStringList{u"Attenzione: La modifica della cartella di lavoro può comportare la "
+                          u"perdita di dati se non viene fatta correttamente"_s});
+}
+
+// The dialog has no default button, yet Enter in the folder box pressed "Seleziona".
+TEST_F(FinestreBase, Issue98_EnterInTheWorkingFolderDialogPressesNoButton)
+{
+    preparaInstallazione();
+    impostaCartelle();
+    fermaChiusuraModali();
+    int scelte = 0;
+    report::serviziFile().dialogoFile = [&scelte](const report::RichiestaFile&) {
+        ++scelte;
+        return QString();
+    };
+    int assistenze = 0;
+    base::serviziAvvio().ApriTeleassistenza = [&assistenze] { ++assistenze; };
+    std::vector<bool> aperta;
+    QTimer::singleShot(10, [&aperta] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_TRUE(w && w->objectName() == u"TFormDirLav"_s);
+        auto* edit = w->findChild<QLineEdit*>(u"Edit1"_s);
+        for (bool modifica : {false, true}) {
+            if (modifica)
+                w->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+            edit->setFocus();
+            for (Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter}) {
+                QTest::keyClick(edit, tasto);
+                aperta.push_back(w->isVisible());
+            }
+        }
+        w->findChild<QPushButton*>(u"Button4_annulla"_s)->click();
+    });
+    EXPECT_FALSE(base::ui::ApriCartellaLavoro(u".Archivi/"_s));
+    EXPECT_EQ(aperta, std::vector<bool>(4, true));
+    EXPECT_EQ(scelte, 0);
+    EXPECT_EQ(assistenze, 0);
+    EXPECT_FALSE(QFileInfo::exists(m_base + u"Dati/3Dir_Sys.dat"_s));
 }
 
 }  // namespace

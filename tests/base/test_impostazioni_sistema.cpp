@@ -490,3 +490,43 @@ TEST_F(ImpostazioniSistema, SupportAndUpdateAddressesAreEmptyByDefaultAndKeptOnT
     EXPECT_EQ(righe[331], u"altro@sito.test"_s);
     EXPECT_EQ(righe[339], u"https://sito.test/agg/"_s);
 }
+
+namespace {
+
+// The label-prefix flag of the split registrations keeps its line in each of the two files,
+// and a value on any other line never reaches it.
+TEST_F(ImpostazioniSistema, Issue98_TheRowLabelFlagIsOnItsLineInBothFiles)
+{
+    ImpostaDefaultSistema();
+    impostazioni().EtichettaRigaDocOk = true;
+    ASSERT_TRUE(ScriviSys());
+    const QStringList locale = readLines(fileSys());
+    const QStringList condiviso = readLines(server(u"brvSysMul.dat"_s));
+    ASSERT_EQ(locale.size(), 397);
+    ASSERT_EQ(condiviso.size(), 274);
+    EXPECT_EQ(locale.at(359), u"1"_s);
+    EXPECT_EQ(condiviso.at(268), u"1"_s);
+
+    struct Caso {
+        int rigaLocale;
+        int rigaCondivisa;
+        bool atteso;
+    };
+    const std::vector<Caso> casi = {
+        {360, 269, true}, {360, 0, false}, {0, 269, true}, {361, 270, false}, {359, 268, false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::to_string(c.rigaLocale) + " " + std::to_string(c.rigaCondivisa));
+        QStringList l(397);
+        QStringList m(274);
+        if (c.rigaLocale > 0)
+            l[c.rigaLocale - 1] = u"1"_s;
+        if (c.rigaCondivisa > 0)
+            m[c.rigaCondivisa - 1] = u"1"_s;
+        writeLines(fileSys(), l);
+        writeLines(server(u"brvSysMul.dat"_s), m);
+        LeggiSys();
+        EXPECT_EQ(impostazioni().EtichettaRigaDocOk, c.atteso);
+    }
+}
+
+}  // namespace

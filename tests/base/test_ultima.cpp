@@ -167,8 +167,7 @@ TEST_F(UltimaTest, FileRoundTripsByteForByteButForTheForcedLines)
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(u'|').toStdString();
     ASSERT_TRUE(ScriviUltima());
     std::vector<std::pair<int, QString>> forzate = {
-        {40, u"1"_s},  {45, u"1"_s},  {190, u"1"_s},    {109, u"S|04|EIF01|"_s},
-        {361, u"1"_s}, {362, u"1"_s}, {384, QString()},
+        {40, u"1"_s}, {45, u"1"_s}, {190, u"1"_s}, {361, u"1"_s}, {362, u"1"_s}, {384, QString()},
     };
     for (int n : {271, 422, 545, 587})
         forzate.emplace_back(n, QString());
@@ -565,7 +564,7 @@ TEST_F(UltimaTest, Issue88_EveryNamedValueIsSavedOnItsLineAndReadBack)
         c.imposta(u);
     u.TassoInteresse = 2.5;                              // 447
     impostazioni().CartellaCsv = u"C:\\Csv\\"_s;         // 351
-    impostazioni().ParametriRegDoc = u"S|04|"_s;         // 109
+    u.ParametriRegDocUltima = u"S|04|"_s;                // 109
     statoRoutineVarie().TipoListaUltima = 1;             // 400
     statoRoutineVarie().ListaQuattroUltima = u"SNSN"_s;  // 509
     u.MostraInfoRtf = false;                             // 190: read back as true

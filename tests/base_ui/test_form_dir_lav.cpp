@@ -127,9 +127,12 @@ TEST_F(FormDirLav, DefaultAndSelectFillTheEditBox)
     TFormDirLav f;
     f.imposta(m_dati, u"/altrove/"_s);
     QStringList inizi;
-    QString risposta = u"/srv/dati"_s;
-    f.chiediCartella = [&](const QString& titolo, const QString& inizio) {
+    QString risposta = u"/srv/dati/Nome"_s;
+    base::serviziAvvio().dialogoApriNome = [&](const QString& titolo, const QString& nome,
+                                               const QString& inizio, const QString& filtro) {
         EXPECT_EQ(titolo, u"Cartella contenente i Dati"_s);
+        EXPECT_EQ(nome, u"Nome"_s);
+        EXPECT_EQ(filtro, u"Cartelle |*.|Tutti i file *.*|*.*"_s);
         inizi.append(inizio);
         return risposta;
     };
@@ -149,7 +152,7 @@ TEST_F(FormDirLav, DefaultAndSelectFillTheEditBox)
     // The picker starts in the data root, then where the last choice was made.
     ASSERT_EQ(inizi.size(), 3);
     EXPECT_EQ(inizi[0], m_dati + u"Archivi/"_s);
-    EXPECT_EQ(inizi[1], u"/srv/dati"_s);
+    EXPECT_EQ(inizi[1], u"/srv/dati/"_s);
 }
 
 TEST_F(FormDirLav, ConfirmingAnUnchangedFolderStillSavesTheFolders)

@@ -175,13 +175,31 @@ TEST_F(FormInfo, Issue88_TheCaptionTakesTheTitlePrefixOnce)
         testo = widget(f, "NuovoRichEdit");
         f.imposta(u"[Prova] Guida"_s, {}, {}, false, false);
         EXPECT_EQ(f.windowTitle(), u"[Prova] Guida"_s);
-        // Esc closes the window.
-        QTest::keyClick(testo, Qt::Key_Escape);
+        QTest::mouseClick(bottone(f, "BitBtn1"), Qt::LeftButton);
     });
     base::ui::MostraInformazioni(3, u"non trovato"_s, {}, {}, false);
     EXPECT_EQ(titolo, u"[Prova] Informazioni"_s);
     // The focus is on the text, so the arrow keys scroll it at once.
     EXPECT_EQ(fuoco, testo);
+}
+
+// The window has no cancel button, yet Esc closed it.
+TEST_F(FormInfo, Issue98_EscLeavesTheWindowOpenAndChiudiClosesIt)
+{
+    scrivi(u"InfoK_Asst.rtf"_s, kAssistenza);
+    std::vector<bool> aperta;
+    quandoApertoInfo([&](TFormVisMes& f) {
+        for (const char* nome : {"NuovoRichEdit", "Button_Ingr", "BitBtn1"}) {
+            QWidget* w = widget(f, nome);
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Escape);
+            aperta.push_back(f.isVisible() && QApplication::activeModalWidget() == &f);
+        }
+        QTest::mouseClick(bottone(f, "BitBtn1"), Qt::LeftButton);
+    });
+    base::ui::MostraInformazioni(3, u"non trovato"_s, {}, {}, false);
+    EXPECT_EQ(aperta, std::vector<bool>(3, true));
+    EXPECT_TRUE(rec.entries.empty());
 }
 
 TEST_F(FormInfo, ZoomButtons)

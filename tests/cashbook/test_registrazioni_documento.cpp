@@ -1,5 +1,12 @@
+#include "base/impostazioni.h"
+#include "base/impostazioni_sistema.h"
+#include "base/ultima.h"
+#include "cashbook/installa.h"
 #include "cashbook/registrazioni_documento.h"
 #include "cassa_fixture.h"
+#include "platform/text_file.h"
+
+#include <QFile>
 
 #include <vector>
 
@@ -210,5 +217,42 @@ TEST_F(RegDocTest, NumberBetweenSquareBrackets)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_DOUBLE_EQ(NumeroTraQuadre(c.text), c.value);
+    }
+}
+
+// The last-use file wrote the shared setting, in its current form, on the line of the older
+// form: the next start without the shared file converted it again, and the account and the
+// code of every row changed places.
+TEST_F(RegDocTest, Issue98_TheOlderFormLineKeepsItsOwnValueAcrossASave)
+{
+    installa();
+    struct Caso {
+        QString riga109;
+        QString attesa;
+    };
+    const std::vector<Caso> casi = {
+        {QString(), ParametriRegDocDefault()},
+        {u"S|EIF02|04|N|UPF01|05|S|EIF03|06|"_s, u"S|04|EIF02|N|05|UPF01|S|06|EIF03|"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.riga109.toStdString());
+        base::ImpostaDefaultUltima();
+        base::ultima().ParametriRegDocUltima = c.riga109;
+        base::impostazioni().ParametriRegDoc = u"S|04|EIF01|S|05|UPF02|N|06|EIF01|"_s;
+        ASSERT_TRUE(base::ScriviUltima());
+        QStringList righe;
+        ASSERT_TRUE(
+            platform::readTextLines(base::cartelle().CartellaDatiSys + u"BRVultima.dat"_s, righe)
+                .ok);
+        EXPECT_EQ(righe.value(108), c.riga109);
+
+        // The next start finds no shared settings file (a new shared folder).
+        QFile::remove(base::cartelle().CartellaParametri + u"brvSysMul.dat"_s);
+        base::impostazioni().ParametriRegDoc.clear();
+        base::ultima().ParametriRegDocUltima = u"?"_s;
+        base::LeggiUltima();
+        base::LeggiSys();
+        EXPECT_EQ(base::ultima().ParametriRegDocUltima, c.riga109);
+        EXPECT_EQ(base::impostazioni().ParametriRegDoc, c.attesa);
     }
 }

@@ -136,9 +136,8 @@ TEST_F(SchedaTest, Issue87_ARefusedAmountStaysAsTypedAndIsNeverSavedAs0)
         EXPECT_EQ(e.esito.ok, c.accettato);
         EXPECT_EQ(QFileInfo::exists(mese()), c.accettato);
         EXPECT_EQ(cashbook::statoScheda().modificata, !c.accettato);
-        const QStringList rifiuto{
-            u"Errore: Dati numerici errati -> Scheda ["_s + c.testo.trimmed() + u']',
-            u"Errore: Nel salvataggio scheda"_s};
+        const QStringList rifiuto{u"Errore: Dati numerici errati"_s,
+                                  u"Errore: Nel salvataggio scheda"_s};
         EXPECT_EQ(m_rec.texts(), c.accettato ? QStringList() : rifiuto);
     }
 }
@@ -410,9 +409,7 @@ TEST_F(SchedaTest, Issue87_ABadDayStopsTheSaveAndIsNeverWrittenAsKey0)
     };
     const std::vector<Caso> casi = {
         {1, u"35"_s, {u"Errore: data errata"_s, u"Errore: Nel salvataggio scheda"_s}},
-        {1,
-         u"4a"_s,
-         {u"Errore: Dati numerici errati -> Scheda [4a]"_s, u"Errore: Nel salvataggio scheda"_s}},
+        {1, u"4a"_s, {u"Errore: Dati numerici errati"_s, u"Errore: Nel salvataggio scheda"_s}},
         {3, u"32/13/2024"_s, {u"Errore: data errata"_s, u"Errore: Nel salvataggio scheda"_s}},
     };
     for (const Caso& c : casi) {
@@ -712,13 +709,13 @@ TEST_F(SchedaTest, Issue17_RefusedSaveLeavesTheLastBadNumberTextAlone)
     EXPECT_EQ(base::statoNumeri().UltimoTestoErrato, u"precedente"_s);
     EXPECT_EQ(readBytes(mese()), contenuto);
 
-    // Unlocked, the save names the last bad text, and still writes none of them as 0.
+    // Unlocked, the save shows "Dati numerici errati", and still writes none of them as 0.
     cashbook::statoScheda().registrazioniBloccate = false;
     m_rec.clear();
     EXPECT_FALSE(cashbook::SalvaScheda(0).ok);
-    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"[def]"_s))
-        << m_rec.texts().join(u'|').toStdString();
-    EXPECT_TRUE(base::statoNumeri().UltimoTestoErrato.isEmpty());
+    EXPECT_EQ(m_rec.texts(), (QStringList{u"Errore: Dati numerici errati"_s,
+                                          u"Errore: Nel salvataggio scheda"_s}));
+    EXPECT_EQ(base::statoNumeri().UltimoTestoErrato, u"precedente"_s);
     EXPECT_EQ(readBytes(mese()), contenuto);
 }
 

@@ -267,7 +267,7 @@ TEST_F(TrasferimentiTest, Issue87_ARowWithABadAmountOrDayGoesNowhereAsZero)
         QString messaggio;
     };
     const std::vector<Caso> casi = {
-        {"amount", u"06"_s, u"12,3x"_s, u"Errore: Dati numerici errati -> Scheda [12,3x]"_s},
+        {"amount", u"06"_s, u"12,3x"_s, u"Errore: Dati numerici errati"_s},
         {"day", u"35"_s, u"40,00"_s, u"Errore: Data errata"_s},
     };
     for (const Caso& c : casi) {

@@ -1,5 +1,6 @@
 #include "base/date.h"
 #include "base/domanda.h"
+#include "base/ui/campo_data.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/modifica_registrazioni.h"
 #include "cashbook/ui/form_pmod_daa.h"
@@ -16,6 +17,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using cashbook::ui::TFormpModDaa;
@@ -216,5 +219,41 @@ TEST_F(FormModDaaTest, Issue97_ARefusedRunKeepsTheCodesTheUserTyped)
         (void)cashbook::LeggiFileMese(pn(u"M0300002.24"_s), true);
         ASSERT_EQ(cashbook::statoMovimenti().ListaMovimenti.size(), 2u);
         EXPECT_EQ(cashbook::statoMovimenti().ListaMovimenti[0].code, u"E0001"_s);
+    }
+}
+
+// The period check showed its warning with a second "Attenzione" in front; a date typed with
+// a two-digit year is read as every typed date is (0-80 in this century, 81-99 in the last).
+TEST_F(FormModDaaTest, Issue98_AFirstDateBefore1980IsReportedOnceAsTyped)
+{
+    struct Caso {
+        QString digitato;
+        QDate data;
+        bool avviso;
+    };
+    const std::vector<Caso> casi = {
+        {u"31/12/1979"_s, QDate(1979, 12, 31), true}, {u"01/01/1980"_s, QDate(1980, 1, 1), false},
+        {u"15061919"_s, QDate(1919, 6, 15), true},    {u"311279"_s, QDate(2079, 12, 31), false},
+        {u"010181"_s, QDate(1981, 1, 1), false},      {u"01/01/80"_s, QDate(2080, 1, 1), false},
+        {u"1/1/99"_s, QDate(1999, 1, 1), false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato.toStdString());
+        cashbook::statoModificaRapida().DataDaModificaRapida = QDate(2024, 1, 1);
+        m_rec.entries.clear();
+        QDate letta;
+        QString risultato;
+        apri(QString(), false, 1, risultato, [&](TFormpModDaa& f) {
+            auto* dal = controllo<base::ui::CampoData>(f, "DateTimePicker1");
+            dal->setFocus();
+            dal->selectAll();
+            QTest::keyClicks(dal, c.digitato);
+            QTest::keyClick(dal, Qt::Key_Return);
+            letta = dal->date();
+        });
+        EXPECT_EQ(letta, c.data);
+        EXPECT_EQ(m_rec.texts(),
+                  c.avviso ? QStringList{u"Attenzione! Data non corretta, precedente al 1980"_s}
+                           : QStringList{});
     }
 }

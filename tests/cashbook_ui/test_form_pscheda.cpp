@@ -1106,8 +1106,7 @@ TEST_F(FormSchedaTest, Issue87_ARefusedAmountStaysAsTypedAndTheSaveRefusesIt)
     EXPECT_EQ(celle, (QStringList{u"Errore: Valore numerico errato (12,3x)"_s, u"12,3x"_s,
                                   QString::number(5 * 10 + cashbook::ColGiorno)}));
     EXPECT_EQ(totali, (QStringList{QString(), base::FormattaNumero(12, false, 100)}));
-    const QString rifiuto =
-        u"Errore: Dati numerici errati -> Scheda [12,3x]|Errore: Nel salvataggio scheda"_s;
+    const QString rifiuto = u"Errore: Dati numerici errati|Errore: Nel salvataggio scheda"_s;
     EXPECT_EQ(salvataggi, (QStringList{rifiuto, u"Salvare le modifiche|"_s + rifiuto}));
     EXPECT_TRUE(aperta);
     const QByteArray scritti = readBytes(mese());
@@ -1165,8 +1164,7 @@ TEST_F(FormSchedaTest, Issue89_ARefusedAmountLeftWithEnterOrTabMovesOnAndCountsA
         base::statoMessaggi() = {};
         figlio<QToolButton>(f, "ToolButton11")->click();
         visti << m_rec.texts().join(u'|');
-        attesi
-            << u"Errore: Dati numerici errati -> Scheda [12,3x]|Errore: Nel salvataggio scheda"_s;
+        attesi << u"Errore: Dati numerici errati|Errore: Nel salvataggio scheda"_s;
         cashbook::statoScheda().modificata = false;
         f.close();
     });
@@ -1204,7 +1202,7 @@ TEST_F(FormSchedaTest, Issue89_TheMonthIsReadAndWrittenUnderTheHourglass)
     const QStringList testi = cursori.texts();
     ASSERT_EQ(testi.size(), 9) << testi.join(u'|').toStdString();
     EXPECT_TRUE(testi[0].startsWith(u"Errore: Giorno errato, righe mantenute"_s));
-    EXPECT_EQ(testi[2], u"Errore: Dati numerici errati -> Scheda [12,3x]"_s);
+    EXPECT_EQ(testi[2], u"Errore: Dati numerici errati"_s);
     EXPECT_EQ(testi[6], u"Salvare le modifiche"_s);
     const auto w = Qt::WaitCursor;
     EXPECT_EQ(cursori.forme, (std::vector<Qt::CursorShape>{w, Qt::ArrowCursor, w, w, w, w, w, w}))
@@ -1398,29 +1396,51 @@ TEST_F(FormSchedaTest, BulkColumnEditChangesTheUsedRowsAndGivesTheFocusBack)
     EXPECT_TRUE(readBytes(mese()).contains("\r\nN. Fattura luce\r\n"));
 }
 
-TEST_F(FormSchedaTest, DoubleClickOnACodeChoosesItFromTheTreeOfGroups)
+// A double click chose the code from the tree of groups only on the code column. While the
+// groups' "Codici" is shown, a double click on any cell of a row chooses the row's code: it goes
+// into the code column and the cursor on to the annotation; a cancelled tree changes nothing and
+// the cursor stays. Without the groups, or on a row that may not change, the double click does
+// what it does in any grid.
+TEST_F(FormSchedaTest, Issue98_ADoubleClickAnywhereOnTheGridChoosesTheCodeFromTheTree)
 {
     writeBytes(cashbook::NomeFileGruppi(false, 0),
                "15|ENTRATE\r\n\t1|Vendite\r\n\t\t2|Contanti\r\n");
     cashbook::ui::installa();
+    enum Atteso { Albero, Annullato, Editor, Niente };
     struct Caso {
         int gestione;
         int colonna;
-        bool albero;
+        bool blocca;
+        Atteso atteso;
     };
+    using cashbook::ColAnnotazione, cashbook::ColCodice, cashbook::ColGiorno, cashbook::ColUscite,
+        cashbook::ColProgressivo;
     for (const Caso& c :
-         {Caso{2, cashbook::ColCodice, true}, Caso{2, cashbook::ColAnnotazione, false},
-          Caso{0, cashbook::ColCodice, false}}) {
-        SCOPED_TRACE(c.gestione * 10 + c.colonna);
+         {Caso{2, ColCodice, false, Albero}, Caso{2, ColAnnotazione, false, Albero},
+          Caso{2, ColGiorno, false, Albero}, Caso{2, ColUscite, false, Albero},
+          Caso{2, ColProgressivo, false, Albero}, Caso{2, ColUscite, false, Annullato},
+          Caso{2, ColAnnotazione, true, Niente}, Caso{0, ColCodice, false, Editor},
+          Caso{0, ColAnnotazione, false, Editor}}) {
+        SCOPED_TRACE(c.gestione * 100 + c.colonna * 10 + c.atteso);
         base::impostazioni().GestioneCodiciMov = c.gestione;
         cashbook::statoScheda() = {};
+        cashbook::statoScheda().opzioni.bloccaModifica = c.blocca;
         TFormpScheda f;
         mostra(f);
-        digita(f, u"5"_s);
+        if (!c.blocca) {
+            digita(f, u"5"_s);
+            f.griglia()->vaiA(ColUscite, 1);
+            digita(f, u"12"_s);
+        }
+        const QString prima = cella(f, ColCodice, 1);
         bool aperto = false;
         testreport::CopioneModale copione(
             {{u"FormRicCat"_s, [&](QWidget* w) {
                   aperto = true;
+                  if (c.atteso == Annullato) {
+                      static_cast<QDialog*>(w)->reject();
+                      return;
+                  }
                   auto* t = w->findChild<QTreeWidget*>();
                   QTreeWidgetItem* i =
                       t->findItems(u"Contanti"_s, Qt::MatchExactly | Qt::MatchRecursive)[0];
@@ -1433,17 +1453,21 @@ TEST_F(FormSchedaTest, DoubleClickOnACodeChoosesItFromTheTreeOfGroups)
         QTest::mouseClick(f.griglia()->viewport(), Qt::LeftButton, {}, punto);
         QTest::mouseDClick(f.griglia()->viewport(), Qt::LeftButton, {}, punto);
         QCoreApplication::processEvents();
-        EXPECT_EQ(aperto, c.albero);
-        if (c.albero) {
-            EXPECT_EQ(cella(f, cashbook::ColCodice, 1), u"E1201"_s);
-            EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColAnnotazione);
+        EXPECT_EQ(aperto, c.atteso == Albero || c.atteso == Annullato);
+        // (An editor closed before may still wait for its deletion.)
+        const auto editori = f.griglia()->viewport()->findChildren<QLineEdit*>();
+        EXPECT_EQ(std::any_of(editori.begin(), editori.end(),
+                              [](const QLineEdit* e) { return e->isVisible(); }),
+                  c.atteso == Editor);
+        if (c.atteso == Albero) {
+            EXPECT_EQ(cella(f, ColCodice, 1), u"E1201"_s);
+            EXPECT_EQ(cella(f, cashbook::ColEntrate, 1), u"12,00"_s);  // placed by the code's side
+            EXPECT_EQ(f.griglia()->colonnaScheda(), ColAnnotazione);
+            EXPECT_EQ(f.griglia()->rigaScheda(), 1);
             EXPECT_TRUE(cashbook::statoScheda().modificata);
-        } else {
-            // Without the tree the double click edits the cell, as in any grid.
-            // (An editor closed before may still wait for its deletion.)
-            const auto editori = f.griglia()->viewport()->findChildren<QLineEdit*>();
-            EXPECT_TRUE(std::any_of(editori.begin(), editori.end(),
-                                    [](const QLineEdit* e) { return e->isVisible(); }));
+        } else if (c.atteso != Editor) {
+            EXPECT_EQ(cella(f, ColCodice, 1), prima);
+            EXPECT_EQ(f.griglia()->colonnaScheda(), c.colonna);
         }
         cashbook::statoScheda().modificata = false;
         f.close();
@@ -1768,7 +1792,7 @@ TEST_F(FormSchedaTest, Issue97_ABadAmountIsReportedWhenTypedAndWhenSavedNotOnEve
     EXPECT_FALSE(chiusaOk);
     EXPECT_EQ(visti, (QStringList{u"Errore: Valore numerico errato (12,3x)"_s, QString(),
                                   base::FormattaNumero(12, false, 100),
-                                  u"Errore: Dati numerici errati -> Scheda [12,3x]|"
+                                  u"Errore: Dati numerici errati|"
                                   u"Errore: Nel salvataggio scheda"_s}));
     EXPECT_EQ(readBytes(mese()), letti);
 }
@@ -1900,6 +1924,100 @@ TEST_F(FormSchedaTest, Issue98_TheCalculatorsResultGoesIntoTheCellAndTheCursorSt
     servizi.ApriCalcolatrice = nullptr;
     cashbook::statoScheda().modificata = false;
     f.close();
+}
+
+}  // namespace
+
+namespace {
+
+// The grid kept the rows of the sheet opened before it: after a month of 70 movements (220
+// rows), a month of 5 showed "6/219". Each window has the rows of its own month: 151 (150 data
+// rows), or the movements + 150 when more than 60 were read.
+TEST_F(FormSchedaTest, Issue98_EachSheetWindowHasTheRowCountOfItsOwnMonth)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    struct Caso {
+        int mese;
+        int movimenti;
+        QString posizione;
+    };
+    const Caso casi[] = {
+        {3, 70, u"71/219"_s}, {4, 5, u"6/150"_s},   {5, 0, u"1/150"_s},
+        {6, 61, u"62/210"_s}, {7, 60, u"61/150"_s},
+    };
+    for (const Caso& c : casi) {
+        QByteArray righe;
+        for (int i = 0; i < c.movimenti; ++i)
+            righe += cashbook::formatMovement(1 + i % 28 + 35 * c.mese + 500 * 2024, 10 + i,
+                                              u"Riga %1"_s.arg(i + 1), u"U0001"_s, 100 + i);
+        if (c.movimenti > 0)
+            writeBytes(cashbook::NomeFileMese(c.mese, 2024), righe);
+    }
+    QStringList visti;
+    QStringList attesi;
+    for (const Caso& c : casi) {
+        cashbook::statoContoAttivo().MeseAttivo = c.mese;
+        const auto [chiusaOk, finito] = apriScheda([&](TFormpScheda& f) {
+            visti << QString::number(c.mese) + u' ' + figlio<QLabel>(f, "LabelPosizione")->text() +
+                         u' ' + QString::number(f.griglia()->model()->rowCount());
+            f.close();
+        });
+        EXPECT_TRUE(finito);
+        EXPECT_FALSE(chiusaOk);
+        attesi << QString::number(c.mese) + u' ' + c.posizione + u' ' +
+                      c.posizione.section(u'/', 1);
+    }
+    EXPECT_EQ(visti, attesi);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The save of a row with a day or amount that is not a number named the sheet and the text
+// ("Dati numerici errati -> Scheda [abc]"). It shows "Dati numerici errati", the save and the
+// copy into the sheet's clipboard file still refused; the error when typed is unchanged.
+TEST_F(FormSchedaTest, Issue98_ADayOrAmountThatIsNotANumberIsSavedAsDatiNumericiErrati)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    scriviTreMovimenti();
+    const QByteArray letti = readBytes(mese());
+    struct Caso {
+        QStringList riga;  ///< day, code, annotation, amount of row 4, each with Enter
+        QString digitato;
+    };
+    const Caso casi[] = {
+        {{u"10"_s, u"+3"_s, u"Incasso"_s, u"abc"_s}, u"Errore: Valore numerico errato (abc)"_s},
+        {{u"4x"_s, u"+3"_s, u"Incasso"_s, u"7"_s}, u"Errore: Giorno errato"_s},
+    };
+    const QString rifiuto = u"Errore: Dati numerici errati|Errore: Nel salvataggio scheda"_s;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.riga.join(u' ').toStdString());
+        QStringList visti;
+        const auto [chiusaOk, finito] = apriScheda([&](TFormpScheda& f) {
+            f.griglia()->vaiA(cashbook::ColGiorno, 4);
+            m_rec.clear();
+            for (const QString& t : c.riga)
+                digita(f, t);
+            visti << m_rec.texts().join(u'|');
+            for (const char* comando : {"ToolButton4", "ToolButton10"}) {
+                m_rec.clear();
+                base::statoMessaggi() = {};
+                figlio<QToolButton>(f, comando)->click();
+                visti << m_rec.texts().join(u'|');
+            }
+            cashbook::statoScheda().modificata = false;
+            f.close();
+        });
+        EXPECT_TRUE(finito);
+        EXPECT_FALSE(chiusaOk);
+        EXPECT_EQ(visti, (QStringList{c.digitato, rifiuto, rifiuto}));
+        EXPECT_EQ(readBytes(mese()), letti);
+        EXPECT_FALSE(QFileInfo::exists(cashbook::NomeFileAppuntiScheda()));
+    }
 }
 
 }  // namespace

@@ -767,3 +767,65 @@ TEST_F(FormRegMultiplaTest, Issue89_BottomPanelCarriesTheThemesGradientAndPanelC
     EXPECT_LE(f.width(), 1024);
     EXPECT_LE(f.height(), 768);
 }
+
+namespace {
+
+// Leaving an amount that is not a number showed two errors, the second "Dati numerici errati
+// ->  [abc]". The amount, or the VAT rate, left as typed shows "dati numerici errati" once; a
+// tick that recomputes the amounts over it, and "Registra P.N.", show "Dati numerici errati".
+TEST_F(FormRegMultiplaTest, Issue98_ABadAmountIsReportedOnceWhenLeftAndAgainWhenUsed)
+{
+    cashbook::ui::installa();
+    struct Passo {
+        const char* azione;
+        std::function<void(QWidget*)> fai;
+        QStringList messaggi;
+    };
+    const std::vector<Passo> passi{
+        {"taxable amount left",
+         [](QWidget* f) { scrivi(control<QLineEdit>(f, "EditA1"), u"abc"_s); },
+         {u"Errore: dati numerici errati"_s}},
+        {"VAT amount left",
+         [](QWidget* f) { scrivi(control<QLineEdit>(f, "EditB1"), u"2x"_s); },
+         {u"Errore: dati numerici errati"_s}},
+        {"VAT rate left",
+         [](QWidget* f) { scrivi(control<QLineEdit>(f, "EditB0"), u"y"_s); },
+         {u"Errore: dati numerici errati"_s}},
+        {"deposit ticked",
+         [](QWidget* f) { control<QCheckBox>(f, "CheckBoxD1")->click(); },
+         {u"Errore: Dati numerici errati"_s}},
+        {"codes typed",
+         [](QWidget* f) {
+             for (const char* e : {"EditA2", "EditB2", "EditC2", "EditD2", "EditE2"})
+                 scrivi(control<QLineEdit>(f, e), u"U1"_s);
+         },
+         {}},
+        {"registered",
+         [](QWidget* f) { control<QPushButton>(f, "BitBtn1")->click(); },
+         {u"Errore: Dati numerici errati"_s}},
+    };
+    QStringList visti;
+    QStringList attesi;
+    testreport::CopioneModale copione({{u"FormRegMultipla"_s, [&](QWidget* w) {
+                                            QApplication::setActiveWindow(w);
+                                            (void)QTest::qWaitForWindowActive(w);
+                                            for (const Passo& p : passi) {
+                                                m_rec.clear();
+                                                base::statoMessaggi() = {};
+                                                p.fai(w);
+                                                const QString azione =
+                                                    QString::fromLatin1(p.azione) + u": "_s;
+                                                visti << azione + m_rec.texts().join(u'|');
+                                                attesi << azione + p.messaggi.join(u'|');
+                                            }
+                                            visti << control<QLineEdit>(w, "EditA1")->text();
+                                            attesi << u"abc"_s;
+                                            control<QPushButton>(w, "BitBtn2")->click();
+                                        }}});
+    shell::serviziPrincipale().ApriRegistrazioniMultiple();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(visti, attesi);
+    EXPECT_EQ(QDir(pn(QString())).entryList({u"M*"_s}, QDir::Files), QStringList());
+}
+
+}  // namespace

@@ -94,8 +94,8 @@ TFormDirLav::TFormDirLav(QWidget* parent) : QDialog(parent)
 
     m_edit1 = new QLineEdit(this);
     m_edit1->setObjectName(u"Edit1"_s);
-    m_buttonSel = new QPushButton(traduci(u"Seleziona"_s), this);
-    m_buttonSel->setObjectName(u"Button_Sel"_s);
+    // No button of this dialog is pressed by Enter.
+    m_buttonSel = makeButton(this, u"Button_Sel"_s, traduci(u"Seleziona"_s));
     m_buttonDef = new QToolButton(this);
     m_buttonDef->setObjectName(u"Button_Def"_s);
     m_buttonDef->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
@@ -106,8 +106,7 @@ TFormDirLav::TFormDirLav(QWidget* parent) : QDialog(parent)
         traduci(u"Consente di modificare la cartella di lavoro del programma"_s));
 
     m_panel1n = new PannelloGradiente(this);
-    m_buttonEs = new QPushButton(traduci(u"Avvia Teleassistenza"_s), m_panel1n);
-    m_buttonEs->setObjectName(u"Button_Es"_s);
+    m_buttonEs = makeButton(m_panel1n, u"Button_Es"_s, traduci(u"Avvia Teleassistenza"_s));
     m_buttonEs->setEnabled(bool(serviziAvvio().ApriTeleassistenza));
     m_buttonEs->setToolTip(
         traduci(u"Consente di avviare la Teleassistenza per ricevere consulenza a "
@@ -166,10 +165,6 @@ TFormDirLav::TFormDirLav(QWidget* parent) : QDialog(parent)
         reject();
     });
 
-    chiediCartella = [](const QString& titolo, const QString& inizio) {
-        const auto& scegli = serviziAvvio().ScegliCartella;
-        return scegli ? scegli(inizio, titolo) : QString();
-    };
     AggiornaPulsantiDirLav();
 }
 
@@ -206,11 +201,14 @@ QString TFormDirLav::ScegliCartellaDati(const QString& iniziale, const QString& 
 {
     if (m_cartellaIniziale.isEmpty())
         m_cartellaIniziale = CartellaServerEspansa();
-    const QString scelta = chiediCartella ? chiediCartella(titolo, m_cartellaIniziale) : QString();
-    if (scelta.isEmpty())
+    const auto& dialogo = serviziAvvio().dialogoApriNome;
+    const QString scelto = dialogo ? dialogo(titolo, u"Nome"_s, m_cartellaIniziale,
+                                             u"Cartelle |*.|Tutti i file *.*|*.*"_s)
+                                   : QString();
+    if (scelto.isEmpty())
         return iniziale;
-    m_cartellaIniziale = scelta;
-    return ConBarraFinale(platform::toInternalPath(scelta));
+    m_cartellaIniziale = ConBarraFinale(CartellaDiFile(platform::toInternalPath(scelto)));
+    return m_cartellaIniziale;
 }
 
 bool ApriCartellaLavoro(const QString& cartella)

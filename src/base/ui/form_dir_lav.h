@@ -4,8 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -30,13 +28,10 @@ public:
 
     /// Shows "Seleziona", the default button and "OK" exactly while "Modifica" is ticked.
     void AggiornaPulsantiDirLav();
-    /// The folder picker of "Seleziona": the folder chosen, with a final '/', or iniziale
+    /// The folder picker of "Seleziona", through the program's open dialog: the folder of
+    /// the name confirmed, with a final '/' (the folder it started in too), or iniziale
     /// unchanged when the user cancels.
     QString ScegliCartellaDati(const QString& iniziale, const QString& titolo);
-
-    /// Asks for a folder starting in the given one; an empty result means cancelled.
-    /// Tests replace it; by default a folder dialog.
-    std::function<QString(const QString& titolo, const QString& inizio)> chiediCartella;
 
 private:
     void cliccaModifica();

@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -198,6 +199,17 @@ bool TFormVisMes::eventFilter(QObject* oggetto, QEvent* evento)
         return true;
     }
     return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFormVisMes::keyPressEvent(QKeyEvent* evento)
+{
+    // The window has no cancel button: Esc leaves it open, only "Chiudi" and the title bar
+    // close it.
+    if (evento->matches(QKeySequence::Cancel)) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 void TFormVisMes::zoomIn()

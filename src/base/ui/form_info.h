@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -43,6 +44,7 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void stampa();

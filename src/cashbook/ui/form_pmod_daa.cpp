@@ -111,7 +111,14 @@ TFormpModDaa::TFormpModDaa(int modo, bool sceltaConto, const QString& codice, QW
     const auto data = [this](const QString& nome, const QDate& valore) {
         auto* d = new base::ui::CampoData(valore, this);
         d->setObjectName(nome);
-        connect(d, &QDateEdit::dateChanged, this, &TFormpModDaa::AggiornaModificaRapida);
+        // Enter in a date box signals its date again unchanged: only a change counts.
+        connect(d, &QDateEdit::dateChanged, this,
+                [this, prima = valore](const QDate& nuova) mutable {
+                    if (nuova == prima)
+                        return;
+                    prima = nuova;
+                    AggiornaModificaRapida();
+                });
         return d;
     };
     m_dal = data(u"DateTimePicker1"_s, s.DataDaModificaRapida);
@@ -326,8 +333,7 @@ void TFormpModDaa::AggiornaModificaRapida()
         m_radio[2]->setText(u"Cancella le registrazioni"_s);
         m_radio[2]->setStyleSheet(QString());
     }
-    if (m_dal->date() < QDate(1980, 1, 1))
-        base::MostraAvviso(u"Attenzione! Data non corretta, precedente al 1980"_s);
+    base::ControllaData1980(base::toDataOra(m_dal->date()));
 }
 
 void TFormpModDaa::attivaContoScelto()

@@ -320,9 +320,10 @@ void TFormpScheda::impostaComandi(QWidget* barra)
     b(u"ToolButton18"_s)->setVisible(tabella);
     QToolButton* gruppi = b(u"Button_RicGpp"_s);
     gruppi->setVisible(GruppiCodiciAttivi());
-    // While the groups' "Codici" is offered, a double click on a code chooses it from the tree.
+    // While the groups' "Codici" is offered, a double click on any cell of a row chooses the
+    // row's code from the tree; a row that may not change gets none.
     m_griglia->doppioClic = [this, gruppi](const QModelIndex& cella) {
-        if (cella.column() != ColCodice || gruppi->isHidden() || SchedaSolaLettura(cella.row() + 1))
+        if (gruppi->isHidden() || SchedaSolaLettura(cella.row() + 1))
             return false;
         Button_RicGppClick();
         return true;

@@ -1,6 +1,7 @@
 #include "cashbook/ui/form_reg_multipla.h"
 
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
@@ -297,9 +298,9 @@ void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* grigl
         m_percIva->setMaximumWidth(48);
         m_percIva->setAlignment(Qt::AlignRight);
         connect(m_percIva, &QLineEdit::editingFinished, this, [this] {
-            m_percIva->setText(base::RiformattaNumero(m_percIva->text(), TipoArrPercIva, true));
+            const bool ok = numeroLasciato(m_percIva, TipoArrPercIva);
             DatiRegMultipla d = dati();
-            RicalcolaImportiRegMultipla(d, true);
+            RicalcolaImportiRegMultipla(d, true, ok);
             mostra(d);
         });
         // Unticking VAT leaves its column's width, so the amounts stay under the mouse.
@@ -526,13 +527,28 @@ void TFormRegMultipla::spuntaCambiata()
 
 void TFormRegMultipla::importoLasciato(int i)
 {
-    QLineEdit* e = m_righe.at(std::size_t(i)).importo;
-    e->setText(RiformattaImportoReg(e->text()));
+    const bool ok =
+        numeroLasciato(m_righe.at(std::size_t(i)).importo, base::impostazioni().TipoArrImportiPN);
     if (i != RigaA && i != RigaB)
         return;
     DatiRegMultipla d = dati();
-    RicalcolaImportiRegMultipla(d, i == RigaA);
+    // The refused text was reported as the field was left: the amounts that follow from it
+    // do not report it again.
+    RicalcolaImportiRegMultipla(d, i == RigaA, ok);
     mostra(d);
+}
+
+bool TFormRegMultipla::numeroLasciato(QLineEdit* e, int codice)
+{
+    // The edit keeps the refused text it reported: Enter and then a click elsewhere leave the
+    // field twice. (Kept on the edit, which outlives the window's members while it closes.)
+    static const char* const segnalato = "testoSegnalato";
+    const QString testo = e->text();
+    const bool ok = numeroRegOk(testo, codice);
+    if (ok || e->property(segnalato).toString() != testo)
+        e->setText(base::RiformattaNumero(testo, codice, true));
+    e->setProperty(segnalato, ok ? QString() : testo);
+    return ok;
 }
 
 void TFormRegMultipla::codiceLasciato(int i)

@@ -58,6 +58,9 @@ private:
     void RadioGroup1Click();
     void spuntaCambiata();
     void importoLasciato(int i);
+    /// The number in e reformatted by codice, blank for zero; false when it is not a number:
+    /// the text stays and "dati numerici errati" is shown, once while the text stays.
+    bool numeroLasciato(QLineEdit* e, int codice);
     void codiceLasciato(int i);
     void scegliCodice(int i);
     /// A line's code description, shown whole (its label grows) with the tooltip.

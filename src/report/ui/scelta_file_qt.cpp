@@ -34,8 +34,8 @@ QString dialogoSolaLettura(const RichiestaFile& r, const QString& inizio, QWidge
     return d.selectedFiles().first();
 }
 
-// The open dialog of the legacy folder choice: the user opens the folder and confirms the
-// proposed name, which need not exist.
+// Qt's own open dialog refuses a name that does not exist; this one takes it, as the folder
+// pickers that go through a name need.
 QString dialogoNomeLibero(const RichiestaFile& r, const QString& inizio, QWidget* padre)
 {
     QFileDialog d(padre, r.titolo, inizio, FiltroDialogo(r.filtro));
@@ -56,10 +56,10 @@ QString dialogoFile(const RichiestaFile& r)
     const QFileDialog::Options opzioni =
         r.salva ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
     QWidget* padre = QApplication::activeWindow();
-    if (!r.salva && r.nomeLibero)
-        return dialogoNomeLibero(r, inizio, padre);
     if (!r.salva && r.solaLettura)
         return dialogoSolaLettura(r, inizio, padre);
+    if (!r.salva && r.nomeLibero)
+        return dialogoNomeLibero(r, inizio, padre);
     if (!r.salva && r.scelti) {
         *r.scelti = QFileDialog::getOpenFileNames(padre, r.titolo, inizio, FiltroDialogo(r.filtro));
         return r.scelti->value(0);
