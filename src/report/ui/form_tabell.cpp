@@ -243,7 +243,7 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     principale->setSpacing(0);
     principale->addWidget(m_stringGrid1Vis, 1);
     principale->addWidget(pannello);
-    larghezzaMinima();
+    setMinimumWidth(larghezzaMinimaFinestra);
     resize(600, 400);
 
     connect(m_bitBtn1, &QPushButton::clicked, this, &TFormTabell::conferma);
@@ -400,7 +400,7 @@ bool TFormTabell::event(QEvent* evento)
 {
     const bool fatto = QDialog::event(evento);
     // The layout has just taken the commands now shown.
-    if (evento->type() == QEvent::LayoutRequest)
+    if (evento->type() == QEvent::LayoutRequest && isVisible())
         larghezzaMinima();
     return fatto;
 }
@@ -409,8 +409,7 @@ void TFormTabell::larghezzaMinima()
 {
     // The window's own minimum, wider only while the commands shown need more room, so the
     // layout never squeezes a button below its caption.
-    const int larghezza =
-        std::max(larghezzaMinimaFinestra, layout()->totalMinimumSize().width());
+    const int larghezza = std::max(larghezzaMinimaFinestra, layout()->totalMinimumSize().width());
     if (larghezza != minimumWidth())
         setMinimumWidth(larghezza);
 }
@@ -419,6 +418,7 @@ void TFormTabell::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    larghezzaMinima();
     // The size restored before showing reaches the grid only now.
     LarghezzeColonneTabella();
 }
@@ -427,6 +427,8 @@ void TFormTabell::hideEvent(QHideEvent* event)
 {
     SalvaGeometriaTabella();
     QDialog::hideEvent(event);
+    // The next table restores its own size before its commands are laid out.
+    setMinimumWidth(larghezzaMinimaFinestra);
 }
 
 void TFormTabell::resizeEvent(QResizeEvent* event)
