@@ -12,6 +12,7 @@
 #include "archive/opzioni.h"
 #include "archive/tabella_prezzi.h"
 #include "archive/trasformazioni.h"
+#include "base/domanda.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
@@ -353,11 +354,11 @@ QString DomandaCancellazioneInser(bool tutti)
            s.valoriRighe.value(0) + u"\""_s;
 }
 
-bool LasciaModificheInser()
+bool LasciaModificheInser(const std::function<bool()>& salva)
 {
     const StatoInser& s = statoInser();
     return !(s.ModificatoInser && (s.InserOk || s.ModificaOk)) ||
-           base::Domanda(u"Dati modificati, esci senza salvare"_s);
+           base::chiusuraConSalvataggio(salva);
 }
 
 void NuovoInserimentoInser()

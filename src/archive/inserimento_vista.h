@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 namespace archive {
@@ -108,8 +109,9 @@ bool ScriviCodiceFiscaleInser(const QString& codice);
 /// The question before a delete: of the element shown, or of every selected one left.
 [[nodiscard]] QString DomandaCancellazioneInser(bool tutti);
 
-/// True when no change is pending, or the user agrees to leave the changes unsaved.
-[[nodiscard]] bool LasciaModificheInser();
+/// True when no change is pending, or after "Salvare le modifiche": "Si" when salva stored the
+/// element, "No" at once; "Annulla" keeps the changes where they are.
+[[nodiscard]] bool LasciaModificheInser(const std::function<bool()>& salva);
 /// A fresh element after an insert in succession: record text cleared, grids refilled and
 /// automatic codes given.
 void NuovoInserimentoInser();

@@ -612,7 +612,20 @@ docstore::AziendaEasyfatt AziendaDaDatiFE(const DatiDittaFE& d)
     return a;
 }
 
-AmbienteExport AmbienteExportCorrente(const OpzioniEsportaDocumenti& o, bool& parametriErrati)
+bool FormatoConParametriExport(int formato)
+{
+    return formato == int(FormatoExport::Traf2000) || formato == int(FormatoExport::Datev);
+}
+
+ParametriExport ParametriExportDaFile(int tipo, EsitoParametriExport& e)
+{
+    DatiGriglieExport g;
+    e = CaricaParametriExport(NomeFileParametriExport(tipo), ContestoParametriExportCorrente(tipo),
+                              g);
+    return ParametriExportDaGriglie(g);
+}
+
+AmbienteExport AmbienteExportCorrente(const OpzioniEsportaDocumenti& o)
 {
     AmbienteExport a;
     if (o.formato == int(FormatoExport::Easyfatt)) {
@@ -642,13 +655,6 @@ AmbienteExport AmbienteExportCorrente(const OpzioniEsportaDocumenti& o, bool& pa
     a.csv.campiFatturaElettronica = CampiCsvFatturaElettronica;
     a.NumerazioneAlfaOk = s.ParametriDoc.NumerazioneAlfaOk;
     a.opzioneNatura = s.impostazioni.opzioneNaturaIva;
-    if (o.formato == int(FormatoExport::Traf2000) || o.formato == int(FormatoExport::Datev)) {
-        DatiGriglieExport g;
-        const EsitoParametriExport e = CaricaParametriExport(
-            NomeFileParametriExport(o.tipo), ContestoParametriExportCorrente(o.tipo), g);
-        parametriErrati = e.datiErrati || e.datoErrato;
-        a.export_ = ParametriExportDaGriglie(g);
-    }
     return a;
 }
 

@@ -210,10 +210,16 @@ struct [[nodiscard]] EsitoEsportaDocumenti {
 [[nodiscard]] docstore::AziendaEasyfatt AziendaDaDatiFE(const DatiDittaFE& d);
 
 /// The environment of a run over the current settings: the counterparts' archive, the
-/// writers' settings, for format 1 the company from the firm's electronic-invoice data and,
-/// for formats 2 and 7, the parameters loaded from their file.
-[[nodiscard]] AmbienteExport AmbienteExportCorrente(const OpzioniEsportaDocumenti& o,
-                                                    bool& parametriErrati);
+/// writers' settings and, for format 1, the company from the firm's electronic-invoice data.
+/// The parameters of formats 2 and 7 are the caller's (ParametriExportDaFile or the grids).
+[[nodiscard]] AmbienteExport AmbienteExportCorrente(const OpzioniEsportaDocumenti& o);
+
+/// True for the formats that write through the export parameters (TeamSystem, Datev).
+[[nodiscard]] bool FormatoConParametriExport(int formato);
+
+/// The export parameters of type tipo as its file holds them, read over fresh grids; e says
+/// what did not read.
+[[nodiscard]] ParametriExport ParametriExportDaFile(int tipo, EsitoParametriExport& e);
 
 // "Crea XML" -------------------------------------------------------------------------------
 

@@ -671,6 +671,16 @@ platform::Result applicaGruppo(const std::vector<platform::PlannedWrite>& scritt
     return platform::Result::success();
 }
 
+void MostraErroreAggiornamento(const QString& cosa, int posizione, int serie, int anno,
+                               const QString& cliente)
+{
+    base::MostraErrore(u"§§§ Nell'aggiornamento "_s + cosa + u" [ ND="_s +
+                       base::FormattaNumero(1, false, posizione) +
+                       docstore::SuffissoSerieDoc(serie) + u'/' + QString::number(anno) + u" - "_s +
+                       cliente + u"] Esegui successivamente l'aggiornamento"_s);
+    docstore::LogDoc(u"§§§ Errore nell'aggiornamento "_s + cosa);
+}
+
 }  // namespace
 
 bool FiltroPeriodoAttivo(const FiltriDocumenti& f)
@@ -914,13 +924,8 @@ void SegnalaErroreAggiornamento(const QString& cosa, bool riuscito)
     if (riuscito)
         return;
     const docstore::StatoDocumenti& s = docstore::stato();
-    const int serie = docstore::SerieDoc(s.TipoDocCorrente);
-    base::MostraErrore(
-        u"§§§ Nell'aggiornamento "_s + cosa + u" [ ND="_s +
-        base::FormattaNumero(0, false, s.LetNumDoc) + docstore::SuffissoSerieDoc(serie) + u'/' +
-        QString::number(s.AnnoDocCorrente) + u" - "_s + docstore::NomeClienteDoc(s.Testata.REC) +
-        u"] Esegui successivamente l'aggiornamento"_s);
-    docstore::LogDoc(u"§§§ Errore nell'aggiornamento "_s + cosa);
+    MostraErroreAggiornamento(cosa, s.LetNumDoc, docstore::SerieDoc(s.TipoDocCorrente),
+                              s.AnnoDocCorrente, docstore::NomeClienteDoc(s.Testata.REC));
 }
 
 bool ApriDocumentoStampa(int n, bool aggiornaListino)
@@ -976,7 +981,9 @@ bool prendiBloccoContabilizzazione(platform::FileLock& blocco)
 }
 
 /// The range loop, printing when stampa; the wait window is the caller's.
-EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stampa)
+/// primoProgressivo takes the cash book's next registration number once the run may post.
+EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stampa,
+                                         std::optional<int>& primoProgressivo)
 {
     EsitoStampaDocumenti esito;
     docstore::StatoDocumenti& s = docstore::stato();
@@ -1024,7 +1031,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             return esito;
         }
     }
-    const int primoProgressivo = base::statoRoutineVarie().NumProgrPN;
+    primoProgressivo = base::statoRoutineVarie().NumProgrPN;
 
     // An extra copy opens documents the first pass opened: their price lists took them then.
     const std::function<bool(int)> apri = o.passi.apri ? o.passi.apri : [&o](int n) {
@@ -1144,12 +1151,8 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                 p.rifai = nullptr;
                 ConfermaContabilizzazione& c = gruppo->conferme[p.conferma];
                 c.bit = (c.bit & ~2) | (p.vecchi & 2);
-                base::MostraErrore(u"§§§ Nell'aggiornamento dell'Estratto Conto [ ND="_s +
-                                   base::FormattaNumero(0, false, p.posizione) +
-                                   docstore::SuffissoSerieDoc(docstore::SerieDoc(tipo)) + u'/' +
-                                   QString::number(s.AnnoDocCorrente) + u" - "_s + p.cliente +
-                                   u"] Esegui successivamente l'aggiornamento"_s);
-                docstore::LogDoc(u"§§§ Errore nell'aggiornamento dell'Estratto Conto"_s);
+                MostraErroreAggiornamento(u"dell'Estratto Conto"_s, p.posizione,
+                                          docstore::SerieDoc(tipo), s.AnnoDocCorrente, p.cliente);
             }
         }
         piano.insert(piano.end(), rifatto.writes().begin(), rifatto.writes().end());
@@ -1533,7 +1536,6 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
             chiudiGruppo();
     }
     chiudiGruppo();
-    (void)base::MessaggioRegistrazioniPN(primoProgressivo);
     return esito;
 }
 
@@ -1562,8 +1564,9 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniLavoroStampa& o)
                                         primo, ultimo),
                       !o.filtri.unSoloDocumento);
     EsitoStampaDocumenti esito;
+    std::optional<int> primoProgressivo;
     try {
-        esito = documentiIntervallo(o, stampa);
+        esito = documentiIntervallo(o, stampa, primoProgressivo);
     } catch (...) {
         if (o.attesa.chiudi)
             o.attesa.chiudi();
@@ -1571,6 +1574,9 @@ EsitoStampaDocumenti StampaAggiornaDocumenti(const OpzioniLavoroStampa& o)
     }
     if (o.attesa.chiudi)
         o.attesa.chiudi();
+    // The confirmation comes once the wait window is gone.
+    if (primoProgressivo)
+        (void)base::MessaggioRegistrazioniPN(*primoProgressivo);
     return esito;
 }
 

@@ -161,6 +161,49 @@ struct Opzioni {
     bool vuoto = false;
 };
 
+/// The STR file of a read, opened only when a text runs on into it: a document without
+/// overflow texts reads whole while the file cannot be opened.
+class StrAlBisogno : public LettoreRecord {
+public:
+    StrAlBisogno(QString percorso, int tentativi)
+        : m_percorso(std::move(percorso)), m_tentativi(tentativi)
+    {
+    }
+    qint64 conta() const override
+    {
+        apri();
+        return m_file.conta();
+    }
+    QByteArrayView record(qint64 i) override
+    {
+        apri();
+        return m_file.record(i);
+    }
+    /// The open's failure, when it was needed and failed past its attempts.
+    const platform::Result& esito() const { return m_esito; }
+
+private:
+    void apri() const
+    {
+        if (m_provato)
+            return;
+        m_provato = true;
+        bool aperto = false;
+        m_esito = ApriConTentativi(m_percorso, m_tentativi, [&] {
+            return apriSeEsiste(m_file, m_percorso, LunghezzaRecStr, aperto);
+        });
+    }
+
+    QString m_percorso;
+    int m_tentativi;
+    mutable FileRecordDoc m_file;
+    mutable platform::Result m_esito;
+    mutable bool m_provato = false;
+};
+
+void leggiTestataERighe(DocumentoLetto& d, const PercorsiCopia& p, LettoreRecord& pezzi,
+                        const ImpostazioniArchivio& imp, bool conRighe);
+
 DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
                           const ImpostazioniArchivio& imp, bool conRighe)
 {
@@ -187,16 +230,21 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
         return d;
     }
 
-    FileRecordDoc str;
-    bool strAperto = false;
-    d.esito = ApriConTentativi(p.str, imp.NumTentativiIO, [&] {
-        return apriSeEsiste(str, p.str, LunghezzaRecStr, strAperto);
-    });
-    if (!d.esito.ok)
-        return d;
-    RecordInMemoria nessunoStr({}, LunghezzaRecStr);
-    LettoreRecord& pezzi = strAperto ? static_cast<LettoreRecord&>(str) : nessunoStr;
+    StrAlBisogno pezzi(p.str, imp.NumTentativiIO);
     d.fileStr = p.str;
+    leggiTestataERighe(d, p, pezzi, imp, conRighe);
+    if (!pezzi.esito().ok) {
+        // A text is there but cannot be had now: the document is not read in part.
+        d.esito = platform::Result::failure(TestoStrNonTrovato(p.str, false), p.str);
+        d.strNonAperto = true;
+    }
+    return d;
+}
+
+void leggiTestataERighe(DocumentoLetto& d, const PercorsiCopia& p, LettoreRecord& pezzi,
+                        const ImpostazioniArchivio& imp, bool conRighe)
+{
+    bool aperto = false;
     const auto annota = [&d](const EsitoCatena& catena) {
         d.catenaDanneggiata |= !catena.ok();
         d.testi.estranea |= catena.estranea;
@@ -207,7 +255,7 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
     if (d.key.RecTestata != NessunRecord) {
         FileRecordDoc tst;
         if (d.esito = apriSeEsiste(tst, p.tst, LunghezzaRecTestata, aperto); !d.esito.ok)
-            return d;
+            return;
         if (aperto && d.key.RecTestata >= 0 && d.key.RecTestata < tst.conta()) {
             EsitoCatena catena;
             d.esito = LeggiRecTestata(tst.record(d.key.RecTestata), pezzi,
@@ -215,23 +263,23 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
             if (!d.esito.ok) {
                 d.esito.location = p.tst + u", "_s + d.esito.location;
                 d.testata = AzzeraTestata(DefaultDocumento{});
-                return d;
+                return;
             }
             annota(catena);
         }
     }
     if (!conRighe || d.key.RecDettaglio == NessunRecord)
-        return d;
+        return;
 
     FileRecordDoc dtt;
     if (d.esito = apriSeEsiste(dtt, p.dtt, LunghezzaRecDettaglio, aperto); !d.esito.ok || !aperto)
-        return d;
+        return;
     const qint64 dimensione = dtt.conta();
     qint64 c = d.key.RecDettaglio;
     if (c >= dimensione || c < 0) {
         d.guasto = u"Doc. "_s + QString::number(d.key.NumDoc) + u" Inizio dettaglio "_s +
                    QString::number(c) + u" mentre il Max è "_s + QString::number(dimensione - 1);
-        return d;
+        return;
     }
     std::vector<bool> visti(std::size_t(dimensione), false);
     std::int32_t riga = 1;
@@ -268,7 +316,6 @@ DocumentoLetto leggiCopia(const ArchivioDoc& a, int pos, bool copia,
         d.catenaDanneggiata = true;
     if (!estranea.isEmpty())
         d.guasto = u"Testata doc. "_s + QString::number(d.key.NumDoc) + u" dett. "_s + estranea;
-    return d;
 }
 
 /// The mirror copy when its KEY file is missing, with the STR file first: a mirror header
@@ -344,8 +391,10 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
     std::int32_t recDtt = haVecchia && !o.nuovo ? vecchia.RecDettaglio : NessunRecord;
 
     QByteArray strPrima;
-    if (platform::Result r = LeggiFileStr(p.str, strPrima, imp.NumTentativiIO); !r)
+    if (platform::Result r = LeggiFileStr(p.str, strPrima, imp.NumTentativiIO, true); !r) {
+        esito.erroreStr = r.message;
         return r;
+    }
     QByteArray str = strPrima;
     RecordInMemoria pezzi(strPrima, LunghezzaRecStr);
 
@@ -517,8 +566,10 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
         esito.key = k;
 
     if (str.size() != strPrima.size() || str != strPrima) {
-        if (platform::Result r = platform::writePatches(p.str, patchesStr(strPrima, str)); !r)
+        if (platform::Result r = platform::writePatches(p.str, patchesStr(strPrima, str)); !r) {
+            esito.erroreStr = TestoStrNonTrovato(p.str, true);
             return r;
+        }
     }
     if (platform::Result r = scriviSeServe(p.tst, tst); !r)
         return r;
@@ -562,8 +613,10 @@ platform::Result scriviMarca(const QString& percorso, int pos, int fase)
 
 /// Copies the document at pos from one copy over the other.
 /// parte: what the save changed; the mirror's other parts already match the main copy.
+/// erroreStr, when given, receives the message of an STR file the copy could not write.
 platform::Result copiaDocumento(const ArchivioDoc& a, int pos, bool daSpecchio,
-                                const ImpostazioniArchivio& imp, ParteDoc parte = ParteDoc::Tutto)
+                                const ImpostazioniArchivio& imp, ParteDoc parte = ParteDoc::Tutto,
+                                QString* erroreStr = nullptr)
 {
     DocumentoLetto d = leggiCopia(a, pos, daSpecchio, imp, true);
     if (!d.esito.ok)
@@ -573,7 +626,11 @@ platform::Result copiaDocumento(const ArchivioDoc& a, int pos, bool daSpecchio,
     o.parte = daSpecchio ? ParteDoc::Tutto : parte;
     o.vuoto = d.key.Stato != u'N';
     EsitoSalvataggio scarto;
-    return scriviCopia(a, !daSpecchio, pos, d.testata, d.key, d.righe, o, imp, scarto);
+    const platform::Result r =
+        scriviCopia(a, !daSpecchio, pos, d.testata, d.key, d.righe, o, imp, scarto);
+    if (erroreStr && !scarto.erroreStr.isEmpty())
+        *erroreStr = scarto.erroreStr;
+    return r;
 }
 
 /// The keys of the copy with fewer of them (the main copy's alone while there is no mirror):
@@ -858,7 +915,7 @@ EsitoSalvataggio SalvaDocumento(const ArchivioDoc& a, int pos, FileRec_TestFatt2
     }
     // The document is saved; a mirror that cannot be written now is completed by the next
     // read, which finds the mark.
-    if (copiaDocumento(a, pos, false, imp, parte).ok) {
+    if (copiaDocumento(a, pos, false, imp, parte, &esito.erroreStr).ok) {
         QFile::remove(marca);
         platform::syncFolderOf(marca);
     }
@@ -887,7 +944,8 @@ LetturaDocumento LeggiDocumento(const ArchivioDoc& a, int pos, const Impostazion
     out.doc = leggiCopia(a, pos, dallaCopia, imp, true);
     out.testi = out.doc.testi;
     out.fileStr = out.doc.fileStr;
-    if (dallaCopia || out.doc.sano())
+    // An STR file that does not open is no damage: the mirror is not read for it.
+    if (dallaCopia || out.doc.sano() || out.doc.strNonAperto)
         return out;
     DocumentoLetto specchioLetto = leggiCopia(a, pos, true, imp, true);
     blocco.SbloccaArchivioDoc();
@@ -900,7 +958,7 @@ LetturaDocumento LeggiDocumento(const ArchivioDoc& a, int pos, const Impostazion
     }
     out.recuperato |= recuperaSottoBlocco(a, imp);
     out.doc = leggiCopia(a, pos, false, imp, true);
-    if (out.doc.sano())
+    if (out.doc.sano() || out.doc.strNonAperto)
         return out;
     DocumentoLetto specchio = leggiCopia(a, pos, true, imp, true);
     if (!specchio.esito.ok || !specchio.guasto.isEmpty() || specchio.catenaDanneggiata ||
@@ -1023,6 +1081,21 @@ ImpostazioniArchivio impostazioniArchivio()
 
 namespace {
 
+/// A read that could not have the document's overflow texts: the message, and no document
+/// taken in part.
+bool strNonAperto(LetturaDocumento& l, bool conRighe)
+{
+    if (!l.doc.strNonAperto)
+        return false;
+    base::MostraErrore(l.doc.esito.message);
+    StatoDocumenti& s = stato();
+    s.RecKey = AzzeraRecKey();
+    s.Testata = AzzeraTestata(defaultDocumento());
+    if (conRighe)
+        LiberaRigheDoc();
+    return true;
+}
+
 void prendiLettura(LetturaDocumento& l, bool conRighe)
 {
     StatoDocumenti& s = stato();
@@ -1056,6 +1129,8 @@ bool salvaCorrente(ParteDoc parte, bool nuovo)
     StatoDocumenti& s = stato();
     const EsitoSalvataggio e = SalvaDocumento(ArchivioCorrente(), s.LetNumDoc, s.Testata, s.RecKey,
                                               s.Righe, parte, nuovo, impostazioniArchivio());
+    if (!e.erroreStr.isEmpty())
+        base::MostraErrore(e.erroreStr);
     if (!e.esito.ok) {
         base::ScriviErrDebug(u"@ write "_s + e.esito.location + u' ' + e.esito.message, 101);
         base::MostraErrore(u"Nel salvataggio del documento N."_s + QString::number(s.LetNumDoc));
@@ -1078,6 +1153,8 @@ bool LeggiDocumento()
         base::MostraErrore(u"Nella lettura del documento N."_s + QString::number(s.LetNumDoc));
         return false;
     }
+    if (strNonAperto(l, true))
+        return false;
     if (!l.doc.esito.ok)
         base::ScriviErrDebug(u"@ read "_s + l.doc.esito.location + u' ' + l.doc.esito.message, 5);
     const bool dettaglioGuasto = l.specchioGuasto && !l.doc.guasto.isEmpty();
@@ -1099,6 +1176,8 @@ bool LeggiTestataDoc()
         base::MostraErrore(u"Nella lettura del documento N."_s + QString::number(s.LetNumDoc));
         return false;
     }
+    if (strNonAperto(l, false))
+        return false;
     prendiLettura(l, false);
     SegnalaCatena(l.testi, s.LetNumDoc, l.fileStr);
     return true;

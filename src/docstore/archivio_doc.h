@@ -68,6 +68,8 @@ struct DocumentoLetto {
     QString fileStr;
     /// A file of the copy is there but could not be read.
     platform::Result esito;
+    /// A text runs on into the STR file, which is there but did not open: esito says so.
+    bool strNonAperto = false;
 
     /// The header was saved under the key's position (an empty position passes).
     bool stessoDocumento() const { return testata.NumDoc == key.NumDoc; }
@@ -118,6 +120,8 @@ struct EsitoSalvataggio {
     QStringList avvisi;
     /// The key as written to the main copy.
     RecKeyDoc key;
+    /// An STR file the save could not open or write: "File [...] non trovato (Sav)".
+    QString erroreStr;
 };
 
 /// Saves the document at position pos (below 1: the header's position, or 1) into the main
@@ -185,7 +189,9 @@ struct ProssimoNumero {
 // The current document (TipoDocCorrente, AnnoDocCorrente, the series, LetNumDoc, Testata,
 // RecKey and the rows of stato()), with the messages the user sees.
 [[nodiscard]] ImpostazioniArchivio impostazioniArchivio();
-/// Reads the current position; "Nella lettura del documento N. ..." when locked out.
+/// Reads the current position; "Nella lettura del documento N. ..." when locked out. False,
+/// with "File [...] non trovato (Load)" and an empty document, when a text runs on into an
+/// STR file that does not open.
 bool LeggiDocumento();
 bool LeggiTestataDoc();
 /// Header and key of the current document to both copies.

@@ -201,7 +201,8 @@ platform::Result ApriConTentativi(const QString& percorso, int tentativi,
     return r;
 }
 
-platform::Result LeggiFileStr(const QString& percorso, QByteArray& str, int tentativi)
+platform::Result LeggiFileStr(const QString& percorso, QByteArray& str, int tentativi,
+                              bool salvataggio)
 {
     str.clear();
     QFile f(percorso);
@@ -212,8 +213,7 @@ platform::Result LeggiFileStr(const QString& percorso, QByteArray& str, int tent
                                            : platform::Result::failure(QString(), percorso);
     });
     if (!aperto)
-        return platform::Result::failure(
-            u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato (Load)"_s, percorso);
+        return platform::Result::failure(TestoStrNonTrovato(percorso, salvataggio), percorso);
     if (f.size() > MaxDimensioneStr)
         return platform::Result::failure(u"File ["_s + base::NomeFileDaPercorso(percorso) +
                                              u"] troppo grande ("_s + QString::number(f.size()) +
@@ -233,9 +233,14 @@ platform::Result ScriviFileStr(const QString& percorso, const QByteArray& str)
 {
     const platform::Result r = platform::writeWholeFile(percorso, str);
     if (!r)
-        return platform::Result::failure(
-            u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato (Sav)"_s, percorso);
+        return platform::Result::failure(TestoStrNonTrovato(percorso, true), percorso);
     return r;
+}
+
+QString TestoStrNonTrovato(const QString& percorso, bool salvataggio)
+{
+    return u"File ["_s + base::NomeFileDaPercorso(percorso) + u"] non trovato "_s +
+           (salvataggio ? u"(Sav)"_s : u"(Load)"_s);
 }
 
 void SegnalaCatena(const EsitoCatena& esito, std::int32_t doc, const QString& percorso)
@@ -243,8 +248,7 @@ void SegnalaCatena(const EsitoCatena& esito, std::int32_t doc, const QString& pe
     if (esito.ok())
         return;
     if (esito.fileMancante) {
-        base::MostraErrore(u"File ["_s + base::NomeFileDaPercorso(percorso) +
-                           u"] non trovato (Load)"_s);
+        base::MostraErrore(TestoStrNonTrovato(percorso, false));
         return;
     }
     base::ErroreTrPiu(u"Nella lettura dei dati del doc n. "_s,

@@ -108,10 +108,16 @@ inline constexpr qint64 MaxDimensioneStr = qint64(128) << 20;
 
 /// The STR file's bytes; an empty array for a missing file. An open that fails is tried
 /// again up to tentativi more times (NumTentativiIO). A file that exists and does not open,
-/// cannot be read, or is larger than MaxDimensioneStr, is a failure.
-platform::Result LeggiFileStr(const QString& percorso, QByteArray& str, int tentativi = 0);
+/// cannot be read, or is larger than MaxDimensioneStr, is a failure; an open that fails is
+/// TestoStrNonTrovato(percorso, salvataggio).
+platform::Result LeggiFileStr(const QString& percorso, QByteArray& str, int tentativi = 0,
+                              bool salvataggio = false);
 /// Rewrites the STR file as a whole.
 platform::Result ScriviFileStr(const QString& percorso, const QByteArray& str);
+
+/// "File [name] non trovato (Sav)" for a save, "(Load)" for a read: what the user is told
+/// when the STR file cannot be had.
+[[nodiscard]] QString TestoStrNonTrovato(const QString& percorso, bool salvataggio);
 
 /// Shows the error of a chain read from the file: "File [...] non trovato (Load)" when the
 /// file is missing, otherwise "Nella lettura dei dati del doc n. ...".

@@ -75,8 +75,18 @@ void scriviNote(QChar n)
 {
     shell::CaricaNote(n);
     const QStringList righe = shell::statoNote().Memo1;
-    for (const QString& riga : righe)
-        ScriviRigaAnteprima(riga);
+    const int quinto = statoAnteprima().LarghezzaStampaCar / ColonneNote;
+    for (const QString& riga : righe) {
+        if (!riga.contains(u'\t')) {
+            ScriviRigaAnteprima(riga);
+            continue;
+        }
+        QString allineata;
+        const QStringList campi = riga.split(u'\t');
+        for (qsizetype k = 0; k < campi.size() && k < ColonneNote; ++k)
+            allineata += campi[k].rightJustified(quinto);
+        ScriviRigaAnteprima(allineata);
+    }
 }
 
 void AnteprimaTestoGriglia(Griglia& griglia, int primaColonna, int ultimaColonna,

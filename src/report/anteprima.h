@@ -94,6 +94,10 @@ StatoAnteprima& statoAnteprima();
 
 inline constexpr char16_t ColonneDefault[] = u"SSSSSSSSSSSSSSS";
 
+/// Columns of a notes line that holds tabs: each field is right-aligned in a fifth of the
+/// printable width, the text preview's and the table print's alike.
+inline constexpr int ColonneNote = 5;
+
 /// The report entry: lays the grid out as text (or hands it to the table print, by the
 /// report's stored mode). note: final notes, "|" between lines. colonne: one character per
 /// column, "S" prints it; an empty one is replaced (the caller's variable receives it).

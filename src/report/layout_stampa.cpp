@@ -8,6 +8,7 @@
 #include "base/testo.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
+#include "report/anteprima.h"
 
 #include <QFileInfo>
 
@@ -704,8 +705,18 @@ void LayoutTabella::StampaNoteFinali()
         return;
     double yt = m_y + 0.75 * m_h;
     for (int i = m_primo; i < m_fine; ++i) {
-        ScriviTestoCella(righe.value(i), 0, QString(), 2, yt, m_geo.W - 2.5, m_car.stile,
-                         m_car.dimensione, m_car.coloreTesto);
+        const QString riga = righe.value(i);
+        if (riga.contains(u'\t')) {
+            // Totals under a table: each field right-aligned in its fifth of the line.
+            const QStringList campi = riga.split(u'\t');
+            const double quinto = m_geo.W / ColonneNote;
+            for (qsizetype k = 0; k < campi.size() && k < ColonneNote; ++k)
+                ScriviTestoCella(campi[k], 1, QString(), quinto * double(k), yt, quinto,
+                                 m_car.stile, m_car.dimensione, m_car.coloreTesto);
+        } else {
+            ScriviTestoCella(riga, 0, QString(), 2, yt, m_geo.W - 2.5, m_car.stile,
+                             m_car.dimensione, m_car.coloreTesto);
+        }
         yt += m_h * m_v.interlinea;
     }
     m_primo = m_fine;

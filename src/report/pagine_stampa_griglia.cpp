@@ -7,6 +7,8 @@
 #include "report/stampa_griglia.h"
 #include "shell/arrotondamento.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace report {
@@ -39,12 +41,13 @@ constexpr ControlloStampa etichetta(std::u16string_view in, int riga, int colonn
     return voce(Etichetta, in, riga, colonna, {}, testo);
 }
 
+// A whole number takes whatever the parameter file holds: only the zoom is kept to its track.
 constexpr ControlloStampa numero(std::u16string_view in, int riga, int colonna,
-                                 std::u16string_view nome, int minimo, int massimo)
+                                 std::u16string_view nome)
 {
     ControlloStampa c = voce(Numero, in, riga, colonna, nome);
-    c.minimo = minimo;
-    c.massimo = massimo;
+    c.minimo = std::numeric_limits<int>::min();
+    c.massimo = std::numeric_limits<int>::max();
     return c;
 }
 
@@ -98,16 +101,16 @@ constexpr std::u16string_view Logo = u"Panel_Logo";
 // clang-format off
 constexpr ControlloStampa kControlli[] = {
     contenitore(Pagina, {}, 0, 0, P, u"Parametri", 1, 1, {0, 0, 1}, 15),
-    etichetta(P, 0, 0, u"Margine Sx"),             numero(P, 0, 1, u"SpinEdit2", 0, 200),
-    etichetta(P, 1, 0, u"Margine Dx"),             numero(P, 1, 1, u"SpinEdit3", 0, 200),
-    etichetta(P, 2, 0, u"Margine Superiore"),      numero(P, 2, 1, u"SpinEdit4", 0, 200),
-    etichetta(P, 3, 0, u"Margine Inferiore"),      numero(P, 3, 1, u"SpinEdit5", 0, 200),
-    etichetta(P, 4, 0, u"N. copie"),               numero(P, 4, 1, u"SpinEdit1", 0, 999),
+    etichetta(P, 0, 0, u"Margine Sx"),             numero(P, 0, 1, u"SpinEdit2"),
+    etichetta(P, 1, 0, u"Margine Dx"),             numero(P, 1, 1, u"SpinEdit3"),
+    etichetta(P, 2, 0, u"Margine Superiore"),      numero(P, 2, 1, u"SpinEdit4"),
+    etichetta(P, 3, 0, u"Margine Inferiore"),      numero(P, 3, 1, u"SpinEdit5"),
+    etichetta(P, 4, 0, u"N. copie"),               numero(P, 4, 1, u"SpinEdit1"),
     etichetta(P, 5, 0, u"Colore delle linee"),     voce(Colore, P, 5, 1, u"Panel6"),
     etichetta(P, 6, 0, u"Interlinea"),
     conLimiti(voce(Scelta, P, 6, 1, u"ComboBox2"), 0, 0, u"1,00|1,25|1,50|1,75|2,00"),
-    etichetta(P, 7, 0, u"Spazio fra i blocchi"),   numero(P, 7, 1, u"SpinEdit6", 0, 200),
-    etichetta(P, 8, 0, u"Aumento/riduzione carattere di stampa"), numero(P, 8, 1, u"SpinEdit8", -20, 20),
+    etichetta(P, 7, 0, u"Spazio fra i blocchi"),   numero(P, 7, 1, u"SpinEdit6"),
+    etichetta(P, 8, 0, u"Aumento/riduzione carattere di stampa"), numero(P, 8, 1, u"SpinEdit8"),
     gruppo(P, 9, u"RadioGroup3", u" Orientamento foglio Anteprima ", u"Verticale|Orizzontale"),
     etichetta(P, 10, 0, u"Ingrandimento anteprima"),
     conLimiti(voce(Cursore, P, 10, 1, u"TrackBar1"), -7, 10),
@@ -133,7 +136,7 @@ constexpr ControlloStampa kControlli[] = {
     contenitore(Pannello, D, 2, 0, u"Panel_Taglia", {}, 2, 1),
     voce(Casella, u"Panel_Taglia", 0, 0, u"CheckBox_Tg", u"Taglia"),
     etichetta(u"Panel_Taglia", 0, 1, u"Max car. colonna"),
-    numero(u"Panel_Taglia", 0, 2, u"SpinEdit_MaxCar", 0, 999),
+    numero(u"Panel_Taglia", 0, 2, u"SpinEdit_MaxCar"),
     voce(Casella, D, 2, 2, u"CheckBox7", u"Media colonne"),
     voce(Casella, D, 2, 3, u"CheckBox_tc", u"Tronca dati"),
     voce(Casella, D, 2, 4, u"CheckBox6", u"Stampa griglia"),
@@ -147,7 +150,7 @@ constexpr ControlloStampa kControlli[] = {
     etichetta(u"Panel_Titolo", 0, 0, u"Titolo"),
     voce(Testo, u"Panel_Titolo", 0, 1, u"Edit1"),
     voce(Casella, u"Panel_Titolo", 0, 2, u"CheckBox10", u"Salva"),
-    voce(Pulsante, u"Panel_Titolo", 0, 3, u"JvXPButton8", u"Default", 1, u"Titolo predefinito"),
+    voce(Pulsante, u"Panel_Titolo", 0, 3, u"JvXPButton8", u"Default"),
     voce(Pulsante, u"Panel_Titolo", 0, 4, u"JvXPButton9", u"Titoli..."),
     contenitore(Riquadro, I, 1, 0, u"GroupBox_Logo", u"Immagine / Logo", 4, 1, {0, 1}),
     voce(Casella, u"GroupBox_Logo", 0, 0, u"CheckBoxIm2", u"Inserire"),
@@ -198,7 +201,7 @@ constexpr ControlloStampa kControlli[] = {
     voce(Casella, u"Panel_Totali", 0, 0, u"CheckBox_StTot", u"Stampare i Totali "),
     voce(Testo, u"Panel_Totali", 0, 1, u"Edit_Tot"),
     etichetta(u"Panel_Totali", 0, 2, u"sulla colonna"),
-    numero(u"Panel_Totali", 0, 3, u"SpinEdit_ColTot", 0, 255),
+    numero(u"Panel_Totali", 0, 3, u"SpinEdit_ColTot"),
     contenitore(Riquadro, T, 1, 0, u"GroupBox_ColTot", u"Colonne su cui calcolare i totali", 1, 1, {1, 1}, 0),
     voce(Lista, u"GroupBox_ColTot", 0, 0, u"CheckListBox_Tot", {}, 2),
     contenitore(Riquadro, T, 1, 1, u"GroupBox_ArrTot", u"Arrotondamento sui totali colonna", 1, 1, {}, 0),

@@ -207,7 +207,7 @@ constexpr VoceDatSys kVoci[] = {
     se(voce(92, Colore, u"PanelColoreScuro", u"scuro", 9203, Nascosta), u"CheckBoxColoriFinestre"),
     casella(92, u"CheckBoxScalaFinestre", u"Modifica la dimensione delle finestre", 9204, Aggiorna | Modificabile),
     se(scelta(92, Scelta, u"ComboBoxScala", {}, 9204, VociScala, Nascosta | Editabile | Modificabile), u"CheckBoxScalaFinestre"),
-    scelta(92, Scelta, u"ComboBoxApertura", u"Apertura delle finestre", 9205, u"nello schermo principale|nella finestra principale|libera|nel 1° e/o 2° schermo|agganciate alla principale", Modificabile),
+    scelta(92, Scelta, u"ComboBoxApertura", u"Apertura delle finestre", 9205, u" nello schermo principale | nella finestra principale| libera| nel 1° e/o 2° schermo| agganciate alla principale", Modificabile),
     numero(92, u"SpinEditCarattereTabelle", u"Aumentare il carattere nelle tabelle di punti", 9206, 0, 19),
     numero(92, u"SpinEditAltezzaRighe", u"Altezza righe tabelle (15-30)", 9207, 0, 50),
     voce(92, Didascalia, u"LabelMargini", u"Margini testo nelle celle:"),

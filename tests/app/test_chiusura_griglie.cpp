@@ -405,7 +405,6 @@ TEST_F(ChiusuraGriglie, Issue97_TextLeftInACellEditorIsSavedOrAskedAboutHoweverT
 {
     avvia();
     const QString salvare = u"Salvare le modifiche"_s;
-    const QString esciSenzaSalvare = u"Dati modificati, esci senza salvare"_s;
 
     // The instalments page of the printing dialog opens the customers' register.
     const auto registroClienti = [](QWidget& w) {
@@ -441,12 +440,6 @@ TEST_F(ChiusuraGriglie, Issue97_TextLeftInACellEditorIsSavedOrAskedAboutHoweverT
         (void)docstore::ImpostaSerieDoc(1, 0);
         st.LetNumDoc = 1;
         ASSERT_TRUE(docstore::LeggiDocumento());
-    };
-    const auto chiedeNo = [&](Modo m) {
-        m.esito = Esito::Chiesto;
-        m.domanda = esciSenzaSalvare;
-        m.automatica = false;
-        return m;
     };
     const std::vector<Caso> casi = {
         {.nome = "the monthly sheet",
@@ -500,9 +493,8 @@ TEST_F(ChiusuraGriglie, Issue97_TextLeftInACellEditorIsSavedOrAskedAboutHoweverT
          .finestra = u"FormInser"_s,
          .cella = {u"StringGridk2"_s, 1, 2},
          .file = u"CLIENTI.A1R"_s,
-         .modi = {chiedeNo(titolo()), chiedeNo(altF4()), esc(),
-                  chiedeNo(pulsante("BitBtn2", Esito::Chiesto)),
-                  chiedeNo(voce("Chiudi1", Esito::Chiesto)), pulsante("BitBtn1", Esito::Salvato),
+         .modi = {titolo(), altF4(), esc(), pulsante("BitBtn2", Esito::Salvato, salvare),
+                  voce("Chiudi1", Esito::Salvato, salvare), pulsante("BitBtn1", Esito::Salvato),
                   tasto("F2", Qt::Key_F2, Qt::NoModifier, Esito::Salvato),
                   voce("Salva1", Esito::Salvato)}},
         {.nome = "the e-invoice storage data",

@@ -13,6 +13,7 @@
 #include "archive/ui/form_ricer.h"
 #include "archive/ui/form_tab_prezzi.h"
 #include "archive/ui/installa.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
@@ -52,6 +53,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -245,31 +247,30 @@ TEST_F(FormInser, Issue89_AClickOnAnotherRowAfterTypingTakesTheValueAndStaysOnTh
 TEST_F(FormInser, ClosingAfterAChangeAsksAndKeepsTheFile)
 {
     const QByteArray prima = readBytes(archivi(u"CLIENTI.A1R"_s));
-    m_rec.answers = {1};
+    m_rec.answers = {base::RispostaNo};
     quandoAperto([](TFormInser* f) {
         digita(f, 0, u"Altro"_s);
         f->findChild<QPushButton*>(u"BitBtn2"_s)->click();
         EXPECT_FALSE(f->isVisible());
     });
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
-    EXPECT_EQ(m_rec.texts(), QStringList{u"Dati modificati, esci senza salvare"_s});
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
     EXPECT_EQ(readBytes(archivi(u"CLIENTI.A1R"_s)), prima);
 }
 
 TEST_F(FormInser, EscAfterAChangeAsksAsChiudiDoes)
 {
     const QByteArray prima = readBytes(archivi(u"CLIENTI.A1R"_s));
-    m_rec.answers = {0, 1};
+    m_rec.answers = {base::RispostaAnnulla, base::RispostaNo};
     quandoAperto([](TFormInser* f) {
         digita(f, 0, u"Altro"_s);
         QTest::keyClick(griglia(f), Qt::Key_Escape);
-        EXPECT_TRUE(f->isVisible()) << "answering no keeps the editor open";
+        EXPECT_TRUE(f->isVisible()) << "\"Annulla\" keeps the editor open";
         QTest::keyClick(griglia(f), Qt::Key_Escape);
         EXPECT_FALSE(f->isVisible());
     });
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
-    EXPECT_EQ(m_rec.texts(), (QStringList{u"Dati modificati, esci senza salvare"_s,
-                                          u"Dati modificati, esci senza salvare"_s}));
+    EXPECT_EQ(m_rec.texts(), (QStringList{u"Salvare le modifiche"_s, u"Salvare le modifiche"_s}));
     EXPECT_EQ(readBytes(archivi(u"CLIENTI.A1R"_s)), prima);
 }
 
@@ -1515,6 +1516,109 @@ TEST_F(FormInserProgramma, Issue89_TheLettersSearchModifiesACustomerAndTheArchiv
     EXPECT_TRUE(dati.contains("Bianchi Forniture S.p.A."));
     EXPECT_FALSE(dati.contains("Bianchi Forniture S.r.l."));
     EXPECT_TRUE(dati.contains("Verdi Costruzioni S.p.A.")) << "the other customers are kept";
+}
+
+// Closing the editor with changes asks "Salvare le modifiche": "Si" stores them as "Salva" does,
+// "No" leaves them, "Annulla" stays in the editor with them; however the window is closed.
+TEST_F(FormInserProgramma, Issue100_ClosingWithChangesAsksToSaveThemAndTheAnswerDecides)
+{
+    struct Chiusura {
+        const char* nome;
+        std::function<void(QWidget&)> chiudi;
+    };
+    const std::vector<Chiusura> chiusure = {
+        {"title-bar X", [](QWidget& w) { w.windowHandle()->close(); }},
+        {"Chiudi", [](QWidget& w) { w.findChild<QPushButton*>(u"BitBtn2"_s)->click(); }},
+        {"Esc",
+         [](QWidget& w) {
+             QTest::keyClick(w.findChild<QTableWidget*>(u"StringGridk2"_s), Qt::Key_Escape);
+         }},
+    };
+    struct Risposta {
+        const char* nome;
+        int risposta;
+        bool salvato;
+        bool aperta;
+    };
+    const std::vector<Risposta> risposte = {{"Si", base::RispostaSi, true, false},
+                                            {"No", base::RispostaNo, false, false},
+                                            {"Annulla", base::RispostaAnnulla, false, true}};
+    RecArchivio* clienti = statoArchivi().ArchClienti.get();
+    ASSERT_NE(clienti, nullptr);
+    ASSERT_NE(clienti->PE, nullptr);
+    const QString file = platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaArchivi, u"clienti.a1r"_s));
+    int n = 0;
+    for (const Chiusura& c : chiusure) {
+        for (const Risposta& r : risposte) {
+            SCOPED_TRACE(std::string(c.nome) + " / " + r.nome);
+            const QString testo = u"Cliente chiuso "_s + QString::number(++n);
+            presenter.clear();
+            presenter.answers = {r.risposta};
+            bool aperta = false;
+            QString cellaDopo;
+            quandoAperta(u"FormInser"_s, [&](QWidget& w) {
+                auto* g = w.findChild<QTableWidget*>(u"StringGridk2"_s);
+                ASSERT_TRUE(testsupport::digitaCella(g, 0, 2, testo));
+                c.chiudi(w);
+                aperta = w.isVisible();
+                cellaDopo = g->item(0, 2)->text();
+                if (aperta)
+                    static_cast<QDialog&>(w).reject();
+            });
+            const bool salvato =
+                ui::ModificaElemento(clienti, clienti->PE, ModoModifica, false, false);
+            EXPECT_EQ(presenter.texts(), QStringList{u"Salvare le modifiche"_s});
+            EXPECT_EQ(aperta, r.aperta);
+            if (r.aperta) {
+                EXPECT_EQ(cellaDopo, testo) << "the editor keeps what was typed";
+            }
+            EXPECT_EQ(salvato, r.salvato);
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll().contains(testo.toLatin1()), r.salvato);
+            EXPECT_EQ(TestoCampoPosTrim(clienti, clienti->PE->STR_ELEM.s, 1) == testo, r.salvato);
+        }
+    }
+}
+
+// A save the element's checks refuse keeps the editor open with what was typed.
+TEST_F(FormInserProgramma, Issue100_AnswerSiWithASaveTheChecksRefuseKeepsTheEditorOpen)
+{
+    RecArchivio* clienti = statoArchivi().ArchClienti.get();
+    ASSERT_NE(clienti, nullptr);
+    const QString file = platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaArchivi, u"clienti.a1r"_s));
+    QFile prima(file);
+    ASSERT_TRUE(prima.open(QIODevice::ReadOnly));
+    const QByteArray bytePrima = prima.readAll();
+    prima.close();
+    // "Si" to the closing question, "No" to the check's own.
+    presenter.answers = {base::RispostaSi, base::RispostaNo};
+    bool aperta = false;
+    QString cellaDopo;
+    quandoAperta(u"FormInser"_s, [&](QWidget& w) {
+        auto* g = w.findChild<QTableWidget*>(u"StringGridk2"_s);
+        ASSERT_TRUE(testsupport::digitaCella(g, 1, 2, u"Solo la seconda riga"_s));
+        // The first field is the control field and stays empty.
+        clienti->DAT.CAMPO_EL_CONTR1 = g->item(0, 0)->text().section(u' ', 0, 0).toInt();
+        clienti->DAT.ContrDuplInserOk = true;
+        w.windowHandle()->close();
+        aperta = w.isVisible();
+        cellaDopo = g->item(1, 2)->text();
+        if (aperta)
+            static_cast<QDialog&>(w).reject();
+    });
+    EXPECT_FALSE(ui::InserisciElemento(clienti, false, false, nullptr, false, false));
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(cellaDopo, u"Solo la seconda riga"_s);
+    const QStringList testi = presenter.texts();
+    ASSERT_EQ(testi.size(), 2) << testi.join(u'\n').toStdString();
+    EXPECT_EQ(testi[0], u"Salvare le modifiche"_s);
+    EXPECT_TRUE(testi[1].endsWith(u" vuoto confermi inserimento"_s)) << testi[1].toStdString();
+    QFile dopo(file);
+    ASSERT_TRUE(dopo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dopo.readAll(), bytePrima);
 }
 
 }  // namespace

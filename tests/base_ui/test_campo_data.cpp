@@ -158,3 +158,19 @@ TEST(DataDigitata, WholeDatesAreEightDigitsOrThreePartsWithAFourDigitYear)
 }
 
 }  // namespace
+
+// A click into the box that already had the focus left the caret in the year, and the
+// eight digits typed then went into the year alone: 01/03/5032.
+TEST_F(CampoDataTest, Issue98_AClickIntoTheFocusedBoxSelectsTheDateSoADateTypedReplacesIt)
+{
+    entra();
+    QLineEdit* testo = m_data->findChild<QLineEdit*>();
+    const QPoint anno(testo->width() - 12, testo->height() / 2);
+    QTest::mouseClick(testo, Qt::LeftButton, {}, anno);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(testo->selectedText(), u"30/11/2026"_s);
+    digita(u"15032026"_s);
+    EXPECT_EQ(m_data->date(), QDate(2026, 3, 15));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}

@@ -269,3 +269,25 @@ TEST_F(FormTabPnotaTest, Issue98_NIsAFixedColumnAndViewModeSelectsCellsAsEditMod
         EXPECT_TRUE(v.righe);
     }
 }
+
+// Enter in the search box or on the grid in view mode took OK (Qt's automatic default
+// button) and overwrote the registration with the current row.
+TEST_F(FormTabPnotaTest, Issue98_EnterNeitherInTheSearchBoxNorOnTheGridAcceptsTheList)
+{
+    bool apertaDopoRicerca = false;
+    bool apertaDopoGriglia = false;
+    const QString tipo = daElenco([&](QWidget* w) {
+        auto* ricerca = control<QComboBox>(w, "ComboBox_Ric");
+        ricerca->lineEdit()->setFocus();
+        QTest::keyClick(ricerca->lineEdit(), Qt::Key_Return);
+        apertaDopoRicerca = w->isVisible();
+        auto* g = control<QTableWidget>(w, "StringGrid1");
+        g->setFocus();
+        g->setCurrentCell(0, 2);
+        QTest::keyClick(g, Qt::Key_Return);
+        apertaDopoGriglia = w->isVisible();
+    });
+    EXPECT_TRUE(apertaDopoRicerca);
+    EXPECT_TRUE(apertaDopoGriglia);
+    EXPECT_TRUE(tipo.isEmpty()) << tipo.toStdString();
+}

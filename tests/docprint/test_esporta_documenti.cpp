@@ -420,8 +420,7 @@ TEST_F(EsportaDocumentiTest, TheProgramsCsvExportReadsTheElectronicInvoiceData)
     DatiCreazioneFE fe;
     fe.Ed_CodUf1 = u"UFE7XK"_s;
     fe.Cbt_Divisa4 = u"USD"_s;
-    bool errati = false;
-    const AmbienteExport a = AmbienteExportCorrente(opzioni(3, true, 1, 1), errati);
+    const AmbienteExport a = AmbienteExportCorrente(opzioni(3, true, 1, 1));
     ASSERT_TRUE(a.csv.campiFatturaElettronica);
     const docstore::CampiCsvFE campi =
         a.csv.campiFatturaElettronica(ComponiDatiFatturaElettronica(fe, 0));

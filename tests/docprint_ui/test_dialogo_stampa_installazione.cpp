@@ -25,6 +25,8 @@
 #include "docprint/valori_stampa.h"
 #include "docprint_ui/fixture_nuova_installazione.h"
 #include "docstore/archivio_doc.h"
+#include "docstore/campi_doc.h"
+#include "docstore/documento.h"
 #include "docstore/file_documento.h"
 #include "docstore/file_str.h"
 #include "docstore/stato_documenti.h"
@@ -38,8 +40,10 @@
 #include "report_ui/copione_modale.h"
 #include "shell/accessi.h"
 #include "shell/avvio_programma.h"
+#include "shell/ui/form_messaggio.h"
 #include "shell/utenti.h"
 #include "support/control.h"
+#include "support/digita_cella.h"
 #include "support/file_bytes.h"
 
 #include <QCheckBox>
@@ -51,6 +55,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QUrl>
 #include <QtEndian>
@@ -60,6 +66,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace docprint;
@@ -1041,4 +1048,154 @@ TEST_F(DialogoStampaInstallazione, Issue97_TheFilconadMailKeepsItsSavedMailInADo
     EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
     // The attachment's name follows the saved subject.
     EXPECT_TRUE(oggetto.startsWith(u"Il file Filconad del mese"_s)) << oggetto.toStdString();
+}
+
+namespace {
+
+/// The rows C of page "Prima Nota" alone, on account 01: the posting writes the month file
+/// of account 01 only.
+void soloPrimaNotaSulConto01(TFormFattSt& f)
+{
+    for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox4_Sca"})
+        control<QCheckBox>(f, c)->setChecked(false);
+    control<QCheckBox>(f, "CheckBox5_Pno")->setChecked(true);
+    auto* pagine = f.findChild<QTabWidget*>();
+    pagine->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet4"_s));
+    control<QCheckBox>(f, "CheckBox12")->setChecked(true);
+    control<QCheckBox>(f, "CheckBoxA")->setChecked(false);
+    control<QCheckBox>(f, "CheckBoxB")->setChecked(false);
+    control<QCheckBox>(f, "CheckBoxC")->setChecked(true);
+    auto* conto = control<QComboBox>(f, "ComboBoxC");
+    conto->setCurrentIndex(conto->findText(u"01"_s, Qt::MatchStartsWith));
+}
+
+/// Notes, for every message, whether the wait window was on screen when it came.
+class PresenterAttesa : public base::RecordingPresenter {
+public:
+    void message(const QString& title, const QString& text, bool readConfirmation,
+                 bool* dontShowAgain) override
+    {
+        const auto& finestra = shell::ui::statoAttesa().finestra;
+        conAttesa << (finestra && finestra->isVisible());
+        RecordingPresenter::message(title, text, readConfirmation, dontShowAgain);
+    }
+    QList<bool> conAttesa;
+};
+
+}  // namespace
+
+// Issue 99: a failed posting step named the document's position without thousands separators
+// ("ND=1234").
+TEST_F(DialogoStampaInstallazione, Issue99_TheFailedStepNamesThePositionWithThousandsSeparators)
+{
+    fatturaCorrente(1);
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.LetNumDoc = 1234;
+    ASSERT_TRUE(docstore::SalvaDocumento(true));
+    int giorno = 0;
+    int mese = 0;
+    int anno = 0;
+    docstore::DataCompetenzaDoc(s.Testata.REC, giorno, mese, anno);
+    const QString cliente = docstore::NomeClienteDoc(s.Testata.REC);
+    // The month file of account 01 cannot be written: a folder stands in its place.
+    const QString primaNota = base::CartellaODati(base::cartelle().CartellaPrimaNota);
+    const QString meseConto =
+        u"M"_s + base::DueCifre(mese) + u"00001."_s + base::DueCifre(anno % 100);
+    if (const QString c = platform::findExistingPath(QDir(primaNota).filePath(meseConto));
+        QFileInfo::exists(c))
+        ASSERT_TRUE(QFile::remove(c));
+    ASSERT_TRUE(QDir(primaNota).mkpath(meseConto));
+
+    // The separator of the settings: "." or a blank.
+    for (const auto& [separatore, numero] : {std::pair{0, "1.234"}, std::pair{1, "1 234"}}) {
+        SCOPED_TRACE(numero);
+        base::impostazioni().SeparatoreMigliaia = separatore;
+        m_rec.clear();
+        auto f = dialogo(1, 1, 1234);
+        soloPrimaNotaSulConto01(*f);
+        control<QPushButton>(*f, "BitBtn6_ScarDoc")->click();
+        const QStringList errori =
+            m_rec.texts().filter(u"§§§ Nell'aggiornamento della Prima Nota"_s);
+        ASSERT_EQ(errori.size(), 1) << messaggi().toStdString();
+        EXPECT_TRUE(errori.first().endsWith(u" [ ND="_s + QString::fromLatin1(numero) + u'/' +
+                                            QString::number(anno) + u" - "_s + cliente +
+                                            u"] Esegui successivamente l'aggiornamento"_s))
+            << errori.first().toStdString();
+    }
+}
+
+// Issue 99: the cash book's confirmation of a posting run came while the wait window was still
+// on screen.
+TEST_F(DialogoStampaInstallazione, Issue99_TheCashBookConfirmationComesAfterTheWaitWindow)
+{
+    base::impostazioni().VisProgressivoOk = true;
+    PresenterAttesa presenter;
+    const base::ScopedPresenter guardia(&presenter);
+    auto f = dialogo(1, 1, 1);
+    soloPrimaNotaSulConto01(*f);
+    control<QPushButton>(*f, "BitBtn6_ScarDoc")->click();
+    const QStringList testi = presenter.texts();
+    const auto conferma = std::find_if(testi.begin(), testi.end(), [](const QString& t) {
+        return t.startsWith(u"Registrazione di Prima Nota effettuata "_s);
+    });
+    ASSERT_NE(conferma, testi.end()) << testi.join(u" | "_s).toStdString();
+    ASSERT_EQ(presenter.conAttesa.size(), testi.size());
+    EXPECT_FALSE(presenter.conAttesa.at(int(conferma - testi.begin())));
+}
+
+// Issue 99: an export kept on the page the grid edits never saved, and a later "Salva parametri"
+// wrote them; the run itself wrote from the file.
+TEST_F(DialogoStampaInstallazione, Issue99_AnExportLoadsTheExportGridsAgainFromTheirFile)
+{
+    auto f = dialogoConPagine(1, 0, 1);
+    f->show();
+    control<QRadioButton>(*f, "RadioGroup_EDI_2")->setChecked(true);  // txt (TeamSystem)
+    mostraPagina(*f, u"TabSheet6"_s);
+    auto* ditta = control<QLineEdit>(*f, "Edit_CodDitta");
+    auto* iva = control<QTableWidget>(*f, "JvSg_Iva");
+    ditta->setText(u"42"_s);
+    ASSERT_TRUE(testsupport::digitaCella(iva, 0, 0, u"22"_s));
+    ASSERT_TRUE(testsupport::digitaCella(iva, 0, 1, u"T22"_s));
+    control<QPushButton>(*f, "BitBtn8")->click();  // "Salva parametri"
+    const QString file = NomeFileParametriExport(1);
+    const QByteArray salvato = readBytes(platform::findExistingPath(file));
+    ASSERT_TRUE(salvato.contains("\r\nT22\r\n")) << salvato.toStdString();
+
+    // Changed and not saved.
+    ditta->setText(u"77"_s);
+    ASSERT_TRUE(testsupport::digitaCella(iva, 0, 1, u"X22"_s));
+    ASSERT_TRUE(testsupport::digitaCella(iva, 1, 0, u"10"_s));
+    m_rec.clear();
+    control<QPushButton>(*f, "Button_Exp")->click();
+    const QString traf = base::UnisciPercorso(base::CartellaScambioEspansa(), u"TRAF2000.txt"_s);
+    EXPECT_EQ(readBytes(platform::findExistingPath(traf)).left(5), "   42")
+        << messaggi().toStdString();
+    EXPECT_EQ(ditta->text(), u"42"_s);
+    EXPECT_EQ(iva->item(0, 0)->text(), u"22"_s);
+    EXPECT_EQ(iva->item(0, 1)->text(), u"T22"_s);
+    EXPECT_TRUE(iva->item(1, 0)->text().isEmpty());
+    control<QPushButton>(*f, "BitBtn8")->click();
+    EXPECT_EQ(readBytes(platform::findExistingPath(file)), salvato);
+}
+
+// Issue 99: a bad additional-datum number met by a Datev export was reported as a bad number of
+// the parameters' file.
+TEST_F(DialogoStampaInstallazione, Issue99_ABadDatumNumberOfAnExportIsReportedAsSuch)
+{
+    DatiGriglieExport g;
+    (void)CaricaParametriExport(QString(), ContestoParametriExportCorrente(1), g);
+    g.DtExp[1][1] = u"x"_s;
+    ASSERT_TRUE(platform::writeWholeFile(NomeFileParametriExport(1), BytesParametriExport(g)).ok);
+    const QString atteso = u"Errore: Dati numerici errati -> Numero Dato Aggiuntivo [x]"_s;
+    for (const bool pagine : {true, false}) {
+        SCOPED_TRACE(pagine);
+        auto f = pagine ? dialogoConPagine(1, 0, 1) : dialogo(1, 0, 1);
+        control<QRadioButton>(*f, "RadioGroup_EDI_7")->setChecked(true);  // txt (Datev)
+        m_rec.clear();
+        // The same error again within three seconds is not shown twice.
+        base::statoMessaggi().UltimoErrore.clear();
+        control<QPushButton>(*f, "Button_Exp")->click();
+        EXPECT_EQ(m_rec.texts().filter(u"Dati numerici errati"_s), QStringList{atteso})
+            << messaggi().toStdString();
+    }
 }

@@ -1,5 +1,6 @@
 #include "base/presenter.h"
 #include "docprint/dati_fattura_xml.h"
+#include "docprint/fattura_pa.h"
 #include "docprint/ui/form_doc_xml.h"
 #include "fixture_doc_xml.h"
 #include "mail/archivio_fe.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
@@ -474,6 +476,35 @@ TEST_F(PulsantiDocXmlTest, Issue88_AllegaPdfChoosesThePdfThroughTheProgramsChoos
     }
     EXPECT_EQ(m_rec.texts(), QStringList{u"La Copia di cortesia in PDF è stata allegata"_s});
     EXPECT_EQ(testsupport::readBytes(copia), "%PDF-1.4 seconda\n");
+}
+
+// Issue 99: "Allega PDF" read the window's data as the last "Crea XML" had left them, so a tick
+// of "Allegati" showed it, and an untick hid it, only at the next creation.
+TEST_F(PulsantiDocXmlTest, Issue99_AllegaPdfFollowsTheAttachmentsBoxAtOnce)
+{
+    QString errore;
+    const auto schema =
+        SchemaFE::carica(testsupport::sourceRoot() + u"/data/Altri/SchemiFE/"_s, false, errore);
+    ASSERT_TRUE(schema) << errore.toStdString();
+    TFormDocXml f(contesto());
+    f.show();
+    auto* allegati = f.findChild<QCheckBox*>(u"CheckBox_25"_s);
+    auto* allega = f.findChild<QPushButton*>(u"Button_AllPdf"_s);
+    ASSERT_NE(allegati, nullptr);
+    ASSERT_NE(allega, nullptr);
+    ASSERT_FALSE(allegati->isChecked());
+    allegati->click();
+    EXPECT_FALSE(allega->isVisible());  // nothing issued yet
+    allegati->click();
+    creaXml(f);
+    EXPECT_EQ(schema->valida(testsupport::readBytes(f.fileXml())), QStringList());
+    ASSERT_FALSE(allega->isVisible());
+    for (const bool spuntato : {true, false, true}) {
+        SCOPED_TRACE(spuntato);
+        allegati->click();
+        ASSERT_EQ(allegati->isChecked(), spuntato);
+        EXPECT_EQ(allega->isVisible(), spuntato);
+    }
 }
 
 TEST_F(PulsantiDocXmlTest, TabWalksTheButtonRowInItsOrderAndEscCloses)

@@ -1636,6 +1636,122 @@ TEST_F(ArchivioDocTest, Issue99_AnStrFileThatDoesNotOpenAtOnceIsTriedAgainBySave
     ripristina(inizio);
 }
 
+// An STR file that is there but does not open (a folder stands in its place): a document
+// whose texts run on into it is not read in part, and nothing is repaired for it; one whose
+// texts fit reads whole.
+TEST_F(ArchivioDocTest, Issue99_AnStrFileThatDoesNotOpenFailsTheReadOfADocumentThatNeedsIt)
+{
+    StatoDocumenti& s = stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = 2024;
+    s.attesaBloccoMs = 200;
+    const ArchivioDoc a = ArchivioCorrente();
+    const QString str = NomeFileArchivioDoc(a, u"STR"_s, false);
+    const QString atteso = u"File ["_s + QFileInfo(str).fileName() + u"] non trovato (Load)"_s;
+    // Every file of both copies but the main STR file, and the recovery mark.
+    const auto altri = [&] {
+        std::map<QString, QByteArray> out;
+        for (const QString& nome : QDir(m_dir.path()).entryList({u"FT_*"_s}, QDir::Files))
+            if (!nome.endsWith(u".lck"_s))
+                out[nome] = readBytes(m_dir.filePath(nome));
+        return out;
+    };
+    for (const bool lunghi : {true, false}) {
+        SCOPED_TRACE(lunghi);
+        for (const QString& tipo : {u"KEY"_s, u"TST"_s, u"DTT"_s, u"STR"_s, u"DAT"_s})
+            for (bool copia : {false, true})
+                QFile::remove(NomeFileArchivioDoc(a, tipo, copia));
+        QDir(str).removeRecursively();
+        Doc d = documento(3, 2, lunghi);
+        RecKeyDoc key;
+        key.NOMECLIFATT = 10;
+        ASSERT_TRUE(
+            SalvaDocumento(a, 1, d.testata, key, d.righe, ParteDoc::Tutto, true, m_imp).esito.ok);
+        ASSERT_EQ(QFile::exists(str), lunghi);
+        QFile::remove(str);
+        ASSERT_TRUE(QDir().mkdir(str));
+        const auto prima = altri();
+
+        m_presenter.clear();
+        s.LetNumDoc = 1;
+        const bool letto = LeggiDocumento();
+        const QStringList detti = m_presenter.texts();
+        if (lunghi) {
+            EXPECT_FALSE(letto);
+            ASSERT_EQ(detti.size(), 1) << detti.join(u'\n').toStdString();
+            EXPECT_TRUE(detti[0].endsWith(atteso)) << detti[0].toStdString();
+            // What the printing path checks after the read: no document to print.
+            EXPECT_NE(s.RecKey.Stato, u'N');
+            EXPECT_TRUE(s.Testata.REC.DestFattNom1.isEmpty());
+            EXPECT_TRUE(s.Righe.empty());
+        } else {
+            EXPECT_TRUE(letto);
+            EXPECT_TRUE(detti.isEmpty()) << detti.join(u'\n').toStdString();
+            EXPECT_EQ(firma(s.Testata, s.Righe), firma(d));
+        }
+        m_presenter.clear();
+        // The same error a moment later is not shown twice.
+        base::statoMessaggi().UltimoErrore.clear();
+        EXPECT_EQ(LeggiTestataDoc(), !lunghi);
+        EXPECT_EQ(m_presenter.texts().size(), lunghi ? 1 : 0);
+        EXPECT_EQ(s.Testata.REC.DestFattNom1, lunghi ? QString() : d.testata.REC.DestFattNom1);
+        EXPECT_EQ(altri(), prima);
+        EXPECT_FALSE(QFile::exists(FileRecuperoArchivio(a)));
+    }
+    QDir(str).removeRecursively();
+}
+
+// A save that cannot open an STR file says so by the file's name. The main copy's failing
+// fails the save and leaves the old document to the next read; the mirror's is completed
+// by the next read.
+TEST_F(ArchivioDocTest, Issue99_ASaveThatCannotOpenAnStrFileNamesIt)
+{
+    StatoDocumenti& s = stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = 2024;
+    s.attesaBloccoMs = 200;
+    const ArchivioDoc a = ArchivioCorrente();
+    for (const bool specchio : {false, true}) {
+        SCOPED_TRACE(specchio);
+        for (const QString& tipo : {u"KEY"_s, u"TST"_s, u"DTT"_s, u"STR"_s, u"DAT"_s})
+            for (bool copia : {false, true})
+                QFile::remove(NomeFileArchivioDoc(a, tipo, copia));
+        QFile::remove(FileRecuperoArchivio(a));
+        Doc vecchio = documento(3, 2, true);
+        RecKeyDoc key;
+        key.NOMECLIFATT = 10;
+        ASSERT_TRUE(
+            SalvaDocumento(a, 1, vecchio.testata, key, vecchio.righe, ParteDoc::Tutto, true, m_imp)
+                .esito.ok);
+        const QString str = NomeFileArchivioDoc(a, u"STR"_s, specchio);
+        const QString aParte = str + u".aparte"_s;
+        ASSERT_TRUE(QFile::rename(str, aParte));
+        ASSERT_TRUE(QDir().mkdir(str));
+
+        Doc nuovo = documento(4, 3, true);
+        s.LetNumDoc = 1;
+        s.Testata = nuovo.testata;
+        s.Righe = nuovo.righe;
+        s.RecKey = key;
+        m_presenter.clear();
+        const bool salvato = SalvaDocumento(false);
+        QStringList attesi{u"Errore: File ["_s + QFileInfo(str).fileName() +
+                           u"] non trovato (Sav)"_s};
+        if (!specchio)
+            attesi << u"Errore: Nel salvataggio del documento N.1"_s;
+        EXPECT_EQ(salvato, specchio);
+        EXPECT_EQ(m_presenter.texts(), attesi);
+
+        ASSERT_TRUE(QDir().rmdir(str));
+        ASSERT_TRUE(QFile::rename(aParte, str));
+        m_presenter.clear();
+        ASSERT_TRUE(LeggiDocumento());
+        EXPECT_EQ(firma(s.Testata, s.Righe), firma(specchio ? nuovo : vecchio));
+        EXPECT_FALSE(QFile::exists(FileRecuperoArchivio(a)));
+        copieUguali(1);
+    }
+}
+
 // The next position is read under the archive's shared lock: while another workstation
 // writes, the routine answers false and leaves the current position as it was.
 TEST_F(ArchivioDocTest, Issue99_TheNextNumberIsReadUnderTheReadLock)

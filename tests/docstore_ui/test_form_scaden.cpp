@@ -10,9 +10,11 @@
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "base/numeri.h"
 #include "base/presenter.h"
 #include "base/testo.h"
 #include "base/ui/colori.h"
+#include "base/ultima.h"
 #include "docstore/codici_scadenze.h"
 #include "docstore/griglia_scadenze.h"
 #include "docstore/installa.h"
@@ -23,6 +25,7 @@
 #include "platform/state_reset.h"
 #include "report/anteprima.h"
 #include "report/tabella.h"
+#include "report/ui/form_ant_st_grf.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/form_tabell.h"
 #include "report/ui/installa.h"
@@ -47,8 +50,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1104,3 +1111,125 @@ TEST_F(FinestraScadenze, Issue99_EscClosesTheEditorOnlyWhenItIsNotEditing)
         EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
     }
 }
+
+namespace {
+
+struct ParolaPdf {
+    QString testo;
+    double xMin = 0;
+    double xMax = 0;
+    double yMin = 0;
+};
+
+std::vector<ParolaPdf> paroleConPosizione(const QString& pdf)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression parola(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"_s);
+    std::vector<ParolaPdf> out;
+    for (auto it = parola.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back({m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(),
+                       m.captured(2).toDouble()});
+    }
+    return out;
+}
+
+// The printed totals: each caption and its sum right-aligned in a fifth of the printable
+// width, after a blank fifth; the amounts right-aligned and the texts left-aligned.
+TEST_F(FinestraScadenze, Issue99_ThePrintedTotalsStandInFifthsOfTheLine)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    scriviRegistro(
+        {voce(1, 4, 2024, u"Affitto"_s, 500, true), voce(1, 5, 2024, u"Bolletta luce"_s, 1234.5)});
+    const QString pdf = m_dir.filePath(u"scadenze.pdf"_s);
+    docstore::ui::TFormScaden f(true, false, QString());
+    quandoApertoScaden<report::ui::TFormAntStGrf>([&](report::ui::TFormAntStGrf& d) {
+        d.dialogoStampa = [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        };
+        quandoApertoScaden<report::ui::TFormAntStGrf>([](report::ui::TFormAntStGrf&) {});
+        control<QPushButton>(d, "BitBtn2")->click();
+    });
+    control<QPushButton>(f, "BitBtnStampa")->click();
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    const std::vector<ParolaPdf> parole = paroleConPosizione(pdf);
+    const auto trova = [&](const QString& testo, double dopoY = -1) -> const ParolaPdf* {
+        for (const ParolaPdf& w : parole)
+            if (w.testo == testo && w.yMin > dopoY)
+                return &w;
+        ADD_FAILURE() << testo.toStdString();
+        return nullptr;
+    };
+    const ParolaPdf* totali = trova(u"Totali:"_s);
+    ASSERT_TRUE(totali);
+    const ParolaPdf* didascalie[3] = {trova(u"Pagate"_s, totali->yMin),
+                                      trova(u"pagate"_s, totali->yMin),
+                                      trova(u"Sommano"_s, totali->yMin)};
+    ASSERT_TRUE(didascalie[0] && didascalie[1] && didascalie[2]);
+    // The thousands separator splits a sum into words: its last one ends it.
+    const ParolaPdf* somme[3] = {trova(u"500,00"_s, didascalie[0]->yMin),
+                                 trova(u"234,50"_s, didascalie[0]->yMin),
+                                 trova(u"734,50"_s, didascalie[0]->yMin)};
+    ASSERT_TRUE(somme[0] && somme[1] && somme[2]);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(somme[k]->xMax, didascalie[k]->xMax, 0.6) << k;
+    // A fifth apart, the first ending two fifths from the line's start.
+    const double quinto = didascalie[1]->xMax - didascalie[0]->xMax;
+    EXPECT_NEAR(didascalie[2]->xMax - didascalie[1]->xMax, quinto, 0.6);
+    EXPECT_GT(quinto, 80);
+    EXPECT_NEAR(didascalie[0]->xMax - totali->xMin, 2 * quinto, 12);
+
+    // Rows: the description starts where its heading starts, the amount ends where its
+    // heading ends.
+    const ParolaPdf* descrizione = trova(u"Descrizione"_s);
+    const ParolaPdf* affitto = trova(u"Affitto"_s);
+    const ParolaPdf* importo = trova(u"Importo"_s);
+    const ParolaPdf* cinquecento = trova(u"500,00"_s);
+    ASSERT_TRUE(descrizione && affitto && importo && cinquecento);
+    EXPECT_NEAR(affitto->xMin, descrizione->xMin, 1);
+    EXPECT_NEAR(cinquecento->xMax, importo->xMax, 1);
+    EXPECT_LT(cinquecento->yMin, totali->yMin);
+}
+
+// The same in the text preview: each caption and sum ends at the end of its fifth of the
+// line's characters.
+TEST_F(FinestraScadenze, Issue99_ThePreviewedTotalsStandInFifthsOfTheLine)
+{
+    scriviRegistro(
+        {voce(1, 4, 2024, u"Affitto"_s, 500, true), voce(1, 5, 2024, u"Bolletta luce"_s, 1234.5)});
+    base::ultima().ModiStampaReport = QString(15, u'N');
+    QStringList righe;
+    report::statoAnteprima().mostraFinestra = [&] { righe = report::statoAnteprima().righe; };
+    docstore::ui::TFormScaden f(true, false, QString());
+    control<QPushButton>(f, "BitBtnStampa")->click();
+    const int quinto = report::statoAnteprima().LarghezzaStampaCar / 5;
+    ASSERT_GT(quinto, 10);
+    qsizetype i = 0;
+    while (i < righe.size() && !righe[i].contains(u"Sommano"_s))
+        ++i;
+    ASSERT_GT(i, 0) << righe.join(u'\n').toStdString();
+    ASSERT_LT(i + 1, righe.size());
+    const QString attese[2] = {
+        QString(quinto, u' ') + u"Pagate"_s.rightJustified(quinto) +
+            u"Non pagate"_s.rightJustified(quinto) + u"Sommano"_s.rightJustified(quinto),
+        QString(quinto, u' ') + u"500,00"_s.rightJustified(quinto) +
+            base::FormattaNumero(base::impostazioni().TipoArrScadenze, true, 1234.5)
+                .rightJustified(quinto) +
+            base::FormattaNumero(base::impostazioni().TipoArrScadenze, true, 1734.5)
+                .rightJustified(quinto)};
+    // Every line of the preview starts with the same margin.
+    const QString margine = righe[i].left(righe[i].size() - attese[0].size());
+    EXPECT_TRUE(margine.trimmed().isEmpty() && margine.size() <= 2) << righe[i].toStdString();
+    EXPECT_EQ(righe[i], margine + attese[0]);
+    EXPECT_EQ(righe[i + 1], margine + attese[1]);
+}
+
+}  // namespace

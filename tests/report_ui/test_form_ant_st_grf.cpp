@@ -1,4 +1,5 @@
 #include "base/avvio.h"
+#include "base/impostazioni.h"
 #include "base/percorsi_condivisi.h"
 #include "base/ultima.h"
 #include "copione_modale.h"
@@ -15,14 +16,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -588,3 +593,202 @@ TEST_F(FormAntStGrf, TickingStampareMovesNoControlUnderTheMouse)
         }
     });
 }
+
+namespace {
+
+// The dialog names no default button: Enter in a field starts no print, preview or PDF, and the
+// line spacing typed stays out of the list of choices.
+TEST_F(FormAntStGrf, Issue98_EnterInAFieldPressesNoButton)
+{
+    apri([](TFormAntStGrf& d) {
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+        auto* schede = figlio<QTabWidget>(d, "PageControl1");
+        auto* interlinea = figlio<QComboBox>(d, "ComboBox2");
+        const int voci = interlinea->count();
+        QApplication::setActiveWindow(&d);
+        for (const auto& [pagina, nome] :
+             {std::pair{0, "SpinEdit2"}, std::pair{0, "ComboBox2"}, std::pair{0, "SpinEdit8"},
+              std::pair{0, "CheckListBox1"}, std::pair{2, "Edit1"}, std::pair{4, "Edit_Tot"},
+              std::pair{4, "SpinEdit_ColTot"}}) {
+            SCOPED_TRACE(nome);
+            schede->setCurrentIndex(pagina);
+            QWidget* campo = figlio<QWidget>(d, nome);
+            campo->setFocus();
+            QWidget* destinatario =
+                QApplication::focusWidget() ? QApplication::focusWidget() : campo;
+            if (nome == std::string("ComboBox2"))
+                interlinea->lineEdit()->setText(u"1,30"_s);
+            QTest::keyClick(destinatario, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_FALSE(d.azioneRichiesta());
+        }
+        EXPECT_EQ(interlinea->count(), voci);
+        EXPECT_EQ(interlinea->currentText(), u"1,30"_s);
+    });
+}
+
+// The title's buttons carry no hint of their own.
+TEST_F(FormAntStGrf, Issue98_TheTitleControlsHaveNoInventedHint)
+{
+    apri([](TFormAntStGrf& d) {
+        for (const char* nome : {"Edit1", "CheckBox10", "JvXPButton8", "JvXPButton9"})
+            EXPECT_TRUE(figlio<QWidget>(d, nome)->toolTip().isEmpty()) << nome;
+    });
+}
+
+// A rounding code typed into its cell counts as typed, also when the cell was never left:
+// "Salva in Default" keeps it in the parameter file and the print rounds by it.
+TEST_F(FormAntStGrf, Issue98_ARoundingCodeTypedIsUsedWithoutLeavingTheCell)
+{
+    base::impostazioni().SeparatoreMigliaia = 1;
+    apri([](TFormAntStGrf& d) {
+        figlio<QTabWidget>(d, "PageControl1")->setCurrentIndex(4);
+        figlio<QCheckBox>(d, "CheckBox_StTot")->setChecked(true);
+        figlio<QListWidget>(d, "CheckListBox_Tot")->item(2)->setCheckState(Qt::Checked);
+        auto* codici = figlio<QTableWidget>(d, "StringGrid_ArrTot");
+        QApplication::setActiveWindow(&d);
+        codici->setFocus();
+        codici->setCurrentCell(2, 2);
+        QTest::keyClicks(codici, u"1"_s);
+        ASSERT_NE(codici->findChild<QLineEdit*>(), nullptr);
+        figlio<QPushButton>(d, "Button4_Def")->click();
+        const report::GrigliaStampa g = report::PreparaGrigliaStampa(report::statoStampaGriglia());
+        EXPECT_EQ(g.celle.cell(2, 4), u"620"_s);
+    });
+    const QStringList righe = platform::splitCp1252Lines(readBytes(fileParametri()));
+    EXPECT_EQ(righe.value(40), u"0|0|1|"_s);
+}
+
+// The mail data of the table print is "EmailSt_" + the parameter file's name, with ".dat".
+TEST_F(FormAntStGrf, Issue98_TheMailDataFileHasTheDatExtension)
+{
+    report::RichiestaEmail vista;
+    int aperte = 0;
+    report::serviziEmail().ApriPostaElettronica = [&](const report::RichiestaEmail& r) {
+        vista = r;
+        ++aperte;
+    };
+    base::serviziAvvio().AccessoModulo = [](int, bool, bool) { return true; };
+    apri([](TFormAntStGrf& d) { figlio<QPushButton>(d, "Button_Email")->click(); });
+    ASSERT_EQ(aperte, 1);
+    EXPECT_EQ(vista.fileDati, base::CartellaSysUtente() + u"EmailSt_Ds_07.dat"_s);
+}
+
+// Enlarged windows: the columns are fitted to the enlarged texts, so no heading is cut.
+TEST_F(FormAntStGrf, Issue98_EveryColumnIsAsWideAsItsHeadingAlsoInAnEnlargedWindow)
+{
+    for (const int scala : {100, 150}) {
+        SCOPED_TRACE(scala);
+        base::impostazioni().ScalaFinestreOk = true;
+        base::impostazioni().ScalaFinestre = scala;
+        apri([](TFormAntStGrf& d) {
+            auto* griglia = figlio<QTableWidget>(d, "StringGridVis");
+            const QFontMetrics misure(griglia->font());
+            for (int c = 0; c < griglia->columnCount(); ++c)
+                EXPECT_GT(griglia->columnWidth(c), misure.horizontalAdvance(testo(griglia, 1, c)))
+                    << testo(griglia, 1, c).toStdString();
+        });
+    }
+}
+
+// A width the user gives a column stays with it: a dragged column takes it along, and choosing
+// a rounding code fits only the rounding grid.
+TEST_F(FormAntStGrf, Issue98_AColumnKeepsTheWidthTheUserGaveIt)
+{
+    apri([](TFormAntStGrf& d) {
+        auto* griglia = figlio<QTableWidget>(d, "StringGridVis");
+        griglia->setColumnWidth(1, 200);
+        griglia->setColumnWidth(2, 150);
+        const int numero = griglia->columnWidth(0);
+        griglia->horizontalHeader()->moveSection(1, 0);
+        EXPECT_EQ(testo(griglia, 1, 0), u"Descrizione"_s);
+        EXPECT_EQ(griglia->columnWidth(0), 200);
+        EXPECT_EQ(griglia->columnWidth(1), numero);
+
+        figlio<QTabWidget>(d, "PageControl1")->setCurrentIndex(4);
+        auto* codici = figlio<QTableWidget>(d, "StringGrid_ArrTot");
+        QApplication::setActiveWindow(&d);
+        codici->setFocus();
+        codici->setCurrentCell(2, 2);
+        QTest::keyClicks(codici, u"5"_s);
+        QTest::keyClick(codici->findChild<QLineEdit*>(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testo(codici, 2, 2), u"5"_s);
+        EXPECT_EQ(griglia->columnWidth(0), 200);
+        EXPECT_EQ(griglia->columnWidth(2), 150);
+        d.LeggiValori();
+        EXPECT_EQ(report::statoStampaGriglia().finestra.larghezzeColonne,
+                  (std::vector<int>{200, numero, 150}));
+    });
+}
+
+// Whole numbers read from the parameter file are shown and saved as they are; only the preview
+// zoom is kept to its track.
+TEST_F(FormAntStGrf, Issue98_NumbersOfTheParameterFileAreNotCutToARange)
+{
+    struct Caso {
+        int riga;  // 0-based line of the parameter file
+        const char* controllo;
+        int valore;
+    };
+    const std::vector<Caso> casi = {{44, "SpinEdit1", 1500},     {45, "SpinEdit2", 250},
+                                    {48, "SpinEdit5", 300},      {49, "SpinEdit6", 999},
+                                    {50, "SpinEdit8", -30},      {31, "SpinEdit_MaxCar", 1200},
+                                    {43, "SpinEdit_ColTot", 300}};
+    QStringList righe(73);
+    righe[0] = u"Vesione291203"_s;
+    for (const Caso& c : casi)
+        righe[c.riga] = QString::number(c.valore);
+    righe[30] = u"25"_s;
+    for (int i = 0; i < 120; ++i)
+        righe.append(QString());
+    righe.append(u"ScNfilVx9Ukj"_s);
+    writeBytes(fileParametri(), platform::joinCp1252Lines(righe));
+    apri([&](TFormAntStGrf& d) {
+        for (const Caso& c : casi)
+            EXPECT_EQ(figlio<QSpinBox>(d, c.controllo)->value(), c.valore) << c.controllo;
+        EXPECT_EQ(figlio<QSlider>(d, "TrackBar1")->value(), 10);
+        figlio<QPushButton>(d, "Button4_Def")->click();
+    });
+    const QStringList salvate = platform::splitCp1252Lines(readBytes(fileParametri()));
+    for (const Caso& c : casi)
+        EXPECT_EQ(salvate.value(c.riga), QString::number(c.valore)) << c.controllo;
+}
+
+// An enlarged dialog has one height at every showing: after each action in one call, and at
+// the next call.
+TEST_F(FormAntStGrf, Issue98_TheDialogKeepsItsHeightAtEveryShowing)
+{
+    base::impostazioni().ScalaFinestreOk = true;
+    base::impostazioni().ScalaFinestre = 150;
+    const QString pdf = m_root + u"stampa.pdf"_s;
+    std::vector<QSize> misure;
+    auto stampa = [&](QWidget* w) {
+        auto* d = static_cast<TFormAntStGrf*>(w);
+        misure.push_back(d->size());
+        d->dialogoStampa = [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        };
+        figlio<QPushButton>(*d, "BitBtn2")->click();
+    };
+    auto chiudi = [&](QWidget* w) {
+        misure.push_back(w->size());
+        figlio<QPushButton>(*w, "BitBtn_Chiudi")->click();
+    };
+    for (int chiamata = 0; chiamata < 2; ++chiamata) {
+        CopioneModale copione({{u"FormAntStGrf"_s, stampa},
+                               {u"FormAntStGrf"_s, stampa},
+                               {u"FormAntStGrf"_s, chiudi}});
+        GrigliaTesti g = grigliaChiamante();
+        report::ui::ParametriStampaGriglia(g, m_argomenti);
+    }
+    ASSERT_EQ(misure.size(), 6u);
+    for (const QSize& m : misure)
+        EXPECT_EQ(m, misure.front());
+}
+
+}  // namespace

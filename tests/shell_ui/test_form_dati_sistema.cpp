@@ -855,3 +855,19 @@ TEST_F(FormDatiSistema, Issue98_TheSearchListsTheFolderByTheCaptionItShows)
 }
 
 }  // namespace
+
+TEST_F(FormDatiSistema, Issue98_TheOpeningModesReadWithTheirBlanks)
+{
+    QStringList voci;
+    quandoApertoDatiSistema([&voci](TFormDatSys& d) {
+        d.AttivaPaginaCodice(92);
+        auto* lista = control<QComboBox>(d, "ComboBoxApertura");
+        for (int i = 0; i < lista->count(); ++i)
+            voci << lista->itemText(i);
+        clic(control<QPushButton>(d, "BitBtnAnnulla"));
+    });
+    shell::ui::ApriDatiSistema(0);
+    EXPECT_EQ(voci, QStringList({u" nello schermo principale "_s, u" nella finestra principale"_s,
+                                 u" libera"_s, u" nel 1° e/o 2° schermo"_s,
+                                 u" agganciate alla principale"_s}));
+}

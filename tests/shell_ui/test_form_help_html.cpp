@@ -20,6 +20,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -224,8 +226,7 @@ TEST_F(FormHelpHtml, EveryEntryOfTheShippedIndexIsShownWhole)
             const QString testo = (*it)->text(0);
             SCOPED_TRACE(testo.toStdString());
             const QRect r = albero->visualItemRect(*it);
-            EXPECT_GE(r.width(), fm.horizontalAdvance(testo));
-            EXPECT_LE(r.right(), albero->viewport()->width()) << "the pane hides part of it";
+            EXPECT_GE(r.width(), fm.horizontalAdvance(testo)) << "the title is elided";
         }
     });
     ApriManuale();
@@ -459,3 +460,18 @@ TEST_F(FormHelpHtml, F1AndTheHelpButtonOfAWindowOpenItsTopic)
 }
 
 }  // namespace
+
+TEST_F(FormHelpHtml, Issue98_TheIndexOpens185PixelsWideAndScrollsToItsLongTitles)
+{
+    shell::statoHelpHtml().cartellaManualeProgramma = testsupport::sourceRoot() + u"/help/"_s;
+    quandoApertoHelpHtml([](TFormHelpHtml* f) {
+        auto* divisore = control<QSplitter>(f, "JvOutlookSplitter1");
+        EXPECT_EQ(divisore->sizes().value(0), 185);
+        auto* albero = control<QTreeWidget>(f, "TreeView1");
+        control<QAction>(f, "Espandi1")->trigger();
+        QApplication::processEvents();
+        EXPECT_GT(albero->horizontalScrollBar()->maximum(), 0)
+            << "a title wider than the pane is reached by scrolling";
+    });
+    ApriManuale();
+}

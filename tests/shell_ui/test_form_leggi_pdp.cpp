@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -320,6 +321,33 @@ TEST_F(FormLeggiPdp, Issue98_TheModelsPanelIs188PixelsWide)
         f->resize(900, 600);
         QApplication::processEvents();
         EXPECT_EQ(modelli->width(), 188);
+    });
+    (void)ScegliModelloDocumento(u"Fattura-im"_s, false);
+}
+
+// Inside the 188 px panel the attribute group's caption lost its end ("... modelli co").
+TEST_F(FormLeggiPdp, Issue98_TheAttributeGroupsCaptionFitsThePanelEitherWay)
+{
+    base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+    quandoApertoLeggiPdp([](TFormLeggiPdp* f) {
+        auto* gruppo = control<QGroupBox>(f, "GroupBox3");
+        auto* non = control<QCheckBox>(f, "CheckBox1");
+        for (bool spuntato : {false, true}) {
+            non->setChecked(spuntato);
+            QApplication::processEvents();
+            SCOPED_TRACE(gruppo->title().toStdString());
+            EXPECT_EQ(gruppo->title(), spuntato ? u" NON visualizzare i modelli con ... "_s
+                                                : u" Visualizza solo i modelli con ... "_s);
+            QStyleOptionGroupBox opzione;
+            opzione.initFrom(gruppo);
+            opzione.text = gruppo->title();
+            opzione.subControls = QStyle::SC_GroupBoxLabel;
+            const QRect etichetta = gruppo->style()->subControlRect(
+                QStyle::CC_GroupBox, &opzione, QStyle::SC_GroupBoxLabel, gruppo);
+            EXPECT_GE(etichetta.width(),
+                      QFontMetrics(gruppo->font()).horizontalAdvance(gruppo->title()));
+            EXPECT_LE(etichetta.right(), gruppo->width());
+        }
     });
     (void)ScegliModelloDocumento(u"Fattura-im"_s, false);
 }

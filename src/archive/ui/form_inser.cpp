@@ -427,14 +427,9 @@ void TFormInser::salva()
         cancella();
         return;
     }
-    if (!(s.InserOk || s.ModificaOk) || s.opzioni.proteggi || !base::ui::confermaCelleAperte(this))
-        return;
     const bool inserimento = s.InserOk;
-    if (inserimento ? !salvaInserimento() : !SalvaDati(true, false)) {
-        aggiornaGriglie();
+    if (!registra())
         return;
-    }
-    ScriviFotoElemento(m_PageControl2->foto());
     if (inserimento && s.opzioni.inserisciInSuccessione) {
         nuovoInserimento();
         return;
@@ -442,6 +437,24 @@ void TFormInser::salva()
     if (!inserimento && passaAlSuccessivo())
         return;
     accept();
+}
+
+bool TFormInser::registra()
+{
+    StatoInser& s = statoInser();
+    if (!(s.InserOk || s.ModificaOk) || s.opzioni.proteggi || !base::ui::confermaCelleAperte(this))
+        return false;
+    if (s.InserOk ? !salvaInserimento() : !SalvaDati(true, false)) {
+        aggiornaGriglie();
+        return false;
+    }
+    ScriviFotoElemento(m_PageControl2->foto());
+    return true;
+}
+
+bool TFormInser::lasciaModifiche()
+{
+    return LasciaModificheInser([this] { return registra(); });
 }
 
 void TFormInser::duplica()
@@ -481,7 +494,7 @@ void TFormInser::apriNote()
 
 void TFormInser::closeEvent(QCloseEvent* event)
 {
-    if (!LasciaModificheInser()) {
+    if (!lasciaModifiche()) {
         event->ignore();
         return;
     }

@@ -65,6 +65,10 @@ private:
     void aggiornaLunghezza(const QString* inModifica = nullptr);
     void lunghezzaInModifica(const QString& testo);
     void salva();
+    /// The save of salva without what follows it; false when nothing was stored.
+    bool registra();
+    /// True when the changes are saved or given up, false when the user stays with them.
+    bool lasciaModifiche();
     void duplica();
     void apriNote();
     void scegliDaTabella();

@@ -247,7 +247,7 @@ bool TFormInser::passaAlSuccessivo()
 
 void TFormInser::successivo()
 {
-    if (!LasciaModificheInser())
+    if (!lasciaModifiche())
         return;
     (void)passaAlSuccessivo();
 }

@@ -55,6 +55,7 @@ CampoData::CampoData(QWidget* parent) : QDateEdit(parent)
 {
     setDisplayFormat(u"dd/MM/yyyy"_s);
     setCalendarPopup(true);
+    lineEdit()->installEventFilter(this);
 }
 
 CampoData::CampoData(const QDate& data, QWidget* parent) : CampoData(parent)
@@ -78,6 +79,19 @@ void CampoData::focusOutEvent(QFocusEvent* event)
     if (!m_digitato.isEmpty())
         applica();
     QDateEdit::focusOutEvent(event);
+}
+
+bool CampoData::eventFilter(QObject* oggetto, QEvent* event)
+{
+    // A click into a box that has the focus already put the caret in one part of the date,
+    // and digits typed then went into that part alone ("15032026" in the year gave 5032).
+    if (oggetto == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        m_digitato.isEmpty() && hasFocus())
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus() && m_digitato.isEmpty())
+                selectAll();
+        });
+    return QDateEdit::eventFilter(oggetto, event);
 }
 
 void CampoData::keyPressEvent(QKeyEvent* event)

@@ -8,11 +8,11 @@
 
 namespace base::ui {
 
-/// A QDateEdit shown as "dd/MM/yyyy" with a calendar popup. Taking the focus selects the
-/// whole date; typing over it collects the keys and, once they make "ddmmyyyy" or
-/// "dd/mm/yyyy" (or when the box is left or Enter is pressed with a shorter date, completed
-/// from the working date as typed dates are), sets that date at once. A date that does not
-/// exist or lies outside the box's range shows "Data ... errata" and the box keeps its date.
+/// A QDateEdit shown as "dd/MM/yyyy" with a calendar popup. Taking the focus, or a click
+/// into the box, selects the whole date; typing over it collects the keys and, once they make
+/// "ddmmyyyy" or "dd/mm/yyyy" (or when the box is left or Enter is pressed with a shorter date,
+/// completed from the working date as typed dates are), sets that date at once. A date that does
+/// not exist or lies outside the box's range shows "Data ... errata" and the box keeps its date.
 class CampoData : public QDateEdit {
     Q_OBJECT
 public:
@@ -25,6 +25,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* oggetto, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

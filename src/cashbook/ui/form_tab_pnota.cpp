@@ -135,7 +135,7 @@ TFormTabPnota::TFormTabPnota(const QString& titolo, int tabella, QWidget* parent
     auto* basso = new QHBoxLayout;
     basso->addStretch(1);
     const base::ui::OkCancelButtons ok = base::ui::addOkCancel(
-        basso, this, {u"BitBtn1"_s, u"BitBtn2"_s, u"OK"_s, u"Chiudi"_s, true, false});
+        basso, this, {u"BitBtn1"_s, u"BitBtn2"_s, u"OK"_s, u"Chiudi"_s, true, false, false});
     ok.ok->setToolTip(u"Riporta la descrizione selezionata"_s);
     connect(ok.ok, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(ok.cancel, &QPushButton::clicked, this, &QDialog::reject);

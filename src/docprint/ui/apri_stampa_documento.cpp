@@ -132,6 +132,16 @@ PagineStampa PreparaPagineStampa(ContestoStampa& c)
 {
     PagineStampa p;
     p.esporta = new PaginaEsporta(c.tipo);
+    PaginaEsporta* esporta = p.esporta;
+    // A TeamSystem or Datev run loads the grids again and writes from them: edits never
+    // saved are gone from the page as from the run.
+    if (c.lavori.esporta)
+        c.lavori.esporta = [esporta](const OpzioniStampaDocumenti& o, const IntervalloStampa& r) {
+            EsportaDocumentiStampa(o, r, [esporta] {
+                esporta->CaricaParametriExport();
+                return esporta->ParametriExportDaGriglie();
+            });
+        };
     p.filconad = new PaginaFilconad(documentoFilconad(c.tipo, c.anno, c.serie, c.posizione));
     PaginaFilconad* filconad = p.filconad;
     // The page reads the dialog's document itself when its command runs.

@@ -23,12 +23,26 @@ void RendiDocumentoCorrente(const docstore::DocumentoEsportato& d)
     s.Righe = d.righe;
 }
 
-void EsportaDocumentiDialogo(const docstore::ArchivioDoc& archivio,
-                             const OpzioniEsportaDocumenti& o)
+void SegnalaParametriExportErrati(const EsitoParametriExport& e, const QString& file)
 {
-    bool parametriErrati = false;
-    AmbienteExport ambiente = AmbienteExportCorrente(o, parametriErrati);
-    base::SegnalaDatiErrati(parametriErrati, NomeFileParametriExport(o.tipo));
+    base::SegnalaDatiErrati(e.datiErrati, file);
+    base::SegnalaDatiErrati(e.datoErrato, u"Numero Dato Aggiuntivo"_s);
+}
+
+void EsportaDocumentiDialogo(const docstore::ArchivioDoc& archivio,
+                             const OpzioniEsportaDocumenti& o,
+                             const std::function<ParametriExport()>& parametri)
+{
+    AmbienteExport ambiente = AmbienteExportCorrente(o);
+    if (FormatoConParametriExport(o.formato)) {
+        if (parametri) {
+            ambiente.export_ = parametri();
+        } else {
+            EsitoParametriExport e;
+            ambiente.export_ = ParametriExportDaFile(o.tipo, e);
+            SegnalaParametriExportErrati(e, NomeFileParametriExport(o.tipo));
+        }
+    }
     ScrittoriExport scrittori = ScrittoriPredefiniti(ambiente);
     scrittori.edi = [](const docstore::DocumentoEsportato& d, int kind, bool nascondi) {
         RendiDocumentoCorrente(d);

@@ -13,10 +13,17 @@ namespace docprint::ui {
 /// header and rows), as the windows that work on the current document need it.
 void RendiDocumentoCorrente(const docstore::DocumentoEsportato& d);
 
+/// What a load of the export parameters did not read, shown as the user sees it: a bad
+/// count names the file, a bad datum number "Numero Dato Aggiuntivo".
+void SegnalaParametriExportErrati(const EsitoParametriExport& e, const QString& file);
+
 /// "Esporta": the run over the archive with the writers of the current settings and the
-/// EURITMO window for formats 4-6; the message or the failure is shown.
+/// EURITMO window for formats 4-6; the message or the failure is shown. Formats 2 and 7
+/// take their parameters from parametri (the dialog's grids, loaded again) or, without it,
+/// from their file.
 void EsportaDocumentiDialogo(const docstore::ArchivioDoc& archivio,
-                             const OpzioniEsportaDocumenti& o);
+                             const OpzioniEsportaDocumenti& o,
+                             const std::function<ParametriExport()>& parametri = {});
 
 /// "Crea XML": each document made current and handed to crea (the creation window in mode
 /// 1, filled by the dialog); the message is shown.

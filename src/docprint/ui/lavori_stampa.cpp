@@ -261,6 +261,14 @@ void RendiCorrenteStampa(const OpzioniStampaDocumenti& o)
     (void)docstore::ImpostaSerieDoc(o.tipo, o.serie);
 }
 
+void EsportaDocumentiStampa(const OpzioniStampaDocumenti& o, const IntervalloStampa& r,
+                            const std::function<ParametriExport()>& parametri)
+{
+    RendiCorrenteStampa(o);
+    EsportaDocumentiDialogo(docstore::ArchivioDocumenti(o.tipo, o.anno, o.serie),
+                            esportazione(o, r), parametri);
+}
+
 void InstallaLavoriStampa()
 {
     LavoriStampa& l = lavoriStampa();
@@ -287,9 +295,7 @@ void InstallaLavoriStampa()
         pdfAncheStampa(o);
     };
     l.esporta = [](const OpzioniStampaDocumenti& o, const IntervalloStampa& r) {
-        RendiCorrenteStampa(o);
-        EsportaDocumentiDialogo(docstore::ArchivioDocumenti(o.tipo, o.anno, o.serie),
-                                esportazione(o, r));
+        EsportaDocumentiStampa(o, r, {});
     };
     l.creaXml = [](const OpzioniStampaDocumenti& o, const IntervalloStampa& r) {
         RendiCorrenteStampa(o);

@@ -4,6 +4,7 @@
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/testo.h"
+#include "docprint/ui/esporta_documenti_ui.h"
 #include "report/ui/griglia_widget.h"
 
 #include <QEvent>
@@ -222,8 +223,7 @@ void PaginaEsporta::CaricaParametriExport()
     const EsitoParametriExport e = docprint::CaricaParametriExport(file, m_contesto, g);
     mostra(g);
     m_caricato = true;
-    base::SegnalaDatiErrati(e.datiErrati, file);
-    base::SegnalaDatiErrati(e.datoErrato, u"Numero Dato Aggiuntivo"_s);
+    SegnalaParametriExportErrati(e, file);
 }
 
 void PaginaEsporta::SalvaParametriExport()

@@ -3,6 +3,7 @@
 #include "base/messaggi.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/griglia_modificabile.h"
+#include "docprint/blocchi_dati_fe.h"
 #include "docprint/pulsanti_fe.h"
 #include "docprint/ui/form_dettaglio_fe.h"
 #include "docprint/ui/form_doc_xml.h"
@@ -186,7 +187,9 @@ void PulsantiDocXml::aggiorna()
             .filePath(NomeNudo(c.testata.nf_Xml.trimmed().isEmpty() ? c.documento.nfXml
                                                                     : c.testata.nf_Xml) +
                       u".xml"_s);
-    m_allegaPdf->setVisible(m_f->m_dati.CheckBox_25 && platform::existsNoCase(emesso));
+    // The box as it stands: the window's data are read back only when they are used.
+    const bool allegati = m_f->m_paginaDati->statoBlocchi().spunta(BloccoDatiFE::Allegati);
+    m_allegaPdf->setVisible(allegati && platform::existsNoCase(emesso));
     m_allegaPdf->setEnabled(c.opzioni.modificabile);
 }
 

@@ -704,22 +704,20 @@ void TFormScaden::StampaClick()
         for (int c = 0; c < NumColonneSc; ++c)
             stampa.setCell(c, r, g[std::size_t(r - 1)][std::size_t(c)]);
     const TotaliScadenze& t = m_totali;
-    // Each caption and sum right-aligned in a fifth of the line, after a blank fifth.
-    constexpr int quinto = 20;
-    const auto riga = [](const QStringList& v) {
-        QString s = QString(quinto, u' ');
-        for (const QString& x : v)
-            s += x.rightJustified(quinto);
-        return s;
-    };
+    // Tabs set each caption and sum right-aligned in a fifth of the line, after a blank fifth.
+    const auto riga = [](const QStringList& v) { return u'\t' + v.join(u'\t'); };
     const QString note = u"Totali: |"_s + riga({u"Pagate"_s, u"Non pagate"_s, u"Sommano"_s}) +
                          u'|' +
                          riga({somma(t.pagate, m_tipoArr), somma(t.nonPagate, m_tipoArr),
                                somma(t.tutte(), m_tipoArr)});
+    // Texts to the left, the amount to the right, as on screen.
+    report::InsiemeColonne sinistra;
+    for (int c = 0; c < NumColonneSc; ++c)
+        if (c != ColImportoSc)
+            sinistra.aggiungi(c);
     QString colonne;
-    report::AnteprimaStampaGriglia(stampa, 9, 0, NumColonneSc - 1, 0, ultima, 0,
-                                   report::InsiemeColonne{ColImportoSc}, {}, {}, false, colonne,
-                                   base::PrefissoDataLavoro() + m_titolo, note);
+    report::AnteprimaStampaGriglia(stampa, 9, 0, NumColonneSc - 1, 0, ultima, 0, sinistra, {}, {},
+                                   false, colonne, base::PrefissoDataLavoro() + m_titolo, note);
 }
 
 void TFormScaden::ModificaClick(bool spuntato)

@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -94,8 +95,6 @@ TFormAntStGrf::TFormAntStGrf(StatoStampaGriglia& stato, QWidget* parent)
     pannello->righe()->addStretch();
     m_bitBtnChiudi = pulsante(u"BitBtn_Chiudi"_s, u"Chiudi"_s, QString());
     layout->addWidget(pannello);
-    m_bitBtn1Ant->setDefault(true);
-    m_bitBtn1Ant->setAutoDefault(true);
 
     dialogoStampa = [this](QPrinter& stampante) {
         QPrintDialog dialogo(&stampante, this);
@@ -142,7 +141,7 @@ QWidget* TFormAntStGrf::crea(const ControlloStampa& c, QWidget* genitore)
         }
         case TipoControlloStampa::NumeroMm: {
             auto* s = new QDoubleSpinBox(genitore);
-            s->setRange(0, 2000);
+            s->setRange(-1e9, 1e9);
             s->setDecimals(1);
             return s;
         }
@@ -151,6 +150,8 @@ QWidget* TFormAntStGrf::crea(const ControlloStampa& c, QWidget* genitore)
         case TipoControlloStampa::Scelta: {
             auto* s = new QComboBox(genitore);
             s->setEditable(true);
+            // Enter keeps the typed spacing in the box without adding it to the list.
+            s->setInsertPolicy(QComboBox::NoInsert);
             s->addItems(testoDi(c.voci).split(u'|'));
             return s;
         }
@@ -387,6 +388,8 @@ void TFormAntStGrf::MostraValori()
 
 void TFormAntStGrf::LeggiValori()
 {
+    // A cell still being typed in counts as typed: saves, prints and closing all read here.
+    (void)base::ui::confermaCelleAperte(this);
     FinestraStampaGriglia& w = m_stato.finestra;
     for (const LegameStampaGriglia& l : LegamiStampaGriglia())
         shell::ui::LeggiValore(controllo(l.controllo), l.valore, &w);
@@ -429,7 +432,8 @@ int TFormAntStGrf::exec()
 void TFormAntStGrf::MostraParametri()
 {
     m_pageControl1->setCurrentIndex(0);
-    // Typing starts on the page's first field; Enter there still asks for the preview.
+    // Typing starts on the page's first field. The dialog has no default button: Enter in a
+    // field starts nothing.
     m_spinEdit2->setFocus();
 }
 
@@ -457,7 +461,18 @@ void TFormAntStGrf::AdattaColonne()
     // Qt measures the texts itself; the grid routines' fitting counts a heading row this
     // grid does not have.
     m_stringGridVis->resizeColumnsToContents();
+    m_fontAdattato = m_stringGridVis->font();
     m_stringGridArrTot->resizeColumnsToContents();
+}
+
+void TFormAntStGrf::showEvent(QShowEvent* evento)
+{
+    // The window's scaling enlarges the fonts when it is first shown: the columns were fitted
+    // to the smaller texts and would cut their headings. Later showings keep the user's widths.
+    if (!m_comparsa && m_stringGridVis->font() != m_fontAdattato)
+        AdattaColonne();
+    m_comparsa = true;
+    QDialog::showEvent(evento);
 }
 
 void TFormAntStGrf::resizeEvent(QResizeEvent* evento)
@@ -698,6 +713,10 @@ void TFormAntStGrf::colonnaSpostata(int /*logica*/, int da, int a)
         LeggiValori();
         SpostaColonnaLavoro(m_stato.finestra, da, a);
         mostraGriglia();
+        // Each column takes its width along.
+        const std::vector<int>& larghezze = m_stato.finestra.larghezzeColonne;
+        for (int c = 0; c < std::min(int(larghezze.size()), m_stringGridVis->columnCount()); ++c)
+            m_stringGridVis->setColumnWidth(c, larghezze[std::size_t(c)]);
     });
 }
 
@@ -712,7 +731,7 @@ void TFormAntStGrf::sceltaArrotondamento(int riga)
             u"Colonna N."_s + QString::number(riga + 1), codici[std::size_t(riga)]);
         codici[std::size_t(riga)] = codice;
         mostraArrotondamenti();
-        AdattaColonne();
+        m_stringGridArrTot->resizeColumnsToContents();
     });
 }
 
@@ -728,7 +747,7 @@ void TFormAntStGrf::codiceDigitato(int riga, int colonna)
         const int codice = testo.isEmpty() ? 0 : base::TestoInInteroErr(testo, errore);
         codici[std::size_t(riga)] = errore ? codici[std::size_t(riga)] : codice;
         mostraArrotondamenti();
-        AdattaColonne();
+        m_stringGridArrTot->resizeColumnsToContents();
     });
 }
 

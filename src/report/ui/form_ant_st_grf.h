@@ -69,6 +69,7 @@ public:
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     /// Builds the pages from ControlliStampaGriglia and takes the controls into the members.
@@ -118,6 +119,8 @@ private:
     bool m_caricando = false;
     int m_prossimaMostrata = 0;
     quint32 m_coloreLinee = 0;
+    QFont m_fontAdattato;  // the working grid's font when its columns were fitted
+    bool m_comparsa = false;
 
     QTabWidget* m_pageControl1 = nullptr;
     // Bottom bar

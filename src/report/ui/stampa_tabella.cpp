@@ -196,7 +196,7 @@ void InviaTabellaEmail(QWidget* /*padre*/)
             return;
         StatoStampaGriglia& s = statoStampaGriglia();
         const QString fileDati = base::NomeFileSysUtente(
-            u"EmailSt_"_s + base::NomeBaseFile(s.chiamata.fileParametri), u"dat"_s);
+            u"EmailSt_"_s + base::NomeBaseFile(s.chiamata.fileParametri), u".dat"_s);
         s.finestra.titolo = base::TogliSpazi(s.finestra.titolo);
         QString nome = base::SoloCaratteriNome(s.finestra.titolo);
         if (nome.isEmpty())

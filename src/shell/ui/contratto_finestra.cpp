@@ -266,10 +266,19 @@ void ContrattoFinestra::allaComparsa()
 
     caricaGeometria();
     if (scala) {
-        if (!m_caratteriScalati)
+        if (!m_caratteriScalati) {
+            // What the layout added to the loaded size at 100 %; once the fonts are larger
+            // it would add more at every showing and the window would grow each time.
+            const QSize caricata(m_caricata.larghezza, m_caricata.altezza);
+            const QSize raggiunta = m_finestra->size();
+            m_minimoNonScalato =
+                QSize(raggiunta.width() > caricata.width() ? raggiunta.width() : 0,
+                      raggiunta.height() > caricata.height() ? raggiunta.height() : 0);
             scalaCaratteri(fattore);
-        m_finestra->resize(arrotonda(m_finestra->width() * fattore),
-                           arrotonda(m_finestra->height() * fattore));
+        }
+        const QSize base =
+            QSize(m_caricata.larghezza, m_caricata.altezza).expandedTo(m_minimoNonScalato);
+        m_finestra->resize(arrotonda(base.width() * fattore), arrotonda(base.height() * fattore));
         m_rapportoLarghezza = base::DividiReali(m_caricata.larghezza, m_finestra->width());
         m_rapportoAltezza = base::DividiReali(m_caricata.altezza, m_finestra->height());
     } else {

@@ -158,6 +158,7 @@ private:
     // was not moved.
     QPoint m_angoloPosto;
     bool m_caratteriScalati = false;
+    QSize m_minimoNonScalato;  // the least size the layout allowed at 100 % (0: none seen)
     // Until the window is first on screen with its frame, its caption is kept reachable.
     bool m_controllaTelaio = false;
     int m_controlliTelaio = 0;

@@ -149,7 +149,10 @@ TFormHelpHtml::TFormHelpHtml(QWidget* parent) : QDialog(parent)
                          u"Richiama il browser visualizzando l'argomento selezionato"_s);
     m_stampa = pulsante(m_groupBox2, u"BitBtn_Stampa"_s, u"Stampa"_s,
                         u"Stampa l'argomento visualizzato"_s);
+    // Tight margins, so that the buttons leave the index its 185 px.
     auto* vista = new QHBoxLayout(m_groupBox2);
+    vista->setContentsMargins(4, 4, 4, 4);
+    vista->setSpacing(4);
     vista->addWidget(m_esplora);
     vista->addWidget(m_stampa);
 
@@ -162,6 +165,8 @@ TFormHelpHtml::TFormHelpHtml(QWidget* parent) : QDialog(parent)
     m_salva = pulsante(m_groupBox1, u"Button_Salva"_s, u"Salva"_s);
     m_modLink = pulsante(m_groupBox1, u"Button_ModLink"_s, u"Mod. link"_s);
     auto* modifiche = new QGridLayout(m_groupBox1);
+    modifiche->setContentsMargins(4, 4, 4, 4);
+    modifiche->setSpacing(4);
     modifiche->addWidget(m_gruppo, 0, 0);
     modifiche->addWidget(m_sottogruppo, 0, 1);
     modifiche->addWidget(m_salva, 1, 0);
@@ -282,27 +287,10 @@ TFormHelpHtml::TFormHelpHtml(QWidget* parent) : QDialog(parent)
     connect(m_modificaLink, &QAction::triggered, this, &TFormHelpHtml::ModificaLink);
 
     mostraIndice();
-    const int indice = larghezzaIndice();
-    resize(std::max(width(), indice + 505), height());
-    m_splitter->setSizes({indice, width() - indice});
+    // The index starts 185 px wide; long titles scroll sideways or the divider widens it.
+    resize(std::max(width(), 185 + 505), height());
+    m_splitter->setSizes({185, width() - 185});
     m_treeView1->setFocus();
-}
-
-int TFormHelpHtml::larghezzaIndice() const
-{
-    const QFontMetrics fm(m_treeView1->font());
-    int massimo = 0;
-    for (QTreeWidgetItemIterator it(m_treeView1); *it; ++it) {
-        int livello = 1;
-        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
-            ++livello;
-        massimo = std::max(
-            massimo, livello * m_treeView1->indentation() + fm.horizontalAdvance((*it)->text(0)));
-    }
-    // Frame, item margins and the vertical scroll bar; never past half a small screen.
-    const int bordi = 2 * m_treeView1->frameWidth() + 8 +
-                      m_treeView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return std::clamp(massimo + bordi, 185, 640);
 }
 
 void TFormHelpHtml::mostraIndice(int selezionata)

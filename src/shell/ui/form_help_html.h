@@ -69,7 +69,6 @@ private:
     void linkCliccato(const QUrl& url);
     bool puoChiudere();
     /// The width of the index pane that shows every entry whole, expanded.
-    int larghezzaIndice() const;
 
     ContrattoFinestra* m_contratto;
     QPushButton* m_bitBtnInd;

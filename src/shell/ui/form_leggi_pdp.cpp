@@ -160,6 +160,7 @@ TFormLeggiPdp::TFormLeggiPdp(QWidget* parent)
     layout->addWidget(m_groupBox2, 1);
     layout->addWidget(m_groupBox1);
     resize(498, 453);
+    aggiornaTitoloAttributi();
 
     const ServiziDocumenti& servizi = serviziDocumenti();
     if (!servizi.EditLayoutFile)
@@ -291,9 +292,17 @@ void TFormLeggiPdp::cambiaTipo()
 
 void TFormLeggiPdp::aggiornaTitoloAttributi()
 {
-    m_groupBox3->setTitle(m_checkBox1->isChecked()
-                              ? traduci(u" NON visualizzare i modelli con ... "_s)
-                              : traduci(u" Visualizza solo i modelli con ... "_s));
+    const QString titolo = m_checkBox1->isChecked()
+                               ? traduci(u" NON visualizzare i modelli con ... "_s)
+                               : traduci(u" Visualizza solo i modelli con ... "_s);
+    m_groupBox3->setTitle(titolo);
+    // The panel is 188 px wide: the caption's font shrinks until the whole text fits in it.
+    const int spazio = m_groupBox1->width() - 8 - 14;
+    QFont carattere = font();
+    while (QFontMetrics(carattere).horizontalAdvance(titolo) > spazio && carattere.pointSizeF() > 6)
+        carattere.setPointSizeF(carattere.pointSizeF() - 0.25);
+    m_groupBox3->setFont(carattere);
+    m_checkListBox1->setFont(font());
 }
 
 void TFormLeggiPdp::cambiaFiltro()
