@@ -170,8 +170,10 @@ bool ScegliConfigurazioneFile(const QString& titolo, const QString& pulsanteConf
         QString nome;
         QString file;
         if (salva) {
-            // Cleaned first, so that the question names the file that will be replaced.
-            nome = NomeVisualizzato(base::SoloCaratteriNome(s.nomeScelto), maiuscole);
+            // The display form drops a typed folder and extension before the name is cleaned;
+            // the question then names the file that will be replaced.
+            nome = NomeVisualizzato(
+                base::SoloCaratteriNome(NomeVisualizzato(s.nomeScelto, maiuscole)), maiuscole);
             if (base::StringaVuota(nome))
                 return false;
             file = FileConfigurazione(nome);

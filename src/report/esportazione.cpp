@@ -140,8 +140,10 @@ QString TestoEsportazione(const Griglia& g, const std::vector<bool>& spunte,
             if (trasforma && riga > 0 && spuntata(numeriche, c))
                 testo = numeroNormalizzato(testo, p.NumeriEsportazione == 2);
             if (p.EsportaLarghezzaFissaOk) {
+                // The chosen qualifier counts here too, though fixed-width fields never carry it.
                 testo = base::AllineaSinistraFisso(
-                    sostituisciSeparatore(testo, delimitatore, QString()), larghezze[size_t(c)]);
+                    sostituisciSeparatore(testo, delimitatore, qualificatore),
+                    larghezze[size_t(c)]);
             } else {
                 if (!qualificatore.isEmpty())
                     testo.replace(qualificatore, qualificatore + qualificatore);

@@ -26,9 +26,9 @@ bool soloCaratteriNumero(const QString& testo)
     });
 }
 
-bool testoData(const QString& cella)
+// Read as it stands: a blank around the date makes it text.
+bool testoData(const QString& t)
 {
-    const QString t = base::TogliSpazi(cella);
     const qsizetype prima = t.indexOf(u'/');
     if (prima < 0)
         return false;

@@ -90,7 +90,7 @@ TEST_F(Configurazioni, SavingANewNameGivesItsFileInDisplayForm)
 TEST_F(Configurazioni, Issue13NameIsCleanedBeforeTheOverwriteQuestion)
 {
     crea(u"Saldi24.~04"_s);
-    finestra(1, u"Saldi/24"_s);
+    finestra(1, u"Saldi*24"_s);
     m_rec.answers = {2};
     EXPECT_EQ(salva(), QString());
     ASSERT_EQ(m_rec.entries.size(), 1u);

@@ -140,6 +140,32 @@ TEST_F(Esportazione, Issue21_EmbeddedQualifierIsDoubled)
               u"'Bar \"Roma\"','l''angolo',\r\n"_s);
 }
 
+// Inside a field the delimiter becomes a blank only when no qualifier is chosen, in either
+// layout.
+TEST_F(Esportazione, Issue98_TheDelimiterIsReplacedOnlyWithoutAQualifier)
+{
+    struct Caso {
+        const char* nome;
+        ParametriEsportazione p;
+        const char* atteso;
+    };
+    const std::vector<Caso> casi = {
+        {"fixed width, no qualifier", {true, 0, 3, 0, false, false}, "x y;\r\n"},
+        {"fixed width, double quote chosen", {true, 2, 3, 0, false, false}, "x;y;\r\n"},
+        {"fixed width, apostrophe chosen", {true, 1, 3, 0, false, false}, "x;y;\r\n"},
+        {"delimited, no qualifier", {false, 0, 3, 0, false, false}, "x y;\r\n"},
+        {"delimited, double quote", {false, 2, 3, 0, false, false}, "\"x;y\";\r\n"},
+        {"fixed width, blank delimiter", {true, 0, 5, 0, false, false}, "x;y \r\n"},
+    };
+    GrigliaTesti g(1, 2);
+    g.setRow(0, {u"T"_s});
+    g.setRow(1, {u"x;y"_s});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(report::TestoEsportazione(g, tutte(1), c.p), QString::fromUtf8(c.atteso));
+    }
+}
+
 TEST_F(Esportazione, StandardExportForcesTabAndDecimalComma)
 {
     const ParametriEsportazione p = report::parametriEffettivi({true, 2, 9, 2, true, true});

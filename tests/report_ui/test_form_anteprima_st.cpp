@@ -35,6 +35,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -231,7 +232,8 @@ TEST_F(FormAnteprima, NoClosesWithoutSavingAndAnUnchangedTextIsNotAsked)
     EXPECT_FALSE(m_form->isVisible());
 }
 
-TEST_F(FormAnteprima, SavesRichTextOrPlainTextAndOpensThemAgain)
+// Saving writes rich text whatever extension was chosen; opening reads it back as rich text.
+TEST_F(FormAnteprima, Issue98_SavesRichTextUnderAnyNameAndOpensItAgain)
 {
     report::statoAnteprima().righe = {u" Città  1 200,00"_s, u" fine"_s};
     struct Caso {
@@ -240,8 +242,9 @@ TEST_F(FormAnteprima, SavesRichTextOrPlainTextAndOpensThemAgain)
         QByteArray inizio;
     };
     const std::vector<Caso> casi{
-        {u"testo.txt"_s, u"testo.txt"_s, QByteArray(" Citt\xe0  1 200,00\r\n fine")},
+        {u"testo.txt"_s, u"testo.txt"_s, QByteArray("{\\rtf")},
         {u"ricco"_s, u"ricco.rtf"_s, QByteArray("{\\rtf")},
+        {u"altro.doc"_s, u"altro.doc"_s, QByteArray("{\\rtf")},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome.toStdString());
@@ -340,6 +343,37 @@ TEST_F(FormAnteprima, EditMenuFollowsSelectionAndClipboardAndMailIsOff)
                  m_presenter.answers = {base::RispostaNo};
                  m_form->close();
              }}});
+}
+
+// A text file written elsewhere still opens as plain text.
+TEST_F(FormAnteprima, APlainTextFileStillOpensAsText)
+{
+    const QString file = m_dir.filePath(u"nota.txt"_s);
+    ASSERT_TRUE(platform::writeTextLines(file, {u" Città"_s, u" fine"_s}).ok);
+    EXPECT_TRUE(m_form->Open(file).ok);
+    EXPECT_EQ(control<QTextEdit>(m_form, "Editor")->toPlainText(), u" Città\n fine"_s);
+}
+
+// F5 in the text selects it all and copies it, as the menu command does.
+TEST_F(FormAnteprima, Issue98_F5SelectsAndCopiesTheWholeText)
+{
+    report::statoAnteprima().righe = {u" prima"_s, u" seconda"_s};
+    QString copiato;
+    bool tuttoSelezionato = false;
+    mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
+                 QApplication::clipboard()->setText(u"prima del tasto"_s);
+                 auto* editor = control<QTextEdit>(m_form, "Editor");
+                 editor->setFocus();
+                 m_form->activateWindow();
+                 QApplication::processEvents();
+                 QTest::keyClick(editor, Qt::Key_F5);
+                 copiato = QApplication::clipboard()->text();
+                 tuttoSelezionato =
+                     editor->textCursor().selectedText().size() == editor->toPlainText().size();
+                 m_form->close();
+             }}});
+    EXPECT_EQ(copiato, u" prima\n seconda"_s);
+    EXPECT_TRUE(tuttoSelezionato);
 }
 
 TEST_F(FormAnteprima, InformationPaneShowsTheFileOrItsPath)

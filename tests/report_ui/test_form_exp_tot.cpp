@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,12 +89,35 @@ TEST_F(FormExpTot, ProposesTheTitleAsFileNameAndFillsTheWorkingGrid)
         EXPECT_TRUE(figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup2_Qu")->isVisibleTo(&d));
         figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup1_Tp")->pulsante(1)->click();
         EXPECT_FALSE(figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup2_Qu")->isVisibleTo(&d));
-        figlioExpTot<QLineEdit>(d, "Edit1")->clear();
-        EXPECT_FALSE(figlioExpTot<QPushButton>(d, "BitBtn_Esporta")->isEnabled());
     });
     EXPECT_EQ(base::ultima().ColonneEsportazione, u"SSS"_s);
     EXPECT_TRUE(base::ultima().EsportaLarghezzaFissaOk);
     EXPECT_FALSE(base::ultima().EsportazioneStandardOk);
+}
+
+// Typing the name refreshes nothing; the commands follow it at the next refresh (a choice of
+// layout, delimiter or column), and a blank name exports nothing meanwhile.
+TEST_F(FormExpTot, Issue98_TheCommandsFollowTheNameOnlyWhenRefreshed)
+{
+    base::ultima().EsportazioneStandardOk = false;
+    esporta([this](TFormExpTot& d) {
+        auto* esporta = figlioExpTot<QPushButton>(d, "BitBtn_Esporta");
+        auto* nome = figlioExpTot<QLineEdit>(d, "Edit1");
+        nome->setFocus();
+        nome->selectAll();
+        QTest::keyClick(nome, Qt::Key_Backspace);
+        EXPECT_TRUE(nome->text().isEmpty());
+        EXPECT_TRUE(esporta->isEnabled());
+        esporta->click();
+        EXPECT_TRUE(m_rec.texts().isEmpty());
+        figlioExpTot<shell::ui::GruppoRadio>(d, "RadioGroup3_Del")->pulsante(3)->click();
+        EXPECT_FALSE(esporta->isEnabled());
+        QTest::keyClicks(nome, u"uscita"_s);
+        EXPECT_FALSE(esporta->isEnabled());
+        figlioExpTot<QListWidget>(d, "CheckListBox1")->item(1)->setCheckState(Qt::Unchecked);
+        EXPECT_TRUE(esporta->isEnabled());
+    });
+    EXPECT_FALSE(QFileInfo::exists(base::cartelle().CartellaScambio + u".txt"_s));
 }
 
 TEST_F(FormExpTot, ExportWritesTheTickedColumnsAndSaysSoOnlyAfterTheWrite)

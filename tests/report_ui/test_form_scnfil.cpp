@@ -68,13 +68,40 @@ TEST_F(FormScNfil, Issue13SaveModeCleansTheTypedNameBeforeAskingToOverwrite)
         EXPECT_TRUE(control<QPushButton>(f, "Button_Load")->isHidden());
         EXPECT_TRUE(control<QPushButton>(f, "BitBtn1")->isHidden());  // no name yet
         EXPECT_EQ(control<QListWidget>(f, "ListBox1")->count(), 1);
-        QTest::keyClicks(control<QLineEdit>(f, "Edit1"), u"saldi/24"_s);
+        QTest::keyClicks(control<QLineEdit>(f, "Edit1"), u"saldi*24"_s);
         EXPECT_FALSE(control<QPushButton>(f, "BitBtn1")->isHidden());
         QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
     });
     EXPECT_EQ(scegli(true), m_cartella + u"Saldi24.~04"_s);
     ASSERT_EQ(m_rec.entries.size(), 1u);
     EXPECT_EQ(m_rec.entries[0].text, u"Confermi riscrittura\"Saldi24\""_s);
+}
+
+// A name typed with a folder or an extension is saved under its display form: the folder and
+// the extension drop out before the name is cleaned.
+TEST_F(FormScNfil, Issue98_ATypedFolderOrExtensionDropsOutOfTheSavedName)
+{
+    struct Caso {
+        QString digitato;
+        bool maiuscole;
+        QString file;
+    };
+    const std::vector<Caso> casi{
+        {u"Prova Stampa.txt"_s, true, u"Prova Stampa.~04"_s},
+        {u"vecchi/SALDI 2024"_s, true, u"Saldi 2024.~04"_s},
+        {u"vecchi\\SALDI 2024.bak"_s, false, u"SALDI 2024.~04"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato.toStdString());
+        base::ultima().NomiInizialiMaiuscoleOk = c.maiuscole;
+        quandoApertoScnfil([&c](TFormScNfil& f) {
+            QTest::keyClicks(control<QLineEdit>(f, "Edit1"), c.digitato);
+            QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+        });
+        EXPECT_EQ(scegli(true), m_cartella + c.file);
+        EXPECT_EQ(report::statoConfigurazioni().UltimoNomeConfigurazione,
+                  QFileInfo(c.file).completeBaseName());
+    }
 }
 
 TEST_F(FormScNfil, SelectModeWithOneNameStartsWithItChosen)

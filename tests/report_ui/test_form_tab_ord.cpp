@@ -266,3 +266,37 @@ TEST_F(FormTabOrd, Issue88_TheDialogBelongsToTheWindowItOpensFrom)
 }
 
 }  // namespace
+
+namespace {
+
+// A date is read as the cell holds it: a blank beside it makes the column text, left as typed.
+TEST_F(FormTabOrd, Issue98_ADateCellIsReadWithoutTrimming)
+{
+    struct Caso {
+        const char* nome;
+        QStringList chiavi;
+        QStringList attese;
+    };
+    const std::vector<Caso> casi{
+        {"dates", {u"1/2/2023"_s, u"15/1/2023"_s}, {u"15/01/2023"_s, u"01/02/2023"_s}},
+        {"a blank after a date", {u"1/2/2023"_s, u"15/1/2023 "_s}, {}},
+        {"a blank before a date", {u" 1/2/2023"_s, u"15/1/2023"_s}, {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QTableWidget t;
+        riempi(t, c.chiavi);
+        report::ui::OrdinaDatiSg(&t, QString(), QString(), 1, 0, 1, -1, 1, 2, 2, true);
+        if (c.attese.isEmpty()) {
+            QStringList scritte = colonna(t, 1);
+            scritte.sort();
+            QStringList chiavi = c.chiavi;
+            chiavi.sort();
+            EXPECT_EQ(scritte, chiavi);
+        } else {
+            EXPECT_EQ(colonna(t, 1), c.attese);
+        }
+    }
+}
+
+}  // namespace

@@ -542,3 +542,45 @@ TEST_F(FormTabell, Issue98_TheFixedCellsAreOnTheButtonFace)
 }
 
 }  // namespace
+
+namespace {
+
+// The window is never narrower than 462, a minimum of its own rather than of the grid; letters
+// typed in the grid of the pick move no row.
+TEST_F(FormTabell, Issue98_ThePickIsAtLeast462WideAndTypingInTheGridMovesNoRow)
+{
+    writeBytes(archivi(u"Pag.tab"_s),
+               "RD\r\nRimessa diretta\r\nRB30\r\nRi.Ba. 30 gg\r\nBB\r\nBonifico\r\n");
+    int minimaFinestra = 0;
+    int minimaGriglia = -1;
+    int larghezzaStretta = 0;
+    int rigaDopo = -1;
+    QStringList tagliati;
+    inTabella([&](TFormTabell& f) {
+        minimaFinestra = f.minimumWidth();
+        minimaGriglia = grid(f)->minimumWidth();
+        f.resize(300, f.height());
+        QApplication::processEvents();
+        larghezzaStretta = f.width();
+        clicRiga(f, 1);
+        grid(f)->setFocus();
+        QTest::keyClicks(grid(f), u"bb"_s);
+        rigaDopo = f.griglia().row();
+        // Edit mode shows more commands: the window widens its minimum for them.
+        QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
+        f.resize(300, f.height());
+        QApplication::processEvents();
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->isVisible() && !b->text().isEmpty() &&
+                b->width() < b->fontMetrics().horizontalAdvance(b->text()))
+                tagliati.append(b->text());
+    });
+    (void)scegli(u"Pag"_s);
+    EXPECT_GE(minimaFinestra, 462);
+    EXPECT_EQ(minimaGriglia, 0);
+    EXPECT_GE(larghezzaStretta, 462);
+    EXPECT_EQ(rigaDopo, 1);
+    EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(u", "_s).toStdString();
+}
+
+}  // namespace

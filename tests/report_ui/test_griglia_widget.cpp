@@ -220,6 +220,59 @@ TEST_F(GrigliaQt, Issue98_OnlyAGridThatDrawsItsCellsTakesTheHeadingsColour)
     }
 }
 
+// A heading is written from the cell's left margin, and the heading of a selected column keeps
+// its weight: no bold but the settings' own.
+TEST_F(GrigliaQt, Issue98_HeadingsStartAtTheLeftMarginInTheirOwnWeight)
+{
+    struct Caso {
+        const char* nome;
+        int margine;
+        bool disegnata;
+    };
+    for (const Caso& c : {Caso{"plain", 0, false}, Caso{"plain, margin 6", 6, false},
+                          Caso{"drawn, margin 3", 3, true}}) {
+        SCOPED_TRACE(c.nome);
+        base::impostazioni().MargineSxTab = c.margine;
+        base::impostazioni().IntestNerettoOk = false;
+        QTableWidget t;
+        riempiGriglia(t, {{u"a"_s, u"b"_s, u"c"_s}, {u"d"_s, u"e"_s, u"f"_s}});
+        t.setHorizontalHeaderLabels({u"H"_s, u"H"_s, u"H"_s});
+        if (c.disegnata)
+            new report::ui::DelegatoGriglia(&t);
+        report::ui::ImpostaGrigliaSg(&t);
+        for (int col = 0; col < 3; ++col)
+            t.setColumnWidth(col, 150);
+        t.resize(600, 200);
+        t.show();
+        QHeaderView* h = t.horizontalHeader();
+        const auto sezione = [&] {
+            QApplication::processEvents();
+            return h->grab(QRect(h->sectionViewportPosition(1), 0, h->sectionSize(1), h->height()))
+                .toImage();
+        };
+        // Columns and count of the pixels darker than the heading's background.
+        const auto inchiostro = [](const QImage& img) {
+            int primo = -1;
+            int scuri = 0;
+            for (int x = 0; x < img.width() - 2; ++x)
+                for (int y = 2; y < img.height() - 2; ++y)
+                    if (img.pixelColor(x, y).lightness() < 110) {
+                        ++scuri;
+                        if (primo < 0 || x < primo)
+                            primo = x;
+                    }
+            return std::pair{primo, scuri};
+        };
+        const auto [primo, scuri] = inchiostro(sezione());
+        EXPECT_GE(primo, c.margine + 2);
+        EXPECT_LE(primo, c.margine + 2 + 3);
+        t.setCurrentCell(0, 1);
+        t.selectColumn(1);
+        ASSERT_TRUE(t.selectionModel()->isColumnSelected(1));
+        EXPECT_EQ(inchiostro(sezione()).second, scuri);
+    }
+}
+
 TEST_F(GrigliaQt, CellsAreDrawnWithTheGridColours)
 {
     base::impostazioni().EvidenziaRigaOk = true;

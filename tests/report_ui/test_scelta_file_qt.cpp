@@ -1,14 +1,19 @@
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
 #include "platform/state_reset.h"
 #include "report/scelta_file.h"
 #include "report/ui/installa.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -179,5 +184,58 @@ TEST(SceltaFileQt, Issue99_AllFilesShowsItsOwnCaptionAndListsNamesWithoutADot)
     }
     platform::resetAllState();
 }
+
+// With the legacy folder choice the open dialog proposes "Nome" in the start folder; the user
+// opens another folder and confirms the name, which exists nowhere, and gets that folder.
+TEST(SceltaFileQt, Issue98_TheLegacyFolderChoiceTakesTheFolderOfTheProposedName)
+{
+    platform::resetAllState();
+    report::ui::installa();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"inizio"_s));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"altra"_s));
+    base::cartelle().CartellaDati = dir.path() + u"/"_s;
+    base::impostazioni().SelCartellePrecOk = true;
+    QString nomeProposto;
+    QString cartellaIniziale;
+    QString titolo;
+    bool avvisoChiuso = false;
+    std::function<void(int)> aspetta = [&](int tentativi) {
+        QTimer::singleShot(5, [&, tentativi] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) {
+                if (tentativi > 0)
+                    aspetta(tentativi - 1);
+                return;
+            }
+            titolo = d->windowTitle();
+            cartellaIniziale = QDir(d->directory()).absolutePath();
+            if (auto* nome = d->findChild<QLineEdit*>(u"fileNameEdit"_s))
+                nomeProposto = nome->text();
+            d->setDirectory(dir.filePath(u"altra"_s));
+            // A dialog that wants an existing file answers with a warning: close it, so the
+            // test fails instead of waiting.
+            QTimer::singleShot(50, [&avvisoChiuso] {
+                if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    avvisoChiuso = true;
+                    m->reject();
+                }
+            });
+            static_cast<QDialog*>(d)->accept();
+            if (d->isVisible())
+                d->reject();
+        });
+    };
+    aspetta(400);
+    EXPECT_EQ(report::ScegliCartella(dir.filePath(u"inizio"_s) + u"/"_s, u"Cartella dati"_s),
+              dir.filePath(u"altra"_s) + u"/"_s);
+    EXPECT_EQ(titolo, u"Cartella dati"_s);
+    EXPECT_EQ(nomeProposto, u"Nome"_s);
+    EXPECT_EQ(cartellaIniziale, dir.filePath(u"inizio"_s));
+    EXPECT_FALSE(avvisoChiuso);
+    platform::resetAllState();
+}
+
 
 }  // namespace

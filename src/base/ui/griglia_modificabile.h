@@ -59,6 +59,14 @@ public:
     std::function<bool(const QModelIndex& cella)> doppioClic;
     /// Enter and Tab run the rules and the moves above also while the grid takes no edits.
     bool tastiInSolaLettura = false;
+    /// Typing letters moves to the next row that starts with them (Qt's keyboard search).
+    bool ricercaDaTastiera = true;
+
+    void keyboardSearch(const QString& testo) override
+    {
+        if (ricercaDaTastiera)
+            Vista::keyboardSearch(testo);
+    }
 
     /// Writes and closes an open editor and runs the rules on its cell, as a click elsewhere
     /// would: a command that does not take the focus acts on what the user typed. false when

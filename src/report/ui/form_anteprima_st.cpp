@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,9 +73,12 @@ void scollegaRoutine()
     stato.cursoreAttesa = nullptr;
 }
 
+// A file is read as rich text when it starts like one, whatever its extension: the preview
+// saves rich text under any name, and a text file may still be opened.
 bool testoSemplice(const QString& nomeFile)
 {
-    return QFileInfo(nomeFile).suffix().compare(u"txt"_s, Qt::CaseInsensitive) == 0;
+    QFile f(nomeFile);
+    return f.open(QIODevice::ReadOnly) && !f.read(5).startsWith("{\\rtf");
 }
 
 // An extension is looked for in the file-name part only.
@@ -223,9 +227,13 @@ void TFormAnteprimaSt::creaMenu(QVBoxLayout* layout)
         voce(m_menuModifica, u"SelezionaCopia1"_s, u"Seleziona e copia"_s, QKeySequence(u"F5"_s));
     m_selezionaTutto1 =
         voce(m_menuModifica, u"SelezionaTutto1"_s, u"Seleziona tutto"_s, QKeySequence(u"Ctrl+A"_s));
+    // The keys work wherever the focus is in the window; the editor keeps its own copy, cut,
+    // paste and select-all keys.
     for (QAction* a :
-         {m_taglia1, m_copia1, m_incolla1, m_cancella1, m_selezionaCopia1, m_selezionaTutto1})
+         {m_taglia1, m_copia1, m_incolla1, m_cancella1, m_selezionaCopia1, m_selezionaTutto1}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
 
     QMenu* caratteri = barra->addMenu(u"&Caratteri"_s);
     m_font1 = voce(caratteri, u"Font1"_s, u"Font..."_s);
@@ -336,8 +344,6 @@ platform::Result TFormAnteprimaSt::Open(const QString& nomeFile)
 
 platform::Result TFormAnteprimaSt::scriviFile(const QString& nomeFile)
 {
-    if (testoSemplice(nomeFile))
-        return platform::writeTextLines(nomeFile, m_editor->toPlainText().split(u'\n'));
     const platform::RtfDocument documento = base::ui::rtfFromTextDocument(*m_editor->document());
     return platform::writeWholeFile(nomeFile, platform::writeRtf(documento));
 }

@@ -189,7 +189,6 @@ TFormExpTot::TFormExpTot(QWidget* parent) : QDialog(parent)
     connect(m_radioGroup1_Tp, &shell::ui::GruppoRadio::indiceCambiato, this, aggiorna);
     connect(m_radioGroup3_Del, &shell::ui::GruppoRadio::indiceCambiato, this, aggiorna);
     connect(m_checkBox_ExpStd, &QCheckBox::toggled, this, aggiorna);
-    connect(m_edit1, &QLineEdit::textChanged, this, aggiorna);
     connect(m_checkListBox1, &QListWidget::itemChanged, this, aggiorna);
     connect(m_button_SelTutti, &QPushButton::clicked, this,
             [this] { SpuntaTuttaLista(m_checkListBox1, true); });
@@ -321,6 +320,9 @@ void TFormExpTot::AggiornaEsportazione()
 
 bool TFormExpTot::EseguiEsportazione()
 {
+    // The button follows the name only when the controls are refreshed, so it may still be on.
+    if (base::StringaVuota(m_edit1->text()))
+        return false;
     const QString file = FileEsportazioneCompleto(base::EspandiCartellaDati(m_edit2->text()),
                                                   m_edit1->text().trimmed());
     const ParametriEsportazione p = parametriEffettivi(parametri());

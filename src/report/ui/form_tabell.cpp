@@ -54,6 +54,8 @@ QString traduci(const QString& testo)
     return base::TraduciFrase(testo);
 }
 
+const int larghezzaMinimaFinestra = 462;
+
 QPointer<TFormTabell> formaTabella;
 std::unique_ptr<TFormTabell> formaPropria;
 
@@ -83,9 +85,8 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     auto* griglia = new base::ui::GrigliaModificabile(this);
-    // On the grid, not the window: a window's own minimum would let its layout squeeze the
-    // buttons below their captions.
-    griglia->setMinimumWidth(462);
+    // Letters typed in the grid go nowhere: the filter and search boxes do the finding.
+    griglia->ricercaDaTastiera = false;
     m_stringGrid1Vis = griglia;
     m_stringGrid1Vis->setObjectName(u"StringGrid1_Vis"_s);
     impostaParteFissa(m_stringGrid1Vis, 1, 0);
@@ -242,6 +243,7 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     principale->setSpacing(0);
     principale->addWidget(m_stringGrid1Vis, 1);
     principale->addWidget(pannello);
+    setMinimumWidth(larghezzaMinimaFinestra);
     resize(600, 400);
 
     connect(m_bitBtn1, &QPushButton::clicked, this, &TFormTabell::conferma);
@@ -394,10 +396,29 @@ void TFormTabell::FormShow()
         setWindowTitle(base::TraduciFrase(windowTitle()));
 }
 
+bool TFormTabell::event(QEvent* evento)
+{
+    const bool fatto = QDialog::event(evento);
+    // The layout has just taken the commands now shown.
+    if (evento->type() == QEvent::LayoutRequest && isVisible())
+        larghezzaMinima();
+    return fatto;
+}
+
+void TFormTabell::larghezzaMinima()
+{
+    // The window's own minimum, wider only while the commands shown need more room, so the
+    // layout never squeezes a button below its caption.
+    const int larghezza = std::max(larghezzaMinimaFinestra, layout()->totalMinimumSize().width());
+    if (larghezza != minimumWidth())
+        setMinimumWidth(larghezza);
+}
+
 void TFormTabell::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+    larghezzaMinima();
     // The size restored before showing reaches the grid only now.
     LarghezzeColonneTabella();
 }
@@ -406,6 +427,8 @@ void TFormTabell::hideEvent(QHideEvent* event)
 {
     SalvaGeometriaTabella();
     QDialog::hideEvent(event);
+    // The next table restores its own size before its commands are laid out.
+    setMinimumWidth(larghezzaMinimaFinestra);
 }
 
 void TFormTabell::resizeEvent(QResizeEvent* event)

@@ -66,6 +66,7 @@ public:
     int statoScala = 0;  // 0 never scaled, 2 just scaled, 1 scaled and resized since
 
 protected:
+    bool event(QEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -73,6 +74,8 @@ protected:
 
 private:
     void FormShow();
+    /// The window's minimum width for the commands now shown.
+    void larghezzaMinima();
     void conferma();
     /// The ditto shortcuts at the current cell, then for Enter the move to the next cell.
     void tastoInvio(bool invio, bool ctrl);

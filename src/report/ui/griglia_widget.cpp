@@ -63,11 +63,14 @@ protected:
         opzione.state |= QStyle::State_Raised;
         opzione.rect = m_angolo->rect();
         opzione.position = QStyleOptionHeader::OnlyOneSection;
-        opzione.text = m_tabella->property(proprietaAngolo).toString();
-        opzione.textAlignment = Qt::AlignCenter;
         QStylePainter pittore(m_angolo);
         pittore.setFont(m_tabella->horizontalHeader()->font());
-        pittore.drawControl(QStyle::CE_Header, opzione);
+        pittore.drawControl(QStyle::CE_HeaderSection, opzione);
+        // The text as in the other heading cells: at the left margin.
+        opzione.rect.setLeft(opzione.rect.left() + base::impostazioni().MargineSxTab + 2);
+        opzione.text = m_tabella->property(proprietaAngolo).toString();
+        opzione.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        pittore.drawControl(QStyle::CE_HeaderLabel, opzione);
         return true;
     }
 
@@ -106,6 +109,11 @@ void stileIntestazioni(QTableWidget* tabella)
             .arg(imp.MargineSxTab + 2);
     tabella->horizontalHeader()->setStyleSheet(stile);
     tabella->verticalHeader()->setStyleSheet(stile);
+    // Headings start at the cells' left margin, and the heading of the current column keeps
+    // its normal weight.
+    tabella->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    tabella->horizontalHeader()->setHighlightSections(false);
+    tabella->verticalHeader()->setHighlightSections(false);
 }
 
 }  // namespace
