@@ -270,16 +270,18 @@ TEST_F(FormTabPnotaTest, Issue98_NIsAFixedColumnAndViewModeSelectsCellsAsEditMod
     }
 }
 
-// Enter in the search box or on the grid in view mode took OK (Qt's automatic default
-// button) and overwrote the registration with the current row.
-TEST_F(FormTabPnotaTest, Issue98_EnterNeitherInTheSearchBoxNorOnTheGridAcceptsTheList)
+// Enter in "Cerca ..." or on the grid in view mode took OK (Qt's automatic default button)
+// and overwrote the registration with the current row; the box had a clear button of Qt's.
+TEST_F(FormTabPnotaTest, Issue98_EnterNeitherInCercaNorOnTheGridAcceptsTheList)
 {
     bool apertaDopoRicerca = false;
     bool apertaDopoGriglia = false;
     const QString tipo = daElenco([&](QWidget* w) {
-        auto* ricerca = control<QComboBox>(w, "ComboBox_Ric");
-        ricerca->lineEdit()->setFocus();
-        QTest::keyClick(ricerca->lineEdit(), Qt::Key_Return);
+        auto* cerca = control<QLineEdit>(w, "Edit_Cerca");
+        ASSERT_TRUE(cerca->isVisible());
+        EXPECT_FALSE(cerca->isClearButtonEnabled()) << "a button the window does not have";
+        cerca->setFocus();
+        QTest::keyClick(cerca, Qt::Key_Return);
         apertaDopoRicerca = w->isVisible();
         auto* g = control<QTableWidget>(w, "StringGrid1");
         g->setFocus();

@@ -83,7 +83,6 @@ TFormTabPnota::TFormTabPnota(const QString& titolo, int tabella, QWidget* parent
     m_cerca->setObjectName(u"Edit_Cerca"_s);
     m_cerca->setPlaceholderText(u"Cerca ..."_s);
     m_cerca->setToolTip(u"Consente di ricercare un testo all'interno dell'elenco"_s);
-    m_cerca->setClearButtonEnabled(true);
     connect(m_cerca, &QLineEdit::textChanged, this, [this] { FiltraTabPN(false); });
     m_contRic = base::ui::makeButton(this, u"Button_ContRic"_s, u"Filtra"_s);
     m_contRic->setToolTip(u"Applica il filtro “Cerca” sui dati visualizzati"_s);
