@@ -77,13 +77,14 @@ void scriviNote(QChar n)
     const QStringList righe = shell::statoNote().Memo1;
     const int quinto = statoAnteprima().LarghezzaStampaCar / ColonneNote;
     for (const QString& riga : righe) {
-        if (!riga.contains(u'\t')) {
+        const QStringList campi = riga.split(u'\t');
+        // A line with more fields than fifths (typed by the user) is written as it is.
+        if (campi.size() < 2 || campi.size() > ColonneNote) {
             ScriviRigaAnteprima(riga);
             continue;
         }
         QString allineata;
-        const QStringList campi = riga.split(u'\t');
-        for (qsizetype k = 0; k < campi.size() && k < ColonneNote; ++k)
+        for (qsizetype k = 0; k < campi.size(); ++k)
             allineata += campi[k].rightJustified(quinto);
         ScriviRigaAnteprima(allineata);
     }

@@ -94,8 +94,9 @@ StatoAnteprima& statoAnteprima();
 
 inline constexpr char16_t ColonneDefault[] = u"SSSSSSSSSSSSSSS";
 
-/// Columns of a notes line that holds tabs: each field is right-aligned in a fifth of the
-/// printable width, the text preview's and the table print's alike.
+/// Columns of a notes line of two to five tab-separated fields: each field is right-aligned in
+/// a fifth of the printable width, the text preview's and the table print's alike; a line
+/// with more fields is written as it is.
 inline constexpr int ColonneNote = 5;
 
 /// The report entry: lays the grid out as text (or hands it to the table print, by the

@@ -706,11 +706,12 @@ void LayoutTabella::StampaNoteFinali()
     double yt = m_y + 0.75 * m_h;
     for (int i = m_primo; i < m_fine; ++i) {
         const QString riga = righe.value(i);
-        if (riga.contains(u'\t')) {
-            // Totals under a table: each field right-aligned in its fifth of the line.
-            const QStringList campi = riga.split(u'\t');
+        const QStringList campi = riga.split(u'\t');
+        // Totals under a table: each field right-aligned in its fifth of the line. A line with
+        // more fields than fifths (typed by the user) prints as it is, so no field is lost.
+        if (campi.size() > 1 && campi.size() <= ColonneNote) {
             const double quinto = m_geo.W / ColonneNote;
-            for (qsizetype k = 0; k < campi.size() && k < ColonneNote; ++k)
+            for (qsizetype k = 0; k < campi.size(); ++k)
                 ScriviTestoCella(campi[k], 1, QString(), quinto * double(k), yt, quinto,
                                  m_car.stile, m_car.dimensione, m_car.coloreTesto);
         } else {

@@ -144,6 +144,29 @@ TEST_F(FormConXml, ANewRecordStartsFromTheDocumentAndSavesItsNotifications)
     EXPECT_EQ(testsupport::readBytes(record()), prima);
 }
 
+// Notifications found by "Cerca notifiche" showed their names cut ("IT012345678...") until
+// "Adatta colonne": the columns are fitted again once the rows are in.
+TEST_F(FormConXml, Issue99_FoundNotificationsShowTheirWholeNames)
+{
+    ASSERT_TRUE(QDir().mkpath(cartellaAnno()));
+    testsupport::writeBytes(cartellaAnno() + u"/IT01234567890_00001_RC_001.xml"_s, "<x/>");
+    int larghezza = 0;
+    int testo = 0;
+    CopioneModale copione({{u"FormConXml"_s, [&](QWidget* w) {
+                                control<QPushButton>(w, "SpeedButton1")->click();
+                                auto* g = control<QTableWidget>(w, "StringGrid_Fs4");
+                                ASSERT_NE(g->item(0, 3), nullptr);
+                                larghezza = g->columnWidth(3);
+                                testo = g->fontMetrics().horizontalAdvance(g->item(0, 3)->text());
+                                control<QPushButton>(w, "BitBtn2_Esci")->click();
+                            }}});
+    m_presenter.answers = {base::RispostaNo};
+    (void)mail::ui::ApriDatiArchiviazioneFE(false, false);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_GT(testo, 0);
+    EXPECT_GE(larghezza, testo);
+}
+
 TEST_F(FormConXml, EscWithChangesAsksAndNoKeepsTheFile)
 {
     CopioneModale copione({{u"FormConXml"_s, [](QWidget* w) {
@@ -192,13 +215,14 @@ TEST_F(FormConXml, Issue99_TheNotificationGridHasTheRowsTheRecordGives)
 {
     struct Caso {
         QString nome;
-        int notifiche;  // rows in the record file; -1 no file, -2 no year folder
+        int notifiche;  // rows in the record file; -1 no file, -2 no year folder (its file still
+                        // read and logged by its whole path)
         int righe;
     };
     const std::vector<Caso> casi = {{u"no record file"_s, -1, 8},
                                     {u"no notifications"_s, 0, 8},
                                     {u"three notifications"_s, 3, 11},
-                                    {u"year folder not made"_s, -2, 6}};
+                                    {u"year folder not made"_s, -2, 8}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome.toStdString());
         base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;

@@ -543,6 +543,28 @@ TEST_F(Driver, BlankNotesAddNothingAndHeaderNotesComeFirst)
     EXPECT_FALSE(QFile::exists(m_dir.filePath(u"Note2StGraf.tmp"_s)));
 }
 
+// A note typed with more tab-separated words than the fifths of a totals line lost the words
+// past the fifth; a line of two to five fields still stands in fifths.
+TEST_F(Driver, Issue99_ANoteTypedWithManyTabsKeepsEveryWord)
+{
+    base::ultima().ModiStampaReport = u"N"_s;
+    GrigliaTesti g = griglia({{u"A"_s}, {u"1"_s}});
+    QString colonne;
+    shell::statoNote().Memo1 = {u"Uno\tDue\tTre\tQuattro\tCinque\tSei\tSette"_s,
+                                u"\tPagate\tSommano"_s};
+    shell::SalvaNote(u'2');
+    report::AnteprimaStampaGrigliaNote(g, 1, 0, -1, 0, -1, 0, {0}, {}, {}, false, colonne, u"T"_s,
+                                       false, true);
+    ASSERT_EQ(mostrate.size(), 1u);
+    const QString testo = mostrate[0].join(u'\n');
+    for (const QString& parola : {u"Uno"_s, u"Cinque"_s, u"Sei"_s, u"Sette"_s})
+        EXPECT_TRUE(testo.contains(parola)) << parola.toStdString() << "\n" << testo.toStdString();
+    const int quinto = report::statoAnteprima().LarghezzaStampaCar / report::ColonneNote;
+    EXPECT_TRUE(testo.contains(QString(quinto, u' ') + u"Pagate"_s.rightJustified(quinto) +
+                               u"Sommano"_s.rightJustified(quinto)))
+        << testo.toStdString();
+}
+
 TEST_F(Driver, TablePrintStaysTextUntilItExists)
 {
     GrigliaTesti g = griglia({{u"A"_s}, {u"1"_s}});

@@ -426,7 +426,7 @@ QString TFormConXml::AggiornaDatiDocumentoFE()
     }
     m_percorso = QDir(c.percorso).filePath(NomeFileArchivioFE(m_doc));
     RecordFE r;
-    (void)CaricaArchivioFE(c.ok ? m_percorso : QString(), m_doc, r);
+    (void)CaricaArchivioFE(m_percorso, m_doc, r);
     const bool firma = imp.OpzioneSys170;
     findChild<QLabel*>(u"Label_Fs1_File"_s)
         ->setText(firma ? traduci(u"File prima della firma digitale"_s)
@@ -660,6 +660,7 @@ void TFormConXml::CercaNotificheClick()
     if (CercaNotificheFE(r, m_cartellaAnno, m_doc.nfXml, base::DataLavoroTesto())) {
         mostraRecord(r);
         mostraRiga(m_riga);
+        adattaColonne();
     }
 }
 
@@ -676,6 +677,7 @@ void TFormConXml::SelezionaNotificaClick()
         mostraRecord(r);
         m_griglia->setCurrentCell(riga - 1, 0);
         mostraRiga(riga);
+        adattaColonne();
     }
 }
 
