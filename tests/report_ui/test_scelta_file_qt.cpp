@@ -237,5 +237,4 @@ TEST(SceltaFileQt, Issue98_TheLegacyFolderChoiceTakesTheFolderOfTheProposedName)
     platform::resetAllState();
 }
 
-
 }  // namespace

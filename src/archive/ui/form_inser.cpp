@@ -6,6 +6,7 @@
 #include "archive/inserimento_vista.h"
 #include "archive/ui/barra_menu_inser.h"
 #include "archive/ui/form_ar_note.h"
+#include "archive/ui/griglie_inser.h"
 #include "archive/ui/pannello_dato_inser.h"
 #include "archive/ui/pulsante_riga.h"
 #include "base/presenter.h"
@@ -33,44 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace archive::ui {
-
-namespace {
-
-QColor coloreQt(qint64 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
-
-base::ui::GrigliaModificabile* nuovaGriglia(QWidget* parent, const QString& nome)
-{
-    auto* g = new base::ui::GrigliaModificabile(0, 3, parent);
-    g->setObjectName(nome);
-    g->setHorizontalHeaderLabels({u"N."_s, u"Campo"_s, u"Valore"_s});
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                       QAbstractItemView::EditKeyPressed);
-    return g;
-}
-
-/// Sets a cell's text and flags, reusing its item so an open editor stays the view's own.
-QTableWidgetItem* cella(QTableWidget* g, int riga, int colonna, const QString& testo,
-                        Qt::ItemFlags flags)
-{
-    QTableWidgetItem* it = g->item(riga, colonna);
-    if (!it) {
-        it = new QTableWidgetItem;
-        g->setItem(riga, colonna, it);
-    }
-    if (it->text() != testo)
-        it->setText(testo);
-    if (it->flags() != flags)
-        it->setFlags(flags);
-    return it;
-}
-
-}  // namespace
 
 TFormInser::TFormInser(QWidget* parent) : QDialog(parent)
 {
@@ -113,10 +76,11 @@ void TFormInser::costruisci()
     colonna->addLayout(centro, 1);
     m_PageControl1 = new QTabWidget(this);
     m_PageControl1->setObjectName(u"PageControl1"_s);
-    m_StringGridk2 = nuovaGriglia(this, u"StringGridk2"_s);
+    m_StringGridk2 = NuovaGrigliaInser(this, u"StringGridk2"_s);
     m_PageControl1->addTab(m_StringGridk2, u"Anagrafica"_s);
     for (int k = 0; k < 5; ++k) {
-        m_pagine[std::size_t(k)] = nuovaGriglia(this, u"StringGrid_pg"_s + QString::number(k + 1));
+        m_pagine[std::size_t(k)] =
+            NuovaGrigliaInser(this, u"StringGrid_pg"_s + QString::number(k + 1));
         const bool visibile = s.PagineInser && arc &&
                               arc->DAT.VisPagInsAnagOk[std::size_t(k + 1)] &&
                               s.righePagina[std::size_t(k + 1)] > 0;
@@ -304,7 +268,7 @@ void TFormInser::aggiornaGriglie()
     m_StringGridk2->setRowCount(n);
     for (int k = 0; k < 5; ++k)
         m_pagine[std::size_t(k)]->setRowCount(s.righePagina[std::size_t(k + 1)]);
-    const QColor sfondo = coloreQt(SfondoGrigliaInser());
+    const QColor sfondo = ColoreQtInser(SfondoGrigliaInser());
     for (int r = 0; r < n; ++r) {
         const DidascalieRiga d = DidascalieRigaInser(r);
         const auto [pagina, rigaPagina] = s.PaginaCampoInser[std::size_t(r)];
@@ -316,10 +280,10 @@ void TFormInser::aggiornaGriglie()
                 continue;
             const int riga = i == 0 ? r : rigaPagina;
             const Qt::ItemFlags fissa = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            cella(g, riga, 0, d.numero, fissa);
-            cella(g, riga, 1, d.nome, fissa);
-            cella(g, riga, 2, s.valoriRighe.value(r),
-                  modificabile ? fissa | Qt::ItemIsEditable : fissa)
+            CellaInser(g, riga, 0, d.numero, fissa);
+            CellaInser(g, riga, 1, d.nome, fissa);
+            CellaInser(g, riga, 2, s.valoriRighe.value(r),
+                       modificabile ? fissa | Qt::ItemIsEditable : fissa)
                 ->setBackground(sfondo);
         }
     }
@@ -331,7 +295,7 @@ void TFormInser::aggiornaGriglie()
     }
     if (s.coloreArticolo >= 0) {
         QPalette pal = m_Panel4_Colr->palette();
-        pal.setColor(QPalette::Window, coloreQt(s.coloreArticolo));
+        pal.setColor(QPalette::Window, ColoreQtInser(s.coloreArticolo));
         m_Panel4_Colr->setPalette(pal);
     } else {
         m_Panel4_Colr->setPalette(palette());

@@ -776,28 +776,4 @@ void TFormConXml::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool ApriDatiArchiviazioneFE(bool salta, bool valore)
-{
-    if (salta)
-        return valore;
-    return base::ui::entryPoint(
-        [] {
-            const auto& documento = serviziArchivioFE().DocumentoCorrenteFE;
-            const std::optional<DocumentoFE> d = documento ? documento() : std::nullopt;
-            if (!d) {
-                base::ErroreTr(u"Nessun documento attivo"_s);
-                return false;
-            }
-            int& canale = base::ultima().CanaleTrasmissioneDefault;
-            canale = CanaleProposto(canale, base::impostazioni().OpzioneSys192);
-            TFormConXml finestra(*d, QApplication::activeWindow());
-            const QString percorso = finestra.AggiornaDatiDocumentoFE();
-            finestra.exec();
-            if (!finestra.salvataggioRichiesto())
-                return false;
-            return SalvaArchivioFE(percorso, finestra.record());
-        },
-        false);
-}
-
 }  // namespace mail::ui

@@ -787,33 +787,4 @@ void TFormEmail::conclusione()
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + r.message);
 }
 
-bool ApriPostaElettronica(const ArgomentiEmail& argomenti)
-{
-    return base::ui::entryPoint(
-        [&] {
-            TFormEmail finestra(argomenti, QApplication::activeWindow());
-            finestra.exec();
-            finestra.conclusione();
-            statoEmail().EmailInviata = finestra.inviata();
-            return finestra.inviata();
-        },
-        false);
-}
-
-bool InviaTestoEmail(const QString& a, const QString& testo)
-{
-    ArgomentiEmail arg;
-    arg.a = a;
-    arg.testo = testo;
-    return ApriPostaElettronica(arg);
-}
-
-bool ApriDatiAccountEmail(int account)
-{
-    ArgomentiEmail arg;
-    arg.account = account;
-    arg.paginaAccount = true;
-    return ApriPostaElettronica(arg);
-}
-
 }  // namespace mail::ui

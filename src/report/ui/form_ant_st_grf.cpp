@@ -15,6 +15,7 @@
 #include "report/pagine_stampa_griglia.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
+#include "report/ui/controlli_stampa_griglia.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/stampa_tabella.h"
@@ -116,74 +117,11 @@ TFormAntStGrf::TFormAntStGrf(StatoStampaGriglia& stato, QWidget* parent)
 
 QWidget* TFormAntStGrf::crea(const ControlloStampa& c, QWidget* genitore)
 {
-    const QString nome = testoDi(c.nome);
-    const QString testo = testoDi(c.testo);
-    switch (c.tipo) {
-        case TipoControlloStampa::Pagina: {
-            auto* w = new QWidget;
-            m_pageControl1->addTab(w, testo);
-            return w;
-        }
-        case TipoControlloStampa::Riquadro:
-            return new QGroupBox(testo, genitore);
-        case TipoControlloStampa::Pannello:
-            return new QWidget(genitore);
-        case TipoControlloStampa::Casella:
-            return base::ui::makeCheckBox(genitore, nome, testo);
-        case TipoControlloStampa::Pulsante:
-            return base::ui::makeButton(genitore, nome, testo);
-        case TipoControlloStampa::Etichetta:
-            return new QLabel(testo, genitore);
-        case TipoControlloStampa::Numero: {
-            QSpinBox* s = base::ui::makeSpinBox(genitore, nome, c.minimo, c.massimo);
-            s->setMinimumWidth(64);
-            return s;
-        }
-        case TipoControlloStampa::NumeroMm: {
-            auto* s = new QDoubleSpinBox(genitore);
-            s->setRange(-1e9, 1e9);
-            s->setDecimals(1);
-            return s;
-        }
-        case TipoControlloStampa::Testo:
-            return new QLineEdit(genitore);
-        case TipoControlloStampa::Scelta: {
-            auto* s = new QComboBox(genitore);
-            s->setEditable(true);
-            // Enter keeps the typed spacing in the box without adding it to the list.
-            s->setInsertPolicy(QComboBox::NoInsert);
-            s->addItems(testoDi(c.voci).split(u'|'));
-            return s;
-        }
-        case TipoControlloStampa::Gruppo: {
-            auto* g = new shell::ui::GruppoRadio(testo, genitore);
-            g->setObjectName(nome);  // before the items, which are named after it
-            g->setVoci(testoDi(c.voci).split(u'|'));
-            g->setColonne(c.colonneVoci);
-            return g;
-        }
-        case TipoControlloStampa::Cursore: {
-            auto* s = new QSlider(Qt::Horizontal, genitore);
-            s->setRange(c.minimo, c.massimo);
-            return s;
-        }
-        case TipoControlloStampa::Colore: {
-            QPushButton* b = base::ui::makeButton(genitore, nome, QString());
-            b->setMinimumWidth(64);
-            return b;
-        }
-        case TipoControlloStampa::Memo:
-            return new QPlainTextEdit(genitore);
-        case TipoControlloStampa::Tabella: {
-            auto* t = new base::ui::GrigliaModificabile(genitore);
-            t->verticalHeader()->hide();
-            t->setWordWrap(false);
-            return t;
-        }
-        case TipoControlloStampa::Lista:
-            return new QListWidget(genitore);
-    }
-    return nullptr;
+    if (c.tipo != TipoControlloStampa::Pagina)
+        return CreaControlloStampa(c, genitore);
+    auto* w = new QWidget;
+    m_pageControl1->addTab(w, testoDi(c.testo));
+    return w;
 }
 
 template <class T, class... Altri>
