@@ -21,19 +21,15 @@ using namespace Qt::StringLiterals;
 
 namespace report::ui {
 
-namespace {
-
-QString testoDi(std::u16string_view t)
+QString TestoControlloStampa(std::u16string_view testo)
 {
-    return QString::fromUtf16(t.data(), qsizetype(t.size()));
+    return QString::fromUtf16(testo.data(), qsizetype(testo.size()));
 }
-
-}  // namespace
 
 QWidget* CreaControlloStampa(const ControlloStampa& c, QWidget* genitore)
 {
-    const QString nome = testoDi(c.nome);
-    const QString testo = testoDi(c.testo);
+    const QString nome = TestoControlloStampa(c.nome);
+    const QString testo = TestoControlloStampa(c.testo);
     switch (c.tipo) {
         case TipoControlloStampa::Pagina:
             return new QWidget(genitore);
@@ -65,13 +61,13 @@ QWidget* CreaControlloStampa(const ControlloStampa& c, QWidget* genitore)
             s->setEditable(true);
             // Enter keeps the typed spacing in the box without adding it to the list.
             s->setInsertPolicy(QComboBox::NoInsert);
-            s->addItems(testoDi(c.voci).split(u'|'));
+            s->addItems(TestoControlloStampa(c.voci).split(u'|'));
             return s;
         }
         case TipoControlloStampa::Gruppo: {
             auto* g = new shell::ui::GruppoRadio(testo, genitore);
             g->setObjectName(nome);  // before the items, which are named after it
-            g->setVoci(testoDi(c.voci).split(u'|'));
+            g->setVoci(TestoControlloStampa(c.voci).split(u'|'));
             g->setColonne(c.colonneVoci);
             return g;
         }

@@ -56,7 +56,7 @@ namespace {
 
 QString testoDi(std::u16string_view t)
 {
-    return QString::fromUtf16(t.data(), qsizetype(t.size()));
+    return TestoControlloStampa(t);
 }
 
 }  // namespace
