@@ -79,7 +79,7 @@ void scriviNote(QChar n)
     for (const QString& riga : righe) {
         const QStringList campi = riga.split(u'\t');
         // A line with more fields than fifths (typed by the user) is written as it is.
-        if (campi.size() < 2 || campi.size() > ColonneNote) {
+        if (!NoteInQuinti(campi.size())) {
             ScriviRigaAnteprima(riga);
             continue;
         }

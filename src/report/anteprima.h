@@ -98,6 +98,11 @@ inline constexpr char16_t ColonneDefault[] = u"SSSSSSSSSSSSSSS";
 /// a fifth of the printable width, the text preview's and the table print's alike; a line
 /// with more fields is written as it is.
 inline constexpr int ColonneNote = 5;
+/// Whether a notes line split at its tabs stands in fifths: two to five fields.
+inline bool NoteInQuinti(qsizetype campi)
+{
+    return campi > 1 && campi <= ColonneNote;
+}
 
 /// The report entry: lays the grid out as text (or hands it to the table print, by the
 /// report's stored mode). note: final notes, "|" between lines. colonne: one character per

@@ -709,7 +709,7 @@ void LayoutTabella::StampaNoteFinali()
         const QStringList campi = riga.split(u'\t');
         // Totals under a table: each field right-aligned in its fifth of the line. A line with
         // more fields than fifths (typed by the user) prints as it is, so no field is lost.
-        if (campi.size() > 1 && campi.size() <= ColonneNote) {
+        if (NoteInQuinti(campi.size())) {
             const double quinto = m_geo.W / ColonneNote;
             for (qsizetype k = 0; k < campi.size(); ++k)
                 ScriviTestoCella(campi[k], 1, QString(), quinto * double(k), yt, quinto,
