@@ -11,10 +11,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +118,64 @@ TEST_F(ContrattoFinestraTest, ScaledWindowSavesNothingWhenUnchangedAndItsUnscale
     finestra.move(40, 50);
     finestra.hide();
     EXPECT_EQ(righe(u"FormProva"_s), QStringList({u"800"_s, u"600"_s, u"50"_s, u"40"_s, u"0"_s}));
+}
+
+// The sizes a window's controls are designed with did not follow the window size: a panel of
+// fixed width, a field's least width, a push button's width and a divider's pane kept their
+// pixels while the text grew, and cut it.
+TEST_F(ContrattoFinestraTest, Issue98_TheDesignedSizesOfTheControlsFollowTheWindowSize)
+{
+    struct Caso {
+        ContrattoFinestra::Tipo tipo;
+        int percentuale;
+    };
+    for (const Caso c : {Caso{ContrattoFinestra::Tipo::Ridimensionabile, 100},
+                         Caso{ContrattoFinestra::Tipo::Ridimensionabile, 125},
+                         Caso{ContrattoFinestra::Tipo::Fissa, 125},
+                         Caso{ContrattoFinestra::Tipo::Ridimensionabile, 80}}) {
+        SCOPED_TRACE(c.percentuale);
+        base::impostazioni().ScalaFinestreOk = true;
+        base::impostazioni().ScalaFinestre = c.percentuale;
+        const auto scalato = [&c](int pixel) {
+            return int(std::nearbyint(pixel * c.percentuale / 100.0));
+        };
+
+        QWidget finestra;
+        auto* pannello = new QWidget;
+        pannello->setFixedWidth(188);
+        auto* campo = new QLineEdit;
+        campo->setMinimumWidth(160);
+        auto* pulsante = new QPushButton(u"Sfoglia ..."_s);
+        const int pulsanteNormale = pulsante->sizeHint().width();
+        auto* colonna = new QVBoxLayout(pannello);
+        colonna->addWidget(campo);
+        auto* riga = new QHBoxLayout;
+        riga->addWidget(pulsante);
+        riga->addStretch();
+        colonna->addLayout(riga);
+        auto* divisore = new QSplitter;
+        divisore->addWidget(pannello);
+        divisore->addWidget(new QListWidget);
+        divisore->setStretchFactor(1, 1);
+        divisore->setSizes({188, 500});
+        (new QVBoxLayout(&finestra))->addWidget(divisore);
+        // A window of its own follows its own contract.
+        auto* dialogo = new QDialog(&finestra);
+        dialogo->setFixedWidth(300);
+        new ContrattoFinestra(&finestra, u"FormProva"_s, c.tipo);
+
+        for (int volta = 0; volta < 2; ++volta) {
+            SCOPED_TRACE(volta);
+            finestra.show();
+            QApplication::processEvents();
+            EXPECT_EQ(pannello->width(), scalato(188));
+            EXPECT_EQ(campo->minimumWidth(), scalato(160));
+            EXPECT_GE(pulsante->width(), scalato(pulsanteNormale));
+            EXPECT_EQ(divisore->sizes().value(0), scalato(188));
+            EXPECT_EQ(dialogo->minimumWidth(), 300);
+            finestra.hide();
+        }
+    }
 }
 
 TEST_F(ContrattoFinestraTest, WindowDestroyedWhileShownStillSavesItsPlace)

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTimer>
 #include <QWindow>
 
@@ -251,7 +252,7 @@ void ContrattoFinestra::allaComparsa()
         applicaColoriTema(m_finestra);
         traduci();
         if (scala && !m_caratteriScalati) {
-            scalaCaratteri(fattore);
+            const auto divisori = scalaControlli(fattore);
             const QSize scalata(arrotonda(m_finestra->width() * fattore),
                                 arrotonda(m_finestra->height() * fattore));
             // A dialog of fixed size keeps it fixed, at its new size.
@@ -259,6 +260,7 @@ void ContrattoFinestra::allaComparsa()
                 m_finestra->setFixedSize(scalata);
             else
                 m_finestra->resize(scalata);
+            scalaDivisori(divisori, fattore);
         }
         centraSullaPrincipale();
         return;
@@ -266,6 +268,7 @@ void ContrattoFinestra::allaComparsa()
 
     caricaGeometria();
     if (scala) {
+        std::vector<std::pair<QPointer<QSplitter>, QList<int>>> divisori;
         if (!m_caratteriScalati) {
             // What the layout added to the loaded size at 100 %; once the fonts are larger
             // it would add more at every showing and the window would grow each time.
@@ -274,11 +277,12 @@ void ContrattoFinestra::allaComparsa()
             m_minimoNonScalato =
                 QSize(raggiunta.width() > caricata.width() ? raggiunta.width() : 0,
                       raggiunta.height() > caricata.height() ? raggiunta.height() : 0);
-            scalaCaratteri(fattore);
+            divisori = scalaControlli(fattore);
         }
         const QSize base =
             QSize(m_caricata.larghezza, m_caricata.altezza).expandedTo(m_minimoNonScalato);
         m_finestra->resize(arrotonda(base.width() * fattore), arrotonda(base.height() * fattore));
+        scalaDivisori(divisori, fattore);
         m_rapportoLarghezza = base::DividiReali(m_caricata.larghezza, m_finestra->width());
         m_rapportoAltezza = base::DividiReali(m_caricata.altezza, m_finestra->height());
     } else {
@@ -387,6 +391,65 @@ bool ContrattoFinestra::tieniDidascaliaSulloSchermo()
         return false;
     m_finestra->move(m_finestra->pos() + (angolo - telaio.topLeft()));
     return true;
+}
+
+std::vector<std::pair<QPointer<QSplitter>, QList<int>>> ContrattoFinestra::scalaControlli(
+    double fattore)
+{
+    // The sizes a window's controls are designed with grow with its text: the least and
+    // greatest sizes set on them (a panel of fixed width), a push button's width (the style
+    // gives it a least width of its own), a divider's panes. Qt's own inner parts and the
+    // windows the window owns, which follow their own contract, are left alone.
+    std::vector<QWidget*> controlli;
+    const auto figli = m_finestra->findChildren<QWidget*>();
+    for (QWidget* w : figli) {
+        bool proprio = !w->objectName().startsWith(u"qt_"_s);
+        for (QWidget* p = w; p && p != m_finestra && proprio; p = p->parentWidget())
+            proprio = !p->isWindow();
+        if (proprio)
+            controlli.push_back(w);
+    }
+    std::vector<std::pair<QPushButton*, int>> pulsanti;
+    std::vector<std::pair<QPointer<QSplitter>, QList<int>>> divisori;
+    for (QWidget* w : controlli) {
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            pulsanti.emplace_back(b, b->sizeHint().width());
+        else if (auto* d = qobject_cast<QSplitter*>(w))
+            divisori.emplace_back(d, d->sizes());
+    }
+    scalaCaratteri(fattore);
+    const auto misura = [fattore](int pixel) {
+        return pixel >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX
+                                        : std::min(arrotonda(pixel * fattore), QWIDGETSIZE_MAX);
+    };
+    for (QWidget* w : controlli) {
+        const QSize minimo(misura(w->minimumWidth()), misura(w->minimumHeight()));
+        const QSize massimo(misura(w->maximumWidth()), misura(w->maximumHeight()));
+        if (fattore >= 1) {
+            w->setMaximumSize(massimo);
+            w->setMinimumSize(minimo);
+        } else {
+            w->setMinimumSize(minimo);
+            w->setMaximumSize(massimo);
+        }
+    }
+    for (const auto& [b, larghezza] : pulsanti)
+        if (b->maximumWidth() == QWIDGETSIZE_MAX)
+            b->setMinimumWidth(std::max(b->minimumWidth(), misura(larghezza)));
+    return divisori;
+}
+
+void ContrattoFinestra::scalaDivisori(
+    const std::vector<std::pair<QPointer<QSplitter>, QList<int>>>& divisori, double fattore)
+{
+    for (const auto& [d, parti] : divisori) {
+        if (!d)
+            continue;
+        QList<int> scalate;
+        for (int parte : parti)
+            scalate.append(arrotonda(parte * fattore));
+        d->setSizes(scalate);
+    }
 }
 
 void ContrattoFinestra::scalaCaratteri(double fattore)

@@ -7,17 +7,21 @@
 #include "shell/posizione_finestre.h"
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAbstractButton;
 class QPushButton;
 class QHBoxLayout;
 class QShortcut;
+class QSplitter;
 
 namespace shell::ui {
 
@@ -136,6 +140,11 @@ private:
     void allaComparsa();
     void allaScomparsa();
     void caricaGeometria();
+    /// Scales fonts and designed sizes; gives back the dividers' panes at 100 %, which
+    /// scalaDivisori sets once the window has its new size.
+    std::vector<std::pair<QPointer<QSplitter>, QList<int>>> scalaControlli(double fattore);
+    void scalaDivisori(const std::vector<std::pair<QPointer<QSplitter>, QList<int>>>& divisori,
+                       double fattore);
     void scalaCaratteri(double fattore);
     void centraSullaPrincipale();
     void controllaTelaio();
