@@ -23,7 +23,7 @@ enum class TipoControlloStampa : std::uint8_t {
     Pulsante,   ///< a button
     Etichetta,  ///< a caption
     Numero,     ///< a whole spin box, minimo..massimo
-    NumeroMm,   ///< a spin box of millimetres with one decimal
+    NumeroMm,   ///< a spin box of millimetres with the decimals of the file
     Testo,      ///< a line edit
     Scelta,     ///< an editable list of voci ("|" between them)
     Gruppo,     ///< a radio group titled testo, its voci in colonneVoci columns

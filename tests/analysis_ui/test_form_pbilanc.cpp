@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -144,6 +148,45 @@ TEST_F(FormBilancTest, Issue89_EachClickAndEachKeyAddTheirRowToTheSumOnce)
     EXPECT_EQ(somma->text(), u"2 260,00"_s);
     clicca(0);
     EXPECT_EQ(somma->text(), u"3 360,00"_s);
+}
+
+// The window asks its headings centred: each one stands in the middle of its column.
+TEST_F(FormBilancTest, Issue98_TheHeadingsStandCentred)
+{
+    analysis::ui::TFormpBilanc f;
+    f.prepara();
+    f.show();
+    QApplication::processEvents();
+    QHeaderView* h = f.griglia()->horizontalHeader();
+    const QFontMetrics misure(f.griglia()->font());
+    int controllate = 0;
+    for (int c = 0; c < h->count(); ++c) {
+        const QString titolo = h->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(titolo.toStdString());
+        const int larghezza = h->sectionSize(c);
+        if (misure.horizontalAdvance(titolo) + 8 > larghezza)
+            continue;  // a heading wider than its column starts at the left margin
+        const QImage img =
+            h->grab(QRect(h->sectionViewportPosition(c), 0, larghezza, h->height())).toImage();
+        const QColor fondo = img.pixelColor(1, 1);
+        int primo = -1;
+        int ultimo = -1;
+        for (int x = 0; x < img.width() - 1; ++x)
+            for (int y = 1; y < img.height() - 1; ++y) {
+                const QColor p = img.pixelColor(x, y);
+                if (std::abs(p.red() - fondo.red()) + std::abs(p.green() - fondo.green()) +
+                        std::abs(p.blue() - fondo.blue()) >
+                    150) {
+                    if (primo < 0)
+                        primo = x;
+                    ultimo = x;
+                }
+            }
+        ASSERT_GE(primo, 0);
+        EXPECT_NEAR(primo + ultimo, larghezza - 2, 4) << primo << ".." << ultimo;
+        ++controllate;
+    }
+    EXPECT_GE(controllate, 5);
 }
 
 TEST_F(FormBilancTest, AStoredPeriodOfFiveYearsWaitsForCalcola)

@@ -490,3 +490,43 @@ TEST_F(TrasferimentiSchedaTest, Issue71_ClipboardCommandsRefuseADayTheMonthDoesN
         EXPECT_EQ(scritti, attesi);
     }
 }
+
+// A move marks the sheet changed before its target is chosen: a chooser left with "Annulla" or a
+// move onto the sheet itself still asks about the sheet on closing; a copy does not.
+TEST_F(TrasferimentiSchedaTest, Issue100_AMoveMarksTheSheetChangedBeforeItsTargetIsChosen)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    struct Caso {
+        QString comando;
+        bool stessaScheda;  ///< false: the chooser is left with "Annulla"
+        QStringList messaggi;
+    };
+    const QString stessa =
+        u"Attenzione: Non è possibile spostare i dati sulla stessa scheda di prima nota"_s;
+    const std::vector<Caso> casi = {
+        {u"Spostarigaattivasu1"_s, false, {u"Salvare le modifiche"_s}},
+        {u"Spostatuttelerighesu1"_s, true, {stessa, u"Salvare le modifiche"_s}},
+        {u"Copiarigaattivasu1"_s, false, {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.comando.toStdString());
+        writeBytes(mese(), treMovimenti());
+        cashbook::statoScheda() = {};
+        m_rec.entries.clear();
+        m_rec.answers = {2};  // "No": the sheet closes as it was
+        TFormpScheda f;
+        mostra(f);
+        f.griglia()->vaiA(0, 1);
+        testreport::CopioneModale copione(
+            {{u"FormpScSche"_s, [&](QWidget* w) {
+                  figlio<QPushButton>(*w, c.stessaScheda ? u"BitBtn1"_s : u"BitBtn2"_s)->click();
+              }}});
+        azione(f, c.comando);
+        EXPECT_TRUE(copione.finito());
+        f.close();  // the title bar's X
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(m_rec.texts(), c.messaggi);
+        EXPECT_EQ(readBytes(mese()), treMovimenti());
+    }
+}

@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -789,6 +791,100 @@ TEST_F(FormAntStGrf, Issue98_TheDialogKeepsItsHeightAtEveryShowing)
     ASSERT_EQ(misure.size(), 6u);
     for (const QSize& m : misure)
         EXPECT_EQ(m, misure.front());
+}
+
+}  // namespace
+
+namespace {
+
+// The logo's millimetres of a parameter file or a named configuration are saved back as they
+// were read when the user leaves them alone.
+TEST_F(FormAntStGrf, Issue98_LogoMillimetresAreSavedBackAsRead)
+{
+    const QList<QByteArray> valori = {"12,25", "150,75", "0,05", "2,12345678"};
+    const auto righeLogo = [](const QString& file, int prima) {
+        const QList<QByteArray> righe = readBytes(file).split('\n');
+        QList<QByteArray> logo;
+        for (int i = prima; i < prima + 4 && i < righe.size(); ++i)
+            logo.append(righe[i].chopped(righe[i].endsWith('\r') ? 1 : 0));
+        return logo;
+    };
+    const auto conValori = [&](const QString& file, int prima) {
+        QList<QByteArray> righe = readBytes(file).split('\n');
+        ASSERT_GT(righe.size(), prima + 4);
+        for (int i = 0; i < 4; ++i)
+            righe[prima + i] = valori[i] + '\r';
+        writeBytes(file, righe.join('\n'));
+    };
+
+    // The parameter file: lines 68-71.
+    QStringList righe(73);
+    righe[0] = u"Vesione291203"_s;
+    righe[64] = u"1"_s;
+    for (int i = 0; i < 4; ++i)
+        righe[67 + i] = QString::fromLatin1(valori[i]);
+    for (int i = 0; i < 120; ++i)
+        righe.append(QString());
+    righe.append(u"ScNfilVx9Ukj"_s);
+    writeBytes(fileParametri(), platform::joinCp1252Lines(righe));
+    apri([](TFormAntStGrf& d) {
+        EXPECT_DOUBLE_EQ(d.findChild<QDoubleSpinBox*>(u"Edit_X1"_s)->value(), 12.25);
+        figlio<QPushButton>(d, "Button4_Def")->click();
+    });
+    EXPECT_EQ(righeLogo(fileParametri(), 67), valori);
+
+    // A named configuration: lines 58-61.
+    QString nome;
+    report::finestraConfigurazioni() = [&](const report::RichiestaConfigurazioni&) {
+        report::statoConfigurazioni().EsitoConfigurazioni = 1;
+        report::statoConfigurazioni().nomeScelto = nome;
+    };
+    nome = u"Logo"_s;
+    apri([](TFormAntStGrf& d) { figlio<QPushButton>(d, "Button_Salva")->click(); });
+    const QString letta = report::FileConfigurazione(u"Logo"_s);
+    conValori(letta, 57);
+    apri([&](TFormAntStGrf& d) {
+        figlio<QPushButton>(d, "Button_Carica")->click();
+        nome = u"Copia"_s;
+        figlio<QPushButton>(d, "Button_Salva")->click();
+    });
+    const QString scritta = report::FileConfigurazione(u"Copia"_s);
+    EXPECT_EQ(righeLogo(scritta, 57), valori);
+    EXPECT_EQ(readBytes(scritta), readBytes(letta));
+}
+
+// A bigger table font refits the working grid's columns: no heading is cut.
+TEST_F(FormAntStGrf, Issue98_TheTableFontRefitsTheColumns)
+{
+    bool visto = false;
+    CopioneModale copione(
+        {{u"FormAntStGrf"_s,
+          [](QWidget* w) {
+              figlio<QTabWidget>(*w, "PageControl1")->setCurrentIndex(1);
+              // Outside the step: the font dialog's own loop would hold it up.
+              QTimer::singleShot(0, w, [w] { figlio<QPushButton>(*w, "Button_CarTab")->click(); });
+          }},
+         {u"FontDialog1"_s,
+          [](QWidget* w) {
+              auto* d = static_cast<QFontDialog*>(w);
+              QFont grande = d->currentFont();
+              grande.setPointSize(20);
+              d->setCurrentFont(grande);
+              d->accept();
+          }},
+         {u"FormAntStGrf"_s, [&](QWidget* w) {
+              auto* griglia = figlio<QTableWidget>(*w, "StringGridVis");
+              EXPECT_EQ(griglia->font().pointSize(), 20);
+              const QFontMetrics misure(griglia->font());
+              for (int c = 0; c < griglia->columnCount(); ++c)
+                  EXPECT_GT(griglia->columnWidth(c), misure.horizontalAdvance(testo(griglia, 1, c)))
+                      << testo(griglia, 1, c).toStdString();
+              visto = true;
+              figlio<QPushButton>(*w, "BitBtn_Chiudi")->click();
+          }}});
+    GrigliaTesti g = grigliaChiamante();
+    report::ui::ParametriStampaGriglia(g, m_argomenti);
+    EXPECT_TRUE(visto);
 }
 
 }  // namespace

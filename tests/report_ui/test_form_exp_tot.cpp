@@ -1,7 +1,9 @@
+#include "base/ultima.h"
 #include "copione_modale.h"
 #include "platform/text_file.h"
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_exp_tot.h"
+#include "report/ui/installa.h"
 #include "shell/note.h"
 #include "shell/ui/gruppo_radio.h"
 #include "support/tab_order.h"
@@ -9,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -18,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -188,13 +193,93 @@ TEST_F(FormExpTot, CopyPutsTabSeparatedLinesOnTheClipboard)
     EXPECT_EQ(m_rec.texts(), QStringList{u"Tabella copiata negli appunti di Windows"_s});
 }
 
-// The clipboard key is captioned as the dialog was designed.
+// The clipboard key is captioned as the dialog was designed, with no hint of its own.
 TEST_F(FormExpTot, Issue98_TheClipboardKeyReadsCopy)
 {
     esporta([](TFormExpTot& d) {
         EXPECT_EQ(figlioExpTot<QPushButton>(d, "BitBtn_Copia")->text(), u"Copy"_s);
+        EXPECT_EQ(figlioExpTot<QPushButton>(d, "BitBtn_Copia")->toolTip(), QString());
         EXPECT_EQ(figlioExpTot<QPushButton>(d, "BitBtn_Esporta")->text(), u"Esporta"_s);
     });
+}
+
+// "Sfoglia ..." names the file the export will write: the program's file dialog takes a name
+// that does not exist yet, ".txt" is added to a name without an extension, and the folder of
+// the name chosen goes to the folder box.
+TEST_F(FormExpTot, Issue98_BrowseNamesANewExportFile)
+{
+    report::ui::installa();
+    const QString altra = m_root + u"Altra"_s;
+    ASSERT_TRUE(QDir().mkpath(altra));
+    struct Caso {
+        QString digitato;
+        QString nome;
+        QString cartella;
+    };
+    const std::vector<Caso> casi = {
+        {u"nuovo"_s, u"nuovo.txt"_s, base::cartelle().CartellaScambio},
+        {altra + u"/dati.csv"_s, u"dati.csv"_s, altra + u"/"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato.toStdString());
+        bool visto = false;
+        CopioneModale copione(
+            {{u"FormExpTot"_s,
+              [](QWidget* w) {
+                  // Outside the step: the file dialog's own loop would hold it up.
+                  QTimer::singleShot(
+                      0, w, [w] { figlioExpTot<QPushButton>(*w, "Button_Sfoglia")->click(); });
+              }},
+             {u"OpenDialog"_s,
+              [&](QWidget* w) {
+                  auto* d = static_cast<QFileDialog*>(w);
+                  EXPECT_EQ(d->windowTitle(),
+                            u"Nome da dare al file di testo che conterrà i dati esportati"_s);
+                  EXPECT_EQ(QDir(d->directory()).canonicalPath(),
+                            QDir(base::cartelle().CartellaScambio).canonicalPath());
+                  auto* nome = d->findChild<QLineEdit*>(u"fileNameEdit"_s);
+                  ASSERT_NE(nome, nullptr);
+                  EXPECT_EQ(nome->text(), u"Saldi 20241.txt"_s);
+                  nome->setText(c.digitato);
+                  static_cast<QDialog*>(d)->accept();
+              }},
+             {u"FormExpTot"_s, [&](QWidget* w) {
+                  EXPECT_EQ(figlioExpTot<QLineEdit>(*w, "Edit1")->text(), c.nome);
+                  EXPECT_EQ(QDir(figlioExpTot<QLineEdit>(*w, "Edit2")->text()).canonicalPath(),
+                            QDir(c.cartella).canonicalPath());
+                  visto = true;
+                  figlioExpTot<QPushButton>(*w, "BitBtn_Chiudi")->click();
+              }}});
+        report::ui::EsportaGriglia(grigliaChiamanteExpTot(), 3, 3, 1, u"Saldi: 2024/1"_s, QString(),
+                                   true);
+        EXPECT_TRUE(visto);
+        EXPECT_TRUE(m_rec.texts().isEmpty());
+    }
+}
+
+// Cancelling "Sfoglia ..." twice in a row asks nothing: it is a plain open dialog.
+TEST_F(FormExpTot, Issue98_CancellingSfogliaNeverOffersTheOtherDialogMode)
+{
+    report::ui::installa();
+    (void)base::updateUltima([](base::Ultima& u) { u.DialoghiFileStdOk = true; });
+    int annullati = 0;
+    CopioneModale copione(
+        {{u"FormExpTot"_s,
+          [](QWidget* w) {
+              QTimer::singleShot(0, w, [w] {
+                  figlioExpTot<QPushButton>(*w, "Button_Sfoglia")->click();
+                  figlioExpTot<QPushButton>(*w, "Button_Sfoglia")->click();
+              });
+          }},
+         {u"OpenDialog"_s, [&](QWidget* w) { ++annullati, static_cast<QDialog*>(w)->reject(); }},
+         {u"OpenDialog"_s, [&](QWidget* w) { ++annullati, static_cast<QDialog*>(w)->reject(); }},
+         {u"FormExpTot"_s,
+          [&](QWidget* w) { figlioExpTot<QPushButton>(*w, "BitBtn_Chiudi")->click(); }}});
+    report::ui::EsportaGriglia(grigliaChiamanteExpTot(), 3, 3, 1, u"Saldi: 2024/1"_s, QString(),
+                               true);
+    EXPECT_EQ(annullati, 2);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(base::ultima().DialoghiFileStdOk);
 }
 
 TEST_F(FormExpTot, ConfigurationSavedAndLoadedBack)

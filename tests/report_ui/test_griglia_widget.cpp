@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -273,6 +274,65 @@ TEST_F(GrigliaQt, Issue98_HeadingsStartAtTheLeftMarginInTheirOwnWeight)
     }
 }
 
+// On a grid that gives its cells' look, a heading stands where the grid asks: from the left
+// margin, centred, or at the right margin; and in the colour the grid gives it.
+TEST_F(GrigliaQt, Issue98_HeadingsArePlacedAsTheGridAsks)
+{
+    base::impostazioni().MargineSxTab = 3;
+    base::impostazioni().MargineDxTab = 4;
+    base::impostazioni().IntestNerettoOk = false;
+    struct Caso {
+        const char* nome;
+        bool centro;
+        bool destro;
+    };
+    for (const Caso& c :
+         {Caso{"left", false, false}, Caso{"centred", true, false}, Caso{"right", false, true}}) {
+        SCOPED_TRACE(c.nome);
+        QTableWidget t;
+        riempiGriglia(t, {{u"a"_s, u"b"_s, u"c"_s}});
+        t.setHorizontalHeaderLabels({u"HHH"_s, u"HHH"_s, u"HHH"_s});
+        auto* delegato = new report::ui::DelegatoGriglia(&t);
+        delegato->stile = [c](int col, int) {
+            report::ui::StileCella s;
+            s.centro = c.centro && col == 1;
+            s.destro = c.destro && col == 1;
+            s.testo = col == 1 ? 0x0000FF : 0;  // red in 0x00BBGGRR
+            return s;
+        };
+        report::ui::ImpostaGrigliaSg(&t);
+        for (int col = 0; col < 3; ++col)
+            t.setColumnWidth(col, 160);
+        t.resize(600, 200);
+        t.show();
+        QApplication::processEvents();
+        QHeaderView* h = t.horizontalHeader();
+        const int larghezza = h->sectionSize(1);
+        const QImage img =
+            h->grab(QRect(h->sectionViewportPosition(1), 0, larghezza, h->height())).toImage();
+        // The first and last columns of the heading's red ink.
+        int primo = -1;
+        int ultimo = -1;
+        for (int x = 0; x < img.width() - 1; ++x)
+            for (int y = 1; y < img.height() - 1; ++y) {
+                const QColor p = img.pixelColor(x, y);
+                if (p.red() > 120 && p.green() < 110 && p.blue() < 110) {
+                    if (primo < 0)
+                        primo = x;
+                    ultimo = x;
+                }
+            }
+        ASSERT_GE(primo, 0);
+        const int testo = QFontMetrics(t.font()).horizontalAdvance(u"HHH"_s);
+        // The cell ends before the section's right line.
+        const int atteso = c.destro   ? larghezza - 1 - testo - 4 - 3
+                           : c.centro ? (larghezza - 1 - testo) / 2
+                                      : 3 + 2;
+        EXPECT_NEAR(primo, atteso, 2);
+        EXPECT_NEAR(ultimo, atteso + testo - 1, 3);
+    }
+}
+
 TEST_F(GrigliaQt, CellsAreDrawnWithTheGridColours)
 {
     base::impostazioni().EvidenziaRigaOk = true;
@@ -370,4 +430,46 @@ TEST_F(GrigliaQt, CornerCellShowsItsText)
     EXPECT_GT(diversi, 20) << "the corner heading is not drawn";
     g.setCell(0, 0, QString());
     EXPECT_EQ(angolo(), vuoto);
+}
+
+// On a grid that draws its own cells, the corner is a heading like the others: centred when the
+// grid asks, in the heading's colours.
+TEST_F(GrigliaQt, Issue98_TheCornerHeadingIsPlacedAsTheGridAsks)
+{
+    base::impostazioni().MargineSxTab = 3;
+    base::impostazioni().IntestNerettoOk = false;
+    for (const bool centro : {false, true}) {
+        SCOPED_TRACE(centro);
+        QTableWidget t;
+        riempiGriglia(t, {{u"a"_s, u"b"_s, u"c"_s}, {u"d"_s, u"e"_s, u"f"_s}});
+        report::ui::impostaParteFissa(&t, 1, 1);
+        auto* delegato = new report::ui::DelegatoGriglia(&t);
+        delegato->stile = [centro](int, int row) {
+            report::ui::StileCella s;
+            s.centro = centro && row == 0;
+            s.testo = row == 0 ? 0x0000FF : 0;  // red in 0x00BBGGRR
+            return s;
+        };
+        report::ui::ImpostaGrigliaSg(&t);
+        t.verticalHeader()->setFixedWidth(120);
+        t.resize(500, 200);
+        t.show();
+        GrigliaWidget(&t).setCell(0, 0, u"NNN"_s);
+        QApplication::processEvents();
+        const int largo = t.verticalHeader()->width();
+        const int alto = t.horizontalHeader()->height();
+        const QImage img = t.grab(QRect(t.frameWidth(), t.frameWidth(), largo, alto)).toImage();
+        int primo = -1;
+        for (int x = 0; x < img.width() - 1 && primo < 0; ++x)
+            for (int y = 1; y < img.height() - 1; ++y) {
+                const QColor p = img.pixelColor(x, y);
+                if (p.red() > 120 && p.green() < 110 && p.blue() < 110) {
+                    primo = x;
+                    break;
+                }
+            }
+        ASSERT_GE(primo, 0) << "the corner's heading is not in the heading's colour";
+        const int testo = QFontMetrics(t.font()).horizontalAdvance(u"NNN"_s);
+        EXPECT_NEAR(primo, centro ? (largo - 1 - testo) / 2 : 3 + 2, 2);
+    }
 }

@@ -690,6 +690,10 @@ void TFormpScheda::TrasferisciSuScheda(bool sposta, bool soloRiga)
     StatoScheda& s = statoScheda();
     const int col = m_griglia->colonnaScheda();
     const int riga = m_griglia->rigaScheda();
+    // A move counts as a change from the start, so a chooser left or a refused target still
+    // asks about the sheet on closing.
+    if (sposta)
+        s.modificata = true;
     std::optional<MeseConto> destinazione;
     {
         // The chooser works on the active account: it starts on the last target chosen (the

@@ -21,6 +21,36 @@ using namespace Qt::StringLiterals;
 
 namespace report::ui {
 
+namespace {
+
+// The logo's millimetres: the file keeps them with up to eight decimals, so the box holds as
+// many, or a value read and saved back unchanged would come back rounded. Trailing zeros are
+// not shown.
+class SpinMillimetri : public QDoubleSpinBox {
+public:
+    explicit SpinMillimetri(QWidget* genitore) : QDoubleSpinBox(genitore)
+    {
+        setDecimals(8);
+        setRange(-1e9, 1e9);
+    }
+
+protected:
+    QString textFromValue(double valore) const override
+    {
+        QString testo = QDoubleSpinBox::textFromValue(valore);
+        const QString virgola = locale().decimalPoint();
+        if (!testo.contains(virgola))
+            return testo;
+        while (testo.endsWith(u'0'))
+            testo.chop(1);
+        if (testo.endsWith(virgola))
+            testo.chop(virgola.size());
+        return testo;
+    }
+};
+
+}  // namespace
+
 QString TestoControlloStampa(std::u16string_view testo)
 {
     return QString::fromUtf16(testo.data(), qsizetype(testo.size()));
@@ -48,12 +78,8 @@ QWidget* CreaControlloStampa(const ControlloStampa& c, QWidget* genitore)
             s->setMinimumWidth(64);
             return s;
         }
-        case TipoControlloStampa::NumeroMm: {
-            auto* s = new QDoubleSpinBox(genitore);
-            s->setRange(-1e9, 1e9);
-            s->setDecimals(1);
-            return s;
-        }
+        case TipoControlloStampa::NumeroMm:
+            return new SpinMillimetri(genitore);
         case TipoControlloStampa::Testo:
             return new QLineEdit(genitore);
         case TipoControlloStampa::Scelta: {

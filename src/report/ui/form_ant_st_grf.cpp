@@ -538,7 +538,11 @@ void TFormAntStGrf::carattere(int quale)
         if (!sceltaCarattere || !sceltaCarattere(font, colore))
             return;
         c = CarattereDaFont(font, colore);
+        const QFont prima = m_stringGridVis->font();
         MostraValori();
+        // Columns fitted to the old font would cut the texts of a bigger one.
+        if (quale == 0 && m_stringGridVis->font() != prima)
+            AdattaColonne();
     });
 }
 

@@ -168,7 +168,6 @@ TFormExpTot::TFormExpTot(QWidget* parent) : QDialog(parent)
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     m_bitBtn_Esporta = pulsante(pannello, u"BitBtn_Esporta"_s, u"Esporta"_s);
     m_bitBtn_Copia = pulsante(pannello, u"BitBtn_Copia"_s, u"Copy"_s);
-    m_bitBtn_Copia->setToolTip(u"Copia la tabella negli appunti"_s);
     m_speedButton_SalvaConf = pulsante(pannello, u"SpeedButton_SalvaConf"_s, u"Salva config."_s);
     m_speedButton_SalvaConf->setToolTip(u"Memorizza le impostazioni con un nome"_s);
     m_speedButton_CaricaConf = pulsante(pannello, u"SpeedButton_CaricaConf"_s, u"Carica config."_s);
@@ -343,11 +342,15 @@ bool TFormExpTot::EseguiEsportazione()
 
 void TFormExpTot::Sfoglia()
 {
-    if (!ScegliFileApri(
-            titoloNomeFile, m_edit1->text(), m_edit2->text(), QString(),
-            u"File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*"_s))
+    // An open dialog that takes a new name: the export writes the file named here. A plain
+    // open dialog, so its cancels never offer the other mode of the file dialogs.
+    RichiestaFile r{titoloNomeFile, m_edit1->text(), base::CartellaODati(m_edit2->text()),
+                    u"File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*"_s};
+    r.nomeLibero = true;
+    const auto& dialogo = serviziFile().dialogoFile;
+    const QString scelto = dialogo ? dialogo(r) : QString();
+    if (scelto.isEmpty())
         return;
-    const QString scelto = statoSceltaFile().FileScelto;
     const QString cartella = base::CartellaDiFile(scelto);
     m_edit1->setText(base::AggiungiEstensione(base::NomeFileDaPercorso(scelto), u"txt"_s));
     if (!base::StringaVuota(cartella))

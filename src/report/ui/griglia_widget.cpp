@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -66,6 +67,14 @@ protected:
         QStylePainter pittore(m_angolo);
         pittore.setFont(m_tabella->horizontalHeader()->font());
         pittore.drawControl(QStyle::CE_HeaderSection, opzione);
+        // On a grid that gives its cells' look, the corner is a heading cell like the others.
+        const auto* delegato = qobject_cast<const DelegatoGriglia*>(m_tabella->itemDelegate());
+        if (delegato && delegato->stile) {
+            const StileCella s = delegato->stile(0, 0);
+            DisegnaCellaSg(&pittore, m_tabella, 0, 0, s.centro, s.destro,
+                           opzione.rect.adjusted(0, 0, -1, -1), s.sfondo, s.testo, -1, false);
+            return true;
+        }
         // The text as in the other heading cells: at the left margin.
         opzione.rect.setLeft(opzione.rect.left() + base::impostazioni().MargineSxTab + 2);
         opzione.text = m_tabella->property(proprietaAngolo).toString();
@@ -276,11 +285,82 @@ void DisegnaCellaSg(QPainter* painter, const QTableWidget* tabella, int col, int
     painter->restore();
 }
 
+namespace {
+
+// Qt's headers write every heading from the left margin in one colour; on a grid that gives its
+// cells' look, each heading is drawn again over its section as the other cells are, placed and
+// coloured as the grid asks.
+class PittoreIntestazioni : public QObject {
+public:
+    PittoreIntestazioni(DelegatoGriglia* delegato, QTableWidget* tabella)
+        : QObject(delegato), m_delegato(delegato), m_tabella(tabella)
+    {
+        tabella->horizontalHeader()->viewport()->installEventFilter(this);
+        tabella->verticalHeader()->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (m_dentro || evento->type() != QEvent::Paint ||
+            m_tabella->itemDelegate() != m_delegato || !m_delegato->stile)
+            return false;
+        QHeaderView* intestazione = nullptr;
+        for (QHeaderView* h : {m_tabella->horizontalHeader(), m_tabella->verticalHeader()})
+            if (oggetto == h->viewport())
+                intestazione = h;
+        if (!intestazione)
+            return false;
+        // The header paints its sections and lines first; the headings go over them.
+        m_dentro = true;
+        QCoreApplication::sendEvent(oggetto, evento);
+        m_dentro = false;
+        ridisegna(intestazione);
+        return true;
+    }
+
+private:
+    void ridisegna(QHeaderView* intestazione) const
+    {
+        const GrigliaWidget griglia(m_tabella);
+        const bool orizzontale = intestazione->orientation() == Qt::Horizontal;
+        QWidget* vista = intestazione->viewport();
+        const int lunghezza = orizzontale ? vista->width() : vista->height();
+        const int primo = std::max(intestazione->visualIndexAt(0), 0);
+        int ultimo = intestazione->visualIndexAt(lunghezza - 1);
+        if (ultimo < 0)
+            ultimo = intestazione->count() - 1;
+        QPainter pittore(vista);
+        for (int v = primo; v <= ultimo; ++v) {
+            const int logico = intestazione->logicalIndex(v);
+            if (logico < 0 || intestazione->isSectionHidden(logico))
+                continue;
+            const int col = orizzontale ? logico + griglia.fixedCols() : 0;
+            const int row = orizzontale ? 0 : logico + griglia.fixedRows();
+            const StileCella s = m_delegato->stile(col, row);
+            const int inizio = intestazione->sectionViewportPosition(logico);
+            const int misura = intestazione->sectionSize(logico);
+            const QRect sezione = orizzontale ? QRect(inizio, 0, misura, vista->height())
+                                              : QRect(0, inizio, vista->width(), misura);
+            // The section's right and bottom lines stay.
+            DisegnaCellaSg(&pittore, m_tabella, col, row, s.centro, s.destro,
+                           sezione.adjusted(0, 0, -1, -1), s.sfondo, s.testo, -1, false);
+        }
+    }
+
+    const DelegatoGriglia* m_delegato;
+    QTableWidget* m_tabella;
+    bool m_dentro = false;
+};
+
+}  // namespace
+
 DelegatoGriglia::DelegatoGriglia(QTableWidget* tabella)
     : QStyledItemDelegate(tabella), m_tabella(tabella)
 {
     tabella->setItemDelegate(this);
     stileIntestazioni(tabella);
+    new PittoreIntestazioni(this, tabella);
 }
 
 void DelegatoGriglia::paint(QPainter* painter, const QStyleOptionViewItem& option,
