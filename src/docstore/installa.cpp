@@ -48,6 +48,7 @@ void installa()
     d.NomeArchivioStorico = [](int tipo, int impostazione) {
         return NomeArchivioStorico(tipo, impostazione);
     };
+    d.ImpostaTipoDocCorrente = [](int tipo) { stato().TipoDocCorrente = tipo; };
 
     shell::StatoAccessi& a = shell::statoAccessi();
     a.utenteInserimentoDocumento = [] { return int(stato().Testata.REC.NumUtenteIns5); };

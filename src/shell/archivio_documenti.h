@@ -49,6 +49,9 @@ struct ServiziDocumenti {
     /// The historic-archive folder of a document type for the backup setting, with the
     /// configured names of the types. Installed by the document store.
     std::function<QString(int tipo, int TipoArchivioStorico)> NomeArchivioStorico;
+    /// Makes a document type (1..7) the store's current one, its series and document left as
+    /// they are. Installed by the document store.
+    std::function<void(int tipo)> ImpostaTipoDocCorrente;
     /// Draws the current document through a layout file as a preview (the small one on
     /// request) and gives the preview picture (BitmapAnteprima) as encoded image bytes;
     /// empty when the layout cannot be drawn. Installed by the document printing windows.

@@ -100,6 +100,7 @@ base::HookList hooks()
         {doc, sd, "LiberaRigheDoc", bool(d.LiberaRigheDoc), K::Installed},
         {doc, sd, "NomeTipoDocBreve", bool(d.NomeTipoDocBreve), K::Installed},
         {doc, sd, "NomeArchivioStorico", bool(d.NomeArchivioStorico), K::Installed},
+        {doc, sd, "ImpostaTipoDocCorrente", bool(d.ImpostaTipoDocCorrente), K::Installed},
         {doc, sd, "PrintLayoutDocument", bool(d.PrintLayoutDocument), K::Installed},
         {doc, sd, "EditLayoutFile", bool(d.EditLayoutFile), K::Installed},
         {doc, sd, "SalvaComboAusiliario", bool(d.SalvaComboAusiliario), K::Installed},

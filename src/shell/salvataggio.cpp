@@ -300,8 +300,13 @@ void Esecuzione::copiaXmlFattureBackup(const QString& b, int tipo)
     copiaDa(QString());
     for (int anno = m_p.AnnoLavoro - 3; anno <= m_p.AnnoLavoro; ++anno)
         copiaDa(u"Anno_"_s + QString::number(anno));
-    for (int t : TipiArchivioStorico(m_p.TipoArchivioStorico))
+    // The store's current type follows each historic archive copied, and stays at the last.
+    const auto& impostaTipo = serviziDocumenti().ImpostaTipoDocCorrente;
+    for (int t : TipiArchivioStorico(m_p.TipoArchivioStorico)) {
+        if (impostaTipo)
+            impostaTipo(t);
         copiaDa(NomeArchivioStorico(t, m_p.TipoArchivioStorico));
+    }
 }
 
 void Esecuzione::copiaDocPdfBackup(const QString& b, int tipo)

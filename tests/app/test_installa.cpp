@@ -3,11 +3,13 @@
 #include "app/programma_avviato.h"
 #include "archive/inserimento.h"
 #include "archive/installa.h"
+#include "base/impostazioni.h"
 #include "base/impostazioni_sistema.h"
 #include "base/installa.h"
 #include "cashbook/installa.h"
 #include "docprint/installa.h"
 #include "docstore/installa.h"
+#include "docstore/stato_documenti.h"
 #include "mail/installa.h"
 #include "report/anteprima.h"
 #include "report/installa.h"
@@ -16,6 +18,7 @@
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_tabell.h"
 #include "shell/installa.h"
+#include "shell/salvataggio.h"
 #include "shell_ui/form1_fixture.h"
 #include "support/test_env.h"
 
@@ -28,6 +31,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -267,6 +271,27 @@ TEST_F(Installa, ClosingTheMainWindowRunsTheBackup)
     EXPECT_TRUE(QFile::exists(m_base + u"Dati/Salva3/0-Data.txt"_s));
     EXPECT_TRUE(QFile::exists(m_base + u"Dati/Salva3/brvSys.dat"_s));
     EXPECT_EQ(base::ultima().UltimoSalvataggio3, base::statoDate().ChiaveDataLavoro);
+}
+
+// A backup left the store's current document type as it was; it ends at the type of the last
+// historic archive it copied, which the e-mail texts then follow.
+TEST_F(Installa, Issue100_ABackupLeavesTheCurrentTypeAtTheLastHistoricArchiveCopied)
+{
+    ASSERT_NO_FATAL_FAILURE(avvia());
+    struct Caso {
+        int TipoArchivioStorico;
+        int tipo;
+    };
+    for (const Caso& k : std::vector<Caso>{{0, 1}, {1, 5}, {2, 4}}) {
+        SCOPED_TRACE(k.TipoArchivioStorico);
+        base::impostazioni().TipoArchivioStorico = k.TipoArchivioStorico;
+        docstore::stato().TipoDocCorrente = 3;
+        base::ultima().UltimoSalvataggio3 = base::statoDate().ChiaveDataLavoro - 500;
+        shell::SalvataggioPeriodico(false);
+        ASSERT_EQ(base::ultima().UltimoSalvataggio3, base::statoDate().ChiaveDataLavoro)
+            << presenter.texts().join(u'\n').toStdString();
+        EXPECT_EQ(docstore::stato().TipoDocCorrente, k.tipo);
+    }
 }
 
 TEST_F(Installa, MainMenuOpensTheBackupDialog)

@@ -3,6 +3,7 @@
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "docprint/ui/form_fasi_xml.h"
+#include "mail/archivio_fe.h"
 #include "mail/fattura_fixture.h"
 #include "mail/file_cdx.h"
 #include "mail/ui/form_email.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -534,6 +536,25 @@ TEST_F(FormFasiXmlTest, BothPhasesGoOnToThePecPageAndTheButtonsCallTheirServices
     trova<QTabBar>(f, u"TabControl_Fasi"_s)->setCurrentIndex(0);
     EXPECT_TRUE(trova<QPushButton>(f, u"Button_Archivia"_s)->isVisible());
     EXPECT_FALSE(trova<QPushButton>(f, u"Button_Pec"_s)->isVisible());
+}
+
+// The year folder that could not be made was reported as "Errore nella creazione della
+// cartella ", unlike the archive window and the creation of the XML.
+TEST_F(FormFasiXmlTest, Issue99_AYearFolderThatCannotBeMadeIsReportedWithItsPath)
+{
+    // A plain file where the invoice folder should be: no folder can be made under it.
+    testsupport::writeBytes(m_dir.filePath(u"occupato"_s), "x");
+    for (const int modo : {1, 8}) {
+        SCOPED_TRACE(modo);
+        m_rec.clear();
+        ContestoFasiFE c = contesto(modo);
+        // A folder of its own for each mode: the same error twice in a row is shown once.
+        c.cartellaXml = m_dir.filePath(u"occupato/Xml%1/"_s.arg(modo));
+        const QString anno = mail::CartellaAnnoFE(c.cartellaXml, 2025);
+        TFormFasiXml f(std::move(c));
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nella creazione della cartella "_s + anno});
+        EXPECT_FALSE(QFileInfo::exists(anno));
+    }
 }
 
 TEST_F(FormFasiXmlTest, AnEmptyFileBoxHidesWithItsLabelAndCopyButton)

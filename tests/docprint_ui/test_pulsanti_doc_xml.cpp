@@ -236,6 +236,24 @@ TEST_F(PulsantiDocXmlTest, ACourtesyCopyThatCannotBeWrittenIsReportedAndNotAttac
     EXPECT_FALSE(d.CheckBox_25);
 }
 
+// The courtesy copy's year folder that could not be made was reported as "Errore nella
+// creazione della cartella ", unlike the archive window and the creation of the XML.
+TEST_F(PulsantiDocXmlTest, Issue99_ACourtesyCopyWhoseYearFolderCannotBeMadeIsReportedWithIt)
+{
+    ContestoCreazioneFE c = contestoConCortesia();
+    // A plain file where the invoice folder should be: no folder can be made under it.
+    testsupport::writeBytes(m_dir.filePath(u"occupato"_s), "x");
+    c.cartellaXml = m_dir.filePath(u"occupato/Xml/"_s);
+    const QString anno = mail::CartellaAnnoFE(c.cartellaXml, 2025);
+    TFormDocXml f(c);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nella creazione della cartella "_s + anno});
+    EXPECT_FALSE(QFileInfo::exists(anno));
+    f.conclusione();
+    DatiCreazioneFE d;
+    (void)CaricaDatiFatturaElettronica(f.testata().sFattutaPa, d);
+    EXPECT_FALSE(d.CheckBox_25);
+}
+
 TEST_F(PulsantiDocXmlTest, SendingAndSigningButtonsCallThePhasesOnceTheXmlExists)
 {
     TFormDocXml f(contesto());

@@ -24,6 +24,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using shell::statoUtenti;
@@ -502,6 +504,65 @@ TEST_F(FormDatiPassword, CancelOrFailedGateSavesNothing)
     });
     shell::ui::ApriControlloAccessi();
     EXPECT_EQ(contenuto(), prima);
+}
+
+// Enter in "Accessi parziali" saved the whole users table and closed the dialog, and Esc threw
+// every change away: the dialog has no default button and no cancel key.
+TEST_F(FormDatiPassword, Issue100_EnterOrEscInAFieldNeitherSavesNorClosesTheDialog)
+{
+    struct Caso {
+        const char* pagina;
+        const char* controllo;
+        bool modificaPassword;
+        Qt::Key tasto;
+    };
+    const std::vector<Caso> casi{
+        {"TabSheetAccessi", "Edit4", false, Qt::Key_Return},
+        {"TabSheetVari", "Edit1", true, Qt::Key_Return},
+        {"TabSheetVari", "Edit2", true, Qt::Key_Return},
+        {"TabSheetVari", "Edit3", true, Qt::Key_Enter},
+        {"TabSheetVari", "CheckBox2", false, Qt::Key_Return},
+        {"TabSheetAccessi", "Edit4", false, Qt::Key_Escape},
+    };
+    salvaUtenti();
+    auto contenuto = [this] {
+        QFile f(percorso(u"ArdoPkey.dat"_s));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray prima = contenuto();
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::string(k.controllo) + (k.tasto == Qt::Key_Escape ? " Esc" : " Enter"));
+        bool aperta = false;
+        quandoApertoDatiPassword<TFormPassWord>([&](TFormPassWord* d) {
+            QTest::keyClicks(control<QLineEdit>(d, "Edit2"), u"telu bra"_s);
+            quandoApertoDatiPassword<TFormDatiPassword>([&](TFormDatiPassword* f) {
+                QApplication::setActiveWindow(f);
+                auto* utenti = control<QTableWidget>(f, "StringGridUtente");
+                auto* pagine = control<QTabWidget>(f, "PageControl1");
+                pagine->setCurrentWidget(control<QWidget>(f, "TabSheetUtente"));
+                utenti->setCurrentCell(TFormDatiPassword::rigaUtente(1), 2);
+                // A change that a save would write.
+                utenti->item(TFormDatiPassword::rigaUtente(1), 1)->setText(u"altro"_s);
+                pagine->setCurrentWidget(control<QWidget>(f, k.pagina));
+                if (k.modificaPassword)
+                    clicca(control<QCheckBox>(f, "CheckBox2"));
+                QWidget* campo = control<QWidget>(f, k.controllo);
+                campo->setFocus();
+                if (auto* edit = qobject_cast<QLineEdit*>(campo))
+                    QTest::keyClicks(edit, u"p02"_s);
+                QTest::keyClick(campo, k.tasto);
+                aperta = f->isVisible();
+                if (f->isVisible())
+                    control<QPushButton>(f, "ButtonAnnulla")->click();
+            });
+            control<QPushButton>(d, "BitBtn1")->click();
+        });
+        shell::ui::ApriControlloAccessi();
+
+        EXPECT_TRUE(aperta);
+        EXPECT_EQ(contenuto(), prima);
+    }
 }
 
 }  // namespace

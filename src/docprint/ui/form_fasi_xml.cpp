@@ -141,7 +141,7 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
             mail::PreparaCartellaAnnoFE(m_c.cartellaXml, m_c.documento.anno, m_c.cartelleHelp,
                                         QDate::fromString(m_c.dataLavoro, u"dd/MM/yyyy"_s));
         if (!cartella.ok)
-            base::ErroreTrPiu(u"Errore nella creazione della cartella "_s, cartella.percorso);
+            base::ErroreTrPiu(u"Nella creazione della cartella "_s, cartella.percorso);
     }
     (void)CaricaParametriFasiFE(m_c.fileParametri, m_parametri);
     costruisci();

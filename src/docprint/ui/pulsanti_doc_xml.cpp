@@ -278,7 +278,7 @@ bool PulsantiDocXml::allega(const QString& pdf)
     const mail::CartellaFE cartella =
         mail::PreparaCartellaAnnoFE(c.cartellaXml, c.documento.anno, c.cartelleHelp, c.data);
     if (!cartella.ok) {
-        base::ErroreTrPiu(u"Errore nella creazione della cartella "_s, cartella.percorso);
+        base::ErroreTrPiu(u"Nella creazione della cartella "_s, cartella.percorso);
         return false;
     }
     m_f->leggiDati();

@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -84,6 +85,7 @@ QPushButton* pulsante(const QString& nome, const QString& testo, QWidget* parent
 {
     auto* p = new QPushButton(traduci(testo), parent);
     p->setObjectName(nome);
+    p->setAutoDefault(false);
     return p;
 }
 
@@ -158,8 +160,13 @@ TFormDatiPassword::TFormDatiPassword(QWidget* parent) : QDialog(parent)
     costruisciVari();
 
     auto* pannello = new PannelloPulsanti(this);
-    const base::ui::OkCancelButtons okAnnulla = base::ui::makeOkCancel(
-        pannello, {.okName = u"ButtonOk"_s, .cancelName = u"ButtonAnnulla"_s});
+    // Neither Enter nor Esc closes the dialog: a key pressed in a field never saves the users
+    // file, nor throws away what was typed.
+    const base::ui::OkCancelButtons okAnnulla =
+        base::ui::makeOkCancel(pannello, {.okName = u"ButtonOk"_s,
+                                          .cancelName = u"ButtonAnnulla"_s,
+                                          .okDefault = false,
+                                          .autoDefault = false});
     m_buttonOk = okAnnulla.ok;
     m_buttonHelp = pulsante(u"ButtonHelp"_s, u"Help"_s, pannello);
     m_buttonAnnulla = okAnnulla.cancel;
@@ -443,6 +450,15 @@ void TFormDatiPassword::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     adattaColonne();
+}
+
+void TFormDatiPassword::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TFormDatiPassword::eventFilter(QObject* oggetto, QEvent* evento)

@@ -55,6 +55,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     /// A grid of a page not yet shown has no width of its own: its columns are sized when
     /// its viewport is resized or shown.
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
