@@ -248,14 +248,15 @@ void LeggiTabModDaa(TabModDaa& tab)
 {
     const QString percorso = platform::findExistingPath(percorsoTabModDaa());
     QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!base::ControllaIOLettura(u"CaricaDa >>> "_s + percorso,
+                                  base::openWithIoCode(f, QIODevice::ReadOnly))) {
         intestaTabModDaa(tab);
         return;
     }
     bool errato = false;
     parseTabModDaa(f.readAll(), tab, errato);
-    if (errato)
-        base::ErroreTrPiu(u"Dati numerici errati"_s, u" "_s + percorso);
+    f.close();
+    base::SegnalaDatiErrati(errato, percorso);
 }
 
 platform::Result ScriviTabModDaa(const TabModDaa& tab)
@@ -263,7 +264,8 @@ platform::Result ScriviTabModDaa(const TabModDaa& tab)
     const QString percorso = platform::findExistingPath(percorsoTabModDaa());
     const platform::Result r = platform::writeWholeFile(percorso, formatTabModDaa(tab));
     if (!r.ok)
-        base::ScriviErrDebug(u"@ SalvaIn "_s + percorso + u" Errore IO "_s, 0);
+        (void)base::ControllaIOScrittura(
+            u"SalvaIn"_s, base::codiceIoDaErrno(platform::lastSaveError(), percorso));
     return r;
 }
 

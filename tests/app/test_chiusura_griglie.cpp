@@ -245,6 +245,18 @@ Modo esc()
 {
     return tasto("Esc", Qt::Key_Escape, Qt::NoModifier, Esito::Annullato);
 }
+Modo escDueVolte()
+{
+    // The first Esc gives the edit up; the second reaches a window that has no cancel command.
+    return {"Esc, then Esc on the grid",
+            [](QWidget& w) {
+                for (int volte = 0; volte < 2; ++volte) {
+                    QWidget* fuoco = QApplication::focusWidget();
+                    QTest::keyClick(fuoco && fuoco->window() == &w ? fuoco : &w, Qt::Key_Escape);
+                }
+            },
+            Esito::Annullato};
+}
 
 /// The files under base (relative paths) whose bytes hold testo, in any case.
 QStringList fileCon(const QString& base, const QString& testo)
@@ -516,7 +528,7 @@ TEST_F(ChiusuraGriglie, Issue97_TextLeftInACellEditorIsSavedOrAskedAboutHoweverT
          .file = u"PrNota"_s,
          .modi = {pulsante("ToolButton2", Esito::Registrato, salvare),
                   pulsante("ToolButton6", Esito::Registrato),
-                  pulsante("ToolButton10", Esito::Salvato)}},
+                  pulsante("ToolButton10", Esito::Salvato), escDueVolte()}},
         {.nome = "the standard registrations table",
          .voce = u"Meseatt1"_s,
          .strada = {{u"FormpScheda"_s, [](QWidget& w) { clicDopo(w, u"ToolButton16"_s); }}},
@@ -531,7 +543,8 @@ TEST_F(ChiusuraGriglie, Issue97_TextLeftInACellEditorIsSavedOrAskedAboutHoweverT
          .prepara = [](QWidget& w) { w.findChild<QAbstractButton*>(u"RadioButton4"_s)->click(); },
          .cella = {u"StringGrid1"_s, 0, 0},
          .file = u"Tab_pModDaa"_s,
-         .modi = {titolo(u""_s), altF4(u""_s), pulsante("BitBtn2", Esito::Salvato)}},
+         .modi = {titolo(u""_s), altF4(u""_s), pulsante("BitBtn2", Esito::Salvato),
+                  escDueVolte()}},
         {.nome = "the category lists",
          .apri = [] { report::serviziTabella().apriCategorie(3); },
          .finestra = u"FormCateg"_s,

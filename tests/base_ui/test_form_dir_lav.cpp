@@ -206,6 +206,26 @@ TEST_F(FormDirLav, CancelAndRemoteAssistanceCloseWithoutConfirming)
     EXPECT_EQ(assistenze, 1);
 }
 
+// The current folder's label took the mouse: a double click selected a word of it.
+TEST_F(FormDirLav, Issue98_ADoubleClickOnTheCurrentFolderDoesNothing)
+{
+    QString selezionato = u"non letto"_s;
+    Qt::TextInteractionFlags interazione = Qt::TextSelectableByMouse;
+    quandoApertoDirLav([&](TFormDirLav& f) {
+        auto* etichetta = figlio<QLabel>(f, "Label1");
+        const QPoint parola(etichetta->fontMetrics().horizontalAdvance(u"Cartella cor"_s),
+                            etichetta->height() / 2);
+        QTest::mouseDClick(etichetta, Qt::LeftButton, {}, parola);
+        selezionato = etichetta->selectedText();
+        interazione = etichetta->textInteractionFlags();
+        figlio<QPushButton>(f, "Button4_annulla")->click();
+    });
+    EXPECT_FALSE(base::ui::ApriCartellaLavoro(u".Archivi/"_s));
+    EXPECT_EQ(selezionato, QString());
+    EXPECT_FALSE(interazione &
+                 (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable));
+}
+
 TEST_F(FormDirLav, RemoteAssistanceIsOffWithoutAnInstalledProgram)
 {
     bool abilitato = true;

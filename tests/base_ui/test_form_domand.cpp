@@ -235,6 +235,53 @@ TEST_F(FormDomand, Issue88_ABoxWithoutATitleHasABlankCaption)
     EXPECT_EQ(titoli, (QStringList{u" "_s, u" "_s}));
 }
 
+// Esc closed every box as "&Annulla" would: a Si/No question was answered "No" and a message
+// asking "Messaggio letto" was closed unread. Esc is the key of "&Annulla" alone.
+TEST_F(FormDomand, Issue98_EscActsOnlyWhereAnnullaIsShown)
+{
+    base::ui::installaPresenterDialoghi();
+    struct Caso {
+        const char* nome;
+        std::function<int()> chiedi;
+        bool chiusaDaEsc;
+    };
+    const std::vector<Caso> casi = {
+        {"Si/No", [] { return base::ChiediDomanda({}, u"Confermi"_s, false, false); }, false},
+        {"Si/No/Annulla", [] { return base::ChiediDomanda({}, u"Confermi"_s, false, true); }, true},
+        {"Ok",
+         [] {
+             base::MessaggioOk({}, u"Errore: disco pieno"_s, false);
+             return 0;
+         },
+         false},
+        {"Ok with Messaggio letto",
+         [] {
+             base::MessaggioOk({}, u"Leggere con cura"_s, true);
+             return 0;
+         },
+         false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        bool apertaDopoEsc = false;
+        bool chiusaConX = false;
+        quandoApertoDomand([&](TFormDomand& f) {
+            QWidget* fuoco = f.focusWidget() ? f.focusWidget() : &f;
+            QTest::keyClick(fuoco, Qt::Key_Escape);
+            apertaDopoEsc = f.isVisible() && QApplication::activeModalWidget() == &f;
+            if (f.isVisible()) {
+                // The title bar's close button still closes it, with 0.
+                f.close();
+                chiusaConX = !f.isVisible();
+            }
+        });
+        EXPECT_EQ(c.chiedi(), 0);
+        EXPECT_EQ(apertaDopoEsc, !c.chiusaDaEsc);
+        EXPECT_EQ(chiusaConX, !c.chiusaDaEsc);
+        EXPECT_FALSE(base::statoDomanda().DomandaAperta);
+    }
+}
+
 TEST_F(FormDomand, InstalledPresenterShowsCoreQuestionsAndMessages)
 {
     base::ui::installaPresenterDialoghi();

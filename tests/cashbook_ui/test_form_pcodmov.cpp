@@ -1,9 +1,11 @@
+#include "base/impostazioni.h"
 #include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/editor_codici.h"
 #include "cashbook/gruppi_codici.h"
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_psccmov.h"
+#include "cashbook/ui/installa.h"
 #include "frase_test.h"
 #include "platform/text_file.h"
 #include "report/scelta_file.h"
@@ -19,6 +21,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -27,8 +31,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -751,3 +757,78 @@ TEST_F(FormCodMovTest, TheChoosersInsCodiciReloadsTheCodesSavedInTheEditor)
 }
 
 }  // namespace
+
+namespace {
+
+QColor daColorRef(quint32 c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+}  // namespace
+
+// The code grids of the editor and of the chooser painted "Codice" as a data column, showed
+// Qt's row numbers left of it, and their "Trova" buttons carried the monthly sheet's hint: the
+// code column now takes the fixed cells' colour (the description keeps the row colours), there
+// is no row-number column and the search buttons have no hint.
+TEST_F(FormCodMovTest, Issue100_TheCodeColumnIsPaintedFixedWithNoRowNumbersAndNoSearchHints)
+{
+    writeBytes(file(), "E0001\r\nVendite\r\nU0001\r\nSpese\r\n");
+    base::impostazioni().ColoreIntestTabelle = 0x00FFEE;
+    base::impostazioni().EvidenziaRigaOk = false;
+    cashbook::ui::installa();
+    struct Visto {
+        QColor codice[2], pari, dispari;
+        bool numeriRiga = true;
+        QString suggerimento;
+    };
+    const auto osserva = [](QWidget* w, std::array<Visto, 2>& visti) {
+        QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+        const char* griglie[] = {"StringGrid1e", "StringGrid2u"};
+        const char* trova[] = {"Button_trovE", "Button_trovU"};
+        for (int i = 0; i < 2; ++i) {
+            auto* g = w->findChild<QTableWidget*>(QString::fromLatin1(griglie[i]));
+            const QImage disegno = g->viewport()->grab().toImage();
+            const auto punto = [&](int riga, int col) {
+                return disegno.pixelColor(g->visualRect(g->model()->index(riga, col)).center());
+            };
+            // Rows 3 and 4 (odd and even) are empty: nothing drawn over their background.
+            visti[i].codice[0] = punto(2, 0);
+            visti[i].codice[1] = punto(3, 0);
+            visti[i].dispari = punto(2, 1);
+            visti[i].pari = punto(3, 1);
+            visti[i].numeriRiga = g->verticalHeader()->isVisible();
+            visti[i].suggerimento =
+                w->findChild<QPushButton*>(QString::fromLatin1(trova[i]))->toolTip();
+        }
+        static_cast<QDialog*>(w)->reject();
+    };
+    std::array<Visto, 2> editor, scelta;
+    {
+        testreport::CopioneModale copione(
+            {{u"FormpCodMov"_s, [&](QWidget* w) { osserva(w, editor); }}});
+        EXPECT_FALSE(shell::serviziPrincipale().ApriCodiciMovimento(0, false));
+        EXPECT_TRUE(copione.finito());
+    }
+    {
+        testreport::CopioneModale copione(
+            {{u"FormpScCmov"_s, [&](QWidget* w) { osserva(w, scelta); }}});
+        QString codice;
+        EXPECT_FALSE(cashbook::ui::ScegliCodice(false, false, false, codice));
+        EXPECT_TRUE(copione.finito());
+    }
+    const QColor fissa = daColorRef(0x00FFEE);
+    const QColor pari[2] = {daColorRef(0xC8FDD0), daColorRef(0xD2D2FF)};
+    for (const auto& [nome, visti] : {std::pair{"editor", editor}, std::pair{"chooser", scelta}}) {
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(std::string(nome) + (i == 0 ? " entrate" : " uscite"));
+            EXPECT_EQ(visti[i].codice[0], fissa) << visti[i].codice[0].name().toStdString();
+            EXPECT_EQ(visti[i].codice[1], fissa) << visti[i].codice[1].name().toStdString();
+            EXPECT_EQ(visti[i].dispari, QColor(Qt::white)) << visti[i].dispari.name().toStdString();
+            EXPECT_EQ(visti[i].pari, pari[i]) << visti[i].pari.name().toStdString();
+            EXPECT_FALSE(visti[i].numeriRiga);
+            EXPECT_EQ(visti[i].suggerimento, QString());
+        }
+    }
+}

@@ -295,3 +295,55 @@ TEST_F(FormContiTest, EnterOnTheControlsUnderTheListNeitherEmptiesTheRowNorSaves
 }
 
 }  // namespace
+
+namespace {
+
+// Enter in the list kept any text other than the ditto shortcuts as typed: " N" in "S/N." was
+// saved as a shown account though the controls said hidden. Enter now applies the grids' own
+// ditto step, which also takes the outer blanks and control characters off the cell.
+TEST_F(FormContiTest, Issue100_EnterCleansTheCellAsEveryGridsDittoStepDoes)
+{
+    cashbook::ui::installa();
+    struct Caso {
+        int colonna;
+        QString digitato;
+        QString cella;
+        bool visibile;
+        QByteArray terzo;  // the third pair as written by "OK"
+    };
+    const Caso casi[] = {
+        {3, u" N"_s, u"N"_s, false, "CN003\r\nTerzo\r\n"},
+        {1, u"  x "_s, u"x"_s, true, "CS003\r\nx\r\n"},
+        {1, u"+"_s, u"Banca"_s, true, "CS003\r\nBanca\r\n"},
+        {1, u"++1"_s, u"Cassa"_s, true, "CS003\r\nCassa\r\n"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato.toStdString());
+        writeConti({u"CS001"_s, u"Cassa"_s, u"CS002"_s, u"Banca"_s, u"CS003"_s, u"Terzo"_s});
+        QString cella;
+        bool visibile = !c.visibile;
+        testreport::CopioneModale copione(
+            {{u"FormpConti"_s, [&](QWidget* w) {
+                  QApplication::setActiveWindow(w);
+                  auto* g = w->findChild<QTableWidget*>(u"StringGrid1"_s);
+                  g->setFocus();
+                  g->setCurrentCell(2, c.colonna);
+                  QTest::keyClicks(g, c.digitato.left(1));
+                  QTest::keyClicks(QApplication::focusWidget(), c.digitato.mid(1));
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                  QCoreApplication::processEvents();
+                  cella = g->item(2, c.colonna)->text();
+                  g->setCurrentCell(2, 1);
+                  visibile = w->findChild<QCheckBox*>(u"CheckBox2"_s)->isChecked();
+                  w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+              }}});
+        EXPECT_TRUE(shell::serviziPrincipale().ApriListaConti());
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(cella, c.cella);
+        EXPECT_EQ(visibile, c.visibile);
+        EXPECT_EQ(readBytes(conti(u"Conti.Dat"_s)),
+                  QByteArray("CS001\r\nCassa\r\nCS002\r\nBanca\r\n") + c.terzo);
+    }
+}
+
+}  // namespace

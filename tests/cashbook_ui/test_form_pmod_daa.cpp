@@ -1,5 +1,7 @@
 #include "base/date.h"
 #include "base/domanda.h"
+#include "base/log_io.h"
+#include "base/numeri.h"
 #include "base/ui/campo_data.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/modifica_registrazioni.h"
@@ -10,6 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -256,4 +260,68 @@ TEST_F(FormModDaaTest, Issue98_AFirstDateBefore1980IsReportedOnceAsTyped)
                   c.avviso ? QStringList{u"Attenzione! Data non corretta, precedente al 1980"_s}
                            : QStringList{});
     }
+}
+
+// A bad number in the conversion table's file was reported without the bad text, and the file's
+// reading and writing left no trace in the diagnostic log when they failed.
+TEST_F(FormModDaaTest, Issue98_TheTableFileReportsItsBadNumberAndLogsItsIoFailures)
+{
+    const QString percorso = cashbook::percorsoTabModDaa();
+    writeBytes(percorso, "abc\r\n5\r\nVx9Ukj\r\nh\r\nh\r\nh\r\nh\r\nh\r\n");
+    QString risultato;
+    apri(QString(), false, 0, risultato, [](TFormpModDaa&) {});
+    EXPECT_EQ(m_rec.texts(),
+              QStringList{u"Errore: Dati numerici errati -> "_s + percorso + u" [abc]"_s});
+    EXPECT_TRUE(base::statoNumeri().UltimoTestoErrato.isEmpty());
+
+    // The file's name taken by a folder: neither open works, and each says so with its code.
+    m_rec.clear();
+    ASSERT_TRUE(QFile::remove(percorso));
+    ASSERT_TRUE(QDir().mkdir(percorso));
+    base::statoLogIO().diagnosticMode = true;
+    const QString registro = base::cartelle().CartellaDatiSys + u"ErrDebug.dat"_s;
+    const auto righe = [&registro] {
+        QStringList out;
+        QFile f(registro);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& r : f.readAll().split('\n'))
+                if (const int at = r.indexOf('@'); at >= 0)
+                    out << QString::fromLatin1(r.mid(at)).trimmed();
+        return out;
+    };
+    QStringList allApertura;
+    apri(QString(), false, 0, risultato, [&](TFormpModDaa& f) {
+        allApertura = righe();
+        controllo<QRadioButton>(f, "RadioButton4")->click();
+    });
+    EXPECT_EQ(allApertura,
+              QStringList{u"@ read CaricaDa >>> "_s + percorso + u" Errore IO  = 5"_s});
+    EXPECT_EQ(righe(), (QStringList{u"@ read CaricaDa >>> "_s + percorso + u" Errore IO  = 5"_s,
+                                    u"@ write SalvaIn Errore IO  = 5"_s}));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+// Esc closed the window, which lists only "Chiudi" to leave it.
+TEST_F(FormModDaaTest, Issue98_EscLeavesTheWindowOpen)
+{
+    std::vector<bool> aperta;
+    QString risultato;
+    apri(QString(), false, 0, risultato, [&](TFormpModDaa& f) {
+        QApplication::setActiveWindow(&f);
+        controllo<QRadioButton>(f, "RadioButton4")->click();
+        for (const char* nome : {"DateTimePicker1", "Edit1", "StringGrid1", "BitBtn2"}) {
+            SCOPED_TRACE(nome);
+            auto* w = controllo<QWidget>(f, nome);
+            if (!w->isVisible())
+                controllo<QRadioButton>(f, "RadioButton1")->click();
+            w->setFocus();
+            QWidget* fuoco = QApplication::focusWidget();
+            QTest::keyClick(fuoco ? fuoco : &f, Qt::Key_Escape);
+            aperta.push_back(f.isVisible() && QApplication::activeModalWidget() == &f);
+            if (!aperta.back())
+                break;
+        }
+    });
+    EXPECT_EQ(aperta, std::vector<bool>(4, true));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
 }

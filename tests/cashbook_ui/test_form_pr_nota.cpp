@@ -228,6 +228,47 @@ TEST_F(FormPrNotaTest, Issue26_OpenAsksBeforeDroppingTypedRows)
     EXPECT_TRUE(m_rec.texts().isEmpty());
 }
 
+// Esc closed the sheet and dropped the rows typed since the last save, without the question
+// "  Apri  " asks before dropping them.
+TEST_F(FormPrNotaTest, Issue98_EscKeepsTheSheetAndItsTypedRows)
+{
+    bool apertaDopoEsc = false;
+    QString giorno;
+    QString annotazione;
+    QStringList domande;
+    shell::serviziPrincipale().ScegliScheda = [](const QString&, bool) { return false; };
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<TFormPrNota*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        QApplication::setActiveWindow(f);
+        scrivi(*f, 1, 2, u"5"_s);
+        scrivi(*f, 2, 2, u"prova esc"_s);
+        // Once in a cell being typed (which gives the edit up), once on the grid.
+        f->griglia()->edit(f->griglia()->currentIndex());
+        for (int volte = 0; volte < 2 && f->isVisible(); ++volte) {
+            QWidget* fuoco = QApplication::focusWidget();
+            QTest::keyClick(fuoco ? fuoco : f, Qt::Key_Escape);
+        }
+        apertaDopoEsc = f->isVisible() && QApplication::activeModalWidget() == f;
+        if (!apertaDopoEsc)
+            return;
+        giorno = cella(*f, 1, 2);
+        annotazione = cella(*f, 2, 2);
+        domande = m_rec.texts();
+        // The rows are still asked about before "  Apri  " drops them.
+        m_rec.answers = {base::RispostaAnnulla};
+        clic(*f, u"ToolButton2"_s);
+        clic(*f, u"ToolButton11"_s);
+    });
+    cashbook::ui::ApriRiepilogoPrimaNota();
+    EXPECT_TRUE(apertaDopoEsc);
+    EXPECT_EQ(giorno, u"05"_s);
+    EXPECT_EQ(annotazione, u"prova esc"_s);
+    EXPECT_TRUE(domande.isEmpty()) << domande.join(u" | "_s).toStdString();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
+    EXPECT_FALSE(QFile::exists(prNota()));
+}
+
 TEST_F(FormPrNotaTest, CommandsOnRows)
 {
     shell::serviziPrincipale().ApriCalcolatrice = [](const QString& testo, bool riporta) {

@@ -13,6 +13,10 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -140,6 +144,47 @@ TEST_F(FormScScheTest, Issue19_ChoosersHaveADisabledHelpButton)
         ASSERT_NE(aiuto, nullptr);
         EXPECT_EQ(aiuto->text(), u"Help"_s);
         EXPECT_FALSE(aiuto->isEnabled());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A quick button whose account the combo does not offer (a hidden one) emptied the combo, so
+// its OK made no account active: it now leaves the user's choice in the combo, and that account
+// becomes active, in both choosers.
+TEST_F(FormScScheTest, Issue100_AQuickButtonOnAHiddenAccountKeepsTheComboChoice)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"SS002"_s, u"Unica"_s, u"CN003"_s, u"Nascosto"_s});
+    cashbook::ui::installa();
+    const std::vector<std::pair<QString, std::function<bool()>>> finestre = {
+        {u"FormpScCont"_s, [] { return shell::serviziPrincipale().ScegliContoAttivo(true); }},
+        {u"FormpScSche"_s, [] { return shell::serviziPrincipale().ScegliScheda(QString(), true); }},
+    };
+    for (const auto& [nome, apri] : finestre) {
+        SCOPED_TRACE(nome.toStdString());
+        cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
+        base::ultima().ContoRapido1 = 3;
+        base::ultima().ContoRapido2 = 1;
+        QString tasto;
+        bool abilitato = false;
+        testreport::CopioneModale copione({{nome, [&](QWidget* w) {
+                                                auto* combo =
+                                                    w->findChild<QComboBox*>(u"ComboBox1"_s);
+                                                auto* t1 =
+                                                    w->findChild<QPushButton*>(u"JvXPButton_t1"_s);
+                                                tasto = t1->text();
+                                                abilitato = t1->isEnabled();
+                                                combo->setCurrentIndex(combo->findText(u"Unica"_s));
+                                                t1->click();
+                                            }}});
+        EXPECT_TRUE(apri());
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(tasto, u"Nascosto"_s);
+        EXPECT_TRUE(abilitato);
+        EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Unica"_s);
+        EXPECT_EQ(base::ultima().ContoRapido1, 3);
     }
 }
 

@@ -787,3 +787,30 @@ TEST_F(FormRicCatTest, Issue89_DeletingEveryGroupAndSavingRemovesTheFile)
     EXPECT_EQ(f.risultato(), -3);
     EXPECT_FALSE(QFileInfo::exists(NomeFileGruppi(false, 0)));
 }
+
+namespace {
+
+// The short name under the tree carried a hint of its own; it has none, as the window's other
+// labels. Its double click still copies the name into the box.
+TEST_F(FormRicCatTest, Issue100_TheShortNameCarriesNoHint)
+{
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n\t1|Vendite\r\n");
+    QString suggerimento = u"?"_s;
+    QString copiato;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<ui::TFormRicCat*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        auto* nome = f->findChild<QLabel*>(u"StaticText1"_s);
+        suggerimento = nome->toolTip();
+        // The first root: a click on it shows it and does not choose it.
+        clicca(f->albero(), trova(f->albero(), u"ENTRATE"_s));
+        QTest::mouseDClick(nome, Qt::LeftButton);
+        copiato = f->findChild<QLineEdit*>(u"Edit1"_s)->text();
+        f->reject();
+    });
+    EXPECT_EQ(ui::ApriGruppiCodici(0, 1, false, false, false, false), -3);
+    EXPECT_EQ(suggerimento, QString());
+    EXPECT_EQ(copiato, u"ENTRATE"_s);
+}
+
+}  // namespace

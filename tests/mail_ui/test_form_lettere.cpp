@@ -984,6 +984,70 @@ TEST_F(FormLettere, EveryFormatCommandSurvivesSaveReopenAndReachesTheMailBody)
     }
 }
 
+// A line spacing left at 0 is single spacing, also over a 1.5-line or an exact spacing of the
+// model, which the dialog shows as 0; a paragraph outside the selection keeps its own.
+TEST_F(FormLettere, Issue100_ParagraphConfirmedAtZeroSpacingMakesSingleSpacing)
+{
+    struct Spaziatura {
+        const char* testo;
+        int lineSpacing;
+        bool lineMultiple;
+    };
+    const std::vector<Spaziatura> righe{
+        {"Una riga e mezza", 360, true}, {"Esatta", -300, false}, {"Fuori", 360, true}};
+    platform::RtfDocument lettera;
+    for (const Spaziatura& r : righe) {
+        platform::RtfParagraph p;
+        platform::RtfRun run;
+        run.text = QString::fromLatin1(r.testo);
+        p.runs.push_back(run);
+        p.lineSpacing = r.lineSpacing;
+        p.lineMultiple = r.lineMultiple;
+        lettera.paragraphs.push_back(p);
+    }
+    const QString origine = m_dir.filePath(u"interlinea.rtf"_s);
+    writeBytes(origine, platform::writeRtf(lettera));
+    m_file = m_dir.filePath(u"salvata.rtf"_s);
+    std::vector<std::pair<int, int>> prima;  // line height type and value of the first block
+    QList<int> mostrate;
+    CopioneModale editor(
+        {{u"EditorMainForm"_s, [&](QWidget* w) {
+              auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+              const QTextBlockFormat f = e->editor()->document()->firstBlock().blockFormat();
+              prima.emplace_back(f.lineHeightType(), int(f.lineHeight()));
+              // The first two paragraphs, one after the other.
+              for (int blocco = 0; blocco < 2; ++blocco) {
+                  QTextCursor cur(e->editor()->document()->findBlockByNumber(blocco));
+                  e->editor()->setTextCursor(cur);
+                  e->azione(u"Paragrafo1"_s)->trigger();
+              }
+              e->azione(u"Salva1"_s)->trigger();
+              QTest::keyClick(w, Qt::Key_Escape);
+          }}});
+    const auto conferma = [&mostrate](QWidget* d) {
+        mostrate << control<QSpinBox>(d, "LineSpacing")->value();
+        control<QPushButton>(d, "ButtonOk")->click();
+    };
+    CopioneModale copione(
+        {{u"ParagraphFormatForm"_s, conferma}, {u"ParagraphFormatForm"_s, conferma}});
+    mail::ui::ApriEditorLettere(origine, {}, true, false, false, false, false, 0);
+    EXPECT_TRUE(editor.finito());
+    EXPECT_TRUE(copione.finito());
+    ASSERT_EQ(prima.size(), 1u);
+    EXPECT_EQ(prima[0].first, int(QTextBlockFormat::ProportionalHeight));
+    EXPECT_EQ(prima[0].second, 150);
+    EXPECT_EQ(mostrate, (QList<int>{0, 0}));
+    platform::RtfDocument doc;
+    ASSERT_TRUE(platform::readRtf(readBytes(m_file), doc).ok);
+    ASSERT_EQ(doc.paragraphs.size(), righe.size());
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        SCOPED_TRACE(righe[i].testo);
+        const bool scelto = i < 2;
+        EXPECT_EQ(doc.paragraphs[i].lineSpacing, scelto ? 0 : righe[i].lineSpacing);
+        EXPECT_EQ(doc.paragraphs[i].lineMultiple, scelto ? false : righe[i].lineMultiple);
+    }
+}
+
 TEST_F(FormLettere, Issue88_ParagraphCommandOpensParagrafoOnTheSelectedParagraphs)
 {
     // Three paragraphs; the first two, indented by 36 points, are selected.

@@ -1,3 +1,4 @@
+#include "base/ultima.h"
 #include "copione_modale.h"
 #include "platform/text_file.h"
 #include "report/tabelle_fixture.h"
@@ -229,7 +230,7 @@ TEST_F(FormExpTot, Issue98_BrowseNamesANewExportFile)
                   QTimer::singleShot(
                       0, w, [w] { figlioExpTot<QPushButton>(*w, "Button_Sfoglia")->click(); });
               }},
-             {u"SaveDialog"_s,
+             {u"OpenDialog"_s,
               [&](QWidget* w) {
                   auto* d = static_cast<QFileDialog*>(w);
                   EXPECT_EQ(d->windowTitle(),
@@ -254,6 +255,31 @@ TEST_F(FormExpTot, Issue98_BrowseNamesANewExportFile)
         EXPECT_TRUE(visto);
         EXPECT_TRUE(m_rec.texts().isEmpty());
     }
+}
+
+// Cancelling "Sfoglia ..." twice in a row asks nothing: it is a plain open dialog.
+TEST_F(FormExpTot, Issue98_CancellingSfogliaNeverOffersTheOtherDialogMode)
+{
+    report::ui::installa();
+    (void)base::updateUltima([](base::Ultima& u) { u.DialoghiFileStdOk = true; });
+    int annullati = 0;
+    CopioneModale copione(
+        {{u"FormExpTot"_s,
+          [](QWidget* w) {
+              QTimer::singleShot(0, w, [w] {
+                  figlioExpTot<QPushButton>(*w, "Button_Sfoglia")->click();
+                  figlioExpTot<QPushButton>(*w, "Button_Sfoglia")->click();
+              });
+          }},
+         {u"OpenDialog"_s, [&](QWidget* w) { ++annullati, static_cast<QDialog*>(w)->reject(); }},
+         {u"OpenDialog"_s, [&](QWidget* w) { ++annullati, static_cast<QDialog*>(w)->reject(); }},
+         {u"FormExpTot"_s,
+          [&](QWidget* w) { figlioExpTot<QPushButton>(*w, "BitBtn_Chiudi")->click(); }}});
+    report::ui::EsportaGriglia(grigliaChiamanteExpTot(), 3, 3, 1, u"Saldi: 2024/1"_s, QString(),
+                               true);
+    EXPECT_EQ(annullati, 2);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(base::ultima().DialoghiFileStdOk);
 }
 
 TEST_F(FormExpTot, ConfigurationSavedAndLoadedBack)

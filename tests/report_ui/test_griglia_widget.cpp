@@ -431,3 +431,45 @@ TEST_F(GrigliaQt, CornerCellShowsItsText)
     g.setCell(0, 0, QString());
     EXPECT_EQ(angolo(), vuoto);
 }
+
+// On a grid that draws its own cells, the corner is a heading like the others: centred when the
+// grid asks, in the heading's colours.
+TEST_F(GrigliaQt, Issue98_TheCornerHeadingIsPlacedAsTheGridAsks)
+{
+    base::impostazioni().MargineSxTab = 3;
+    base::impostazioni().IntestNerettoOk = false;
+    for (const bool centro : {false, true}) {
+        SCOPED_TRACE(centro);
+        QTableWidget t;
+        riempiGriglia(t, {{u"a"_s, u"b"_s, u"c"_s}, {u"d"_s, u"e"_s, u"f"_s}});
+        report::ui::impostaParteFissa(&t, 1, 1);
+        auto* delegato = new report::ui::DelegatoGriglia(&t);
+        delegato->stile = [centro](int, int row) {
+            report::ui::StileCella s;
+            s.centro = centro && row == 0;
+            s.testo = row == 0 ? 0x0000FF : 0;  // red in 0x00BBGGRR
+            return s;
+        };
+        report::ui::ImpostaGrigliaSg(&t);
+        t.verticalHeader()->setFixedWidth(120);
+        t.resize(500, 200);
+        t.show();
+        GrigliaWidget(&t).setCell(0, 0, u"NNN"_s);
+        QApplication::processEvents();
+        const int largo = t.verticalHeader()->width();
+        const int alto = t.horizontalHeader()->height();
+        const QImage img = t.grab(QRect(t.frameWidth(), t.frameWidth(), largo, alto)).toImage();
+        int primo = -1;
+        for (int x = 0; x < img.width() - 1 && primo < 0; ++x)
+            for (int y = 1; y < img.height() - 1; ++y) {
+                const QColor p = img.pixelColor(x, y);
+                if (p.red() > 120 && p.green() < 110 && p.blue() < 110) {
+                    primo = x;
+                    break;
+                }
+            }
+        ASSERT_GE(primo, 0) << "the corner's heading is not in the heading's colour";
+        const int testo = QFontMetrics(t.font()).horizontalAdvance(u"NNN"_s);
+        EXPECT_NEAR(primo, centro ? (largo - 1 - testo) / 2 : 3 + 2, 2);
+    }
+}

@@ -132,7 +132,6 @@ TEST_F(FormSalvaDati, OpensOnOneFreeFolderInBackupMode)
                            u"Si, crea la cartella \"Salvataggio Varidiro 12120 15-03-2024\""_s}));
     EXPECT_EQ(gruppo(f, "RadioGroup1")->indice(), 0);
     EXPECT_TRUE(control<QPushButton>(f, "BitBtn1")->isEnabled());
-    EXPECT_TRUE(control<QPushButton>(f, "BitBtn1")->isDefault());
     EXPECT_EQ(control<QPushButton>(f, "BitBtn2")->text(), u"Chiudi"_s);
 }
 
@@ -318,20 +317,61 @@ TEST_F(FormSalvaDati, TheMainMenuEntryOpensTheDialogAndEscapeClosesIt)
     ASSERT_TRUE(shell::serviziPrincipale().ApriSalvataggioDati);
     ASSERT_TRUE(shell::serviziPrincipale().SalvataggioPeriodico);
     QString titolo;
-    bool salvaPredefinito = false;
     quandoApertoSalvaDati([&](TFormSavPer& f) {
         titolo = f.windowTitle();
-        salvaPredefinito = control<QPushButton>(f, "BitBtn1")->isDefault();
         control<QLineEdit>(f, "Edit11")->setText(m_dir.path() + u"/Scelta"_s);
         QTest::keyClick(&f, Qt::Key_Escape);
     });
     shell::serviziPrincipale().ApriSalvataggioDati();
     EXPECT_EQ(titolo, u"Salvataggi Dati"_s);
-    EXPECT_TRUE(salvaPredefinito);
     // Nothing was saved, yet the free folder is proposed again next time.
     EXPECT_FALSE(QFileInfo::exists(m_dir.path() + u"/Scelta"_s));
     EXPECT_EQ(base::ultima().UltimaCartellaManuale, m_dir.path() + u"/Scelta"_s);
     EXPECT_TRUE(m_presenter.texts().isEmpty());
+}
+
+// The dialog has no default button: Return in the folder edit or in any other control neither
+// starts the backup nor closes the dialog; "Chiudi" closes it and keeps the folder typed.
+TEST_F(FormSalvaDati, Issue100_ReturnInAFieldStartsNoBackupAndKeepsTheDialogOpen)
+{
+    shell::installa();
+    shell::ui::installa();
+    const QString cartella = m_dir.path() + u"/Copie"_s;
+    QStringList predefiniti;
+    QStringList chiusoDa;
+    bool copiatoAperto = false;
+    quandoApertoSalvaDati([&](TFormSavPer& f) {
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->isDefault())
+                predefiniti << b->objectName();
+        QApplication::setActiveWindow(&f);
+        auto* edit = control<QLineEdit>(f, "Edit11");
+        EXPECT_TRUE(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, cartella);
+        for (const char* nome : {"Edit11", "CheckBox14", "RadioButton1", "CheckBox1",
+                                 "RadioGroup1_2", "RadioGroup2_0"}) {
+            auto* campo = control<QWidget>(f, nome);
+            campo->setFocus();
+            for (Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter}) {
+                QTest::keyClick(campo, tasto);
+                QCoreApplication::processEvents();
+                if (!f.isVisible())
+                    chiusoDa << QString::fromLatin1(nome);
+            }
+            if (!f.isVisible())
+                break;
+        }
+        copiatoAperto = QFileInfo::exists(cartella);
+        control<QPushButton>(f, "BitBtn2")->click();
+    });
+    shell::serviziPrincipale().ApriSalvataggioDati();
+    EXPECT_TRUE(predefiniti.isEmpty()) << predefiniti.join(u' ').toStdString();
+    EXPECT_TRUE(chiusoDa.isEmpty()) << chiusoDa.join(u' ').toStdString();
+    EXPECT_FALSE(copiatoAperto);
+    EXPECT_FALSE(QFileInfo::exists(cartella));
+    EXPECT_TRUE(m_presenter.texts().isEmpty()) << m_presenter.texts().join(u'|').toStdString();
+    EXPECT_EQ(base::ultima().UltimaCartellaManuale, cartella);
 }
 
 TEST_F(FormSalvaDati, TabGoesDownTheWindowThroughTheNewFolderChoices)

@@ -17,7 +17,8 @@ namespace testsupport {
 
 class CaselleReali : public base::Presenter {
 public:
-    /// tasto: the key that dismisses each box (Enter answers its default, Esc closes it).
+    /// tasto: the key that dismisses each box (Enter answers its default, Esc its "&Annulla";
+    /// a box the key leaves open is closed as its title bar's button does).
     explicit CaselleReali(Qt::Key tasto = Qt::Key_Return) : m_tasto(tasto) {}
 
     void beep() override {}
@@ -53,7 +54,8 @@ private:
             }
             QWidget* fuoco = box->focusWidget() ? box->focusWidget() : box;
             QTest::keyClick(fuoco, m_tasto);
-            // A box that takes no key (one asking "Messaggio letto") is closed all the same.
+            // A box the key leaves open (no "&Annulla", or "Messaggio letto" unticked) is
+            // closed all the same.
             if (box->isVisible())
                 QTimer::singleShot(50, box, [box] { box->reject(); });
         });

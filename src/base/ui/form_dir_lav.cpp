@@ -90,7 +90,6 @@ TFormDirLav::TFormDirLav(QWidget* parent) : QDialog(parent)
     m_label2->hide();
     m_label1 = new QLabel(traduci(u"Cartella corrente: "_s), this);
     m_label1->setObjectName(u"Label1"_s);
-    m_label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     m_edit1 = new QLineEdit(this);
     m_edit1->setObjectName(u"Edit1"_s);

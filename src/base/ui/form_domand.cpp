@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -201,6 +202,19 @@ void TFormDomand::rispondi(int code)
 {
     m_risposta = code;
     done(code == 0 ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void TFormDomand::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the key of "&Annulla" alone: a box without it (a Si/No question, a message) waits
+    // for an answer, and the title bar's close button still gives 0.
+    if (event->matches(QKeySequence::Cancel)) {
+        if (m_annulla->isVisibleTo(this) && m_annulla->isEnabled())
+            m_annulla->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 // A long text makes the window taller instead of being cut off.

@@ -32,6 +32,7 @@ public:
     bool nonVisualizzarePiu() const;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

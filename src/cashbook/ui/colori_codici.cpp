@@ -32,6 +32,8 @@ QString testo(const QTableWidget* g, int riga, int col)
 void ColoriGrigliaCodici(QTableWidget* griglia, quint32 pari, std::function<bool()> trovataQui)
 {
     auto* d = new report::ui::DelegatoGriglia(griglia);
+    // The code column is drawn as a fixed one, though its cells stay the grid's own.
+    d->colonneFisse = 1;
     d->stile = [griglia, pari, qui = std::move(trovataQui)](int col, int riga) {
         report::ui::StileCella s;
         const shell::StatoRicercaFrase& r = shell::statoRicercaFrase();
@@ -60,7 +62,6 @@ PulsantiRicerca AggiungiPulsantiRicerca(QWidget* padre, QHBoxLayout* riga, const
 {
     PulsantiRicerca p;
     p.trova = base::ui::makeButton(padre, u"Button_trov"_s + suffisso, u"Trova"_s);
-    p.trova->setToolTip(u"Consente la ricerca di una frase all'interno della tabella"_s);
     p.succ = base::ui::makeButton(padre, u"Button_succ"_s + suffisso, u"Succ."_s);
     p.succ->setEnabled(false);
     riga->addWidget(p.trova);

@@ -13,9 +13,10 @@ class QWidget;
 
 namespace cashbook::ui {
 
-/// The cell colours of a code grid (code in column 0): the cell found by the phrase search
-/// bright green and its row light green while trovataQui() says the hit is in this grid,
-/// otherwise white odd rows and pari on even rows; navy text on rows whose code holds "X".
+/// The cell colours of a code grid (code in column 0, painted as a fixed column): the cell found
+/// by the phrase search bright green and its row light green while trovataQui() says the hit is
+/// in this grid, otherwise white odd rows and pari on even rows; navy text on rows whose code
+/// holds "X".
 void ColoriGrigliaCodici(QTableWidget* griglia, quint32 pari, std::function<bool()> trovataQui);
 
 /// The last row (1 = first data row) whose code or description is not blank; 0 when none.

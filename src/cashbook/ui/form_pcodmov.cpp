@@ -68,6 +68,7 @@ GrigliaCodiciMov* nuovaGriglia(QWidget* padre, const QString& nome, const QStrin
     auto* g = new GrigliaCodiciMov(0, 2, padre);
     g->setObjectName(nome);
     g->setHorizontalHeaderLabels({u"Codice"_s, descrizione});
+    g->verticalHeader()->setVisible(false);
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     report::ui::ImpostaGrigliaSg(g);
     QPalette p = g->palette();

@@ -227,11 +227,8 @@ void TFormpConti::StringGrid1KeyDown(const base::ui::CellaLasciata& c)
         return;
     const int riga = c.cella.row() + 1;
     const int col = c.cella.column();
-    const QString t = base::TogliSpazi(cella(col, riga));
-    if (t == u"+"_s && riga > 1)
-        impostaCella(col, riga, cella(col, riga - 1));
-    else if (t.startsWith(u"++"_s) && t.mid(2).toInt() >= 1 && t.mid(2).toInt() <= MaxConti)
-        impostaCella(col, riga, cella(col, t.mid(2).toInt()));
+    // The grids' own ditto step: it also cleans any other text, so " N" hides the account.
+    report::ui::RipetiCellaJvSgRC(m_griglia, col, riga, 1);
     if (col == 2 || col == 3)
         StringGrid1Click();
     if (riga < MaxConti)

@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -461,6 +462,16 @@ void TFormpModDaa::reject()
 {
     if (base::ui::confermaCelleAperte(this))
         QDialog::reject();
+}
+
+void TFormpModDaa::keyPressEvent(QKeyEvent* event)
+{
+    // No cancel button: Esc leaves the window open, "Chiudi" and the title bar close it.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFormpModDaa::resizeEvent(QResizeEvent* event)

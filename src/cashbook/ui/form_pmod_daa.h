@@ -49,6 +49,7 @@ public:
 protected:
     /// The table is kept however the window closes: a row still being typed goes with it.
     void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -314,6 +314,16 @@ bool TFormPrNota::lasciaCella(const base::ui::CellaLasciata& c)
     return true;
 }
 
+void TFormPrNota::keyPressEvent(QKeyEvent* event)
+{
+    // Esc names no command of the sheet: it would drop the rows typed since the last save.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TFormPrNota::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);

@@ -44,6 +44,7 @@ public:
     void ToolButton10Click();  // "   Ok   "
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -50,7 +50,10 @@ TastiRapidi::TastiRapidi(QWidget* finestra, QComboBox* conti, QGroupBox* gruppo)
         g->addWidget(m_tasti[i], i, 0);
         g->addWidget(m_aggiorna[i], i, 1);
         connect(m_tasti[i], &QPushButton::clicked, this, [this, i] {
-            SelezionaTestoCombo(m_testi[i], m_conti);
+            // An account the combo does not offer (a hidden one) leaves the user's choice.
+            const int voce = m_conti->findText(m_testi[i], Qt::MatchFixedString);
+            if (voce >= 0)
+                m_conti->setCurrentIndex(voce);
             emit scelto();
         });
         connect(m_aggiorna[i], &QToolButton::clicked, this,

@@ -154,7 +154,6 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
     m_etichetta->setObjectName(u"Label1"_s);
     m_nomeBreve = new QLabel(this);
     m_nomeBreve->setObjectName(u"StaticText1"_s);
-    m_nomeBreve->setToolTip(u"Doppio clic: copia il nome nella casella"_s);
     m_nomeBreve->installEventFilter(this);
     m_nome = new QLineEdit(this);
     m_nome->setObjectName(u"Edit1"_s);

@@ -342,12 +342,15 @@ bool TFormExpTot::EseguiEsportazione()
 
 void TFormExpTot::Sfoglia()
 {
-    // The export writes the file named here: a new name must be taken.
-    if (!ScegliFileStd(titoloNomeFile, QString(), m_edit1->text(), m_edit2->text(), QString(),
-                       u"File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*"_s,
-                       QString(), QString(), true, false))
+    // An open dialog that takes a new name: the export writes the file named here. A plain
+    // open dialog, so its cancels never offer the other mode of the file dialogs.
+    RichiestaFile r{titoloNomeFile, m_edit1->text(), base::CartellaODati(m_edit2->text()),
+                    u"File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*"_s};
+    r.nomeLibero = true;
+    const auto& dialogo = serviziFile().dialogoFile;
+    const QString scelto = dialogo ? dialogo(r) : QString();
+    if (scelto.isEmpty())
         return;
-    const QString scelto = statoSceltaFile().FileScelto;
     const QString cartella = base::CartellaDiFile(scelto);
     m_edit1->setText(base::AggiungiEstensione(base::NomeFileDaPercorso(scelto), u"txt"_s));
     if (!base::StringaVuota(cartella))

@@ -67,6 +67,14 @@ protected:
         QStylePainter pittore(m_angolo);
         pittore.setFont(m_tabella->horizontalHeader()->font());
         pittore.drawControl(QStyle::CE_HeaderSection, opzione);
+        // On a grid that gives its cells' look, the corner is a heading cell like the others.
+        const auto* delegato = qobject_cast<const DelegatoGriglia*>(m_tabella->itemDelegate());
+        if (delegato && delegato->stile) {
+            const StileCella s = delegato->stile(0, 0);
+            DisegnaCellaSg(&pittore, m_tabella, 0, 0, s.centro, s.destro,
+                           opzione.rect.adjusted(0, 0, -1, -1), s.sfondo, s.testo, -1, false);
+            return true;
+        }
         // The text as in the other heading cells: at the left margin.
         opzione.rect.setLeft(opzione.rect.left() + base::impostazioni().MargineSxTab + 2);
         opzione.text = m_tabella->property(proprietaAngolo).toString();

@@ -165,12 +165,11 @@ bool FormatoParagrafo(QTextEdit* editor, double pixelPerUnita)
     }
     nuovo.setTopMargin(a.spazioPrima * pixelPerUnita);
     nuovo.setBottomMargin(a.spazioDopo * pixelPerUnita);
-    // A spacing the dialog cannot show (1.5 lines, exact) stays when the user leaves it at 0.
-    const bool altraInterlinea = formato.lineHeightType() != QTextBlockFormat::SingleHeight &&
-                                 formato.lineHeightType() != QTextBlockFormat::MinimumHeight;
+    // A spacing left at 0 is single spacing, also over a 1.5-line or exact one the dialog shows
+    // as 0.
     if (a.interlineaMinima)
         nuovo.setLineHeight(a.interlinea * pixelPerUnita, QTextBlockFormat::MinimumHeight);
-    else if (!altraInterlinea)
+    else
         nuovo.setLineHeight(0, QTextBlockFormat::SingleHeight);
     cursore.mergeBlockFormat(nuovo);
     editor->setTextCursor(cursore);

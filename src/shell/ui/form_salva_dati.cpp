@@ -133,9 +133,8 @@ TFormSavPer::TFormSavPer(QWidget* parent) : QDialog(parent)
     m_radioGroup1->setObjectName(u"RadioGroup1"_s);
 
     auto* pannello = new PannelloPulsanti(this);
-    m_bitBtn1 = new QPushButton(traduci(u"Salva"_s), pannello);
-    m_bitBtn1->setObjectName(u"BitBtn1"_s);
-    m_bitBtn1->setDefault(true);
+    // No default button: Return in a folder edit must not start a backup.
+    m_bitBtn1 = base::ui::makeButton(pannello, u"BitBtn1"_s, traduci(u"Salva"_s));
     m_bitBtn3 = helpButton(this, u"BitBtn3"_s);
     m_bitBtn2 = base::ui::makeButton(pannello, u"BitBtn2"_s, traduci(u"Chiudi"_s));
     pannello->righe()->addWidget(m_bitBtn3);
