@@ -15,6 +15,7 @@
 #include "shell/accessi.h"
 #include "shell/utenti.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/tab_order.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -515,6 +517,98 @@ TEST_F(FormAnalisiProgramma, Issue89_FromTheMenuTheAnalysisRunsOnTheDataAndKeeps
     ASSERT_TRUE(salvato.open(QIODevice::ReadOnly)) << file.toStdString();
     EXPECT_EQ(salvato.readAll(), attesa);
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(altre.isEmpty()) << altre.join(u" | "_s).toStdString();
+}
+
+// A loaded configuration whose "dal" line was 0, empty, not a number or missing left the
+// window's date as it was: like the balance's and the search's, the box takes the date the
+// line reads as, day 0 included.
+TEST_F(FormAnalisiProgramma, Issue98_ADateLineOfZeroEmptyBadOrMissingLoadsTheDateOfDayZero)
+{
+    const QDate zero(1899, 12, 30);
+    const QDate prima(2020, 5, 5);
+    struct Caso {
+        QString nome;
+        QByteArray riga18;  // empty with taglia: the file ends before line 18
+        bool taglia;
+        QDate dal;
+        QDate al;
+        bool errore;
+    };
+    QDate alSalvato;
+    const Caso casi[] = {
+        {u"Vuota"_s, "", false, zero, {}, false},
+        {u"Lettere"_s, "abc", false, zero, {}, true},
+        {u"Zero"_s, "0", false, zero, {}, false},
+        {u"Corta"_s, "", true, zero, zero, false},
+        {u"Buona"_s, "45000", false, QDate(2023, 3, 15), {}, false},
+    };
+    struct Visto {
+        QDate dal;
+        QDate al;
+        QString testoDal;
+        QStringList messaggi;
+    };
+    std::vector<Visto> visti;
+    quandoAperta(u"FormpStat"_s, [&](QWidget& w) {
+        auto* dal = w.findChild<QDateEdit*>(u"DateTimePicker_dal"_s);
+        auto* al = w.findChild<QDateEdit*>(u"DateTimePicker_al"_s);
+        ASSERT_TRUE(dal && al);
+        alSalvato = al->date();
+        // The window's settings kept under a name, then changed line by line.
+        quandoAperta(u"FormScNfil"_s, [](QWidget& s) {
+            QTest::keyClicks(s.findChild<QLineEdit*>(u"Edit1"_s), u"Base"_s);
+            QTest::mouseClick(s.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+        });
+        w.findChild<QAbstractButton*>(u"JvXPButton5"_s)->click();
+        QFile base(report::FileConfigurazione(u"Base"_s));
+        ASSERT_TRUE(base.open(QIODevice::ReadOnly)) << base.fileName().toStdString();
+        const QList<QByteArray> righe = base.readAll().split('\n');
+        ASSERT_GT(righe.size(), 38);
+        for (const Caso& c : casi) {
+            QList<QByteArray> r = c.taglia ? righe.mid(0, 17) : righe;
+            if (!c.taglia)
+                r[17] = c.riga18 + '\r';
+            const QString file = QFileInfo(base.fileName())
+                                     .dir()
+                                     .filePath(c.nome + u'.' + QFileInfo(base.fileName()).suffix());
+            testsupport::writeBytes(file, r.join('\n') + (c.taglia ? "\n" : ""));
+            dal->setDate(prima);
+            al->setDate(prima);
+            presenter.clear();
+            quandoAperta(u"FormScNfil"_s, [&c](QWidget& s) {
+                auto* lista = s.findChild<QListWidget*>(u"ListBox1"_s);
+                const QList<QListWidgetItem*> voci = lista->findItems(c.nome, Qt::MatchFixedString);
+                ASSERT_EQ(voci.size(), 1) << c.nome.toStdString();
+                voci.front()->setSelected(true);
+                QTest::mouseClick(s.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+            });
+            w.findChild<QAbstractButton*>(u"JvXPButton6"_s)->click();
+            visti.push_back({dal->date(), al->date(), dal->text(), presenter.texts()});
+        }
+        presenter.clear();
+        chiudi(w);
+    });
+    comando(u"Grafici1"_s);
+
+    ASSERT_EQ(visti.size(), std::size(casi));
+    for (std::size_t i = 0; i < visti.size(); ++i) {
+        const Caso& c = casi[i];
+        const Visto& v = visti[i];
+        SCOPED_TRACE(c.nome.toStdString());
+        EXPECT_EQ(v.dal, c.dal);
+        EXPECT_EQ(v.al, c.al.isValid() ? c.al : alSalvato);
+        if (c.dal == zero)
+            EXPECT_EQ(v.testoDal, u"30/12/1899"_s);
+        if (c.errore) {
+            ASSERT_EQ(v.messaggi.size(), 1);
+            EXPECT_TRUE(v.messaggi.front().startsWith(u"Errore: Dati numerici errati -> "_s));
+            EXPECT_TRUE(v.messaggi.front().endsWith(u"[abc]"_s))
+                << v.messaggi.front().toStdString();
+        } else {
+            EXPECT_TRUE(v.messaggi.isEmpty()) << v.messaggi.join(u'\n').toStdString();
+        }
+    }
     EXPECT_TRUE(altre.isEmpty()) << altre.join(u" | "_s).toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include "analysis/ui/form_grafico_multi.h"
 #include "analysis/ui/grafici.h"
 #include "analysis/ui/grafico_qt.h"
+#include "analysis/ui/serie_dipinte.h"
 #include "analysis_ui/programma_analisi.h"
 #include "base/cartelle.h"
 #include "base/percorsi_condivisi.h"
@@ -226,6 +227,59 @@ TEST_F(GraficiTest, MultiBarsShowThirtyMonthsAsThreeSeriesAndAddASavedCopy)
         f.findChild<QPushButton*>(u"BitBtn3"_s)->click();
         EXPECT_TRUE(f.grafico()->serie().empty());
         EXPECT_EQ(f.dati().serie[0].titolo, u"-"_s);
+    }
+}
+
+// The multi-bar series were drawn flat, their gradient ending in their own colour: the first
+// four run from their colour to an end colour of their own, and a series with a value below
+// 0 is drawn plain.
+TEST_F(GraficiTest, Issue98_MultiBarsRunToTheirGradientEndUnlessTheSeriesHasANegativeValue)
+{
+    const QColor fine[] = {QColor(68, 102, 163), QColor(243, 156, 53), QColor(241, 76, 20),
+                           QColor(78, 151, 168)};
+    const auto vicino = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 &&
+               std::abs(a.blue() - b.blue()) <= 12;
+    };
+    // Four series of four points: series k stands alone at point k; a series marked negative
+    // has -10 at the next point.
+    for (bool pari : {false, true}) {
+        SCOPED_TRACE(pari ? "series 1 and 3 negative" : "series 2 and 4 negative");
+        const auto negativa = [pari](int k) { return (k % 2 == 0) == pari; };
+        QByteArray b = "Quattro serie\r\n";
+        for (int k = 0; k < 4; ++k)
+            for (int p = 0; p < 4; ++p) {
+                const int valore = p == k ? 100 : negativa(k) && p == (k + 1) % 4 ? -10 : 0;
+                b += "P" + QByteArray::number(p) + ".S" + QByteArray::number(k + 1) + "\r\n" +
+                     QByteArray::number(valore) + "\r\n";
+            }
+        scrivi(b);
+        TFormGraficoMulti f(false);
+        f.resize(640, 420);
+        f.prepara(4);
+        f.show();
+        QApplication::processEvents();
+        GraficoQt* g = f.grafico();
+        ASSERT_EQ(g->serie().size(), 4u);
+        const QImage img = g->immagine();
+        fotografa(g, pari ? u"multi_gradienti_pari"_s : u"multi_gradienti_dispari"_s);
+        // The middle of the bar's front, on the points' axis of the first series drawn.
+        QChart* c = g->chart();
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE("series " + std::to_string(k + 1));
+            const double x = k + g->serie()[std::size_t(k)].spostamento * larghezzaBarre;
+            const QPoint alto = g->mapFromScene(c->mapToPosition(QPointF(x, 100), c->series()[0]));
+            const QPoint basso = g->mapFromScene(c->mapToPosition(QPointF(x, 0), c->series()[0]));
+            ASSERT_GT(basso.y() - alto.y(), 40);
+            const QColor sopra = img.pixelColor(alto.x(), alto.y() + 6);
+            const QColor sotto = img.pixelColor(basso.x(), basso.y() - 6);
+            if (negativa(k)) {
+                EXPECT_EQ(sopra, sotto);
+            } else {
+                EXPECT_FALSE(vicino(sopra, sotto)) << sopra.name().toStdString();
+                EXPECT_TRUE(vicino(sotto, fine[k])) << sotto.name().toStdString();
+            }
+        }
     }
 }
 

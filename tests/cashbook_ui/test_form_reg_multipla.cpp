@@ -549,7 +549,6 @@ TEST_F(FormRegMultiplaTest, Issue89_HintsInputColourAndHelpTopic)
         {u"LabelC1i", u"Assegna l'importo"},
         {u"DateTimePickerD1", u"Data Pagamento"},
         {u"CheckBoxPagD1", u"Indica se aggiornare il conto Incassi/Pagamenti"},
-        {u"CheckBoxPagE1", u"Indica se aggiornare il conto Incassi/Pagamenti"},
         {u"CheckBox2", u"Se riportare solo riferimento e tipo nell'annotazione della P.N."},
         {u"BitBtn1", u"Effettua le registrazioni di prima nota"},
         {u"Button_ae", u"Aggiorna l'Elenco delle registrazioni con quella attuale"},

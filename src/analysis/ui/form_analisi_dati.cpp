@@ -699,10 +699,9 @@ void TFormpStat::applica(const ConfigurazioneAnalisi& c)
         m_crea->setChecked(c.crea);
     }
     applicaSpunteLista(m_conti, c.spunte);
-    if (c.dal != 0)
-        m_dal->setDate(dataGiorni(qint64(c.dal)));
-    if (c.al != 0)
-        m_al->setDate(dataGiorni(qint64(c.al)));
+    // A date that read as 0 (empty, bad or missing) is shown as day 0, as the file says.
+    m_dal->setDate(dataGiorni(qint64(c.dal)));
+    m_al->setDate(dataGiorni(qint64(c.al)));
     for (const auto& [testo, campo] : l.testi)
         testo->setText(c.*campo);
     for (const auto& [gruppo, campo] : l.gruppi)

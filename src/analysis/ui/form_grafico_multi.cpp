@@ -25,16 +25,21 @@ namespace analysis::ui {
 
 namespace {
 
-// Series colours (0x00BBGGRR); the first four bar series and most lines take the palette's.
-constexpr std::array<quint32, 10> coloriBarre = {0x00A36644, 0x00359CF3, 0x00144CF1, 0x00A8974E,
-                                                 0x000080FF, 0x00C08000, 0x00FF00FF, 0x00808000,
-                                                 0x00800000, 0x00000080};
-constexpr std::array<quint32, 10> coloriLinee = {0x00B4781F, 0x000E7FFF, 0x0000FF00, 0x00FF0000,
-                                                 0x00BD6794, 0x004B568C, 0x00C277E3, 0x007F7F7F,
-                                                 0x0022BDBC, 0x00CFBE17};
-constexpr std::array<quint32, 10> fineGradienti = {0x00A36644, 0x00359CF3, 0x00144CF1, 0x00A8974E,
-                                                   0x000080FF, 0x00C08000, 0x00FF00FF, 0x00808000,
-                                                   0x00800000, 0x00000080};
+// Colours are 0x00BBGGRR. The palette gives the series that have no colour of their own.
+constexpr std::array<quint32, 10> tavolozza = {0x00B4781F, 0x000E7FFF, 0x002CA02C, 0x002827D6,
+                                               0x00BD6794, 0x004B568C, 0x00C277E3, 0x007F7F7F,
+                                               0x0022BDBC, 0x00CFBE17};
+constexpr std::array<quint32, 10> coloriBarre = {
+    tavolozza[0], tavolozza[1], tavolozza[2], tavolozza[3], 0x000080FF,
+    0x00C08000,   0x00FF00FF,   0x00808000,   0x00800000,   0x00000080};
+constexpr std::array<quint32, 10> coloriLinee = {
+    tavolozza[0], tavolozza[1], 0x0000FF00,   0x00FF0000,   tavolozza[4],
+    tavolozza[5], tavolozza[6], tavolozza[7], tavolozza[8], tavolozza[9]};
+// The first four bars run from their colour to an end of their own; the others have none and
+// stay in their colour.
+constexpr std::array<quint32, 10> fineGradienti = {
+    0x00A36644,     0x00359CF3,     0x00144CF1,     0x00A8974E,     coloriBarre[4],
+    coloriBarre[5], coloriBarre[6], coloriBarre[7], coloriBarre[8], coloriBarre[9]};
 
 }  // namespace
 

@@ -117,7 +117,6 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
     m_riferimento->setObjectName(u"EditT2"_s);
     m_riferimento->setToolTip(u"Riferimento"_s);
     auto* incolla = base::ui::makeButton(dati, u"Button_Inc"_s, u"Incolla"_s);
-    incolla->setToolTip(u"Incolla il riferimento dagli appunti"_s);
     connect(incolla, &QPushButton::clicked, this,
             [this] { m_riferimento->setText(QGuiApplication::clipboard()->text()); });
     m_tipoOperazione = new QLineEdit(dati);
@@ -198,7 +197,6 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
     m_aggiornaElenco->setChecked(true);
     m_successione = base::ui::makeCheckBox(this, u"CheckBox_succ"_s, u"Reg. in successione"_s);
     auto* calcolatrice = base::ui::makeButton(this, u"Button_calc"_s, u"Calc."_s);
-    calcolatrice->setToolTip(u"Calcolatrice"_s);
     if (shell::serviziPrincipale().ApriCalcolatrice)
         connect(calcolatrice, &QPushButton::clicked, this, [this] { Button_calcClick(); });
     else
@@ -317,10 +315,14 @@ void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* grigl
         r.etichettaData = etichettaCliccabile(gruppo, nome(u"Label"_s, i, u"1d"_s), u"data"_s);
         connect(r.etichettaData, &QPushButton::clicked, this,
                 [this, i] { m_righe.at(std::size_t(i)).data->setDate(m_data->date()); });
-        r.data = campoData(gruppo, nome(u"DateTimePicker"_s, i, u"1"_s), u"Data Pagamento"_s);
+        // Only the deposit line's date and tick carry a hint.
+        const bool acconto = i == RigaD;
+        r.data = campoData(gruppo, nome(u"DateTimePicker"_s, i, u"1"_s),
+                           acconto ? u"Data Pagamento"_s : QString());
         r.pagamento =
             base::ui::makeCheckBox(gruppo, nome(u"CheckBoxPag"_s, i, u"1"_s), u"Agg. I/P"_s);
-        r.pagamento->setToolTip(u"Indica se aggiornare il conto Incassi/Pagamenti"_s);
+        if (acconto)
+            r.pagamento->setToolTip(u"Indica se aggiornare il conto Incassi/Pagamenti"_s);
         griglia->addWidget(r.etichettaData, riga, 8);
         griglia->addWidget(r.data, riga, 9);
         griglia->addWidget(r.pagamento, riga, 10);

@@ -147,11 +147,10 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    auto freccia = [&](const QString& nome, const QString& testo, const QString& aiuto, auto slot) {
+    auto freccia = [&](const QString& nome, const QString& testo, auto slot) {
         auto* b = new QToolButton(this);
         b->setObjectName(nome);
         b->setText(testo);
-        b->setToolTip(aiuto);
         basso->addWidget(b);
         connect(b, &QToolButton::clicked, this, slot);
         return b;
@@ -163,15 +162,10 @@ TFormTabSch::TFormTabSch(const QString& percorso, QWidget* parent)
     auto* codici = pulsante(u"BitBtn4"_s, u"Codici"_s, &TFormTabSch::BitBtn4Click);
     auto* incolla =
         pulsante(u"Button_IncCol"_s, u"Incolla col."_s, &TFormTabSch::Button_IncColClick);
-    incolla->setToolTip(u"Incolla nella Colonna Attiva"_s);
     basso->addStretch();
     auto* azzera = pulsante(u"Button_azz"_s, u"Azzera"_s, &TFormTabSch::Button_azzClick);
-    m_su =
-        freccia(u"JvXPButton_su"_s, u"▲"_s, u"Sposta la riga attuale nella posizione precedente"_s,
-                &TFormTabSch::JvXPButton_suClick);
-    m_giu =
-        freccia(u"JvXPButton_giu"_s, u"▼"_s, u"Sposta la riga attuale nella posizione successiva"_s,
-                &TFormTabSch::JvXPButton_giuClick);
+    m_su = freccia(u"JvXPButton_su"_s, u"▲"_s, &TFormTabSch::JvXPButton_suClick);
+    m_giu = freccia(u"JvXPButton_giu"_s, u"▼"_s, &TFormTabSch::JvXPButton_giuClick);
     pulsante(u"Button_Ordina"_s, u"Ordina"_s, &TFormTabSch::Button_OrdinaClick);
     const base::ui::OkCancelButtons ok = base::ui::addOkCancel(basso, this,
                                                                {.okName = u"BitBtn1"_s,
