@@ -519,18 +519,19 @@ int CopiaRigheInAppunti(const report::Griglia& griglia, int conteggio, bool acco
                                           base::TestoPulito(griglia.cell(ColProgressivo, r)));
         ++scritte;
     }
+    // An append with nothing to add keeps what the scratch file already holds.
+    if (!accoda || scritte > 0) {
+        const platform::Result esito = accoda ? cashbook::appendMonthFile(percorso, bytes)
+                                              : cashbook::writeMonthFile(percorso, bytes);
+        // A file that cannot be written stops the copy before the rows are reported on.
+        if (!esito.ok) {
+            base::ErroreTr(u"Nel salvataggio scheda"_s);
+            return 0;
+        }
+    }
     if (dataErrata)
         base::ErroreTr(u"data errata"_s);
     base::SegnalaDatiErrati(importoErrato, percorso);
-    // An append with nothing to add keeps what the scratch file already holds.
-    if (accoda && scritte == 0)
-        return 0;
-    const platform::Result esito = accoda ? cashbook::appendMonthFile(percorso, bytes)
-                                          : cashbook::writeMonthFile(percorso, bytes);
-    if (!esito.ok) {
-        base::ErroreTrPiu(u"Nel salvataggio scheda"_s, u" "_s + percorso);
-        return 0;
-    }
     return scritte;
 }
 

@@ -11,6 +11,7 @@
 #include "report/griglia.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -673,6 +674,20 @@ TEST_F(RicercaTest, CopyOfARowWithABadDate)
     g.setCell(ColData, 1, u"99999999999"_s);
     EXPECT_EQ(CopiaRigheInAppunti(g, n, false, true, 1), 1);
     EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: data errata"_s});
+}
+
+TEST_F(RicercaTest, Issue100_AScratchFileThatCannotBeWrittenStopsTheCopyBeforeTheRows)
+{
+    (void)trovati();
+    g.setCell(ColData, 1, u"99999999999"_s);
+    ASSERT_TRUE(QDir().mkpath(cashbook::NomeFileAppuntiScheda()));
+    for (const bool accoda : {false, true}) {
+        SCOPED_TRACE(accoda);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same error is not shown twice in 3 s
+        EXPECT_EQ(CopiaRigheInAppunti(g, n, accoda, false, 0), 0);
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nel salvataggio scheda"_s});
+    }
 }
 
 }  // namespace

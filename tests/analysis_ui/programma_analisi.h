@@ -6,10 +6,13 @@
 #include "base/date.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
+#include "support/print_qstring.h"
 #include "support/programma_dati_prova.h"
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 
 #include <initializer_list>
 
@@ -36,6 +39,17 @@ protected:
         QFile file(cashbook::NomeFileMese(mese, anno));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.fileName().toStdString();
         ASSERT_EQ(file.write(b), b.size());
+    }
+
+    /// The names of the window's controls that carry a hint, sorted.
+    static QStringList conSuggerimento(const QWidget& finestra)
+    {
+        QStringList nomi;
+        for (const QWidget* w : finestra.findChildren<QWidget*>())
+            if (!w->toolTip().isEmpty())
+                nomi << w->objectName();
+        nomi.sort();
+        return nomi;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "analysis/analisi_fixture.h"
 #include "analysis/ui/form_pbilanc.h"
 #include "analysis/ui/form_pricerc.h"
+#include "analysis_ui/programma_analisi.h"
 #include "base/percorsi_condivisi.h"
 #include "report/configurazioni.h"
 #include "report/ui/griglia_widget.h"
@@ -290,6 +291,25 @@ TEST_F(FormBilancTest, Issue89_AListOfManyAccountsShowsSeveralColumnsWhenWide)
         if (lista->width() <= c.larghezza)
             EXPECT_FALSE(lista->isWrapping());
     }
+}
+
+// "Bilancio" from the main window on the walk data.
+class BilancioProgramma : public analisitest::ProgrammaAnalisi {};
+
+TEST_F(BilancioProgramma, Issue100_OnlyTheControlsWithAHintOfTheirOwnCarryOne)
+{
+    QStringList nomi;
+    QStringList gruppi;
+    quandoAperta(u"FormpBilanc"_s, [&](QWidget& f) {
+        nomi = conSuggerimento(f);
+        for (int i = 1; i <= 5; ++i)
+            gruppi << f.findChild<QCheckBox*>(u"CheckBox"_s + QString::number(i))->toolTip();
+        chiudi(f);
+    });
+    comando(u"Bilancio1"_s);
+    EXPECT_EQ(gruppi, QStringList(5, QString())) << "the grouping boxes";
+    EXPECT_EQ(nomi, (QStringList{u"Button_calc"_s, u"Button_riga"_s, u"Edit1c"_s, u"Edit1d"_s,
+                                 u"JvXPButton5"_s, u"JvXPButton6"_s, u"SpeedButton3"_s}));
 }
 
 }  // namespace

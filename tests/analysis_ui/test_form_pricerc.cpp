@@ -4,6 +4,7 @@
 #include "app/programma.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
@@ -457,6 +458,92 @@ TEST_F(RicercaProgramma, Issue89_FromTheMenuTheSearchChecksTheSalesNumbersAndSho
     EXPECT_EQ(QString::fromLatin1(salvati.readAll()).replace(u"\r\n"_s, u"\n"_s), attesa + u'\n');
     EXPECT_EQ(altre, QStringList{u"Help"_s}) << altre.join(u" | "_s).toStdString();
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+}
+
+TEST_F(RicercaProgramma, Issue100_ARightClickCopiesFromTheCurrentCellAndMovesNothing)
+{
+    movimenti(2, {{3, 10, u"riga uno"_s, u"E0001"_s},
+                  {4, 7, u"riga due"_s, u"U0001"_s},
+                  {5, 30, u"riga tre"_s, u"E0001"_s}});
+    using analysis::ColAnnotazione;
+    using analysis::ColCodice;
+    using analysis::ColData;
+    struct Caso {
+        int riga, colonna;          ///< the current cell, chosen with a left click
+        int rigaClic, colonnaClic;  ///< the cell under the right click
+        QString codice, annotazione;
+    };
+    const std::vector<Caso> casi{
+        {1, ColData, 3, ColCodice, QString(), QString()},
+        {1, ColCodice, 2, ColAnnotazione, u"E0001"_s, QString()},
+        {2, ColAnnotazione, 1, ColCodice, QString(), u"riga due"_s},
+    };
+    quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+        QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"riga"_s);
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+        ASSERT_EQ(f.conteggio(), 3);
+        QTableWidget* g = f.griglia();
+        const auto punto = [g](int riga, int colonna) {
+            return g->visualRect(g->model()->index(riga - 1, colonna)).center();
+        };
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(c.riga * 10 + c.colonna);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, punto(c.riga, c.colonna));
+            const QString elimina = figlio<QLineEdit>(f, u"Edit_ElCod"_s)->text();
+            figlio<QLineEdit>(f, u"Edit1"_s)->clear();
+            figlio<QLineEdit>(f, u"Edit3"_s)->clear();
+            QTest::mouseClick(g->viewport(), Qt::RightButton, {}, punto(c.rigaClic, c.colonnaClic));
+            EXPECT_EQ(figlio<QLineEdit>(f, u"Edit1"_s)->text(), c.codice);
+            EXPECT_EQ(figlio<QLineEdit>(f, u"Edit3"_s)->text(), c.annotazione);
+            EXPECT_EQ(g->currentRow() + 1, c.riga);
+            EXPECT_EQ(g->currentColumn(), c.colonna);
+            EXPECT_EQ(figlio<QLineEdit>(f, u"Edit_ElCod"_s)->text(), elimina);
+        }
+        chiudi(f);
+    });
+    comando(u"Ricerca1"_s);
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+}
+
+TEST_F(RicercaProgramma, Issue100_AScratchFileThatCannotBeWrittenGivesTheBareMessage)
+{
+    movimenti(2, {{3, 10, u"riga uno"_s, u"E0001"_s}, {4, 7, u"riga due"_s, u"U0001"_s}});
+    // A folder where the scratch file should be: neither a rewrite nor an append can write it.
+    ASSERT_TRUE(QDir().mkpath(cashbook::NomeFileAppuntiScheda()));
+    const QStringList pulsanti{u"Button_copyAll"_s, u"Button_copyRiga"_s, u"Button_AggAll"_s,
+                               u"Button_AggRiga"_s};
+    QList<QStringList> messaggi;
+    QStringList suggerimenti;
+    quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+        QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"riga"_s);
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+        f.griglia()->setCurrentCell(0, 0);
+        for (const QString& nome : pulsanti) {
+            presenter.clear();
+            base::statoMessaggi().UltimoErrore.clear();  // the same error is not shown twice in 3 s
+            QTest::mouseClick(figlio<QPushButton>(f, nome), Qt::LeftButton);
+            messaggi << presenter.texts();
+        }
+        chiudi(f);
+    });
+    comando(u"Ricerca1"_s);
+    EXPECT_EQ(messaggi, QList<QStringList>(4, QStringList{u"Errore: Nel salvataggio scheda"_s}));
+}
+
+TEST_F(RicercaProgramma, Issue100_OnlyTheControlsWithAHintOfTheirOwnCarryOne)
+{
+    QStringList nomi;
+    quandoAperta(u"FormpRicerc"_s, [&](QWidget& f) {
+        nomi = conSuggerimento(f);
+        chiudi(f);
+    });
+    comando(u"Ricerca1"_s);
+    EXPECT_EQ(nomi, (QStringList{u"BitBtn4"_s, u"Button_Dupl"_s, u"Button_calc"_s, u"Edit1"_s,
+                                 u"Edit_Ndoc"_s, u"Edit_Pref"_s, u"Edit_Suff"_s, u"JvXPButton5"_s,
+                                 u"JvXPButton6"_s, u"RadioButton_Acqu"_s, u"RadioButton_Vend"_s,
+                                 u"RichEdit1"_s, u"SpeedButton3"_s, u"SpeedButton4"_s}));
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "analysis/analisi_fixture.h"
 #include "analysis/ui/form_psaltot.h"
+#include "analysis_ui/programma_analisi.h"
 #include "base/ultima.h"
+#include "cashbook/conto_attivo.h"
 #include "report/ui/griglia_widget.h"
+#include "support/digita_cella.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -74,7 +77,7 @@ TEST_F(FormSalTotTest, ListsTheAccountsUpToTheActiveMonthAndTotalsTheGroups)
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
-TEST_F(FormSalTotTest, Issue87_AGroupLetterOrABalanceTypedCountsOnTheFirstEnterOrTab)
+TEST_F(FormSalTotTest, Issue87_AGroupLetterTypedCountsOnTheFirstEnterOrTab)
 {
     base::ultima().GruppiSaldiTotali = u"AAAA"_s;
     analysis::ui::TFormpSalTot f;
@@ -102,15 +105,7 @@ TEST_F(FormSalTotTest, Issue87_AGroupLetterOrABalanceTypedCountsOnTheFirstEnterO
     digita(2, 5, u"c"_s, Qt::Key_Tab);
     EXPECT_EQ(cella(f, 5, 2), u"C"_s);
     EXPECT_EQ(totale(u'C'), u"-100,00"_s);
-
-    // A balance is edited too: a number counts in its group, anything else is refused.
-    digita(3, 4, u"20"_s, Qt::Key_Return);
-    EXPECT_EQ(totale(u'A'), u"20,00"_s);
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
-    digita(4, 4, u"abc"_s, Qt::Key_Return);
-    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Importo errato"_s});
-    EXPECT_EQ(cella(f, 4, 4), u"abc"_s);
-    EXPECT_EQ(totale(u'A'), u"20,00"_s) << "the bad balance counts 0";
 }
 
 TEST_F(FormSalTotTest, EntryRestoresTheActiveAccount)
@@ -128,6 +123,88 @@ TEST_F(FormSalTotTest, EntryRestoresTheActiveAccount)
     analysis::ui::ApriSaldiTotali();
     EXPECT_EQ(aperte, QStringList{u"Saldi Totali"_s});
     EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
+}
+
+// "Totali" from the main window on the walk data, the active account's January written.
+class SaldiTotaliProgramma : public analisitest::ProgrammaAnalisi {};
+
+TEST_F(SaldiTotaliProgramma, Issue100_OnlyEnterOrTabOnAGroupLetterCountsTheGroupsAgain)
+{
+    movimenti(1, {{5, 100, u"Incasso"_s, u"E0001"_s}});
+    cashbook::statoContoAttivo().MeseAttivo = 1;
+    const QString conto = cashbook::statoContoAttivo().DesContoAttivo;
+    struct Passo {
+        const char* come;
+        int colonna;  ///< of the account's row; the fixed column "N." is 0
+        QString testo;
+        /// Ends the typing, or with no text is pressed on the cell; Qt::Key_unknown: a click on
+        /// the next row's cell.
+        Qt::Key fine;
+        QString totaleB;
+        QString lettera;  ///< the row's group cell after the step
+        QStringList messaggi;
+    };
+    const std::vector<Passo> passi{
+        {"the row's group letter with Enter", 5, u"b"_s, Qt::Key_Return, u"100,00"_s, u"B"_s, {}},
+        {"a balance with Enter", 4, u"500"_s, Qt::Key_Return, u"100,00"_s, u"B"_s, {}},
+        {"a balance with Tab", 4, u"400"_s, Qt::Key_Tab, u"100,00"_s, u"B"_s, {}},
+        {"Enter on the group letter", 5, QString(), Qt::Key_Return, u"400,00"_s, u"B"_s, {}},
+        {"a balance left by a click", 4, u"300"_s, Qt::Key_unknown, u"400,00"_s, u"B"_s, {}},
+        {"a group letter left by a click", 5, u"b"_s, Qt::Key_unknown, u"400,00"_s, u"b"_s, {}},
+        {"Tab on the group letter", 5, QString(), Qt::Key_Tab, u"300,00"_s, u"B"_s, {}},
+        {"a balance that is no number", 4, u"abc"_s, Qt::Key_Return, u"300,00"_s, u"B"_s, {}},
+        {"Shift+Tab on the group letter",
+         5,
+         QString(),
+         Qt::Key_Backtab,
+         QString(),
+         u"B"_s,
+         {u"Errore: Importo errato"_s}},
+    };
+    QString dopoCalcola;
+    QString saldoDopoCalcola;
+    quandoAperta(u"FormpSalTot"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpSalTot&>(w);
+        QTableWidget* g = f.griglia();
+        const int riga = rigaCon(g, conto);  // a model row; the grid's row is one more
+        ASSERT_GE(riga, 0) << conto.toStdString();
+        QLabel* totaleB = f.findChild<QLabel*>(u"LabelTotB"_s);
+        for (const Passo& p : passi) {
+            SCOPED_TRACE(p.come);
+            presenter.clear();
+            const QModelIndex cella = g->model()->index(riga, p.colonna - 1);
+            if (p.fine == Qt::Key_unknown) {
+                QApplication::setActiveWindow(&f);
+                g->setFocus();
+                g->setCurrentIndex(cella);
+                g->edit(cella);
+                QWidget* editor = g->indexWidget(cella);
+                ASSERT_TRUE(editor);
+                QTest::keyClicks(editor, p.testo);
+                const QModelIndex altra = g->model()->index(riga + 1, p.colonna - 1);
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(altra).center());
+            } else if (p.testo.isEmpty()) {
+                QApplication::setActiveWindow(&f);
+                g->setFocus();
+                g->setCurrentIndex(cella);
+                QTest::keyClick(g, p.fine);
+            } else {
+                ASSERT_TRUE(testsupport::digitaCella(g, riga, p.colonna - 1, p.testo, p.fine));
+            }
+            QCoreApplication::processEvents();
+            EXPECT_EQ(totaleB->text(), p.totaleB);
+            EXPECT_EQ(g->item(riga, 4)->text(), p.lettera);
+            EXPECT_EQ(presenter.texts(), p.messaggi);
+        }
+        QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+        dopoCalcola = totaleB->text() + u'|' + g->item(riga, 4)->text();
+        saldoDopoCalcola = g->item(riga, 3)->text();
+        chiudi(f);
+    });
+    comando(u"SaldiTotali1"_s);
+    EXPECT_EQ(saldoDopoCalcola, u"100,00"_s);
+    // "Calcola" lists and counts again: the figures, and the group letter that was not saved.
+    EXPECT_EQ(dopoCalcola, u"|A"_s);
 }
 
 }  // namespace

@@ -319,8 +319,10 @@ TEST_F(GriglieModificabili, Issue87_EveryEditableGridAppliesItsRulesWhereTheEdit
          .voce = u"SaldiTotali1"_s,
          .finestra = u"FormpSalTot"_s,
          .griglie = {{u"JvSg"_s,
+                      // A balance is read when the groups are counted again, by Enter or
+                      // Tab on a group letter.
                       {{0, 4, u"b"_s, {u"B"_s}},
-                       {0, 3, u"abc"_s, {u"abc"_s}, u"Importo errato"_s},
+                       {0, 3, u"abc"_s, {u"abc"_s}},
                        {0, 3, u"10"_s, {u"10"_s}}}}}},
         {.nome = "the summary sheet",
          .voce = u"PrimaNota1"_s,

@@ -136,7 +136,6 @@ QHBoxLayout* TFormpBilanc::creaRigaGruppi()
     for (int i = 0; i < 5; ++i) {
         m_gruppo[std::size_t(i)] =
             base::ui::makeCheckBox(this, u"CheckBox"_s + QString::number(i + 1), QString());
-        m_gruppo[std::size_t(i)]->setToolTip(u"Carattere %1 del codice"_s.arg(i + 1));
         basso1->addWidget(m_gruppo[std::size_t(i)]);
     }
     m_gruppo[4]->setChecked(true);

@@ -234,18 +234,14 @@ QHBoxLayout* TFormpRicerc::creaRigaStrumenti()
     auto* strumenti = new QHBoxLayout;
     auto* boxCopia = new QGroupBox(u" Copia negli appunti "_s, this);
     auto* hc = new QHBoxLayout(boxCopia);
-    connect(pulsante(boxCopia, hc, u"Button_copyAll"_s, u"Tutte"_s,
-                     u"Copia tutte le righe negli appunti della scheda"_s),
-            &QPushButton::clicked, this, [this] { copia(false, false); });
-    connect(pulsante(boxCopia, hc, u"Button_copyRiga"_s, u"Riga"_s,
-                     u"Copia la riga corrente negli appunti della scheda"_s),
-            &QPushButton::clicked, this, [this] { copia(false, true); });
-    connect(pulsante(boxCopia, hc, u"Button_AggAll"_s, u"+Tutte"_s,
-                     u"Aggiunge tutte le righe agli appunti della scheda"_s),
-            &QPushButton::clicked, this, [this] { copia(true, false); });
-    connect(pulsante(boxCopia, hc, u"Button_AggRiga"_s, u"+Riga"_s,
-                     u"Aggiunge la riga corrente agli appunti della scheda"_s),
-            &QPushButton::clicked, this, [this] { copia(true, true); });
+    connect(pulsante(boxCopia, hc, u"Button_copyAll"_s, u"Tutte"_s), &QPushButton::clicked, this,
+            [this] { copia(false, false); });
+    connect(pulsante(boxCopia, hc, u"Button_copyRiga"_s, u"Riga"_s), &QPushButton::clicked, this,
+            [this] { copia(false, true); });
+    connect(pulsante(boxCopia, hc, u"Button_AggAll"_s, u"+Tutte"_s), &QPushButton::clicked, this,
+            [this] { copia(true, false); });
+    connect(pulsante(boxCopia, hc, u"Button_AggRiga"_s, u"+Riga"_s), &QPushButton::clicked, this,
+            [this] { copia(true, true); });
     strumenti->addWidget(boxCopia);
     connect(pulsante(this, strumenti, u"Button_Dupl"_s, u"Duplicati"_s,
                      u"Ricerca le sole righe duplicate (con Annotazione e Importi uguali) "
@@ -437,6 +433,15 @@ void TFormpRicerc::JvSgClick()
     }
     pulsantiRiga();
     shell::ui::SegnaCellaTrovataJv(m_griglia, false, true);
+}
+
+void TFormpRicerc::JvSgMouseDown()
+{
+    const report::ui::GrigliaWidget g(m_griglia);
+    if (g.col() == ColCodice)
+        m_codice->setText(g.cell(ColCodice, g.row()));
+    else if (g.col() == ColAnnotazione)
+        m_annotazione->setText(g.cell(ColAnnotazione, g.row()));
 }
 
 void TFormpRicerc::SpeedButton2Click()
@@ -650,18 +655,15 @@ bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (m_pannello.clicDataLavoro(oggetto, evento) || m_controlloNumeri.doppioClic(oggetto, evento))
         return true;
-    if (evento->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(evento);
-        if (oggetto == m_griglia->viewport() && mouse->button() == Qt::RightButton) {
-            const QModelIndex i = m_griglia->indexAt(mouse->position().toPoint());
-            if (i.isValid()) {
-                const report::ui::GrigliaWidget g(m_griglia);
-                if (i.column() == ColCodice)
-                    m_codice->setText(g.cell(ColCodice, i.row() + 1));
-                else if (i.column() == ColAnnotazione)
-                    m_annotazione->setText(g.cell(ColAnnotazione, i.row() + 1));
-            }
-        }
+    // A right click copies from the current cell into the criteria and selects nothing.
+    if (oggetto == m_griglia->viewport() &&
+        (evento->type() == QEvent::MouseButtonPress ||
+         evento->type() == QEvent::MouseButtonRelease ||
+         evento->type() == QEvent::MouseButtonDblClick) &&
+        static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton) {
+        if (evento->type() == QEvent::MouseButtonPress)
+            JvSgMouseDown();
+        return true;
     }
     if (evento->type() == QEvent::MouseButtonDblClick) {
         if (oggetto == m_codice) {

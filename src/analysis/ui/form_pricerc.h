@@ -43,6 +43,8 @@ public:
 
     void EseguiRicerca();
     void JvSgClick();
+    /// Right button: the code or annotation of the current cell goes into its criterion.
+    void JvSgMouseDown();
     void SpeedButton2Click();  // "Nascondi riga"
     void SpeedButton4Click();  // deletes the rows of a code
     void Button_SchClick();    // "Scheda"

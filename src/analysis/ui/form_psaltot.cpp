@@ -235,13 +235,10 @@ bool TFormpSalTot::lasciaCella(const base::ui::CellaLasciata& c)
     report::ui::GrigliaWidget g(m_griglia);
     const int col = c.cella.column() + g.fixedCols();
     const int riga = c.cella.row() + g.fixedRows();
-    // Enter and Tab count the group letters; a letter or a balance typed counts however the
-    // cell is left, so the totals shown and printed are the grid's.
-    const bool tasto = c.fine != base::ui::FineCella::Altrove;
-    if (col == 5 && (tasto || c.cambiata)) {
+    // Only Enter or Tab on a group letter counts the groups again; a balance typed counts at
+    // the next of them, or is replaced by "Calcola".
+    if (col == 5 && c.fine != base::ui::FineCella::Altrove) {
         g.setCell(5, riga, g.cell(5, riga).toUpper());
-        TotaliGruppiConti();
-    } else if (col == 4 && c.cambiata) {
         TotaliGruppiConti();
     }
     return true;
