@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using testsupport::control;
@@ -109,3 +111,41 @@ TEST_F(FormParagrafo, EditorParagraphTakesTheSpacingRule)
 }
 
 }  // namespace
+
+// Enter in a number box takes the number and leaves the dialog open; OK confirms it. Enter on
+// the alignment list confirms, as in the other choosers made of lists.
+TEST_F(FormParagrafo, Issue100_EnterInANumberBoxKeepsTheDialogOpen)
+{
+    for (const char* nome :
+         {"LeftIndent", "RightIndent", "FirstIndent", "SpaceBefore", "SpaceAfter", "LineSpacing"}) {
+        SCOPED_TRACE(nome);
+        shell::AttributiParagrafo a;
+        bool apertoDopoInvio = false;
+        quandoApertoParagrafo([&](TParagraphFormatForm* d) {
+            QApplication::setActiveWindow(d);
+            auto* numero = control<QSpinBox>(d, nome);
+            numero->setFocus();
+            numero->selectAll();
+            QTest::keyClicks(numero, u"5"_s);
+            QTest::keyClick(numero, Qt::Key_Return);
+            QTest::keyClick(numero, Qt::Key_Enter);
+            apertoDopoInvio = d->isVisible();
+            control<QPushButton>(d, "ButtonOk")->click();
+        });
+        EXPECT_TRUE(FormatoParagrafo(a));
+        EXPECT_TRUE(apertoDopoInvio);
+        const std::map<std::string, int> valori = {
+            {"LeftIndent", a.rientroSinistro},  {"RightIndent", a.rientroDestro},
+            {"FirstIndent", a.rientroIniziale}, {"SpaceBefore", a.spazioPrima},
+            {"SpaceAfter", a.spazioDopo},       {"LineSpacing", a.interlinea}};
+        EXPECT_EQ(valori.at(nome), 5);
+    }
+    shell::AttributiParagrafo a;
+    quandoApertoParagrafo([](TParagraphFormatForm* d) {
+        QApplication::setActiveWindow(d);
+        QWidget* voce = control<GruppoRadio>(d, "Alignment")->pulsante(2);
+        voce->setFocus();
+        QTest::keyClick(voce, Qt::Key_Return);
+    });
+    EXPECT_TRUE(FormatoParagrafo(a));
+}

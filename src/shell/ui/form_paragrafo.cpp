@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextBlockFormat>
@@ -28,11 +29,33 @@ namespace {
 
 constexpr int massimo = std::numeric_limits<int>::max();
 
+// Enter in a number box takes the number and stays there: the dialog is confirmed from its
+// buttons or from the alignment list, not from a value being typed.
+class InvioNelNumero : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            const int tasto = static_cast<QKeyEvent*>(evento)->key();
+            if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+                if (auto* numero = qobject_cast<QSpinBox*>(oggetto))
+                    numero->interpretText();
+                return true;
+            }
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+};
+
 QSpinBox* casella(const QString& nome, int minimo, QWidget* parent)
 {
     auto* s = new QSpinBox(parent);
     s->setObjectName(nome);
     s->setRange(minimo, massimo);
+    s->installEventFilter(new InvioNelNumero(s));
     return s;
 }
 
