@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +77,33 @@ TEST_F(FormContiTest, Issue89_TheListHasTheSharedGridLook)
     EXPECT_FALSE(stile.contains(u"#eeff00"_s)) << stile.toStdString();
     EXPECT_TRUE(stile.contains(QApplication::palette().color(QPalette::Button).name()))
         << stile.toStdString();
+}
+
+// "N." is the list's fixed column: drawn in the fixed cells' colour, unlike the data cells.
+TEST_F(FormContiTest, Issue100_TheNumberColumnIsDrawnAsAFixedColumn)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s});
+    cashbook::ui::installa();
+    QColor numero;
+    QColor descrizione;
+    testreport::CopioneModale copione({{u"FormpConti"_s, [&](QWidget* w) {
+                                            auto* g = w->findChild<QTableWidget*>(u"StringGrid1"_s);
+                                            QApplication::processEvents();
+                                            const QImage img = g->viewport()->grab().toImage();
+                                            auto colore = [&](int col) {
+                                                const QRect r = g->visualItemRect(g->item(4, col));
+                                                return img.pixelColor(r.right() - 3,
+                                                                      r.center().y());
+                                            };
+                                            numero = colore(0);
+                                            descrizione = colore(1);
+                                            static_cast<QDialog*>(w)->reject();
+                                        }}});
+    EXPECT_FALSE(shell::serviziPrincipale().ApriListaConti());
+    EXPECT_TRUE(copione.finito());
+    const QColor fisso = QApplication::palette().color(QPalette::Button);
+    EXPECT_EQ(numero.name(), fisso.name());
+    EXPECT_NE(descrizione.name(), fisso.name());
 }
 
 TEST_F(FormContiTest, ClearingARowAsksBeforeClosing)

@@ -138,7 +138,10 @@ void TFormpConti::CaricaGrigliaConti()
     for (int r = 1; r <= MaxConti; ++r) {
         for (int c = 0; c < 4; ++c)
             impostaCella(c, r, g[static_cast<size_t>(r)][c]);
-        m_griglia->item(r - 1, 0)->setFlags(Qt::ItemIsEnabled);
+        // "N." is the grid's fixed column: read-only and in the fixed cells' colour.
+        QTableWidgetItem* numero = m_griglia->item(r - 1, 0);
+        numero->setFlags(Qt::ItemIsEnabled);
+        numero->setBackground(m_griglia->palette().color(QPalette::Button));
     }
     m_griglia->setCurrentCell(0, 1);
     StringGrid1Click();
