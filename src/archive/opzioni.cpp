@@ -510,9 +510,9 @@ bool leggiFileArchivio(const QString& percorso, const QString& tag, QByteArray& 
             if (f.error() == QFileDevice::NoError)
                 return true;
         }
-        // A missing file is no reason to try again.
-        if (!base::ControllaIOLettura(tag, codice == 0 ? 31 : codice) && codice == 2)
-            return false;
+        // Every attempt is checked, a missing file too: on a shared folder it may be there at
+        // the next one.
+        (void)base::ControllaIOLettura(tag, codice == 0 ? 31 : codice);
     }
     return false;
 }

@@ -2,9 +2,12 @@
 #include "archive/struttura.h"
 #include "archivi_scritti.h"
 #include "archivio_fixture.h"
+#include "base/cartelle.h"
+#include "base/log_io.h"
 #include "platform/text_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <vector>
@@ -232,4 +235,19 @@ TEST_F(Struttura, Issue33_ARelativeArchivesFolderIsTakenInsideTheDataFolder)
     campi[1].NFTAB = u"T_ZONE"_s;
     VerificaTabelleCampi(campi);
     EXPECT_TRUE(campi[1].EsisteTabOk);
+}
+
+// A structure file that does not open is tried four times, each attempt checked and logged.
+TEST_F(Struttura, Issue100_AMissingStructureFileIsTriedFourTimes)
+{
+    base::statoLogIO().diagnosticMode = true;
+    QString nome = u"CONTATTI"_s;
+    std::int32_t arita = 0;
+    std::int32_t tipo = 0;
+    std::int32_t numero = 0;
+    TINF_CAMPI campi{};
+    EXPECT_FALSE(LeggiStrutturaArchivio(nome, arita, tipo, campi, numero));
+    QFile f(base::cartelle().CartellaDatiSys + u"ErrDebug.dat"_s);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("@ read LOAD_A1K Errore IO "), 4);
 }
