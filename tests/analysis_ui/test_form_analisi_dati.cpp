@@ -192,6 +192,16 @@ TEST_F(FormAnalisiTest, OpensOnTheYearAndTabGoesDownTheDataPage)
                   "DateTimePicker_al", "DateTimePicker_al", "DateTimePicker_al", "RadioGroup2_0"}));
 }
 
+// The code's position boxes carry no hint of their own.
+TEST_F(FormAnalisiTest, Issue100_TheCodePositionBoxesHaveNoHint)
+{
+    analysis::ui::TFormpStat f;
+    f.IniziaFinestraAnalisi();
+    for (const QString& nome :
+         {u"CheckBox1"_s, u"CheckBox4"_s, u"CheckBox5"_s, u"CheckBox6"_s, u"CheckBox7"_s})
+        EXPECT_TRUE(figlio<QCheckBox>(f, nome)->toolTip().isEmpty()) << nome.toStdString();
+}
+
 TEST_F(FormAnalisiTest, AccountsAndCodesFollowTheirChoices)
 {
     analysis::ui::TFormpStat f;

@@ -227,9 +227,7 @@ QGroupBox* TFormpStat::creaBoxCodici(QWidget* p)
     const QStringList nomi{u"CheckBox1"_s, u"CheckBox4"_s, u"CheckBox5"_s, u"CheckBox6"_s,
                            u"CheckBox7"_s};
     for (int i = 0; i < 5; ++i) {
-        QCheckBox* b = base::ui::makeCheckBox(codici, nomi[i], QString());
-        b->setToolTip(u"Carattere %1 del codice"_s.arg(i + 1));
-        m_posizioni[std::size_t(i)] = b;
+        m_posizioni[std::size_t(i)] = base::ui::makeCheckBox(codici, nomi[i], QString());
     }
     auto* vc = new QVBoxLayout(codici);
     vc->addLayout(rigaControlli({m_filtro, m_codice, m_sceltaGruppo, m_diversi}));
