@@ -12,12 +12,14 @@
 #include <QDialog>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -175,6 +177,37 @@ TEST_F(ContrattoFinestraTest, Issue98_TheDesignedSizesOfTheControlsFollowTheWind
             EXPECT_EQ(dialogo->minimumWidth(), 300);
             finestra.hide();
         }
+    }
+}
+
+// A grid's headings, whose look comes from a style sheet, and its rows grow with the window.
+TEST_F(ContrattoFinestraTest, Issue98_AGridsHeadingsAndRowsGrowWithTheWindowSize)
+{
+    for (const int percentuale : {100, 125}) {
+        SCOPED_TRACE(percentuale);
+        base::impostazioni().ScalaFinestreOk = true;
+        base::impostazioni().ScalaFinestre = percentuale;
+        QWidget finestra;
+        auto* griglia = new QTableWidget(3, 2);
+        griglia->setHorizontalHeaderLabels({u"Tipo Operazione"_s, u"Importo"_s});
+        const QString stile = u"QHeaderView::section { font-weight: normal; padding-left: 5px; }"_s;
+        griglia->horizontalHeader()->setStyleSheet(stile);
+        griglia->verticalHeader()->setStyleSheet(stile);
+        griglia->verticalHeader()->setDefaultSectionSize(30);
+        (new QVBoxLayout(&finestra))->addWidget(griglia);
+        const double cella = griglia->font().pointSizeF();
+        new ContrattoFinestra(&finestra, u"FormProva"_s, ContrattoFinestra::Tipo::Ridimensionabile);
+        finestra.show();
+        QApplication::processEvents();
+        EXPECT_NEAR(griglia->font().pointSizeF(), cella * percentuale / 100.0, 0.01);
+        EXPECT_NEAR(griglia->horizontalHeader()->font().pointSizeF(), griglia->font().pointSizeF(),
+                    0.01);
+        EXPECT_NEAR(griglia->verticalHeader()->font().pointSizeF(), griglia->font().pointSizeF(),
+                    0.01);
+        EXPECT_EQ(griglia->rowHeight(0), int(std::nearbyint(30 * percentuale / 100.0)));
+        // The heading is drawn in that font: its section is as tall as the font needs.
+        EXPECT_GE(griglia->horizontalHeader()->sizeHint().height(),
+                  QFontMetrics(griglia->font()).height());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QTableView>
 #include <QTimer>
 #include <QWindow>
 
@@ -469,9 +471,23 @@ void ContrattoFinestra::scalaCaratteri(double fattore)
         if (w->testAttribute(Qt::WA_SetFont))
             propri.emplace_back(w, scalato(w->font()));
     }
+    // A grid's headings take their look from a style sheet, which holds their font where it
+    // was: they are given the grid's new font; its rows grow with it.
+    std::vector<std::pair<QTableView*, QFont>> griglie;
+    for (QWidget* w : figli)
+        if (auto* t = qobject_cast<QTableView*>(w); t && t->window() == m_finestra)
+            griglie.emplace_back(t, scalato(t->font()));
     m_finestra->setFont(scalato(m_finestra->font()));
     for (const auto& [w, f] : propri)
         w->setFont(f);
+    for (const auto& [t, f] : griglie) {
+        for (QHeaderView* h : {t->horizontalHeader(), t->verticalHeader()})
+            h->setFont(f);
+        QHeaderView* righe = t->verticalHeader();
+        const int alta = arrotonda(righe->defaultSectionSize() * fattore);
+        righe->setMinimumSectionSize(std::min(righe->minimumSectionSize(), alta));
+        righe->setDefaultSectionSize(alta);
+    }
 }
 
 void ContrattoFinestra::centraSullaPrincipale()
