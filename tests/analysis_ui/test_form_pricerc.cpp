@@ -506,6 +506,22 @@ TEST_F(RicercaProgramma, Issue100_ARightClickCopiesFromTheCurrentCellAndMovesNot
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
 }
 
+// The marks' column is as narrow as it is designed, not widened to Qt's least section width.
+TEST_F(RicercaProgramma, Issue100_TheMarksColumnIsThreePixelsWide)
+{
+    movimenti(2, {{3, 10, u"riga uno"_s, u"E0001"_s}});
+    int larghezza = -1;
+    quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+        QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"riga"_s);
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+        larghezza = f.griglia()->columnWidth(9);
+        chiudi(f);
+    });
+    comando(u"Ricerca1"_s);
+    EXPECT_EQ(larghezza, 3);
+}
+
 TEST_F(RicercaProgramma, Issue100_AScratchFileThatCannotBeWrittenGivesTheBareMessage)
 {
     movimenti(2, {{3, 10, u"riga uno"_s, u"E0001"_s}, {4, 7, u"riga due"_s, u"U0001"_s}});

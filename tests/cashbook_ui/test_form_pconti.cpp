@@ -106,6 +106,32 @@ TEST_F(FormContiTest, Issue100_TheNumberColumnIsDrawnAsAFixedColumn)
     EXPECT_NE(descrizione.name(), fisso.name());
 }
 
+// The cursor never stays on "N.": a click on it, Left from the description and Tab from the
+// last column all end on a description.
+TEST_F(FormContiTest, Issue100_TheCursorNeverStaysOnTheNumberColumn)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"CB002"_s, u"Banca"_s});
+    cashbook::ui::installa();
+    std::vector<std::pair<int, int>> celle;
+    testreport::CopioneModale copione({{u"FormpConti"_s, [&](QWidget* w) {
+                                            auto* g = w->findChild<QTableWidget*>(u"StringGrid1"_s);
+                                            const QRect r = g->visualItemRect(g->item(1, 0));
+                                            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                                                              r.center());
+                                            celle.emplace_back(g->currentRow(), g->currentColumn());
+                                            g->setCurrentCell(0, 1);
+                                            QTest::keyClick(g, Qt::Key_Left);
+                                            celle.emplace_back(g->currentRow(), g->currentColumn());
+                                            g->setCurrentCell(0, 3);
+                                            QTest::keyClick(g, Qt::Key_Tab);
+                                            celle.emplace_back(g->currentRow(), g->currentColumn());
+                                            static_cast<QDialog*>(w)->reject();
+                                        }}});
+    EXPECT_FALSE(shell::serviziPrincipale().ApriListaConti());
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(celle, (std::vector<std::pair<int, int>>{{1, 1}, {0, 1}, {1, 1}}));
+}
+
 TEST_F(FormContiTest, ClearingARowAsksBeforeClosing)
 {
     writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});

@@ -508,6 +508,10 @@ TEST_F(FormRegMultiplaTest, ACodeDescriptionIsShownWhole)
         EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()));
         EXPECT_EQ(l->toolTip(), u"Bonifico a fornitori esteri"_s);
     }
+    // A line whose account is taken away shows no description, and its hint goes with it.
+    control<QComboBox>(&g, "ComboBoxA1")->setCurrentIndex(-1);
+    EXPECT_EQ(control<QLabel>(&g, "LabelA2")->text().trimmed(), u"-"_s);
+    EXPECT_TRUE(control<QLabel>(&g, "LabelA2")->toolTip().isEmpty());
 }
 
 namespace {

@@ -204,6 +204,9 @@ TEST_F(ContrattoFinestraTest, Issue98_AGridsHeadingsAndRowsGrowWithTheWindowSize
                     0.01);
         EXPECT_NEAR(griglia->verticalHeader()->font().pointSizeF(), griglia->font().pointSizeF(),
                     0.01);
+        // The font the headings are drawn in.
+        for (QHeaderView* h : {griglia->horizontalHeader(), griglia->verticalHeader()})
+            EXPECT_NEAR(h->viewport()->font().pointSizeF(), griglia->font().pointSizeF(), 0.01);
         EXPECT_EQ(griglia->rowHeight(0), int(std::nearbyint(30 * percentuale / 100.0)));
         // The heading is drawn in that font: its section is as tall as the font needs.
         EXPECT_GE(griglia->horizontalHeader()->sizeHint().height(),

@@ -31,6 +31,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -686,6 +687,8 @@ void TFormpRicerc::larghezzeColonne()
 {
     const std::array<int, ColonneRicerca> l = LarghezzeColonneRicerca(
         m_griglia->viewport()->width(), cashbook::statoScheda().opzioni.ColonnaNumProgrOk);
+    // The marks' column is a few pixels wide: Qt's least section width would widen it.
+    m_griglia->horizontalHeader()->setMinimumSectionSize(1);
     for (int c = 0; c < ColonneRicerca; ++c)
         m_griglia->setColumnWidth(c, l[std::size_t(c)]);
 }

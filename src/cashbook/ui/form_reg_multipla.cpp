@@ -487,6 +487,7 @@ void TFormRegMultipla::AggiornaDescrizioneRiga(int i)
     const QString voce = r.conto->currentIndex() >= 0 ? r.conto->currentText() : QString();
     if (base::StringaVuota(voce) || base::StringaVuota(r.codice->text())) {
         r.descrizione->setText(nessunaDescrizione);
+        r.descrizione->setToolTip(QString());
         return;
     }
     AttivaContoDaVoce(voce);

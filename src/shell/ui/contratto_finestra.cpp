@@ -481,8 +481,12 @@ void ContrattoFinestra::scalaCaratteri(double fattore)
     for (const auto& [w, f] : propri)
         w->setFont(f);
     for (const auto& [t, f] : griglie) {
-        for (QHeaderView* h : {t->horizontalHeader(), t->verticalHeader()})
+        // The headings are drawn in the header's inner area's font, fixed when its style sheet
+        // was set: both take the new one.
+        for (QHeaderView* h : {t->horizontalHeader(), t->verticalHeader()}) {
             h->setFont(f);
+            h->viewport()->setFont(f);
+        }
         QHeaderView* righe = t->verticalHeader();
         const int alta = arrotonda(righe->defaultSectionSize() * fattore);
         righe->setMinimumSectionSize(std::min(righe->minimumSectionSize(), alta));
