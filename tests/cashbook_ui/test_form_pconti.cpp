@@ -113,23 +113,32 @@ TEST_F(FormContiTest, Issue100_TheCursorNeverStaysOnTheNumberColumn)
     writeConti({u"CS001"_s, u"Cassa"_s, u"CB002"_s, u"Banca"_s});
     cashbook::ui::installa();
     std::vector<std::pair<int, int>> celle;
-    testreport::CopioneModale copione({{u"FormpConti"_s, [&](QWidget* w) {
-                                            auto* g = w->findChild<QTableWidget*>(u"StringGrid1"_s);
-                                            const QRect r = g->visualItemRect(g->item(1, 0));
-                                            QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                                                              r.center());
-                                            celle.emplace_back(g->currentRow(), g->currentColumn());
-                                            g->setCurrentCell(0, 1);
-                                            QTest::keyClick(g, Qt::Key_Left);
-                                            celle.emplace_back(g->currentRow(), g->currentColumn());
-                                            g->setCurrentCell(0, 3);
-                                            QTest::keyClick(g, Qt::Key_Tab);
-                                            celle.emplace_back(g->currentRow(), g->currentColumn());
-                                            static_cast<QDialog*>(w)->reject();
-                                        }}});
+    bool selezionata = false;
+    testreport::CopioneModale copione(
+        {{u"FormpConti"_s, [&](QWidget* w) {
+              auto* g = w->findChild<QTableWidget*>(u"StringGrid1"_s);
+              const QRect r = g->visualItemRect(g->item(1, 0));
+              QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+              celle.emplace_back(g->currentRow(), g->currentColumn());
+              g->setCurrentCell(0, 1);
+              QTest::keyClick(g, Qt::Key_Left);
+              celle.emplace_back(g->currentRow(), g->currentColumn());
+              g->setCurrentCell(0, 3);
+              QTest::keyClick(g, Qt::Key_Tab);
+              celle.emplace_back(g->currentRow(), g->currentColumn());
+              QTest::keyClick(g, Qt::Key_Backtab);
+              celle.emplace_back(g->currentRow(), g->currentColumn());
+              g->setCurrentCell(1, 1);
+              QTest::keyClick(g, Qt::Key_Home);
+              celle.emplace_back(g->currentRow(), g->currentColumn());
+              // The cell the cursor is on is the one selected.
+              selezionata = g->selectionModel()->isSelected(g->currentIndex());
+              static_cast<QDialog*>(w)->reject();
+          }}});
     EXPECT_FALSE(shell::serviziPrincipale().ApriListaConti());
     EXPECT_TRUE(copione.finito());
-    EXPECT_EQ(celle, (std::vector<std::pair<int, int>>{{1, 1}, {0, 1}, {1, 1}}));
+    EXPECT_EQ(celle, (std::vector<std::pair<int, int>>{{1, 1}, {0, 1}, {1, 1}, {0, 3}, {1, 1}}));
+    EXPECT_TRUE(selezionata);
 }
 
 TEST_F(FormContiTest, ClearingARowAsksBeforeClosing)

@@ -258,6 +258,35 @@ QModelIndex CelleModificabili<Vista>::predefinita(const CellaLasciata& c)
         Qt::NoModifier);
 }
 
+template <class Vista>
+QModelIndex CelleModificabili<Vista>::moveCursor(QAbstractItemView::CursorAction azione,
+                                                 Qt::KeyboardModifiers modificatori)
+{
+    const QModelIndex dove = Vista::moveCursor(azione, modificatori);
+    if (colonneFisse <= 0 || !dove.isValid() || dove.column() >= colonneFisse)
+        return dove;
+    // Back over the fixed columns goes to the end of the row above; any other move onto them
+    // stops at the first free column of its row.
+    const QModelIndex ora = this->currentIndex();
+    if (azione == QAbstractItemView::MovePrevious)
+        return ora.row() > 0 ? this->model()->index(ora.row() - 1, this->model()->columnCount() - 1)
+                             : ora;
+    return this->model()->index(dove.row(), colonneFisse);
+}
+
+template <class Vista>
+void CelleModificabili<Vista>::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex sotto = this->indexAt(event->position().toPoint());
+    if (colonneFisse > 0 && sotto.isValid() && sotto.column() < colonneFisse) {
+        // A click on a fixed cell chooses its row.
+        this->setCurrentIndex(this->model()->index(sotto.row(), colonneFisse));
+        event->accept();
+        return;
+    }
+    Vista::mousePressEvent(event);
+}
+
 template class CelleModificabili<QTableWidget>;
 template class CelleModificabili<QTableView>;
 

@@ -68,6 +68,9 @@ public:
             Vista::keyboardSearch(testo);
     }
 
+    /// The first columns that are fixed: the cursor never goes onto them, by key or click.
+    int colonneFisse = 0;
+
     /// Writes and closes an open editor and runs the rules on its cell, as a click elsewhere
     /// would: a command that does not take the focus acts on what the user typed. false when
     /// the rules refused the value.
@@ -83,6 +86,9 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(QAbstractItemView::CursorAction azione,
+                           Qt::KeyboardModifiers modificatori) override;
 
 private:
     bool modificabile() const;

@@ -52,11 +52,8 @@ TFormpConti::TFormpConti(QWidget* parent) : QDialog(parent)
     };
     // "N." is a fixed column: the phrase search starts after it.
     m_griglia->setProperty("colonneFisse", 1);
-    // "N." is fixed: the cursor never stays on it, whether moved by a click, an arrow or Tab.
-    connect(m_griglia, &QTableWidget::currentCellChanged, this, [this](int riga, int colonna) {
-        if (colonna == 0 && riga >= 0)
-            m_griglia->setCurrentCell(riga, 1);
-    });
+    // "N." is fixed: the cursor never goes onto it, by a click, an arrow or Tab.
+    griglia->colonneFisse = 1;
     connect(m_griglia, &QTableWidget::currentCellChanged, this, &TFormpConti::StringGrid1Click);
 
     auto* tipi = new QHBoxLayout;
