@@ -141,6 +141,45 @@ TEST_F(FormContiTest, Issue100_TheCursorNeverStaysOnTheNumberColumn)
     EXPECT_TRUE(selezionata);
 }
 
+// Ctrl with a key or a click moves the cursor and the selection together: the selected cell is
+// the current one, the row "Cancella" empties.
+TEST_F(FormContiTest, Issue100_CtrlMovesKeepTheSelectionOnTheCurrentCell)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s, u"CB002"_s, u"Banca"_s, u"CP003"_s, u"Posta"_s});
+    cashbook::ui::installa();
+    std::vector<bool> soloCorrente;
+    QString rigaDue;
+    testreport::CopioneModale copione(
+        {{u"FormpConti"_s, [&](QWidget* w) {
+              auto* g = w->findChild<QTableWidget*>(u"StringGrid1"_s);
+              const auto controlla = [&] {
+                  const QModelIndexList sel = g->selectionModel()->selectedIndexes();
+                  soloCorrente.push_back(sel.size() == 1 && sel.first() == g->currentIndex());
+              };
+              QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                                g->visualItemRect(g->item(1, 1)).center());
+              QTest::keyClick(g, Qt::Key_Down, Qt::ControlModifier);
+              controlla();
+              QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+              controlla();
+              QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+              controlla();
+              QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                g->visualItemRect(g->item(2, 1)).center());
+              controlla();
+              g->setCurrentCell(0, 1);
+              QTest::keyClick(g, Qt::Key_Down, Qt::ControlModifier);
+              w->findChild<QPushButton*>(u"SpeedButton1"_s)->click();
+              rigaDue = g->item(1, 1) ? g->item(1, 1)->text() : QString();
+              static_cast<QDialog*>(w)->reject();
+          }}});
+    m_rec.answers = {2};
+    (void)shell::serviziPrincipale().ApriListaConti();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(soloCorrente, (std::vector<bool>{true, true, true, true}));
+    EXPECT_TRUE(rigaDue.isEmpty()) << rigaDue.toStdString();
+}
+
 TEST_F(FormContiTest, ClearingARowAsksBeforeClosing)
 {
     writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s});

@@ -54,6 +54,8 @@ TFormpConti::TFormpConti(QWidget* parent) : QDialog(parent)
     m_griglia->setProperty("colonneFisse", 1);
     // "N." is fixed: the cursor never goes onto it, by a click, an arrow or Tab.
     griglia->colonneFisse = 1;
+    // The commands act on the current row: one cell is selected, the current one.
+    m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_griglia, &QTableWidget::currentCellChanged, this, &TFormpConti::StringGrid1Click);
 
     auto* tipi = new QHBoxLayout;
