@@ -167,6 +167,14 @@ TEST_F(FormContiTest, Issue100_CtrlMovesKeepTheSelectionOnTheCurrentCell)
               QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
                                 g->visualItemRect(g->item(2, 1)).center());
               controlla();
+              // Ctrl with a click on the current cell, or Ctrl+Space, keeps it selected.
+              QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                                g->visualItemRect(g->item(2, 1)).center());
+              controlla();
+              QTest::keyClick(g, Qt::Key_Space, Qt::ControlModifier);
+              QWidget* editor = QApplication::focusWidget();
+              QTest::keyClick(editor ? editor : g, Qt::Key_Escape);
+              controlla();
               g->setCurrentCell(0, 1);
               QTest::keyClick(g, Qt::Key_Down, Qt::ControlModifier);
               w->findChild<QPushButton*>(u"SpeedButton1"_s)->click();
@@ -176,7 +184,7 @@ TEST_F(FormContiTest, Issue100_CtrlMovesKeepTheSelectionOnTheCurrentCell)
     m_rec.answers = {2};
     (void)shell::serviziPrincipale().ApriListaConti();
     EXPECT_TRUE(copione.finito());
-    EXPECT_EQ(soloCorrente, (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(soloCorrente, (std::vector<bool>{true, true, true, true, true, true}));
     EXPECT_TRUE(rigaDue.isEmpty()) << rigaDue.toStdString();
 }
 

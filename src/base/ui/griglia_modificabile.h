@@ -4,6 +4,7 @@
 // Enter and Tab do the same whether an editor is open or not.
 
 #include <QAbstractItemDelegate>
+#include <QItemSelectionModel>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
@@ -70,6 +71,19 @@ public:
 
     /// The first columns that are fixed: the cursor never goes onto them, by key or click.
     int colonneFisse = 0;
+
+    /// In single selection the current cell stays selected: Ctrl with a click or Space selects
+    /// it again instead of taking its selection away.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& indice,
+                                                         const QEvent* evento) const override
+    {
+        QItemSelectionModel::SelectionFlags f = Vista::selectionCommand(indice, evento);
+        if (this->selectionMode() == QAbstractItemView::SingleSelection && indice.isValid() &&
+            (f & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
+            return QItemSelectionModel::ClearAndSelect |
+                   (f & (QItemSelectionModel::Rows | QItemSelectionModel::Columns));
+        return f;
+    }
 
     /// Writes and closes an open editor and runs the rules on its cell, as a click elsewhere
     /// would: a command that does not take the focus acts on what the user typed. false when
