@@ -263,7 +263,8 @@ QModelIndex CelleModificabili<Vista>::moveCursor(QAbstractItemView::CursorAction
                                                  Qt::KeyboardModifiers modificatori)
 {
     const QModelIndex dove = Vista::moveCursor(azione, modificatori);
-    if (colonneFisse <= 0 || !dove.isValid() || dove.column() >= colonneFisse)
+    const int fisse = colonneFisse();
+    if (fisse <= 0 || !dove.isValid() || dove.column() >= fisse)
         return dove;
     // Back over the fixed columns goes to the end of the row above; any other move onto them
     // stops at the first free column of its row.
@@ -271,16 +272,17 @@ QModelIndex CelleModificabili<Vista>::moveCursor(QAbstractItemView::CursorAction
     if (azione == QAbstractItemView::MovePrevious)
         return ora.row() > 0 ? this->model()->index(ora.row() - 1, this->model()->columnCount() - 1)
                              : ora;
-    return this->model()->index(dove.row(), colonneFisse);
+    return this->model()->index(dove.row(), fisse);
 }
 
 template <class Vista>
 void CelleModificabili<Vista>::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex sotto = this->indexAt(event->position().toPoint());
-    if (colonneFisse > 0 && sotto.isValid() && sotto.column() < colonneFisse) {
+    const int fisse = colonneFisse();
+    if (fisse > 0 && sotto.isValid() && sotto.column() < fisse) {
         // A click on a fixed cell chooses its row.
-        this->setCurrentIndex(this->model()->index(sotto.row(), colonneFisse));
+        this->setCurrentIndex(this->model()->index(sotto.row(), fisse));
         event->accept();
         return;
     }

@@ -69,8 +69,9 @@ public:
             Vista::keyboardSearch(testo);
     }
 
-    /// The first columns that are fixed: the cursor never goes onto them, by key or click.
-    int colonneFisse = 0;
+    /// The first columns that are fixed (the grid's "colonneFisse" property, which the phrase
+    /// search reads too): the cursor never goes onto them, by key or click.
+    int colonneFisse() const { return this->property("colonneFisse").toInt(); }
 
     /// In single selection the current cell stays selected: Ctrl with a click or Space selects
     /// it again instead of taking its selection away.

@@ -50,10 +50,9 @@ TFormpConti::TFormpConti(QWidget* parent) : QDialog(parent)
     griglia->dopoInvio = [griglia](const QModelIndex& c) {
         return griglia->model()->index(c.row() + 1, c.column() >= 2 ? 1 : c.column());
     };
-    // "N." is a fixed column: the phrase search starts after it.
+    // "N." is a fixed column: the phrase search starts after it, and the cursor never goes
+    // onto it, by a click, an arrow or Tab.
     m_griglia->setProperty("colonneFisse", 1);
-    // "N." is fixed: the cursor never goes onto it, by a click, an arrow or Tab.
-    griglia->colonneFisse = 1;
     // The commands act on the current row: one cell is selected, the current one.
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_griglia, &QTableWidget::currentCellChanged, this, &TFormpConti::StringGrid1Click);
