@@ -405,28 +405,16 @@ std::vector<int> LarghezzeSchede(int larghezzaClient, int larghezza,
     const int n = int(naturali.size());
     if (n == 0)
         return {};
-    const int somma = std::accumulate(naturali.begin(), naturali.end(), 0);
-    const int quota = larghezzaClient / n - 1;
+    // A thirteenth of the window whatever the number of tabs: the bar scrolls when they run
+    // past it. A caption wider than that keeps what it needs, so none is cut.
+    const int quota = larghezzaClient / 13 - 1;
     if (quota > 75) {
-        // The captions wider than the share keep what they need; the others share the rest.
-        int larghe = 0;
-        int strette = 0;
-        for (int w : naturali) {
-            if (w > quota)
-                larghe += w;
-            else
-                ++strette;
-        }
-        const int resto = strette > 0 ? std::min(quota, (larghezza - larghe) / strette) : quota;
         std::vector<int> l;
-        bool entrano = true;
-        for (int w : naturali) {
-            l.push_back(w > quota ? w : resto);
-            entrano = entrano && l.back() >= w;
-        }
-        if (entrano)
-            return l;
+        for (int w : naturali)
+            l.push_back(std::max(w, quota));
+        return l;
     }
+    const int somma = std::accumulate(naturali.begin(), naturali.end(), 0);
     if (somma <= larghezza)
         return naturali;
     // Too many for the bar: each tab is its caption and an even share of what is left.

@@ -142,9 +142,10 @@ struct RigheAppunti {
                                   bool conTesto, int riga);
 
 /// The widths of the page tabs in a bar of larghezza pixels for a window of larghezzaClient:
-/// each tab takes client / number of tabs - 1 when that exceeds 75, a caption that needs
-/// more keeping what it needs; otherwise each takes what it needs (naturali), squeezed to
-/// its caption (testi) with an even share of the room left when they would not fit.
+/// each tab takes client / 13 - 1 when that exceeds 75, whatever the number of tabs, a
+/// caption that needs more keeping what it needs; otherwise each takes what it needs
+/// (naturali), squeezed to its caption (testi) with an even share of the room left when they
+/// would not fit.
 [[nodiscard]] std::vector<int> LarghezzeSchede(int larghezzaClient, int larghezza,
                                                const std::vector<int>& naturali,
                                                const std::vector<int>& testi);

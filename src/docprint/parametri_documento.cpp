@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <memory>
 #include <vector>
@@ -455,6 +456,21 @@ void riempiDaFissi(QString& nome, const QString& modello)
         nome = base::TogliEstensione(trovati.first());
 }
 
+// Whether the last reading of each parameters file found the file itself (not its "Old"
+// copy, not an empty file): only such a file is worth copying over the backups. Keyed by
+// the path without case, as file names from data are.
+QHash<QString, bool>& letturaRiuscita()
+{
+    static const platform::StateReset reset{[] { letturaRiuscita() = {}; }};
+    static QHash<QString, bool> lette;
+    return lette;
+}
+
+QString chiaveFile(const QString& file)
+{
+    return QDir::cleanPath(QFileInfo(file).absoluteFilePath()).toLower();
+}
+
 }  // namespace
 
 ContestoParametri contestoParametriCorrente()
@@ -563,6 +579,7 @@ ParametriDocumento LeggiParametriDocumento(const QString& file, const ContestoPa
     bool caricatoOk = false;
     EsitoParametri esito;
     const bool letto = base::ApriFileParametri(f, caricatoOk, file, false);
+    letturaRiuscita()[chiaveFile(file)] = caricatoOk;
     if (letto) {
         esito = leggiRighe(tabellaParametri(), f.righe(), p);
         base::SegnalaDatiErrati(esito.datiErrati, file);
@@ -589,7 +606,8 @@ platform::Result SalvaParametriDocumento(const QString& file, const ParametriDoc
 {
     base::ScrittoreParametri w;
     base::ScriviRighe(w, tabellaParametri(), p);
-    if (!base::RiscriviFileParametri(w, true, file)) {
+    const bool copie = letturaRiuscita().value(chiaveFile(file), false);
+    if (!base::RiscriviFileParametri(w, copie, file)) {
         base::MostraErrore(u"Nel salvataggio dei parametri del documento "_s + file);
         return platform::Result::failure(u"Salvataggio non riuscito"_s, file);
     }

@@ -120,8 +120,10 @@ void RegoleDopoLettura(ParametriDocumento& p, const ContestoParametri& c);
 /// c.livelloParametri is 2 or more.
 [[nodiscard]] ParametriDocumento LeggiParametriDocumento(const QString& file,
                                                          const ContestoParametri& c);
-/// Rewrites the file (after its "Old" and "Sv" copies), then the companion file. A failure
-/// keeps the old file and is shown.
+/// Rewrites the file, then the companion file. The old file is first copied to its "Old"
+/// and "Sv" copies only when the last LeggiParametriDocumento of it read the file itself, so
+/// a damaged or never-read file never replaces a good backup. A failure keeps the old file
+/// and is shown.
 platform::Result SalvaParametriDocumento(const QString& file, const ParametriDocumento& p);
 
 /// The parameters last loaded for the store's current type and series.

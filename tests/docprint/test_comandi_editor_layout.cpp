@@ -301,26 +301,50 @@ TEST(ComandiEditorLayout, ImportTakesTheTablesAndKeepsTheSheet)
     EXPECT_EQ(l.NoteDisegni[0], u"Cornice"_s);
 }
 
-TEST(ComandiEditorLayout, TabsShareTheWindowByTheirRealCount)
+// Issue 100: the tabs took the window divided by their real number (14), so a window of
+// 1069 gave 75 a tab and natural, uneven tabs; a thirteenth of it gives 81.
+TEST(ComandiEditorLayout, Issue100_TabsTakeAThirteenthOfTheWindowWhateverTheirNumber)
 {
     const std::vector<int> testi{60, 45, 90, 55, 40, 48, 55, 50, 35, 50, 65, 55, 40, 65};
     std::vector<int> naturali;
     for (int t : testi)
         naturali.push_back(t + 24);
-    auto somma = [](const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); };
-    // 1,000 pixels: 70 a tab is too little for the rule; the natural tabs do not fit, so
-    // each is its caption and an even share of what is left.
-    const std::vector<int> stretti = LarghezzeSchede(1000, 980, naturali, testi);
-    EXPECT_LE(somma(stretti), 980);
-    for (std::size_t i = 0; i < testi.size(); ++i)
-        EXPECT_GE(stretti[i], testi[i] + 8);
-    // 1,300: 91 a tab, the widest caption keeping what it needs.
-    const std::vector<int> larghi = LarghezzeSchede(1300, 1280, naturali, testi);
-    EXPECT_LE(somma(larghi), 1280);
-    EXPECT_EQ(larghi[2], 114);
-    EXPECT_EQ(larghi[0], 89);
-    // Room for the natural tabs: as they are.
-    EXPECT_EQ(LarghezzeSchede(1000, 1200, naturali, testi), naturali);
+    struct Caso {
+        int client;
+        int barra;
+        int quota;  // 0: automatic
+    };
+    const Caso casi[] = {
+        {1000, 980, 0},    // 1000 / 13 - 1 = 75, not above 75
+        {1000, 1200, 0},   // automatic with room for the natural tabs
+        {1052, 1032, 79},  // 80 a thirteenth (1052 / 14 - 1 would be 74)
+        {1069, 1049, 81}, {1100, 1080, 83}, {1300, 1280, 99},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.client);
+        SCOPED_TRACE(c.barra);
+        for (const std::size_t n : {testi.size(), std::size_t(7)}) {
+            SCOPED_TRACE(n);
+            const std::vector<int> nat(naturali.begin(), naturali.begin() + long(n));
+            const std::vector<int> tes(testi.begin(), testi.begin() + long(n));
+            const std::vector<int> l = LarghezzeSchede(c.client, c.barra, nat, tes);
+            ASSERT_EQ(l.size(), n);
+            int somma = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                SCOPED_TRACE(i);
+                somma += l[i];
+                if (c.quota > 0)
+                    // A caption wider than the share keeps what it needs ("114" of the third).
+                    EXPECT_EQ(l[i], std::max(c.quota, nat[i]));
+                else
+                    EXPECT_GE(l[i], tes[i] + 8) << "no caption is cut";
+            }
+            if (c.quota == 0 && std::accumulate(nat.begin(), nat.end(), 0) <= c.barra)
+                EXPECT_EQ(l, nat) << "room for the natural tabs: as they are";
+            else if (c.quota == 0)
+                EXPECT_LE(somma, c.barra) << "each its caption and a share of what is left";
+        }
+    }
 }
 
 }  // namespace

@@ -397,6 +397,65 @@ TEST_F(ParametriDocumentoTest, FullDiskSaveKeepsTheOldFile)
     EXPECT_EQ(readBytes(file), vecchio);
 }
 
+// Issue 100: a save copied the file over its "Old" and "Sv" backups even when the file had not
+// been read (empty, cut short by a crash, or missing), so the only good copy, the one just
+// read, was replaced by an empty file. The copies follow the last reading of that file.
+TEST_F(ParametriDocumentoTest, Issue100_BackupsAreMadeOnlyWhenTheFileItselfWasLastRead)
+{
+    const QByteArray buono = bytesDi(righeFattura());
+    QStringList righeVecchie = righeFattura();
+    righeVecchie[0] = u"Fattura dal backup"_s;
+    const QByteArray vecchio = bytesDi(righeVecchie);
+    enum class Principale { Vuoto, Mancante, Leggibile };
+    struct Caso {
+        const char* nome;
+        Principale principale;
+        bool altroLetto;  // another file read after this one
+        bool copie;
+    };
+    const Caso casi[] = {
+        {"empty main file", Principale::Vuoto, false, false},
+        {"missing main file", Principale::Mancante, false, false},
+        {"readable main file", Principale::Leggibile, false, true},
+        {"readable, then another file failed", Principale::Leggibile, true, true},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QDir dir(m_dir.path());
+        for (const QString& f : dir.entryList(QDir::Files))
+            ASSERT_TRUE(dir.remove(f));
+        const QString file = percorso(u"SysFatA.dat"_s);
+        writeBytes(percorso(u"SysFatA.Old"_s), vecchio);
+        if (k.principale == Principale::Vuoto)
+            writeBytes(file, QByteArray());
+        else if (k.principale == Principale::Leggibile)
+            writeBytes(file, buono);
+
+        ParametriDocumento letti = LeggiParametriDocumento(file, contesto(1));
+        EXPECT_EQ(letti.doc.titolo, k.principale == Principale::Leggibile
+                                        ? u"Fattura Accompagnatoria"_s
+                                        : u"Fattura dal backup"_s);
+        if (k.altroLetto) {
+            writeBytes(percorso(u"SysFatB.dat"_s), QByteArray());
+            (void)LeggiParametriDocumento(percorso(u"SysFatB.dat"_s), contesto(1));
+        }
+        ASSERT_TRUE(SalvaParametriDocumento(file, letti).ok);
+
+        const QStringList scritte = platform::splitCp1252Lines(readBytes(file));
+        ASSERT_EQ(scritte.size(), RigheParametriDoc);
+        EXPECT_EQ(scritte[0], letti.doc.titolo);
+        const QStringList sv = dir.entryList({u"SysFatA.Sv*"_s}, QDir::Files);
+        if (k.copie) {
+            EXPECT_EQ(readBytes(percorso(u"SysFatA.Old"_s)), buono);
+            ASSERT_EQ(sv.size(), 1) << sv.join(u' ').toStdString();
+            EXPECT_EQ(readBytes(percorso(sv[0])), buono);
+        } else {
+            EXPECT_EQ(readBytes(percorso(u"SysFatA.Old"_s)), vecchio) << "the backup is kept";
+            EXPECT_TRUE(sv.isEmpty()) << sv.join(u' ').toStdString();
+        }
+    }
+}
+
 class NomiLayoutTest : public ParametriDocumentoTest {
 protected:
     void SetUp() override

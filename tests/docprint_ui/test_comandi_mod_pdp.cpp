@@ -451,19 +451,22 @@ TEST_F(ComandiModPdP, Issue81_TheCustomersGroupTheHintAndThePdfTwin)
 }
 
 // Issue 81: fourteen tabs in the 1,000-pixel window cut "Immag" and hid "Codici" and
-// "Preferenze" behind arrows. Every tab now shows whole inside the bar.
-TEST_F(ComandiModPdP, Issue81_TheFourteenTabsFitTheWindowWhole)
+// "Preferenze". Every tab shows its caption whole; since issue 100 the tabs take a thirteenth
+// of the window each, so the last ones are reached through the bar's arrows.
+TEST_F(ComandiModPdP, Issue81_EveryTabShowsItsCaptionWholeAndIsReached)
 {
     for (const int larghezza : {1000, 1366}) {
         SCOPED_TRACE(larghezza);
         modifica([larghezza](TFormModPdP* w) {
             w->resize(larghezza, 640);
             QApplication::processEvents();
-            const QTabBar* barra = w->pagine()->tabBar();
-            ASSERT_EQ(barra->count(), 14);
+            QTabBar* barra = w->pagine()->tabBar();
+            EXPECT_EQ(barra->count(), 14);
             const QFontMetrics fm = barra->fontMetrics();
             for (int i = 0; i < barra->count(); ++i) {
                 SCOPED_TRACE(barra->tabText(i).toStdString());
+                barra->setCurrentIndex(i);
+                QApplication::processEvents();
                 EXPECT_GE(barra->tabRect(i).width(), fm.horizontalAdvance(barra->tabText(i)));
                 EXPECT_LE(barra->tabRect(i).right(), barra->width());
                 EXPECT_GE(barra->tabRect(i).left(), 0);

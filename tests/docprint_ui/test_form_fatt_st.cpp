@@ -22,6 +22,7 @@
 #include "support/digita_cella.h"
 #include "support/file_bytes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -824,6 +825,81 @@ TEST_F(FormFattStTest, Issue92_InvioPecIsDisabledWhileItRuns)
     pec->click();
     EXPECT_FALSE(abilitatoDurante);
     EXPECT_TRUE(pec->isEnabled()) << "enabled again for the document shown";
+}
+
+// Issue 100: Enter in the last instalment's amount left the cursor there (there is no next row
+// to go to); it goes on to "P", as on the other cells of that row.
+TEST_F(FormFattStTest, Issue100_EnterInTheInstalmentsGridMovesToTheNextRowsDateOrTheNextColumn)
+{
+    ContestoStampa c = contesto(1);
+    c.anticipoAbilitato = true;
+    TFormFattSt f(c);
+    pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+    f.resize(1000, 600);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* griglia = trova<QTableWidget>(f, u"StringGrid2"_s);
+    ASSERT_EQ(griglia->rowCount(), 24);
+    // Rows of the widget from 0: instalment 1 is row 0, instalment 24 row 23.
+    struct Caso {
+        int riga;
+        int colonna;
+        QString scritto;  // null: Enter with no editor open
+        int versoRiga;
+        int versoColonna;
+    };
+    const Caso casi[] = {
+        {0, 3, u"5"_s, 1, 2},      {0, 4, u"p"_s, 1, 2},        {4, 2, u"1/5/24"_s, 4, 3},
+        {22, 3, u"7"_s, 23, 2},    {23, 2, u"2/5/24"_s, 23, 3}, {23, 3, u"5"_s, 23, 4},
+        {23, 4, u"p"_s, 23, 4},    {23, 3, QString(), 23, 4},   {5, 3, QString(), 6, 2},
+        {23, 4, QString(), 23, 4},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.riga);
+        SCOPED_TRACE(k.colonna);
+        SCOPED_TRACE(k.scritto.toStdString());
+        if (k.scritto.isNull()) {
+            griglia->setFocus();
+            griglia->setCurrentCell(k.riga, k.colonna);
+            QTest::keyClick(griglia, Qt::Key_Return);
+        } else {
+            ASSERT_TRUE(testsupport::digitaCella(griglia, k.riga, k.colonna, k.scritto));
+        }
+        EXPECT_EQ(griglia->currentRow(), k.versoRiga);
+        EXPECT_EQ(griglia->currentColumn(), k.versoColonna);
+    }
+    EXPECT_EQ(griglia->item(23, 3)->text(), u"5,00"_s);
+    EXPECT_TRUE(m_lavori.isEmpty()) << "Enter in the grid prints nothing";
+    EXPECT_TRUE(f.isVisible());
+}
+
+// Issue 100: Enter in "Codice Scadenze" reached the dialog's default command and printed the
+// invoice. It stays in the box; elsewhere Enter still runs the mode's command.
+TEST_F(FormFattStTest, Issue100_EnterInTheInstalmentCodePrintsNothing)
+{
+    ContestoStampa c = contesto(1);
+    c.anticipoAbilitato = true;
+    TFormFattSt f(c);
+    pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    auto* codice = trova<QLineEdit>(f, u"Edit1"_s);
+    auto* griglia = trova<QTableWidget>(f, u"StringGrid2"_s);
+    const QString data = griglia->item(0, 2)->text();
+    codice->setFocus();
+    codice->selectAll();
+    QTest::keyClicks(codice, u"5"_s);
+    for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(codice, tasto);
+    EXPECT_TRUE(m_lavori.isEmpty()) << m_lavori.join(u' ').toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(codice->text(), u"5"_s);
+    EXPECT_EQ(griglia->item(0, 2)->text(), data) << "a code typed is computed by its commands";
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+
+    QTest::keyClick(&f, Qt::Key_Return);
+    EXPECT_EQ(m_lavori, QStringList{u"stampa"_s}) << "Enter elsewhere runs the mode's command";
 }
 
 TEST(LavoriStampaProgramma, EveryJobOfTheDialogIsThere)

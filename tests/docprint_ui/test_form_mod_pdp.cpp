@@ -3,6 +3,7 @@
 // as it was, a file confirmed unchanged written back byte for byte.
 
 #include "base/cartelle.h"
+#include "base/nomi_file.h"
 #include "base/presenter.h"
 #include "cashbook/servizi_cassa.h"
 #include "docprint/editor_layout.h"
@@ -28,6 +29,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -194,34 +196,43 @@ TEST_F(FormModPdP, Issue83_OpeningPublishesTheContainerTagsOverAnEmptyTable)
 
 // Issue 70: on a wide window the tabs took one width each and cut "Dimensioni" and
 // "Dati Aggiuntivi" short.
-TEST_F(FormModPdP, Issue70_TabsShareTheWidthAndKeepTheirCaptionsWhole)
+// Issue 100: a thirteenth of the window a tab, whatever their number (14 here); the bar
+// scrolls to the tabs past its end.
+TEST_F(FormModPdP, Issue70_TabsKeepTheirCaptionsWholeAndTakeAThirteenthOfTheWindow)
 {
-    for (const int larghezza : {1020, 1300, 900}) {
+    for (const int larghezza : {1020, 1069, 1300, 900}) {
         SCOPED_TRACE(larghezza);
         apri([larghezza](TFormModPdP* w) {
             w->resize(larghezza, 640);
             QApplication::processEvents();
-            const QTabBar* barra = w->pagine()->tabBar();
+            QTabBar* barra = w->pagine()->tabBar();
             const QFontMetrics fm = barra->fontMetrics();
-            // The share of the real number of tabs (issue 81: it was 13 for 14 tabs).
-            const int quota = w->width() / barra->count() - 1;
-            // Where a caption is wider than the share it keeps what it needs, and the others
-            // give up that much, all of one width.
-            const int comune = barra->tabRect(4).width();  // "Totali"
+            const int quota = w->width() / 13 - 1;
+            int somma = 0;
             for (int i = 0; i < barra->count(); ++i) {
                 SCOPED_TRACE(barra->tabText(i).toStdString());
                 const int testo = fm.horizontalAdvance(barra->tabText(i).trimmed());
-                EXPECT_GT(barra->tabRect(i).width(), testo);
-                EXPECT_LE(barra->tabRect(i).right(), barra->width());
-                if (quota > 75)
-                    EXPECT_TRUE(barra->tabRect(i).width() == comune ||
-                                barra->tabRect(i).width() > quota);
-                else
-                    EXPECT_LT(barra->tabRect(i).width(), testo + 40);
+                const int tab = barra->tabRect(i).width();
+                somma += tab;
+                EXPECT_GT(tab, testo);
+                if (quota > 75) {
+                    // Only a caption that needs more than the share keeps its own width.
+                    EXPECT_GE(tab, quota);
+                    if (tab > quota)
+                        EXPECT_LT(tab, testo + 40);
+                } else {
+                    EXPECT_LE(barra->tabRect(i).right(), barra->width());
+                    EXPECT_LT(tab, testo + 40);
+                }
             }
             if (quota > 75) {
-                EXPECT_LE(comune, quota);
-                EXPECT_GT(comune, 75);
+                EXPECT_EQ(barra->tabRect(4).width(), quota);  // "Totali"
+                EXPECT_GT(somma, barra->width());
+                // The last tab is reached through the bar's scrolling.
+                barra->setCurrentIndex(barra->count() - 1);
+                QApplication::processEvents();
+                EXPECT_LE(barra->tabRect(barra->count() - 1).right(), barra->width());
+                EXPECT_GE(barra->tabRect(barra->count() - 1).left(), 0);
             }
             w->reject();
         });
@@ -300,6 +311,39 @@ TEST_F(FormModPdP, ATypedCellIsConfirmedIntoTheFileAndEscLeavesItAsItWas)
     const ParametriDocumento p =
         LeggiParametriDocumento(docstore::NomeFileSysDoc(4, 0), contestoParametriCorrente());
     EXPECT_EQ(p.doc.NomiDatiAggDoc[3], u"Agente di zona"_s);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+// Issue 100: with the type's parameters file emptied (a write cut short) the editor read its
+// "Old" copy, and its "Conferma" then copied the empty file over that copy and a new "Sv".
+TEST_F(FormModPdP, Issue100_ConfirmingOverAnEmptyParametersFileKeepsItsBackup)
+{
+    const QString sys = docstore::NomeFileSysDoc(4, 0);
+    const QString old = base::CambiaEstensione(sys, u"Old"_s);
+    ParametriDocumento p;
+    ImpostaDefaultParametriDocumento(p, contestoParametriCorrente());
+    p.doc.titolo = u"Preventivo dal backup"_s;
+    p.modelloPrincipale = u"Fattura"_s;
+    ASSERT_TRUE(SalvaParametriDocumento(sys, p).ok);
+    ASSERT_TRUE(QFile::rename(sys, old));
+    ASSERT_TRUE(platform::writeWholeFile(sys, QByteArray()).ok);
+    const QByteArray backup = leggi(old);
+    const QDir cartella = QFileInfo(sys).dir();
+    const QStringList filtroSv{QFileInfo(sys).completeBaseName() + u".Sv*"_s};
+
+    EXPECT_TRUE(apri([](TFormModPdP* w) { control<QPushButton>(w, "BitBtnOk")->click(); }));
+    EXPECT_EQ(leggi(old), backup);
+    EXPECT_TRUE(cartella.entryList(filtroSv, QDir::Files).isEmpty());
+    const QByteArray riscritto = leggi(sys);
+    EXPECT_EQ(LeggiParametriDocumento(sys, contestoParametriCorrente()).doc.titolo,
+              u"Preventivo dal backup"_s);
+
+    // The file read back whole: the next confirmation copies it first.
+    EXPECT_TRUE(apri([](TFormModPdP* w) { control<QPushButton>(w, "BitBtnOk")->click(); }));
+    EXPECT_EQ(leggi(old), riscritto);
+    const QStringList sv = cartella.entryList(filtroSv, QDir::Files);
+    ASSERT_EQ(sv.size(), 1);
+    EXPECT_EQ(leggi(cartella.filePath(sv[0])), riscritto);
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,7 @@ PaginaAnticipo::PaginaAnticipo(QWidget* parent) : QWidget(parent)
     m_codice = new QLineEdit(this);
     m_codice->setObjectName(u"Edit1"_s);
     m_codice->setMaximumWidth(100);
+    m_codice->installEventFilter(this);
     m_sceltaCodice = new QToolButton(this);
     m_sceltaCodice->setObjectName(u"SpeedButton3"_s);
     m_sceltaCodice->setText(u"..."_s);
@@ -87,9 +89,10 @@ PaginaAnticipo::PaginaAnticipo(QWidget* parent) : QWidget(parent)
             uscitaCella(c.cella.row(), c.cella.column());
         return true;
     };
-    // From the amount or the mark to the next row's date, elsewhere to the next column.
+    // From the amount or the mark to the next row's date; elsewhere, and on the last row, to
+    // the next column (none after the mark: the cursor stays).
     griglia->dopoInvio = [this](const QModelIndex& c) {
-        if (c.column() > 2)
+        if (c.column() > 2 && c.row() + 1 < m_griglia->rowCount())
             return m_griglia->model()->index(c.row() + 1, 2);
         return c.siblingAtColumn(std::max(c.column() + 1, 2));
     };
@@ -262,6 +265,18 @@ void PaginaAnticipo::showEvent(QShowEvent* evento)
 {
     QWidget::showEvent(evento);
     larghezzeColonne();
+}
+
+bool PaginaAnticipo::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    // Enter in the code box stays there: it must not reach the dialog's default command, which
+    // would print the invoice. The code is taken by "..." or "Calcola".
+    if (oggetto == m_codice && evento->type() == QEvent::KeyPress) {
+        const int tasto = static_cast<QKeyEvent*>(evento)->key();
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter)
+            return true;
+    }
+    return QWidget::eventFilter(oggetto, evento);
 }
 
 bool PaginaAnticipo::ScadenzarioSelezionato(QString& codice, QString& descrizione) const

@@ -11,6 +11,7 @@ BarraSchedeModPdP::BarraSchedeModPdP(QWidget* parent) : QTabBar(parent)
 {
     setElideMode(Qt::ElideNone);
     setExpanding(false);
+    setUsesScrollButtons(true);
 }
 
 QSize BarraSchedeModPdP::tabSizeHint(int indice) const

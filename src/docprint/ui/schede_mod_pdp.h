@@ -1,6 +1,7 @@
 #pragma once
 
-// The layout editor's page tabs: all of them in the bar, as wide as the window allows.
+// The layout editor's page tabs: a thirteenth of the window each once that is wide enough,
+// the bar scrolling when they run past it.
 
 #include <QTabBar>
 #include <QTabWidget>
