@@ -286,7 +286,8 @@ TEST_F(FormEmail, Issue100_AMailProgramThatCannotStartReportsUtenteInterrotto)
     EXPECT_TRUE(copione.finito());
     EXPECT_EQ(avvii, 1);
     const QString testi = m_presenter.texts().join(u'|');
-    EXPECT_TRUE(testi.contains(u"Nell'invio dell'email [Utente interrotto]"_s)) << testi.toStdString();
+    EXPECT_TRUE(testi.contains(u"Nell'invio dell'email [Utente interrotto]"_s))
+        << testi.toStdString();
     EXPECT_FALSE(testi.contains(u"Invio Mancato"_s));
     EXPECT_TRUE(leggi(storico()).contains("|MAPI"));
 }
