@@ -742,8 +742,9 @@ TEST_F(FinestreFilconad, Issue100_TheCurrentRowsColourFollowsTheCursor)
     ASSERT_TRUE(
         SalvaTracciatoFilconad(p, TracciatoFilconadPredefinito(CreaCatalogoCampiFilconad({}))).ok);
     const QColor evidenziata = base::ui::coloreQt(report::ColoreRigaEvidenziata);
-    for (const bool clic : {false, true}) {
-        SCOPED_TRACE(clic ? "click" : "keys");
+    enum class Mossa { Tasti, ClicCampo, ClicNome };
+    for (const Mossa mossa : {Mossa::Tasti, Mossa::ClicCampo, Mossa::ClicNome}) {
+        SCOPED_TRACE(int(mossa));
         TFormModPfc f(p);
         f.resize(1200, 700);
         f.show();
@@ -757,9 +758,12 @@ TEST_F(FinestreFilconad, Issue100_TheCurrentRowsColourFollowsTheCursor)
 
         Ridisegni griglia(testata->viewport());
         Ridisegni tenute(fisse->viewport());
-        if (clic) {
+        if (mossa == Mossa::ClicCampo) {
             QTest::mouseClick(testata->viewport(), Qt::LeftButton, {},
                               testata->visualRect(testata->model()->index(4, ColAllinea)).center());
+        } else if (mossa == Mossa::ClicNome) {
+            QTest::mouseClick(fisse->viewport(), Qt::LeftButton, {},
+                              fisse->visualRect(fisse->model()->index(4, ColNome)).center());
         } else {
             for (int i = 0; i < 3; ++i)
                 QTest::keyClick(testata, Qt::Key_Down);

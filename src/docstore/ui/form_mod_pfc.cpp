@@ -156,15 +156,13 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
         ColonneFisse* fisse = m_fisse[k];
         connect(tabella, &QTableWidget::currentCellChanged, this,
                 [tabella, fisse](int riga, int colonna, int rigaPrima, int) {
-                    if (riga >= 0 && colonna < ColonneFisseFilconad) {
-                        tabella->setCurrentCell(riga, ColLunghezza);
-                        return;
-                    }
                     // The current row's colour spans the row: both rows are drawn again whole.
                     if (riga != rigaPrima) {
                         tabella->viewport()->update();
                         fisse->viewport()->update();
                     }
+                    if (riga >= 0 && colonna < ColonneFisseFilconad)
+                        tabella->setCurrentCell(riga, ColLunghezza);
                 });
         connect(tabella, &QTableWidget::currentCellChanged, this, &TFormModPfc::aggiornaPulsanti);
     }
