@@ -10,6 +10,7 @@
 #include "platform/append_file.h"
 #include "platform/binary_record.h"
 #include "platform/cp1252.h"
+#include "platform/file_faults.h"
 #include "platform/file_lock.h"
 #include "platform/paths.h"
 #include "platform/record_window.h"
@@ -361,8 +362,12 @@ NotaLetta LeggiNota(const RecArchivio& arc, std::int32_t n)
         return {};
     const QString percorso = NomeFileNote(arc, u"rec"_s);
     platform::RecordWindow blocchi;
-    const bool trovato = QFile::exists(percorso) && blocchi.open(percorso, LunghezzaBloccoNota);
-    if (!trovato) {
+    const auto apri = [&] {
+        return !platform::fileCallMustFail() && QFile::exists(percorso) &&
+               blocchi.open(percorso, LunghezzaBloccoNota).ok;
+    };
+    // One retry, as for the index: a shared folder may be briefly unavailable.
+    if (!apri() && !apri()) {
         base::ErroreTrPiuTr(u"File ["_s, percorso, u"] non trovato"_s);
         return NotaLetta{{},
                          platform::Result::failure(u"File ["_s + percorso + u"] non trovato"_s)};

@@ -881,10 +881,12 @@ struct MotoreLayout::Impl {
         DisegnaSchema();
         for (int codice = 1; codice <= NumSlotTestata; ++codice) {
             const RecParDoc2& item = L.ParTestata[std::size_t(codice - 1)];
-            if (!ItemPresent(item) || TestataFinale(codice) || codice == 14 || codice == 35)
+            if (!ItemPresent(item) || TestataFinale(codice))
                 continue;
             const QString valore = ValoreTestata(c, codice);
-            if (ItemActive(item))
+            // The continuation mark and the page count print their text only at a break and
+            // on the last page; their barcodes go on every page.
+            if (ItemActive(item) && codice != 14 && codice != 35)
                 DrawItemPair(item, valore, NomeTestata(c, codice), AllineaTestata(codice));
             DisegnaCodBarItem(item, valore);
         }
@@ -1121,15 +1123,14 @@ struct MotoreLayout::Impl {
                 if (n == 0) {
                     pezzo = resto;
                 } else {
+                    // The last piece too ends at a break, even when the rest would fit.
                     pezzo = resto.left(n);
-                    if (n < resto.size()) {
-                        qsizetype ultimo = -1;
-                        for (qsizetype i = pezzo.size() - 1; i >= 0 && ultimo < 0; --i)
-                            if (QStringView(u" !,-.:;?").contains(pezzo[i]))
-                                ultimo = i;
-                        if (ultimo >= 0)
-                            pezzo = pezzo.left(ultimo + 1);
-                    }
+                    qsizetype ultimo = -1;
+                    for (qsizetype i = pezzo.size() - 1; i >= 0 && ultimo < 0; --i)
+                        if (QStringView(u" !,-.:;?").contains(pezzo[i]))
+                            ultimo = i;
+                    if (ultimo >= 0)
+                        pezzo = pezzo.left(ultimo + 1);
                 }
                 resto = resto.mid(pezzo.size()).trimmed();
                 if (prima) {

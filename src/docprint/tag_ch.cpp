@@ -81,9 +81,10 @@ QString ValoreTagCH(const TagPersonalizzati& t, int n)
 }
 
 void RiempiGrigliaVuoti(const QString& testo, GrigliaVuoti& g, const ArrotondamentiVuoti& a,
-                        const ServiziDocumento& s, bool& datiErrati)
+                        const ServiziDocumento& s)
 {
     g.righe.assign(1, titoli());
+    bool datiErrati = false;
     QString resto = testo;
     while (!base::TogliSpazi(resto).isEmpty()) {
         RigaGrigliaVuoti r;
@@ -95,6 +96,7 @@ void RiempiGrigliaVuoti(const QString& testo, GrigliaVuoti& g, const Arrotondame
                                             numeroCella(base::EstraiCampoBarra(resto), datiErrati));
         g.righe.push_back(std::move(r));
     }
+    base::SegnalaDatiErrati(datiErrati, u"Vis_TabVuotiInDoc"_s);
     CalcolaGrigliaVuoti(g, a, s);
 }
 
@@ -145,10 +147,8 @@ void BuildEmptiesTags(TagPersonalizzati& t, const QString& testo, const Arrotond
     AzzeraTagCH(t);
     GrigliaVuoti g;
     g.righe.assign(1, titoli());
-    bool erratiTesto = false;
     if (!testo.isEmpty())
-        RiempiGrigliaVuoti(testo, g, a, s, erratiTesto);
-    base::SegnalaDatiErrati(erratiTesto, u"Vis_TabVuotiInDoc"_s);
+        RiempiGrigliaVuoti(testo, g, a, s);
     bool errati = false;
     const TotaliVuoti tot = TotaliGrigliaVuoti(g, errati);
     base::SegnalaDatiErrati(errati, u"Tabella Vuoti"_s);

@@ -54,10 +54,10 @@ struct ArrotondamentiVuoti {
     int importiRiga = 12;
 };
 
-/// The grid of a container text, computed; sets datiErrati on a bad number. An empty text
-/// leaves the titles only.
+/// The grid of a container text, computed; a bad number (read as 0) is reported as
+/// "Dati numerici errati" in Vis_TabVuotiInDoc. An empty text leaves the titles only.
 void RiempiGrigliaVuoti(const QString& testo, GrigliaVuoti& g, const ArrotondamentiVuoti& a,
-                        const ServiziDocumento& s, bool& datiErrati);
+                        const ServiziDocumento& s);
 /// Numbers the rows, fills description and missing unit value from the article, and
 /// computes columns 6, 7, 9 and 10.
 void CalcolaGrigliaVuoti(GrigliaVuoti& g, const ArrotondamentiVuoti& a, const ServiziDocumento& s);

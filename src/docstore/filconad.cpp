@@ -10,7 +10,6 @@
 #include "platform/text_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -563,17 +562,13 @@ QString NomeFileTracciatoFilconad(int tipo)
         return {};
     QStringList nomi;
     const QString percorso = NomeFileListaFilconad();
-    if (!QFileInfo::exists(percorso)) {
-        nomi = ListaTracciatiPredefinita();
-    } else {
-        QFile f(percorso);
-        const int codice = base::openWithIoCode(f, QIODevice::ReadOnly);
-        if (!base::ControllaIOLettura(u"DammiNf_Lista_TpRecordFilconad >>> "_s + percorso, codice))
-            return {};
-        bool errore = false;
-        (void)LeggiListaTracciatiFilconadBytes(f.readAll(), nomi, errore);
-        base::SegnalaDatiErrati(errore, u"Lista Tracciati Record Filconad"_s);
-    }
+    QFile f(percorso);
+    const int codice = base::openWithIoCode(f, QIODevice::ReadOnly);
+    if (!base::ControllaIOLettura(u"DammiNf_Lista_TpRecordFilconad >>> "_s + percorso, codice))
+        return {};
+    bool errore = false;
+    (void)LeggiListaTracciatiFilconadBytes(f.readAll(), nomi, errore);
+    base::SegnalaDatiErrati(errore, u"Lista Tracciati Record Filconad"_s);
     const int pos = tipo - 100;
     if (pos > nomi.size())
         return {};
@@ -608,10 +603,7 @@ void CaricaTipiTracciatoFilconad(QStringList& lista)
 {
     lista = TipiTracciatoFissi();
     QStringList nomi;
-    if (!QFileInfo::exists(NomeFileListaFilconad()))
-        nomi = ListaTracciatiPredefinita();
-    else
-        (void)CaricaListaTracciatiFilconad(nomi);
+    (void)CaricaListaTracciatiFilconad(nomi);
     for (qsizetype i = 0; i < nomi.size() && i < MaxTracciatiFilconad; ++i)
         lista.append(QString::number(PrimoTracciatoUtente + i) + u"  "_s + nomi[i]);
 }

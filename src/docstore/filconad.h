@@ -176,13 +176,13 @@ inline constexpr char16_t VersioneListaFilconad[] = u"Vrs_22-08-2017";
 [[nodiscard]] platform::Result SalvaListaTracciatiFilconad(const QStringList& nomi);
 [[nodiscard]] platform::Result CaricaListaTracciatiFilconad(QStringList& nomi);
 
-/// The list of a new installation, without "ListaNfPfc.dat": the one layout "Default" (101),
-/// as the list window offers it.
+/// The rows the list window shows when "ListaNfPfc.dat" cannot be read: "Default" (101). Only
+/// the window offers them; the type choice and the layout files know no list then.
 [[nodiscard]] QStringList ListaTracciatiPredefinita();
 /// CartellaParametri + name + ".pfc" for a user type whose position holds a name; empty
-/// otherwise (and when the list cannot be read). A missing list is ListaTracciatiPredefinita.
+/// otherwise (and when the list is missing or cannot be read).
 [[nodiscard]] QString NomeFileTracciatoFilconad(int tipo);
-/// The twelve fixed texts, then "number  name" for each listed layout (the default list when
+/// The twelve fixed texts, then "number  name" for each listed layout (none when
 /// "ListaNfPfc.dat" is missing).
 void CaricaTipiTracciatoFilconad(QStringList& lista);
 /// The fixed type texts 0..11.

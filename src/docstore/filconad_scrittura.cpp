@@ -171,10 +171,15 @@ struct Corsa {
         prezzoNetto = base::ArrotondaTipo(15, false, x);
     }
 
-    /// Takes a delivery-note reference from the row's description; false when none. Rows
-    /// without one keep the current reference, so detail fields 305 and 306 name it.
+    /// Takes a delivery-note reference from the row's description; false when none. With
+    /// azzera every row starts from an empty reference, so a record written for a row that is
+    /// not one (and the closing totals) leaves fields 305 and 306 to their default.
     bool riferimento(const ARTC& r, bool soloCifre, bool azzera)
     {
+        if (azzera) {
+            ddtNumero.clear();
+            ddtData.clear();
+        }
         // Most rows are articles: only a text holding "N." or the reference prefix can be one.
         const QString& prefisso = base::impostazioni().PrefissoRiferimentoDdt;
         const QString& dscr = r.REC.DSCR;

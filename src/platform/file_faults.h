@@ -1,6 +1,7 @@
 #pragma once
 
-// A test switch in the file layer: the Nth save, append, write, sync, rename or lock fails.
+// A test switch in the file layer: the Nth save, append, write, sync, rename, lock or checked
+// open fails.
 
 namespace platform {
 

@@ -342,6 +342,37 @@ TEST_F(Note, SummaryTakesTheWarningLineAndTheWarningDropsItsMark)
     EXPECT_EQ(archive::RiassuntoNota(*m_arc, {u"a"_s, u" b "_s}), u"§ a b"_s);
 }
 
+// Issue 100: the block file was opened for reading once, so a shared folder unavailable for a
+// moment lost the note the index points at. It is opened with one retry, as the index is.
+TEST_F(Note, Issue100_TheBlockFileIsOpenedForReadingWithOneRetry)
+{
+    const QStringList righe{u"cliente moroso"_s, u"#A pagare anticipato"_s};
+    salva(4, righe);
+    const struct {
+        int aperturaFallite;
+        bool letta;
+    } casi[] = {{0, true}, {1, true}, {2, false}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.aperturaFallite);
+        m_rec.clear();
+        platform::injectFileFault(c.aperturaFallite > 0 ? 1 : 0, platform::FileFault::Fail,
+                                  c.aperturaFallite);
+        const archive::NotaLetta nota = archive::LeggiNota(*m_arc, 4);
+        const bool guasto = platform::fileFaultHappened();
+        platform::injectFileFault(0);
+        EXPECT_EQ(guasto, c.aperturaFallite > 0);
+        if (c.letta) {
+            EXPECT_TRUE(nota.esito.ok) << nota.esito.message.toStdString();
+            EXPECT_EQ(nota.righe, righe);
+            EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+        } else {
+            EXPECT_FALSE(nota.esito.ok);
+            EXPECT_TRUE(nota.righe.isEmpty());
+            EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: File ["_s + rec() + u"] non trovato"_s});
+        }
+    }
+}
+
 TEST_F(Note, MissingIndexIsReportedOnReading)
 {
     EXPECT_TRUE(archive::LeggiNota(*m_arc, 1).righe.isEmpty());

@@ -12,17 +12,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using archive::ui::TFormAggCap;
@@ -414,6 +418,158 @@ TEST_F(FormAggCap, Issue89_TheFoundCellIsForgottenWhenTheUserMovesByMouseOrKeys)
         EXPECT_EQ(f.rigaCorrente(), 3);
         EXPECT_EQ(shell::statoRicercaFrase().rigaTrovata, -1);
     }
+}
+
+/// The first and last column of the text drawn in rettangolo of immagine: the pixels that
+/// differ clearly from the cell's own colour at its top left corner; {-1, -1} when none.
+std::pair<int, int> inchiostro(const QImage& immagine, const QRect& rettangolo)
+{
+    const QColor fondo = immagine.pixelColor(rettangolo.topLeft() + QPoint(1, 1));
+    int primo = -1;
+    int ultimo = -1;
+    // The grid lines on the right and at the bottom are left out.
+    for (int x = rettangolo.left() + 1; x <= rettangolo.right() - 2; ++x)
+        for (int y = rettangolo.top() + 1; y <= rettangolo.bottom() - 2; ++y) {
+            const QColor c = immagine.pixelColor(x, y);
+            if (std::abs(c.red() - fondo.red()) + std::abs(c.green() - fondo.green()) +
+                    std::abs(c.blue() - fondo.blue()) >
+                90) {
+                if (primo < 0)
+                    primo = x;
+                ultimo = x;
+                break;
+            }
+        }
+    return {primo, ultimo};
+}
+
+// Issue 100: the heading row was placed as the cells below it, so "Città" and "Regione" stood
+// at the left. The headings are centred, the towns and regions stay at the left.
+TEST_F(FormAggCap, Issue100_TheHeadingsAreCentredAndTheTownsAndRegionsStayLeft)
+{
+    scriviTabella({u"ASTI|AT|14100"_s, u"REGGIO NELL'EMILIA|RE|42121"_s, u"ZOCCA|MO|41059"_s});
+    TFormAggCap f(1, 0);
+    f.show();
+    QTableWidget* g = griglia(&f);
+    QHeaderView* intestazione = g->horizontalHeader();
+    const QImage titoli = intestazione->viewport()->grab().toImage();
+    const QImage celle = g->viewport()->grab().toImage();
+    const struct {
+        int riga;
+        int colonna;
+        bool centrata;
+    } casi[] = {{0, 1, true},  {0, 2, true},  {0, 3, true}, {0, 4, true},
+                {1, 1, false}, {1, 4, false}, {1, 2, true}, {1, 3, true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(testing::Message() << "riga " << c.riga << ", colonna " << c.colonna);
+        const QRect rettangolo = c.riga == 0
+                                     ? QRect(intestazione->sectionViewportPosition(c.colonna), 0,
+                                             intestazione->sectionSize(c.colonna), titoli.height())
+                                     : g->visualRect(g->model()->index(c.riga - 1, c.colonna));
+        const auto [primo, ultimo] = inchiostro(c.riga == 0 ? titoli : celle, rettangolo);
+        ASSERT_GE(primo, 0) << "no text drawn";
+        const int sinistra = primo - rettangolo.left();
+        const int destra = rettangolo.right() - ultimo;
+        if (c.centrata) {
+            EXPECT_LE(std::abs(sinistra - destra), 4) << sinistra << " | " << destra;
+        } else {
+            EXPECT_LE(sinistra, base::impostazioni().MargineSxTab + 5);
+            EXPECT_GT(destra, sinistra + 10);
+        }
+    }
+}
+
+// Issue 100: with "Consenti modifica" the user could still drag a column's border. While the
+// table is changed the columns keep the window's widths; in the plain list they can be sized.
+TEST_F(FormAggCap, Issue100_WhileTheTableIsChangedTheColumnsCannotBeSized)
+{
+    scriviTabella({u"ASTI|AT|14100"_s, u"COMO|CO|22100"_s});
+    for (const bool modifica : {true, false}) {
+        SCOPED_TRACE(modifica ? "Consenti modifica" : "list");
+        TFormAggCap f(1, 0);
+        f.show();
+        auto* casella = f.findChild<QCheckBox*>(u"CheckBox1"_s);
+        // The box ticked and cleared again gives the plain list back.
+        casella->click();
+        if (!modifica)
+            casella->click();
+        QHeaderView* intestazione = griglia(&f)->horizontalHeader();
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(intestazione->sectionResizeMode(c),
+                      modifica ? QHeaderView::Fixed : QHeaderView::Interactive)
+                << c;
+
+        // The border between "Città" and "Prov" dragged 40 pixels to the left.
+        const int prima = intestazione->sectionSize(1);
+        const int bordo = intestazione->sectionViewportPosition(2) - 1;
+        const int y = intestazione->height() / 2;
+        QWidget* vista = intestazione->viewport();
+        QTest::mousePress(vista, Qt::LeftButton, {}, QPoint(bordo, y));
+        QTest::mouseMove(vista, QPoint(bordo - 20, y));
+        QTest::mouseMove(vista, QPoint(bordo - 40, y));
+        QTest::mouseRelease(vista, Qt::LeftButton, {}, QPoint(bordo - 40, y));
+        if (modifica)
+            EXPECT_EQ(intestazione->sectionSize(1), prima);
+        else
+            EXPECT_LT(intestazione->sectionSize(1), prima - 20);
+    }
+}
+
+// Issue 100: the row numbers took the cursor (Ctrl+Home, a click on them) and the phrase search
+// found them. They are the grid's fixed column: every move stops at the town, in the list and
+// while the table is changed, and the search looks at the towns and their data only.
+TEST_F(FormAggCap, Issue100_TheRowNumbersAreAFixedColumnTheCursorNeverTakes)
+{
+    scriviTabella({u"ASTI|AT|14100"_s, u"COMO|CO|22100"_s, u"ZOCCA|MO|41059"_s});
+    enum class Mossa { CtrlHome, Home, Sinistra, ClicSulNumero };
+    for (const bool modifica : {false, true})
+        for (const Mossa mossa :
+             {Mossa::CtrlHome, Mossa::Home, Mossa::Sinistra, Mossa::ClicSulNumero}) {
+            SCOPED_TRACE(testing::Message()
+                         << (modifica ? "Consenti modifica" : "list") << ", move " << int(mossa));
+            TFormAggCap f(1, 0);
+            f.show();
+            QApplication::setActiveWindow(&f);
+            if (modifica)
+                f.findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+            QTableWidget* g = griglia(&f);
+            g->setFocus();
+            g->setCurrentCell(2, 1);
+            switch (mossa) {
+                case Mossa::CtrlHome:
+                    QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+                    break;
+                case Mossa::Home:
+                    QTest::keyClick(g, Qt::Key_Home);
+                    break;
+                case Mossa::Sinistra:
+                    QTest::keyClick(g, Qt::Key_Left);
+                    break;
+                case Mossa::ClicSulNumero:
+                    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                                      g->visualRect(g->model()->index(1, 0)).center());
+                    break;
+            }
+            EXPECT_EQ(g->currentColumn(), 1);
+            EXPECT_EQ(f.rigaCorrente(), mossa == Mossa::CtrlHome        ? 1
+                                        : mossa == Mossa::ClicSulNumero ? 2
+                                                                        : 3);
+        }
+
+    // Row 33 exists (3 towns and 30 spare rows) and no town or code holds "33".
+    TFormAggCap f(1, -1);
+    f.show();
+    QTimer::singleShot(0, [] {
+        QWidget* domanda = QApplication::activeModalWidget();
+        ASSERT_NE(domanda, nullptr);
+        domanda->findChild<QLineEdit*>(u"LabeledEdit1"_s)->setText(u"33"_s);
+        domanda->findChild<QPushButton*>(u"ButtonOk"_s)->click();
+    });
+    f.findChild<QPushButton*>(u"Button_trov"_s)->click();
+    EXPECT_EQ(cella(&f, 0, 33), u"33"_s);
+    EXPECT_EQ(shell::statoRicercaFrase().rigaTrovata, -1);
+    EXPECT_FALSE(f.findChild<QPushButton*>(u"Button_succ"_s)->isEnabled());
+    EXPECT_EQ(griglia(&f)->currentColumn(), 1);
 }
 
 }  // namespace

@@ -802,6 +802,87 @@ TEST_F(PrintLayoutTest, Issue83_EachFurtherPieceOfASplitDescriptionHoldsItsTextA
     EXPECT_EQ(m_doc.righe.front().REC.DSCR, u"Viti zincate a testa piana"_s);
 }
 
+// Issue 100: the last piece of a split description was kept whole when it fitted, even with a
+// blank inside; every piece now ends at its last break character.
+TEST_F(PrintLayoutTest, Issue100_EveryPieceOfASplitDescriptionEndsAtItsLastBreak)
+{
+    struct Caso {
+        double box;  ///< mm: 20 holds 9 characters, 41 holds 20
+        QString descrizione;
+        QStringList pezzi;
+    };
+    const Caso casi[] = {
+        {20, u"aaaa bbbb cccc dd"_s, {u"aaaa"_s, u"bbbb"_s, u"cccc"_s, u"dd"_s}},
+        {41, u"Viti zincate a testa piana"_s, {u"Viti zincate a"_s, u"testa"_s, u"piana"_s}},
+        {20, u"aaaaaaa cc-dd"_s, {u"aaaaaaa"_s, u"cc-"_s, u"dd"_s}},
+        {20, u"abcdefghijkl"_s, {u"abcdefghi"_s, u"jkl"_s}},
+        {20, u"Dadi M8"_s, {u"Dadi M8"_s}},
+    };
+    m_layout->DividiDescrizioniOk = true;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.descrizione.toStdString());
+        m_layout->ParDettaglio[1] = item(25, 0, k.box);
+        m_doc.righe.clear();
+        docstore::ARTC r;
+        r.REC.CodArt = u"A1"_s;
+        r.REC.DSCR = k.descrizione;
+        m_doc.righe.push_back(r);
+        TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+        ASSERT_TRUE(disegna(tela));
+        QStringList pezzi;
+        for (const auto& testo : tela.testi)
+            if (testo.box.left() == ArrotondaPix(25 * 4.9) + 3)
+                pezzi << testo.testo;
+        EXPECT_EQ(pezzi, k.pezzi);
+    }
+}
+
+// Issue 100: the barcodes of the continuation mark and of the page count were drawn only with
+// their texts; they belong to every page's fixed content, and are drawn again where the texts
+// are.
+TEST_F(PrintLayoutTest, Issue100_TheContinuationAndPageCountBarcodesAreOnEveryPage)
+{
+    m_layout->ParDettaglio[1] = item(20, 0, 80);
+    m_layout->ParTestata[13] = item(20, 160, 80);   // "SEGUE"
+    m_layout->ParTestata[34] = item(180, 270, 15);  // the page count
+    for (auto [slot, x] : {std::pair{13, 10.0}, std::pair{34, 120.0}}) {
+        RecParDoc2& i = m_layout->ParTestata[std::size_t(slot)];
+        i.hCodBar = 5;
+        i.sCodBar = 0.3;
+        i.xCodBar = x;
+        i.yCodBar = 250;
+    }
+    righe(40);
+    TelaRegistrata tela(TargetLayout::Pdf, {595, 842});
+    ASSERT_TRUE(disegna(tela));
+    ASSERT_EQ(tela.pagine, 3);
+    const auto barre = [](const QString& testo) {
+        ErroriCode128 e;
+        const QString moduli = ModuliCode128(testo, e);
+        int n = 0;
+        for (qsizetype i = 0; i < moduli.size(); ++i)
+            if (moduli[i] == u'1' && (i == 0 || moduli[i - 1] == u'0'))
+                ++n;
+        return n;
+    };
+    const int meta = ArrotondaPix(100 * 842 * 1.332 / 280);
+    for (int pagina = 1; pagina <= 3; ++pagina) {
+        SCOPED_TRACE(pagina);
+        int segue = 0;
+        int conteggio = 0;
+        for (const auto& f : tela.formeDi(u"riempi"_s))
+            if (f.pagina == pagina)
+                ++(f.r.left() < meta ? segue : conteggio);
+        // The page's own content, then "SEGUE" at a break and the count on the last page.
+        const bool ultima = pagina == 3;
+        EXPECT_EQ(segue, barre(u"* * * SEGUE * * *"_s) * (ultima ? 1 : 2));
+        EXPECT_EQ(conteggio, barre(QString::number(pagina)) * (ultima ? 2 : 1));
+    }
+    // The texts stay where they were: "SEGUE" at the two breaks, the count once.
+    EXPECT_EQ(tela.testiCon(u"* * * SEGUE * * *"_s).size(), 2u);
+    EXPECT_EQ(tela.testiCon(u"3"_s).size(), 1u);
+}
+
 TEST_F(PrintLayoutTest, AHighlightedRowKeepsItsMarkOnEveryPieceOfItsDescription)
 {
     m_layout->DividiDescrizioniOk = true;

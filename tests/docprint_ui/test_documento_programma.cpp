@@ -330,6 +330,80 @@ TEST_F(DocumentoProgrammaTest, Issue84_TheEmptiesTableOfACustomerIsItsLatestDocu
               QStringList{u"Nessun documento dell'anno 2024 con la Tabella dei Vuoti"_s});
 }
 
+// Issue 100: the containers window of a customer or a supplier shows its unit values with the
+// settings' sales or purchase price picture and its amounts with the row-amount picture, as the
+// printed table does; a bad number in the container text is named as the printed table names
+// it.
+TEST_F(DocumentoProgrammaTest, Issue100_TheEmptiesWindowTakesThePicturesOfTheSettings)
+{
+    base::Impostazioni& imp = base::impostazioni();
+    imp.TipoArrPrezziVendita = 15;   // three decimals
+    imp.TipoArrPrezziAcquisto = 18;  // four decimals
+    imp.TipoArrImportiDoc = 1;       // whole numbers
+    struct Caso {
+        const char* nome;
+        int tipo;
+        int elemento;
+        QString vuoti;
+        QStringList valori;  ///< columns 8, 9 and 10
+        QString errore;      ///< the message shown, empty none
+    };
+    const Caso casi[] = {
+        {"customer", 1, 7, u"CASSA|10|5|2|1,235|"_s, {u"1,235"_s, u"4"_s, u"16"_s}, QString()},
+        {"supplier", 5, 7, u"CASSA|10|5|2|1,2345|"_s, {u"1,2345"_s, u"4"_s, u"16"_s}, QString()},
+        {"bad number",
+         1,
+         8,
+         u"A1|1|2|x|2|"_s,
+         {u"2,000"_s, u"4"_s, u"6"_s},
+         u"Vis_TabVuotiInDoc [x]"_s},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        docstore::FileRec_TestFatt2v testata;
+        docstore::Rec_TestFatt2v& t = testata.REC;
+        t.NUM_FATT = 2;
+        t.ALFN_FATT2 = u"2"_s;
+        t.NOMECLIFATT = k.elemento;
+        t.DGG = 3;
+        t.DMM = 4;
+        t.DAA = 2024;
+        t.sVuotiDoc = k.vuoti;
+        docstore::RecKeyDoc key = docstore::AzzeraRecKey();
+        key.NOMECLIFATT = k.elemento;
+        docstore::RigheDoc righe;
+        ASSERT_TRUE(docstore::SalvaDocumento(docstore::ArchivioDocumenti(k.tipo, 2024, 0), 2,
+                                             testata, key, righe, docstore::ParteDoc::Tutto, true,
+                                             {})
+                        .esito.ok);
+
+        archive::RecArchivio anagrafica;
+        anagrafica.TipoArc7 =
+            docstore::DocAcquisto(k.tipo) ? archive::AFornitori7 : archive::AClienti7;
+        archive::ELEM elemento;
+        elemento.CodiceInt = k.elemento;
+        QStringList riga;
+        QTimer::singleShot(0, [&] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_TRUE(w && w->objectName() == u"FormTabVuoti"_s);
+            auto* tabella = w->findChild<QTableWidget*>(u"JvSg_Vuoti"_s);
+            for (int c = 8; c < tabella->columnCount(); ++c)
+                riga << tabella->item(0, c)->text();
+            w->findChild<QPushButton*>(u"BitBtn_Chiudi"_s)->click();
+        });
+        m_rec.clear();
+        archive::serviziArchivio().ApriTabellaVuotiElemento(&anagrafica, &elemento);
+        EXPECT_EQ(riga, k.valori);
+        if (k.errore.isEmpty()) {
+            EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(m_rec.texts().size(), 1);
+            EXPECT_TRUE(m_rec.texts()[0].contains(u"Dati numerici errati"_s));
+            EXPECT_TRUE(m_rec.texts()[0].contains(k.errore)) << m_rec.texts()[0].toStdString();
+        }
+    }
+}
+
 // What the user types into the creation window's blocks, by control and, for a grid, cell.
 struct Digitato {
     const char16_t* controllo;

@@ -8,6 +8,7 @@
 #include "docprint/esporta_documenti.h"
 #include "docprint/ui/pagina_filconad.h"
 #include "docstore/edi_corrente.h"
+#include "docstore/filconad.h"
 #include "platform/state_reset.h"
 #include "support/control.h"
 #include "support/file_bytes.h"
@@ -232,3 +233,18 @@ TEST_F(PaginaFilconadTest, TheFileIsDeletedOnlyOnConfirmation)
 }
 
 }  // namespace
+
+TEST_F(PaginaFilconadTest, Issue100_TheTypeChoiceOffersUserLayoutsOnlyFromTheLayoutList)
+{
+    {
+        PaginaFilconad& f = pagina();
+        auto* tipi = control<QComboBox>(f, "ComboBox2");
+        ASSERT_EQ(tipi->count(), 12);
+        EXPECT_EQ(tipi->itemText(11), u"11   Ex Tipo 0"_s);
+    }
+    ASSERT_TRUE(docstore::SalvaListaTracciatiFilconad({u"Conad"_s}).ok);
+    PaginaFilconad& f = pagina();
+    auto* tipi = control<QComboBox>(f, "ComboBox2");
+    ASSERT_EQ(tipi->count(), 13);
+    EXPECT_EQ(tipi->itemText(12), u"101  Conad"_s);
+}

@@ -244,15 +244,13 @@ TEST_F(Filconad, MissingLayoutFileLeavesTheGridsEmpty)
         EXPECT_EQ(UltimaRigaFilconad(g), 0);
 }
 
-TEST_F(Filconad, Issue91_ListFileNumbersLayoutsFrom101AndANewInstallationOffersDefault)
+TEST_F(Filconad, ListFileNumbersLayoutsFrom101)
 {
-    // A new installation, without the list: its one layout "Default" is offered as 101.
-    EXPECT_EQ(NomeFileTracciatoFilconad(101), percorso(u"Default.pfc"_s));
-    EXPECT_TRUE(NomeFileTracciatoFilconad(102).isEmpty());
+    // A new installation, without the list, has no user layout to offer.
+    EXPECT_TRUE(NomeFileTracciatoFilconad(101).isEmpty());
     QStringList nuova;
     CaricaTipiTracciatoFilconad(nuova);
-    ASSERT_EQ(nuova.size(), 13);
-    EXPECT_EQ(nuova[12], u"101  Default"_s);
+    EXPECT_EQ(nuova, TipiTracciatoFissi());
 
     ASSERT_TRUE(SalvaListaTracciatiFilconad({u"Conad"_s, u""_s, u"Sigma"_s}).ok);
     EXPECT_EQ(leggiFilconad(NomeFileListaFilconad()),

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -582,4 +583,77 @@ TEST_F(FilconadScrittura, Issue91_AnExportFileBusyForAMomentIsWrittenAtTheNextTr
     EXPECT_FALSE(ScriviFileFilconad(file, righe, false).ok);
     EXPECT_EQ(m_presenter.texts(), QStringList{u"Errore: Scrittura su "_s + file});
     QDir().rmdir(file);
+}
+
+TEST_F(FilconadScrittura, Issue100_AUserTypeHasALayoutFileOnlyWhenTheListNamesIt)
+{
+    struct Caso {
+        const char* nome;
+        std::optional<QStringList> lista;  // nullopt: no "ListaNfPfc.dat"
+        int tipo;
+        int voci;  // entries of the type choice
+    };
+    const std::vector<Caso> casi = {
+        {"no list", std::nullopt, 101, 12},
+        {"two names", QStringList{u"A"_s, u"B"_s}, 103, 14},
+        {"a removed name", QStringList{u"A"_s, u""_s, u"C"_s}, 102, 15},
+    };
+    stato().Testata.REC = m_t;
+    stato().Righe.clear();
+    stato().Righe.push_back(rigaFilconad(u"A1"_s, u"Pane"_s, 1, 2));
+    const QString file = m_dir.path() + u"/FILCONAD-U"_s;
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QFile::remove(NomeFileListaFilconad());
+        if (k.lista)
+            ASSERT_TRUE(SalvaListaTracciatiFilconad(*k.lista).ok);
+        // A layout file of the name a new installation's list window shows is no layout here.
+        ASSERT_TRUE(SalvaTracciatoFilconad(m_dir.path() + u"/Default.pfc"_s, tracciatoProva()).ok);
+
+        EXPECT_TRUE(NomeFileTracciatoFilconad(k.tipo).isEmpty());
+        QStringList tipi;
+        CaricaTipiTracciatoFilconad(tipi);
+        EXPECT_EQ(tipi.size(), k.voci);
+        EXPECT_FALSE(tipi.join(u'|').contains(u"Default"_s));
+
+        m_presenter.clear();
+        m_c.parametri.TipoTracciatoFilconad = k.tipo;
+        ExportFilconadDocument(file, m_c, true);
+        EXPECT_EQ(m_presenter.texts(),
+                  QStringList{u"Errore: File Tracciato Record non definito (Tipo = "_s +
+                              QString::number(k.tipo) + u')'});
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
+TEST_F(FilconadScrittura, Issue100_RecordsAfterARowThatIsNoReferenceLeaveTheReferenceEmpty)
+{
+    TracciatoFilconad t;
+    for (auto& g : t.griglie)
+        g = GrigliaVuotaFilconad(RigheGrigliaFilconad);
+    const RigaFilconad rif{u"305  Rif. Numero DdT"_s, {}, {}, u"6"_s, u"A"_s, {}, u"3"_s};
+    t.griglia(RecordFilconad::Dettaglio)[1] = {
+        u"01  Tipo Record"_s, {}, {}, u"2"_s, u"A"_s, {}, {}, {}, u"02"_s};
+    t.griglia(RecordFilconad::Dettaglio)[2] = rif;
+    t.griglia(RecordFilconad::Totali)[1] = rif;
+    t.opzioni[OpzUsaTotali] = 1;
+    ASSERT_TRUE(SalvaListaTracciatiFilconad({u"Prova"_s}).ok);
+    ASSERT_TRUE(SalvaTracciatoFilconad(m_dir.path() + u"/Prova.pfc"_s, t).ok);
+
+    stato().Testata.REC = m_t;
+    stato().Righe.clear();
+    stato().Righe.push_back(rigaFilconad({}, u"DDT N. 12 DEL 03/02/2024"_s));
+    stato().Righe.push_back(rigaFilconad(u"A1"_s, u"Pane"_s, 1, 2));
+    const QString file = m_dir.path() + u"/FILCONAD-U"_s;
+    m_c.parametri.TipoTracciatoFilconad = 101;
+    ExportFilconadDocument(file, m_c, true);
+    EXPECT_EQ(leggiFilconadScritto(file), QByteArray("02      \r\n      \r\n"))
+        << m_presenter.texts().join(u'|').toStdString();
+
+    // The reference row itself still names its reference.
+    t.griglia(RecordFilconad::Testata)[1] = rif;
+    ASSERT_TRUE(SalvaTracciatoFilconad(m_dir.path() + u"/Prova.pfc"_s, t).ok);
+    QFile::remove(file);
+    ExportFilconadDocument(file, m_c, true);
+    EXPECT_EQ(leggiFilconadScritto(file), QByteArray("    12\r\n02      \r\n      \r\n"));
 }

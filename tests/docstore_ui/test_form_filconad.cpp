@@ -5,6 +5,7 @@
 #include "base/impostazioni.h"
 #include "base/presenter.h"
 #include "base/testo.h"
+#include "base/ui/colori.h"
 #include "docstore/edi_esportazione.h"
 #include "docstore/edi_mittente.h"
 #include "docstore/filconad.h"
@@ -15,6 +16,7 @@
 #include "docstore/ui/form_scaden.h"
 #include "platform/state_reset.h"
 #include "report/anteprima.h"
+#include "report/griglia.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/indice_help.h"
 #include "shell/ui/contratto_finestra.h"
@@ -34,6 +36,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -343,10 +346,8 @@ TEST_F(FinestreFilconad, Issue91_TheEditorsRowCommandsActOnTheCurrentRowOfThePag
     const GrigliaFilconad& g = t.griglie[1];
 
     auto* inserisci = control<QPushButton>(f, "BitBtnInserisciRiga");
+    // The row's name is its heading: making it current takes the width of that row.
     dett->setCurrentCell(1, ColNome);
-    EXPECT_FALSE(inserisci->isVisibleTo(&f));
-    // A click on the row's number takes the width of that row.
-    emit dett->verticalHeader()->sectionClicked(1);
     EXPECT_EQ(dett->currentRow(), 1);
     EXPECT_EQ(dett->currentColumn(), ColLunghezza);
     EXPECT_TRUE(inserisci->isVisibleTo(&f));
@@ -648,11 +649,11 @@ TEST_F(FinestreFilconad, Issue91_TheEditorsGridsKeepNameAndPositionsInViewAndTak
     EXPECT_GT(testata->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(fisse->mapTo(&f, QPoint(0, 0)), prima);
     EXPECT_EQ(fisse->model()->index(0, 0).data().toString(), u"301  Tipo Record"_s);
-    // A click on a kept cell makes the grid's cell current.
+    // A click on a kept cell makes the width of its row current.
     QTest::mouseClick(fisse->viewport(), Qt::LeftButton, {},
                       fisse->visualRect(fisse->model()->index(2, 0)).center());
     EXPECT_EQ(testata->currentRow(), 2);
-    EXPECT_EQ(testata->currentColumn(), 0);
+    EXPECT_EQ(testata->currentColumn(), ColLunghezza);
 }
 
 TEST_F(FinestreFilconad, Issue91_EachWindowHasItsManualPageAndTheProgramsGridLook)
@@ -710,5 +711,124 @@ TEST_F(FinestreFilconad, Issue91_EachWindowHasItsManualPageAndTheProgramsGridLoo
             SCOPED_TRACE(t->objectName().toStdString());
             EXPECT_TRUE(t->horizontalHeader()->styleSheet().contains(u"QHeaderView::section"_s));
         }
+    }
+}
+
+namespace {
+
+// The parts of a widget painted since the last clear.
+class Ridisegni : public QObject {
+public:
+    explicit Ridisegni(QWidget* w) { w->installEventFilter(this); }
+    QRegion dipinto;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            dipinto += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+}  // namespace
+
+// The current row is drawn in the highlight colour whole, in the kept columns too, and the
+// row left loses it, whether a key or a click moves the cursor.
+TEST_F(FinestreFilconad, Issue100_TheCurrentRowsColourFollowsTheCursor)
+{
+    base::impostazioni().EvidenziaRigaOk = true;
+    const QString p = percorso(u"Conad.pfc"_s);
+    ASSERT_TRUE(
+        SalvaTracciatoFilconad(p, TracciatoFilconadPredefinito(CreaCatalogoCampiFilconad({}))).ok);
+    const QColor evidenziata = base::ui::coloreQt(report::ColoreRigaEvidenziata);
+    enum class Mossa { Tasti, ClicCampo, ClicNome };
+    for (const Mossa mossa : {Mossa::Tasti, Mossa::ClicCampo, Mossa::ClicNome}) {
+        SCOPED_TRACE(int(mossa));
+        TFormModPfc f(p);
+        f.resize(1200, 700);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        auto* testata = control<QTableWidget>(f, "StringGrid1_Test");
+        auto* fisse = testata->findChild<QTableView*>(u"StringGrid1_Test_Fisse"_s);
+        ASSERT_NE(fisse, nullptr);
+        testata->setFocus();
+        testata->setCurrentCell(1, ColLunghezza);
+        QCoreApplication::processEvents();
+
+        Ridisegni griglia(testata->viewport());
+        Ridisegni tenute(fisse->viewport());
+        if (mossa == Mossa::ClicCampo) {
+            QTest::mouseClick(testata->viewport(), Qt::LeftButton, {},
+                              testata->visualRect(testata->model()->index(4, ColAllinea)).center());
+        } else if (mossa == Mossa::ClicNome) {
+            QTest::mouseClick(fisse->viewport(), Qt::LeftButton, {},
+                              fisse->visualRect(fisse->model()->index(4, ColNome)).center());
+        } else {
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(testata, Qt::Key_Down);
+        }
+        ASSERT_EQ(testata->currentRow(), 4);
+        QCoreApplication::processEvents();
+
+        const auto rettangolo = [](QTableView* v, int r, int c) {
+            return v->visualRect(v->model()->index(r, c));
+        };
+        for (const int r : {1, 4}) {
+            SCOPED_TRACE(r);
+            // Both rows are drawn again, not only the cells the cursor left and reached.
+            EXPECT_TRUE(griglia.dipinto.contains(rettangolo(testata, r, ColArrTrasf)));
+            EXPECT_TRUE(griglia.dipinto.contains(rettangolo(testata, r, ColTipo)));
+            EXPECT_TRUE(tenute.dipinto.contains(rettangolo(fisse, r, ColInizio)));
+
+            const QImage g = testata->viewport()->grab().toImage();
+            const QImage t = fisse->viewport()->grab().toImage();
+            const QRect a = rettangolo(testata, r, ColArrTrasf);
+            const QRect n = rettangolo(fisse, r, ColInizio);
+            EXPECT_EQ(g.pixelColor(a.right() - 3, a.top() + 2) == evidenziata, r == 4);
+            EXPECT_EQ(t.pixelColor(n.right() - 3, n.top() + 2) == evidenziata, r == 4);
+        }
+    }
+}
+
+// Name and positions are the row's heading: a click on any of them makes the row's width
+// current, so the row commands stay offered; keys do not leave the editable columns either.
+TEST_F(FinestreFilconad, Issue100_AClickOnTheRowsNameOrPositionsTakesItsWidth)
+{
+    const QString p = percorso(u"Conad.pfc"_s);
+    ASSERT_TRUE(
+        SalvaTracciatoFilconad(p, TracciatoFilconadPredefinito(CreaCatalogoCampiFilconad({}))).ok);
+    TFormModPfc f(p);
+    f.resize(1200, 700);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* testata = control<QTableWidget>(f, "StringGrid1_Test");
+    auto* fisse = testata->findChild<QTableView*>(u"StringGrid1_Test_Fisse"_s);
+    ASSERT_NE(fisse, nullptr);
+    // No strip of its own before the name.
+    EXPECT_TRUE(testata->verticalHeader()->isHidden());
+    EXPECT_EQ(fisse->x(), testata->frameWidth());
+
+    const QStringList pulsanti{u"BitBtnEliminaRiga"_s, u"BitBtnInserisciRiga"_s,
+                               u"BitBtnAzzeraRiga"_s,  u"BitBtnTipoDato"_s,
+                               u"BitBtnArrTrasf"_s,    u"BitBtnAllinea"_s,
+                               u"BitBtnCopia"_s};
+    for (const int colonna : {ColNome, ColInizio, ColFine}) {
+        SCOPED_TRACE(colonna);
+        testata->setCurrentCell(0, ColNote);
+        QTest::mouseClick(fisse->viewport(), Qt::LeftButton, {},
+                          fisse->visualRect(fisse->model()->index(3, colonna)).center());
+        EXPECT_EQ(testata->currentRow(), 3);
+        EXPECT_EQ(testata->currentColumn(), ColLunghezza);
+        for (const QString& nome : pulsanti)
+            EXPECT_TRUE(f.findChild<QPushButton*>(nome)->isVisibleTo(&f)) << nome.toStdString();
+    }
+
+    testata->setFocus();
+    for (const Qt::Key tasto : {Qt::Key_Left, Qt::Key_Home}) {
+        testata->setCurrentCell(5, ColLunghezza);
+        QTest::keyClick(testata, tasto);
+        EXPECT_EQ(testata->currentRow(), 5);
+        EXPECT_EQ(testata->currentColumn(), ColLunghezza);
     }
 }

@@ -13,9 +13,11 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -367,6 +369,56 @@ TEST_F(GrigliaQt, CellsAreDrawnWithTheGridColours)
     p.end();
     EXPECT_EQ(cella.pixelColor(1, 1),
               shell::ui::coloreQt(base::impostazioni().ColoreIntestTabelle));
+}
+
+namespace {
+
+/// What a widget was asked to paint again.
+class Ridisegni : public QObject {
+public:
+    explicit Ridisegni(QWidget* w) { w->installEventFilter(this); }
+    QRegion dipinto;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            dipinto += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+}  // namespace
+
+// The current row is highlighted whole: when the cursor moves to another row, every cell of
+// the row left and of the row reached is drawn again, not only the two cells Qt repaints.
+TEST_F(GrigliaQt, Issue100_TheHighlightedRowIsDrawnAgainWholeWhenTheCursorMoves)
+{
+    base::impostazioni().EvidenziaRigaOk = true;
+    QTableWidget t;
+    riempiGriglia(t,
+                  {{u"a"_s, u"b"_s, u"c"_s}, {u"d"_s, u"e"_s, u"f"_s}, {u"g"_s, u"h"_s, u"i"_s}});
+    new report::ui::DelegatoGriglia(&t);
+    t.resize(300, 200);
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    t.setFocus();
+    t.setCurrentCell(0, 0);
+    QApplication::processEvents();
+    Ridisegni ridisegni(t.viewport());
+    QTest::keyClick(&t, Qt::Key_Down);
+    QApplication::processEvents();
+    ASSERT_EQ(t.currentRow(), 1);
+    for (const int r : {0, 1})
+        for (const int c : {0, 1, 2})
+            EXPECT_TRUE(ridisegni.dipinto.contains(t.visualRect(t.model()->index(r, c))))
+                << r << "," << c;
+
+    // A move within the row draws only what Qt draws.
+    ridisegni.dipinto = QRegion();
+    QTest::keyClick(&t, Qt::Key_Right);
+    QApplication::processEvents();
+    EXPECT_FALSE(ridisegni.dipinto.contains(t.visualRect(t.model()->index(2, 2))));
 }
 
 TEST_F(GrigliaQt, SortByColumnUnderTheWaitWindow)

@@ -94,11 +94,13 @@ TFormAggCap::TFormAggCap(int famiglia, std::int64_t ultimoSondato, QWidget* pare
     m_StringGrid1->setHorizontalHeaderLabels(
         {QString(), u"Città"_s, u"Prov"_s, u"Cod"_s, u"Regione"_s});
     m_StringGrid1->verticalHeader()->setVisible(false);
+    // The row numbers are the fixed column: the cursor and the phrase search stay off them.
+    m_StringGrid1->setProperty("colonneFisse", 1);
     m_StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* delegato = new report::ui::DelegatoGriglia(m_StringGrid1);
     delegato->stile = [this](int col, int riga) {
         report::ui::StileCella s;
-        s.centro = col == 0 || col == 2 || col == 3;
+        s.centro = riga == 0 || col == 0 || col == 2 || col == 3;
         const shell::StatoRicercaFrase& r = shell::statoRicercaFrase();
         if (riga == r.rigaTrovata)
             s.sfondo = col == r.colonnaTrovata ? verdeTrovata : verdeRiga;
@@ -258,6 +260,9 @@ void TFormAggCap::impostaModifica(bool modifica)
         m_StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     }
+    // While the table is changed the widths stay the window's own.
+    m_StringGrid1->horizontalHeader()->setSectionResizeMode(modifica ? QHeaderView::Fixed
+                                                                     : QHeaderView::Interactive);
     m_StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_Button_SavAll->setVisible(modifica);
     m_Button_CancRiga->setVisible(modifica);

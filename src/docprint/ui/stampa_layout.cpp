@@ -52,6 +52,14 @@ ArrotondamentiValori ArrotondamentiProgramma()
             imp.TipoArrColAgg};
 }
 
+ArrotondamentiVuoti ArrotondamentiVuotiProgramma(int tipoDoc)
+{
+    const base::Impostazioni& imp = base::impostazioni();
+    return {imp.TipoArrQuantita,
+            docstore::DocAcquisto(tipoDoc) ? imp.TipoArrPrezziAcquisto : imp.TipoArrPrezziVendita,
+            imp.TipoArrImportiDoc};
+}
+
 OpzioniLayout OpzioniProgramma()
 {
     OpzioniLayout o;
@@ -69,11 +77,7 @@ OpzioniLayout OpzioniProgramma()
     o.SuffissoCodiceAttivo = base::SuffissoCodiceAttivo();
     const docstore::StatoDocumenti& documenti = docstore::stato();
     o.GestioneVuotiOk = documenti.impostazioni.GestioneVuotiOk;
-    o.arrotondamentiVuoti = {imp.TipoArrQuantita,
-                             docstore::DocAcquisto(documenti.TipoDocCorrente)
-                                 ? imp.TipoArrPrezziAcquisto
-                                 : imp.TipoArrPrezziVendita,
-                             imp.TipoArrImportiDoc};
+    o.arrotondamentiVuoti = ArrotondamentiVuotiProgramma(documenti.TipoDocCorrente);
     o.arrotondamenti = ArrotondamentiProgramma();
     // The firm's bank as the electronic invoice's payment rows take it.
     const auto testi = TestiDefaultFE(parametriCorrenti());

@@ -22,6 +22,9 @@ QImage& AnteprimaBitmap();
 [[nodiscard]] OpzioniLayout OpzioniProgramma();
 /// The picture codes of the settings the printed numbers take.
 [[nodiscard]] ArrotondamentiValori ArrotondamentiProgramma();
+/// The picture codes of the settings the containers table of a document of type tipoDoc
+/// takes: quantities, purchase or sales prices, row amounts.
+[[nodiscard]] ArrotondamentiVuoti ArrotondamentiVuotiProgramma(int tipoDoc);
 /// OpzioniProgramma with the printing dialog's options: no prices, no totals, no weight and
 /// the maximum data size shown.
 [[nodiscard]] OpzioniLayout OpzioniProgramma(const OpzioniStampaDocumenti& dialogo);

@@ -2,12 +2,12 @@
 
 #include "archive/archivio.h"
 #include "base/date.h"
-#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "docprint/servizi_documento.h"
 #include "docprint/tag_ch.h"
+#include "docprint/ui/stampa_layout.h"
 #include "docprint/vuoti_elemento.h"
 #include "docstore/tipi_documento.h"
 #include "report/ui/griglia_widget.h"
@@ -42,10 +42,8 @@ void ApriTabellaVuotiElemento(archive::RecArchivio* arc, archive::ELEM* elemento
                 return;
             }
             GrigliaVuoti g;
-            bool errati = false;
-            RiempiGrigliaVuoti(doc->vuoti, g, {base::impostazioni().TipoArrQuantita, 12, 12},
-                               serviziDocumento(), errati);
-            base::SegnalaDatiErrati(errati, u"Tabella Vuoti"_s);
+            RiempiGrigliaVuoti(doc->vuoti, g, ArrotondamentiVuotiProgramma(doc->tipo),
+                               serviziDocumento());
 
             QDialog finestra(QApplication::activeWindow());
             finestra.setObjectName(u"FormTabVuoti"_s);

@@ -150,9 +150,21 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
         v->addWidget(tabella, 1);
         m_pagine->addTab(pagina, TitoliPagine[k]);
 
+        // Name and positions are the row's heading: no extra strip before them, and the cursor
+        // never stays on them; a click there (or a key that moves there) takes the width.
+        tabella->verticalHeader()->hide();
+        ColonneFisse* fisse = m_fisse[k];
+        connect(tabella, &QTableWidget::currentCellChanged, this,
+                [tabella, fisse](int riga, int colonna, int rigaPrima, int) {
+                    // The current row's colour spans the row: both rows are drawn again whole.
+                    if (riga != rigaPrima) {
+                        tabella->viewport()->update();
+                        fisse->viewport()->update();
+                    }
+                    if (riga >= 0 && colonna < ColonneFisseFilconad)
+                        tabella->setCurrentCell(riga, ColLunghezza);
+                });
         connect(tabella, &QTableWidget::currentCellChanged, this, &TFormModPfc::aggiornaPulsanti);
-        connect(tabella->verticalHeader(), &QHeaderView::sectionClicked, this,
-                [tabella](int r) { tabella->setCurrentCell(r, ColLunghezza); });
     }
     auto* parametri = new QWidget(m_pagine);
     m_radioGroup5Nm = new shell::ui::GruppoRadio(voci[OpzTrasformaNumerici].nome, parametri);

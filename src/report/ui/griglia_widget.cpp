@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -361,6 +362,12 @@ DelegatoGriglia::DelegatoGriglia(QTableWidget* tabella)
     tabella->setItemDelegate(this);
     stileIntestazioni(tabella);
     new PittoreIntestazioni(this, tabella);
+    // The current row is drawn highlighted whole; Qt repaints only the two current cells.
+    connect(tabella->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [tabella](const QModelIndex& ora, const QModelIndex& prima) {
+                if (ora.row() != prima.row())
+                    tabella->viewport()->update();
+            });
 }
 
 void DelegatoGriglia::paint(QPainter* painter, const QStyleOptionViewItem& option,
