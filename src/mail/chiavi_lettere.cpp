@@ -78,8 +78,8 @@ QString ValoreChiave(int codice, bool nomi, const QString& nomeChiave,
         StatoDomande& d = statoDomande();
         QString& domanda = d.DomandeAggiuntive[std::size_t(n - 1)];
         if (nomi && chiedi) {
-            QString testo = domanda.isEmpty() ? u"Domanda "_s + QString::number(n) : domanda;
-            testo.replace(u'_', u' ');
+            // The question as stored is proposed, "_" and all; none proposes nothing.
+            QString testo = domanda;
             if (chiedi(n, testo)) {
                 testo.replace(u' ', u'_');
                 domanda = testo;

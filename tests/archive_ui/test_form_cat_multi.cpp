@@ -140,6 +140,8 @@ TEST_F(FormCatMulti, NoRowLimitShowsEveryCardOnOnePage)
 {
     aggiungiArticoli(13);
     auto f = apri();
+    // The box carries no hint: what 0 means is the user's to know.
+    EXPECT_TRUE(controllo<QSpinBox>(f.get(), u"SpinEditRigVis"_s)->toolTip().isEmpty());
     controllo<QSpinBox>(f.get(), u"SpinEditRigVis"_s)->setValue(0);
     controllo<QPushButton>(f.get(), u"JvXPButton3"_s)->click();
     EXPECT_EQ(f->schedeCliccabili(), 13);

@@ -121,6 +121,41 @@ TEST(LayoutCatalogo, TextInABoxShrinksToFitDownToFivePoints)
     EXPECT_EQ(TestoInCasella(q, 0, 0, 399, 40, u"   "_s, 14), 0);
 }
 
+TEST(LayoutCatalogo, Issue100_TheCardFrameAndTextBoxesEndOneUnitInsideTheirCorners)
+{
+    const auto inchiostro = [](const QImage& im) {
+        QRect r;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x)
+                if (im.pixel(x, y) != qRgb(255, 255, 255))
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    };
+    QImage scheda(40, 40, QImage::Format_RGB32);
+    scheda.fill(Qt::white);
+    {
+        QPainter p(&scheda);
+        LayoutCatalogo l;
+        l.larghezza = 10;
+        l.altezzaFoto = 10;
+        l.altezzaRiga = 2;
+        DisegnaSchedaCatalogo(p, l, {5, 5}, TestiScheda{}, QImage(), 8, true);
+    }
+    EXPECT_EQ(inchiostro(scheda), QRect(QPoint(4, 4), QPoint(16, 19)));
+
+    QImage casella(40, 40, QImage::Format_RGB32);
+    casella.fill(Qt::white);
+    {
+        QPainter p(&casella);
+        p.setFont(QFont(u"Arial"_s));
+        (void)TestoInCasella(p, 0, 0, 9, 9, u"WWWWWWWW"_s, 5);
+    }
+    const QRect r = inchiostro(casella);
+    EXPECT_FALSE(r.isEmpty());
+    EXPECT_LE(r.right(), 8);
+    EXPECT_LE(r.bottom(), 8);
+}
+
 TEST_F(CatalogoSchede, CardTextsOfAnArticlesArchive)
 {
     ELEM* e = aggiungi({u"A001"_s, u"8001234567890"_s, u"Penna blu"_s, u"PZ"_s, u"22"_s, u"1,50"_s,

@@ -315,6 +315,38 @@ TEST_F(EsportazioneTraf2000, AmountTooLargeForItsFieldIsRefusedAndTheOldFileKept
     EXPECT_EQ(ImportoTraf(0.01, 5), u"00001"_s);
 }
 
+// A zero-filled field refuses a value longer than itself as an amount does: cut, an account
+// or a document number would post to another one.
+TEST_F(EsportazioneTraf2000, Issue100_AValueTooLongForAZeroFilledFieldIsRefusedToo)
+{
+    const struct Caso {
+        QString conti;
+        double contributi;
+        QString messaggio;
+    } casi[] = {
+        {u"12345678|5899|6100|2300|2400|6601|2310|2410|6110"_s, 0,
+         u"Documento N.1: il valore 12345678 non entra nel campo \"Conto ricavi/costi\" del "
+         u"tracciato TRAF2000 (7 caratteri)"_s},
+        {u"58.01|5899|61000000|2300|2400|6601|2310|2410|6110"_s, 10,
+         u"Documento N.1: il valore 61000000 non entra nel campo \"Conto contributi\" del "
+         u"tracciato TRAF2000 (7 caratteri)"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.messaggio.toStdString());
+        const QString f = percorso(u"lungo.txt"_s);
+        writeBytes(f, "vecchio\r\n");
+        ImpostazioniTraf2000 i = impostazioni();
+        i.MappaContiTraf = {u"iv|rv|cv|av|pv|ia|aa|pa|ca"_s, c.conti};
+        DocumentoEsportato d = vendita();
+        d.testata.TotaleContrb = c.contributi;
+        const AnagraficheEsportazione an(m_clienti.get());
+        const platform::Result r = EsportaTraf2000(d, an, f, false, i, ParametriEsportazione{});
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.message, c.messaggio);
+        EXPECT_EQ(readBytes(f), "vecchio\r\n");
+    }
+}
+
 TEST_F(EsportazioneTraf2000, RangeEqualsTheDocumentsAppendedOneByOne)
 {
     const ArchivioDoc a = archivio(1, 2);

@@ -147,7 +147,7 @@ TEST_F(ChiaviLettere, KeyNamesForTheMenu)
                                      return true;
                                  }),
               u"Data_di_consegna"_s);
-    EXPECT_EQ(chiesta, u"Domanda 33"_s);
+    EXPECT_EQ(chiesta, u"3"_s);  // an empty question proposes nothing
 }
 
 TEST_F(ChiaviLettere, ProgressiveNumberRisesOnlyWhenPrintedWithItsKey)

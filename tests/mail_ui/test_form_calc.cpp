@@ -312,27 +312,69 @@ TEST_F(FormCalc, UnreadableCapitalIsReportedAndCountsAsZero)
     EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"Dati numerici errati"_s));
 }
 
-TEST_F(FormCalc, UnreadableRateIsReportedGivesNoFiguresAndKeepsTheLastRate)
+// A capital or rate that could not be read left both figures empty; it counts as 0, and the
+// figures show, followed by the message.
+TEST_F(FormCalc, Issue100_AValueThatCannotBeReadCountsAsZero)
+{
+    struct Caso {
+        QString capitale;
+        QString tasso;
+        QString totale;
+        QString interessi;
+        bool errore;
+    };
+    const std::vector<Caso> casi = {
+        {u"1000"_s, u"abc"_s, u"1.000,00"_s, QString(), true},
+        {u"x"_s, u"5"_s, QString(), QString(), true},
+        {u"1000"_s, u"5"_s, u"1.050,00"_s, u"50,00"_s, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE((c.capitale + u' ' + c.tasso).toStdString());
+        m_presenter.entries.clear();
+        QString totale;
+        QString interessi;
+        quandoAperto<mail::ui::TFormCalcIn>([&](mail::ui::TFormCalcIn* i) {
+            controllo<QDateEdit>(i, u"DateTimePickerDal"_s)->setDate({2023, 1, 1});
+            controllo<QDateEdit>(i, u"DateTimePickerAl"_s)->setDate({2024, 1, 1});
+            controllo<QLineEdit>(i, u"EditTasso"_s)->setText(c.tasso);
+            controllo(i, u"ButtonCalcola"_s)->click();
+            totale = controllo<QLineEdit>(i, u"EditTotale"_s)->text();
+            interessi = controllo<QLineEdit>(i, u"EditInteressi"_s)->text();
+            controllo(i, u"ButtonChiudi"_s)->click();
+        });
+        bool accettato = false;
+        QString risultato;
+        mail::ui::ApriCalcoloInteressi(accettato, c.capitale, risultato);
+        EXPECT_EQ(totale, c.totale);
+        EXPECT_EQ(interessi, c.interessi);
+        const QStringList testi = m_presenter.texts();
+        ASSERT_EQ(testi.size(), c.errore ? 1 : 0) << testi.join(u'|').toStdString();
+        if (c.errore) {
+            EXPECT_TRUE(testi.front().contains(u"Dati numerici errati"_s));
+        }
+    }
+}
+
+// A rate that could not be read kept the last one; it is kept as 0 and shown so next time.
+TEST_F(FormCalc, Issue100_ARateThatCannotBeReadIsKeptAsZero)
 {
     base::ultima().TassoInteresse = 5;
     bool accettato = true;
     QString totale;
     quandoAperto<mail::ui::TFormCalcIn>([&](mail::ui::TFormCalcIn* i) {
-        controllo<QDateEdit>(i, u"DateTimePickerDal"_s)->setDate({2023, 1, 1});
-        controllo<QDateEdit>(i, u"DateTimePickerAl"_s)->setDate({2024, 1, 1});
-        controllo<QLineEdit>(i, u"EditTasso"_s)->setText(u"x"_s);
-        controllo(i, u"ButtonCalcola"_s)->click();
-        EXPECT_EQ(controllo<QLineEdit>(i, u"EditTotale"_s)->text(), QString());
-        EXPECT_EQ(controllo<QLineEdit>(i, u"EditInteressi"_s)->text(), QString());
-        EXPECT_EQ(controllo<QLabel>(i, u"LabelGiorni"_s)->text(), u"365 giorni"_s);
+        controllo<QLineEdit>(i, u"EditTasso"_s)->setText(u"abc"_s);
         controllo(i, u"ButtonChiudi"_s)->click();
     });
     mail::ui::ApriCalcoloInteressi(accettato, u"1.000,00"_s, totale);
-    const QStringList testi = m_presenter.texts();
-    ASSERT_EQ(testi.size(), 1) << testi.join(u'|').toStdString();
-    EXPECT_TRUE(testi.front().contains(u"Dati numerici errati"_s));
-    EXPECT_TRUE(testi.front().contains(u"[x]"_s));
-    EXPECT_EQ(base::ultima().TassoInteresse, 5);
+    EXPECT_EQ(base::ultima().TassoInteresse, 0);
+    EXPECT_TRUE(m_presenter.texts().isEmpty()) << m_presenter.texts().join(u'|').toStdString();
+    QString mostrato;
+    quandoAperto<mail::ui::TFormCalcIn>([&](mail::ui::TFormCalcIn* i) {
+        mostrato = controllo<QLineEdit>(i, u"EditTasso"_s)->text();
+        controllo(i, u"ButtonChiudi"_s)->click();
+    });
+    mail::ui::ApriCalcoloInteressi(accettato, u"1.000,00"_s, totale);
+    EXPECT_EQ(mostrato, u"0"_s);
 }
 
 }  // namespace

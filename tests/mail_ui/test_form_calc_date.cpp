@@ -238,4 +238,96 @@ TEST_F(FormCalcDate, Issue90_LeavingTheCountShowsNothingForZero)
     }
 }
 
+// Enter in an empty "dalla Data" showed "Data errata"; the box reads as a typed date does, an
+// empty one as the working date. A day the month lacks is an error; leaving the box then
+// empties it, which is the working date again.
+TEST_F(FormCalcDate, Issue100_EnterInTheFirstDateReadsItAsATypedDate)
+{
+    struct Caso {
+        QString scritto;
+        QString lasciato;
+        int errori;
+    };
+    const std::vector<Caso> casi = {
+        {QString(), u"14/03/2024"_s, 0},
+        {u"5"_s, u"05/03/2024"_s, 0},
+        {u"31/02/2023"_s, QString(), 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.scritto.toStdString());
+        m_presenter.entries.clear();
+        TFormCalcDate w(u"15/01/2023"_s, false, false);
+        w.show();
+        auto* prima = casella(&w, u"EditPrimaData"_s);
+        prima->setFocus();
+        prima->setText(c.scritto);
+        QTest::keyClick(prima, Qt::Key_Return);
+        EXPECT_EQ(prima->text(), c.lasciato);
+        EXPECT_EQ(controllo<QSpinBox>(&w, u"SpinMese"_s)->value(), 3);
+        EXPECT_EQ(controllo<QSpinBox>(&w, u"SpinAnno"_s)->value(), 2024);
+        EXPECT_EQ(cella(&w, 4, 1), u"1"_s);  // March 2024 starts on a Friday
+        const QStringList testi = m_presenter.texts();
+        EXPECT_EQ(testi.filter(u"Data errata"_s).size(), c.errori)
+            << testi.join(u'|').toStdString();
+        EXPECT_EQ(testi.size(), c.errori) << testi.join(u'|').toStdString();
+    }
+}
+
+// The calendar was drawn with Qt's own selection and a grey weekday column: its cells are drawn
+// as every grid's are, the focused day in the focused cell's colour with its row's text colour,
+// the weekday names in the headings' colour, bold when the settings ask.
+TEST_F(FormCalcDate, Issue100_TheCalendarIsDrawnAsTheProgramsGrids)
+{
+    base::Impostazioni& imp = base::impostazioni();
+    imp.EvidenziaRigaOk = false;
+    imp.ColoreIntestTabelle = 0xC0FFC0;  // light green in 0x00BBGGRR
+    TFormCalcDate w(u"14/03/2024"_s, false, false);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* griglia = controllo<QTableWidget>(&w, u"GrigliaCalendario"_s);
+    griglia->setFocus();
+    griglia->setCurrentCell(6, 5);  // Sunday 31
+    ASSERT_EQ(cella(&w, 6, 5), u"31"_s);
+    const auto disegno = [griglia] {
+        QApplication::processEvents();
+        return griglia->viewport()->grab().toImage();
+    };
+    const auto rettangolo = [griglia](int r, int c) {
+        return griglia->visualRect(griglia->model()->index(r, c));
+    };
+    const auto sfondo = [&](const QImage& i, int r, int c) {
+        const QRect q = rettangolo(r, c);
+        return i.pixelColor(q.left() + 2, q.top() + 2);
+    };
+    // Pixels of the text: far from the background.
+    const auto inchiostro = [&](const QImage& i, int r, int c, auto colore) {
+        const QRect q = rettangolo(r, c);
+        int n = 0;
+        for (int y = q.top() + 1; y < q.bottom(); ++y)
+            for (int x = q.left() + 1; x < q.right(); ++x)
+                n += colore(i.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto rosso = [](const QColor& p) {
+        return p.red() > 200 && p.green() < 90 && p.blue() < 90;
+    };
+    const auto scuro = [](const QColor& p) { return p.lightness() < 100; };
+
+    imp.IntestNerettoOk = false;
+    const QImage normale = disegno();
+    EXPECT_EQ(sfondo(normale, 6, 5), QColor(0xA6, 0xCA, 0xF0));
+    EXPECT_GT(inchiostro(normale, 6, 5, rosso), 0);
+    EXPECT_EQ(sfondo(normale, 6, 4), QColor(0xFF, 0xC4, 0xC4));
+    EXPECT_EQ(sfondo(normale, 5, 4), QColor(0xFF, 0xF1, 0xEA));
+    EXPECT_EQ(sfondo(normale, 0, 3), QColor(Qt::white));
+    for (int r = 0; r < 7; ++r)
+        EXPECT_EQ(sfondo(normale, r, 0), QColor(0xC0, 0xFF, 0xC0)) << r;
+
+    imp.IntestNerettoOk = true;
+    griglia->viewport()->update();
+    const QImage neretto = disegno();
+    EXPECT_GT(inchiostro(neretto, 0, 0, scuro), inchiostro(normale, 0, 0, scuro));
+    EXPECT_EQ(inchiostro(neretto, 0, 3, scuro), inchiostro(normale, 0, 3, scuro));
+}
+
 }  // namespace

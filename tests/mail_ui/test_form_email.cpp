@@ -267,6 +267,31 @@ TEST_F(FormEmail, Issue36_ARapidKeyWhoseFileIsGoneSendsNothing)
     EXPECT_EQ(platform::splitCp1252Lines(leggi(storico())).size(), 1);
 }
 
+// The mail program standing in for the system's mail interface cannot start: the user reads
+// the interface's "Utente interrotto", and the history still records the attempt.
+TEST_F(FormEmail, Issue100_AMailProgramThatCannotStartReportsUtenteInterrotto)
+{
+    base::ultima().AccountEmail[0].sendMethod = 2;
+    int avvii = 0;
+    mail::ui::serviziInvioEmail().avviaXdgEmail = [&](const QStringList&) {
+        ++avvii;
+        return false;
+    };
+    CopioneModale copione(
+        {{u"FormEmail"_s, [&](QWidget* w) { control<QPushButton>(w, "BitBtn1_Invia")->click(); }}});
+    mail::ui::ArgomentiEmail arg;
+    arg.a = u"cliente@esempio.it"_s;
+    arg.oggetto = u"Report"_s;
+    EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(avvii, 1);
+    const QString testi = m_presenter.texts().join(u'|');
+    EXPECT_TRUE(testi.contains(u"Nell'invio dell'email [Utente interrotto]"_s))
+        << testi.toStdString();
+    EXPECT_FALSE(testi.contains(u"Invio Mancato"_s));
+    EXPECT_TRUE(leggi(storico()).contains("|MAPI"));
+}
+
 TEST_F(FormEmail, CertifiedMailWithoutAttachmentAsksAndNoSendsNothing)
 {
     base::ultima().AccountEmail[1].sendMethod = 1;
@@ -463,6 +488,9 @@ TEST_F(FormEmail, Issue36_AccountDataNeedTheSettingsRightAndKeepThePasswordOutOf
               control<QLineEdit>(w, "Edit6_Ind")->setText(u"ditta@legalmail.it"_s);
               control<QPushButton>(w, "Button_Auto1")->click();
               control<QLineEdit>(w, "Edit4_Pass")->setText(u"Pw|123"_s);
+              // The password shows as asterisks; "P" has no hint of its own.
+              EXPECT_EQ(control<QLineEdit>(w, "Edit4_Pass")->displayText(), u"******"_s);
+              EXPECT_TRUE(control<QPushButton>(w, "Button_P1")->toolTip().isEmpty());
               control<QPushButton>(w, "Button_CopyAcc")->click();
               EXPECT_FALSE(control<QPushButton>(w, "Button_IncAcc")->isHidden());
               control<QLineEdit>(w, "Edit4_Pass")->setText(u"Pw|123"_s);

@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -163,14 +164,15 @@ TEST_F(FormLettere, AFilledLetterRoundTripsThroughRtfWithItsFormat)
     prepara(1);
     const QString m = scriviModello(u"Offerta.m2c"_s, {u"Spett. {{203*Ragione_Sociale}}"_s});
     m_file = m_dir.filePath(u"lettera.rtf"_s);
-    CopioneModale copione({{u"EditorMainForm"_s, [](QWidget* w) {
-                                auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
-                                EXPECT_EQ(e->windowTitle(), u"SenzaNome - Varidiro Veziz Orur"_s);
-                                // A filled model of binder C is no model any more: Salva asks
-                                // for a new name instead of writing over it.
-                                e->azione(u"Salva1"_s)->trigger();
-                                QTest::keyClick(w, Qt::Key_Escape);
-                            }}});
+    CopioneModale copione(
+        {{u"EditorMainForm"_s, [](QWidget* w) {
+              auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+              EXPECT_EQ(e->windowTitle(), u"SenzaNome - Varidiro Veziz Orur"_s);
+              // A filled model of binder C is no model any more: Salva asks
+              // for a new name instead of writing over it.
+              e->azione(u"Salva1"_s)->trigger();
+              static_cast<mail::ui::TEditorMainForm*>(w)->azione(u"Chiudi1"_s)->trigger();
+          }}});
     mail::ui::ApriEditorLettere(m, {}, true, false, false, false, false, 0);
     EXPECT_TRUE(copione.finito());
     ASSERT_EQ(m_richieste.size(), 1u);
@@ -807,7 +809,7 @@ const platform::RtfRun* runDue(const platform::RtfParagraph& p)
 
 }  // namespace
 
-TEST_F(FormLettere, EveryFormatCommandSurvivesSaveReopenAndReachesTheMailBody)
+TEST_F(FormLettere, EveryFormatCommandSurvivesSaveAndReopen)
 {
     using platform::RtfParagraph;
     using platform::RtfRun;
@@ -815,7 +817,6 @@ TEST_F(FormLettere, EveryFormatCommandSurvivesSaveReopenAndReachesTheMailBody)
         const char* nome;
         std::function<void(mail::ui::TEditorMainForm&)> comando;
         std::function<bool(const RtfParagraph&, const RtfRun*)> verifica;
-        bool nascostoInUscita = false;
     };
     auto attiva = [](const char16_t* nome) {
         return
@@ -943,7 +944,7 @@ TEST_F(FormLettere, EveryFormatCommandSurvivesSaveReopenAndReachesTheMailBody)
         {"disabled", attiva(u"Disabled1"),
          [](const RtfParagraph&, const RtfRun* r) { return r && r->disabled; }},
         {"hidden", attiva(u"Nascosto1"),
-         [](const RtfParagraph&, const RtfRun* r) { return r && r->hidden; }, true},
+         [](const RtfParagraph&, const RtfRun* r) { return r && r->hidden; }},
     };
     mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
     for (const Caso& c : casi) {
@@ -961,26 +962,6 @@ TEST_F(FormLettere, EveryFormatCommandSurvivesSaveReopenAndReachesTheMailBody)
         ASSERT_TRUE(e.caricaFile(file));
         ASSERT_TRUE(e.scriviFile(file + u"2"_s, false));
         EXPECT_EQ(readBytes(file + u"2"_s), salvato);
-        // The mail body gets the letter as it prints.
-        QTextDocument corpo;
-        CopioneModale copione({{u"FormEmail"_s, [&corpo](QWidget* w) {
-                                    auto* testo = control<QTextEdit>(w, "Editor_TestoEmail");
-                                    corpo.setDefaultFont(testo->document()->defaultFont());
-                                    const auto rtf =
-                                        base::ui::rtfFromTextDocument(*testo->document());
-                                    base::ui::fillTextDocument(rtf, corpo);
-                                    control<QPushButton>(w, "BitBtn2")->click();
-                                }}});
-        e.azione(u"Email1"_s)->trigger();
-        EXPECT_TRUE(copione.finito());
-        const platform::RtfDocument mail = base::ui::rtfFromTextDocument(corpo);
-        ASSERT_FALSE(mail.paragraphs.empty());
-        if (c.nascostoInUscita) {
-            EXPECT_EQ(corpo.toPlainText(), u"Uno  tre"_s);
-        } else {
-            EXPECT_TRUE(c.verifica(mail.paragraphs[0], runDue(mail.paragraphs[0])))
-                << platform::writeRtf(mail).data();
-        }
     }
 }
 
@@ -1022,7 +1003,7 @@ TEST_F(FormLettere, Issue100_ParagraphConfirmedAtZeroSpacingMakesSingleSpacing)
                   e->azione(u"Paragrafo1"_s)->trigger();
               }
               e->azione(u"Salva1"_s)->trigger();
-              QTest::keyClick(w, Qt::Key_Escape);
+              static_cast<mail::ui::TEditorMainForm*>(w)->azione(u"Chiudi1"_s)->trigger();
           }}});
     const auto conferma = [&mostrate](QWidget* d) {
         mostrate << control<QSpinBox>(d, "LineSpacing")->value();
@@ -1084,16 +1065,17 @@ TEST_F(FormLettere, Issue88_ParagraphCommandOpensParagrafoOnTheSelectedParagraph
         QStringList scritte;
         int sinistraMostrata = -1;
         // A timer does not fire again inside its own slot: the dialog gets a script of its own.
-        CopioneModale editor({{u"EditorMainForm"_s, [](QWidget* w) {
-                                   auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
-                                   QTextCursor cur = e->editor()->textCursor();
-                                   cur.setPosition(1);
-                                   cur.setPosition(5, QTextCursor::KeepAnchor);
-                                   e->editor()->setTextCursor(cur);
-                                   e->azione(u"Paragrafo1"_s)->trigger();
-                                   e->azione(u"Salva1"_s)->trigger();
-                                   QTest::keyClick(w, Qt::Key_Escape);
-                               }}});
+        CopioneModale editor(
+            {{u"EditorMainForm"_s, [](QWidget* w) {
+                  auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+                  QTextCursor cur = e->editor()->textCursor();
+                  cur.setPosition(1);
+                  cur.setPosition(5, QTextCursor::KeepAnchor);
+                  e->editor()->setTextCursor(cur);
+                  e->azione(u"Paragrafo1"_s)->trigger();
+                  e->azione(u"Salva1"_s)->trigger();
+                  static_cast<mail::ui::TEditorMainForm*>(w)->azione(u"Chiudi1"_s)->trigger();
+              }}});
         CopioneModale copione(
             {{u"ParagraphFormatForm"_s, [&](QWidget* d) {
                   classe = QString::fromLatin1(d->metaObject()->className());
@@ -1419,10 +1401,11 @@ namespace {
 template <typename Azione>
 void conEditorLettere(const QString& modello, Azione azione)
 {
-    CopioneModale copione({{u"EditorMainForm"_s, [&azione](QWidget* w) {
-                                azione(*static_cast<mail::ui::TEditorMainForm*>(w));
-                                QTest::keyClick(w, Qt::Key_Escape);
-                            }}});
+    CopioneModale copione(
+        {{u"EditorMainForm"_s, [&azione](QWidget* w) {
+              azione(*static_cast<mail::ui::TEditorMainForm*>(w));
+              static_cast<mail::ui::TEditorMainForm*>(w)->azione(u"Chiudi1"_s)->trigger();
+          }}});
     mail::ui::ApriEditorLettere(modello, {}, true, false, false, false, false, 0);
     EXPECT_TRUE(copione.finito());
 }
@@ -1519,14 +1502,13 @@ TEST_F(FormLettere, ReplaceDialogReplacesOneByOneOrAllAsOneStepToUndo)
     struct Caso {
         bool paroleIntere;
         bool maiuscole;
-        int sostituite;
         const char16_t* risultato;
     };
     const std::vector<Caso> casi = {
-        {false, false, 4, u"Verdi e Verdi; Verdini. Verdi"},
-        {true, false, 3, u"Verdi e Verdi; Rossini. Verdi"},
-        {true, true, 2, u"Verdi e rossi; Rossini. Verdi"},
-        {false, true, 3, u"Verdi e rossi; Verdini. Verdi"},
+        {false, false, u"Verdi e Verdi; Verdini. Verdi"},
+        {true, false, u"Verdi e Verdi; Rossini. Verdi"},
+        {true, true, u"Verdi e rossi; Rossini. Verdi"},
+        {false, true, u"Verdi e rossi; Verdini. Verdi"},
     };
     conEditorLettere(m, [&](mail::ui::TEditorMainForm& e) {
         QTextEdit* ed = e.editor();
@@ -1571,8 +1553,7 @@ TEST_F(FormLettere, ReplaceDialogReplacesOneByOneOrAllAsOneStepToUndo)
             m_rec.clear();
             control<QPushButton>(d, "Button_SostituisciTutto")->click();
             EXPECT_EQ(ed->toPlainText(), QString::fromUtf16(k.risultato));
-            EXPECT_EQ(m_rec.texts(),
-                      QStringList{u"Occorrenze sostituite: "_s + QString::number(k.sostituite)});
+            EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
             QTextCursor primo(ed->document());
             primo.setPosition(1);
             EXPECT_EQ(primo.charFormat().fontWeight(), QFont::Bold);
@@ -1619,7 +1600,7 @@ TEST_F(FormLettere, ReplaceDialogReplacesOneByOneOrAllAsOneStepToUndo)
         m_rec.clear();
         control<QPushButton>(d, "Button_SostituisciTutto")->click();
         EXPECT_EQ(ed->toPlainText(), u"Verdi e Neri; Rossini. Rossi"_s);
-        EXPECT_EQ(m_rec.texts(), QStringList{u"Occorrenze sostituite: 1"_s});
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
         d->close();
     });
 }
@@ -1775,8 +1756,8 @@ TEST_F(FormLettere, Issue72_ANewInstallationOpensTheLettersListOnItsModelsFromTh
 }
 
 // Issue 81: the open dialog's read-only choice was not offered, and a letter opened so could
-// be typed over, formatted, filled and pasted into. Opened read-only it refuses every edit,
-// keeps find and copy, and says so; the next opening is editable again.
+// be typed over, formatted, filled and pasted into. Opened read-only it refuses every edit and
+// keeps find and copy; the next opening is editable again.
 TEST_F(FormLettere, Issue81_ALetterOpenedReadOnlyRefusesEdits)
 {
     const QString lettera = scriviModello(u"Lettera.rtf"_s, {u"Gentile cliente"_s});
@@ -1794,7 +1775,7 @@ TEST_F(FormLettere, Issue81_ALetterOpenedReadOnlyRefusesEdits)
     EXPECT_NE(m_richieste[0].solaLettura, nullptr);
     QTextEdit* ed = e.editor();
     EXPECT_TRUE(ed->isReadOnly());
-    EXPECT_EQ(control<QLabel>(&e, "StatusModified")->text(), u"Sola lettura"_s);
+    EXPECT_EQ(control<QLabel>(&e, "StatusModified")->text(), QString());
     QApplication::clipboard()->setText(u"incollato"_s);
     ed->selectAll();
     QTest::keyClicks(ed, u"x"_s);
@@ -1903,7 +1884,8 @@ TEST_F(FormLettere, Issue81_HiddenDisabledAndLinksLookDifferentWhileEditing)
     EXPECT_TRUE(collegamento);
 }
 
-TEST_F(FormLettere, Issue87_CtrlF4OnAModifiedLetterAsksToSaveAsClosingDoes)
+// The window's close (its caption's button) on a changed model asks to save it first.
+TEST_F(FormLettere, Issue87_ClosingAModifiedModelAsksToSave)
 {
     mail::statoLettere().ModificaModelloOk = true;
     mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
@@ -1915,7 +1897,7 @@ TEST_F(FormLettere, Issue87_CtrlF4OnAModifiedLetterAsksToSaveAsClosingDoes)
 
     // "Annulla" keeps the window open with the text typed.
     m_rec.answers = {base::RispostaAnnulla};
-    QTest::keyClick(ed, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_FALSE(e.close());
     QApplication::processEvents();
     EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
     EXPECT_TRUE(e.isVisible());
@@ -1923,14 +1905,200 @@ TEST_F(FormLettere, Issue87_CtrlF4OnAModifiedLetterAsksToSaveAsClosingDoes)
     EXPECT_TRUE(ed->document()->isModified());
     EXPECT_TRUE(m_richieste.empty());
 
-    // "No" closes it without saving, as the window's own close does.
+    // "No" closes it without saving.
     m_rec.clear();
     m_rec.answers = {base::RispostaNo};
-    QTest::keyClick(ed, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(e.close());
     QApplication::processEvents();
     EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
     EXPECT_FALSE(e.isVisible());
     EXPECT_TRUE(m_richieste.empty());
+}
+
+// Esc closed the editor, and with it a filled letter, without a word; Ctrl+F4, Ctrl+N, Ctrl+O,
+// Ctrl+S and Ctrl+P were keys of its own. Its commands keep F4, F6 and Alt+X only; a filled
+// letter closes from the caption without a question, a changed model asks first.
+TEST_F(FormLettere, Issue100_NoKeyClosesTheEditorButItsOwnAndAFilledLetterClosesWithoutAsking)
+{
+    prepara(0);
+    const QString m = scriviModello(u"Sollecito.mlc"_s, {u"Gentile {{203*Ragione_Sociale}},"_s});
+    bool stampa = false;
+    mail::ui::serviziEditorLettere().dialogoStampa = [&stampa](QPrinter&) {
+        stampa = true;
+        return false;
+    };
+    bool apertaDopoITasti = false;
+    QString testoDopoITasti;
+    CopioneModale copione({{u"EditorMainForm"_s, [&](QWidget* w) {
+                                auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+                                QTextEdit* ed = e->editor();
+                                ed->setFocus();
+                                ed->moveCursor(QTextCursor::End);
+                                QTest::keyClicks(ed, u" grazie"_s);
+                                for (const auto& [tasto, modo] :
+                                     std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+                                         {Qt::Key_Escape, Qt::NoModifier},
+                                         {Qt::Key_F4, Qt::ControlModifier},
+                                         {Qt::Key_N, Qt::ControlModifier},
+                                         {Qt::Key_O, Qt::ControlModifier},
+                                         {Qt::Key_S, Qt::ControlModifier},
+                                         {Qt::Key_P, Qt::ControlModifier}}) {
+                                    QTest::keyClick(ed, tasto, modo);
+                                    QApplication::processEvents();
+                                }
+                                apertaDopoITasti = w->isVisible();
+                                testoDopoITasti = ed->toPlainText();
+                                // The caption's close: a filled letter is not offered for saving.
+                                w->close();
+                            }}});
+    mail::ui::ApriEditorLettere(m, {}, true, false, false, false, false, 0);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(apertaDopoITasti);
+    EXPECT_EQ(testoDopoITasti, u"Gentile Rossi Srl, grazie"_s);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_richieste.empty());
+    EXPECT_FALSE(stampa);
+    EXPECT_FALSE(mail::ui::editorLettere().isVisible());
+
+    // Only the commands the editor lists carry a key.
+    std::map<QString, QKeySequence> tasti;
+    for (const QAction* a : mail::ui::editorLettere().findChildren<QAction*>())
+        if (!a->objectName().isEmpty() && !a->shortcut().isEmpty())
+            tasti[a->objectName()] = a->shortcut();
+    for (const auto& [nome, tasto] :
+         std::map<QString, QKeySequence>{{u"ApriModello1"_s, QKeySequence(Qt::Key_F4)},
+                                         {u"InviaEmail1"_s, QKeySequence(Qt::Key_F6)},
+                                         {u"Chiudi1"_s, QKeySequence(Qt::ALT | Qt::Key_X)}}) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_EQ(tasti[nome], tasto);
+        EXPECT_EQ(mail::ui::editorLettere().azione(nome)->shortcuts().size(), 1);
+    }
+    for (const QString& nome : {u"Nuovo1"_s, u"Apri1"_s, u"Salva1"_s, u"Stampa1"_s}) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_TRUE(mail::ui::editorLettere().azione(nome)->shortcut().isEmpty());
+    }
+}
+
+// "Invia per Email" and "Email" mailed the letter as RTF, its format in the body; the body is
+// the letter's plain text, addressed to the record's e-mail.
+TEST_F(FormLettere, Issue100_TheMailCommandsHandTheLettersPlainTextAsTheBody)
+{
+    mail::statoLettere().EmailDestinatario = u"rossi@example.com"_s;
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    for (const QString& comando : {u"InviaEmail1"_s, u"Email1"_s}) {
+        SCOPED_TRACE(comando.toStdString());
+        QTextEdit* ed = preparaTesto(e);
+        e.azione(u"Grassetto1"_s)->trigger();
+        ed->moveCursor(QTextCursor::End);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QTest::keyClicks(ed, u"Saluti"_s);
+        QString a;
+        QString corpo;
+        bool grassetto = true;
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    a = control<QLineEdit>(w, "Edit_A")->text();
+                                    auto* testo = control<QTextEdit>(w, "Editor_TestoEmail");
+                                    corpo = testo->toPlainText();
+                                    QTextCursor c(testo->document());
+                                    c.setPosition(5);
+                                    grassetto = c.charFormat().fontWeight() == QFont::Bold;
+                                    control<QPushButton>(w, "BitBtn2")->click();
+                                }}});
+        e.azione(comando)->trigger();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(a, u"rossi@example.com"_s);
+        EXPECT_EQ(corpo, u"Uno due tre\nSaluti"_s);
+        EXPECT_FALSE(grassetto);
+    }
+}
+
+// The last field menu read "Anagr. campi  81-99", with two blanks.
+TEST_F(FormLettere, Issue100_TheFieldMenusAreCaptionedAsDesigned)
+{
+    const mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    QStringList titoli;
+    for (int gruppo = 1; gruppo <= 5; ++gruppo)
+        titoli << e.findChild<QMenu*>(u"AnagrCampi"_s + QString::number(gruppo))->title();
+    EXPECT_EQ(titoli, QStringList({u"Anagr. campi   1-20"_s, u"Anagr. campi 21-40"_s,
+                                   u"Anagr. campi 41-60"_s, u"Anagr. campi 61-80"_s,
+                                   u"Anagr. campi 81-99"_s}));
+}
+
+// A question key proposed "Domanda n" for an empty question, and a stored question with its
+// "_" turned into blanks; it proposes the question as stored.
+TEST_F(FormLettere, Issue100_AQuestionKeyProposesTheQuestionAsStored)
+{
+    prepara(0);
+    const QString m = scriviModello(u"Domande.mlc"_s, {u"Copie: {{305*Numero_di_copie}}"_s});
+    struct Caso {
+        const char* voce;
+        QString proposta;
+        QString risposta;
+        QString chiave;
+    };
+    const std::vector<Caso> casi = {
+        {"d2", QString(), u"Scadenza pagamento"_s, u"{{302*Scadenza_pagamento}}"_s},
+        {"d5", u"Numero_di_copie"_s, u"Numero_di_copie"_s, u"{{305*Numero_di_copie}}"_s},
+    };
+    std::vector<QString> proposte;
+    QString testo;
+    CopioneModale copione({{u"EditorMainForm"_s, [&](QWidget* w) {
+                                auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+                                for (const Caso& c : casi) {
+                                    e->editor()->moveCursor(QTextCursor::End);
+                                    CopioneModale domanda(
+                                        {{u"FormLeggiStr"_s, [&](QWidget* d) {
+                                              auto* box = control<QLineEdit>(d, "LabeledEdit1");
+                                              proposte.push_back(box->text());
+                                              box->setText(c.risposta);
+                                              control<QPushButton>(d, "ButtonOk")->click();
+                                          }}});
+                                    e->azione(QString::fromLatin1(c.voce))->trigger();
+                                    EXPECT_TRUE(domanda.finito()) << c.voce;
+                                }
+                                testo = e->editor()->toPlainText();
+                                e->azione(u"Chiudi1"_s)->trigger();
+                            }}});
+    m_rec.answers = {base::RispostaNo};
+    mail::ui::ApriEditorLettere(m, {}, true, false, true, false, false, 0);
+    EXPECT_TRUE(copione.finito());
+    ASSERT_EQ(proposte.size(), casi.size());
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        SCOPED_TRACE(casi[i].voce);
+        EXPECT_EQ(proposte[i], casi[i].proposta);
+        EXPECT_TRUE(testo.contains(casi[i].chiave)) << testo.toStdString();
+    }
+}
+
+// A letter opened read-only showed "Sola lettura" in the status bar, and "Sostituisci tutto"
+// ended with the box "Occorrenze sostituite: N"; neither is the editor's.
+TEST_F(FormLettere, Issue100_NoReadOnlyStatusAndNoCountAfterReplacingAll)
+{
+    const QString lettera = scriviModello(u"Lettera.rtf"_s, {u"Rossi e Rossi"_s});
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile& r) {
+        if (r.solaLettura)
+            *r.solaLettura = true;
+        return lettera;
+    };
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.NuovoClick();
+    ASSERT_TRUE(e.ApriClick());
+    ASSERT_TRUE(e.editor()->isReadOnly());
+    EXPECT_EQ(control<QLabel>(&e, "StatusModified")->text(), QString());
+
+    conEditorLettere(lettera, [&](mail::ui::TEditorMainForm& f) {
+        f.editor()->moveCursor(QTextCursor::Start);
+        f.azione(u"Sostituisci1"_s)->trigger();
+        auto* d = f.findChild<QDialog*>(u"ReplaceDialog1"_s);
+        ASSERT_TRUE(d);
+        control<QLineEdit>(d, "Edit_Trova")->setText(u"Rossi"_s);
+        control<QLineEdit>(d, "Edit_Sostituisci")->setText(u"Verdi"_s);
+        m_rec.clear();
+        control<QPushButton>(d, "Button_SostituisciTutto")->click();
+        EXPECT_EQ(f.editor()->toPlainText(), u"Verdi e Verdi"_s);
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+        d->close();
+    });
 }
 
 TEST_F(FormLettere, Issue90_MetafilePicturesOfAnOldModelAreShownAndKeptAsPng)

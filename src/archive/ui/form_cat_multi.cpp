@@ -150,7 +150,6 @@ QWidget* TFormCatMulti::creaParametri()
         griglia->addWidget(colonne, riga++, 1);
         if (vista) {
             m_SpinEditRigVis = base::ui::makeSpinBox(g, u"SpinEditRigVis"_s, 0, 99);
-            m_SpinEditRigVis->setToolTip(u"0 = tutte le righe necessarie"_s);
             griglia->addWidget(new QLabel(u"Righe"_s, g), riga, 0);
             griglia->addWidget(m_SpinEditRigVis, riga++, 1);
             m_SpinEditColVis = colonne;

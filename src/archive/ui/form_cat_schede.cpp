@@ -163,7 +163,8 @@ int TestoInCasella(QPainter& p, int sinistra, int alto, int destra, int basso, c
     const int dy = (basso - alto - m.height() + 1) / 2;
     const int dx = larghezzaTesto < larghezzaCasella ? (larghezzaCasella - larghezzaTesto) / 2 : 3;
     p.save();
-    p.setClipRect(QRect(QPoint(sinistra, alto), QPoint(destra, basso)));
+    // The box's right and bottom edges lie outside it, as the frame's do.
+    p.setClipRect(QRect(QPoint(sinistra, alto), QPoint(destra - 1, basso - 1)));
     p.drawText(QPoint(sinistra + dx, alto + dy + m.ascent()), t);
     p.restore();
     return f.pointSize();
@@ -180,8 +181,9 @@ void DisegnaSchedaCatalogo(QPainter& p, const LayoutCatalogo& l, QPoint posizion
     p.save();
     p.setPen(QPen(Qt::black, 0));
     p.setBrush(Qt::white);
-    // The frame's right and bottom edges lie one unit inside the corner given.
-    p.drawRect(QRect(QPoint(x - 1, y - 1), QPoint(x + cw + 1, y + ph + 2 * lh)));
+    // The frame's right and bottom edges lie one unit inside the corner given; a stroked QRect
+    // covers one unit past its own right and bottom.
+    p.drawRect(QRect(QPoint(x - 1, y - 1), QPoint(x + cw, y + ph + 2 * lh - 1)));
     p.restore();
     if (!foto.isNull()) {
         p.save();

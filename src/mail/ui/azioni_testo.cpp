@@ -716,9 +716,7 @@ void AzioniTesto::comandoRicerca(TFormTrova::Comando comando, const OpzioniRicer
                     testoNonTrovato(o.testo);
                 break;
             case TFormTrova::Comando::SostituisciTutto:
-                if (const int n = sostituisciTutto(o); n > 0)
-                    base::MessaggioTrPiu(u"Occorrenze sostituite: "_s, QString::number(n));
-                else
+                if (sostituisciTutto(o) == 0)
                     testoNonTrovato(o.testo);
                 break;
         }

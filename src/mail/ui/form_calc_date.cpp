@@ -9,6 +9,7 @@
 #include "base/ui/scelta_utente.h"
 #include "base/ultima.h"
 #include "platform/state_reset.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/gruppo_radio.h"
 
@@ -36,19 +37,19 @@ QString traduci(const QString& testo)
     return base::TraduciFrase(testo);
 }
 
-// Calendar rows by weekday: working days white, Saturday and Sunday tinted.
-void coloraCella(QTableWidgetItem* cella, int riga)
+// Calendar rows by weekday: working days white, Saturday and Sunday tinted (0x00BBGGRR).
+report::ui::StileCella stileCella(int riga)
 {
+    report::ui::StileCella s;
+    s.centro = true;
     if (riga == 5) {
-        cella->setBackground(QColor(0xFF, 0xF1, 0xEA));
-        cella->setForeground(QColor(0x80, 0x00, 0x00));
+        s.sfondo = 0xEAF1FF;
+        s.testo = 0x000080;
     } else if (riga == 6) {
-        cella->setBackground(QColor(0xFF, 0xC4, 0xC4));
-        cella->setForeground(QColor(0xFF, 0x00, 0x00));
-    } else {
-        cella->setBackground(Qt::white);
-        cella->setForeground(Qt::black);
+        s.sfondo = 0xC4C4FF;
+        s.testo = 0x0000FF;
     }
+    return s;
 }
 
 }  // namespace
@@ -78,17 +79,14 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
     m_griglia->setMinimumSize(300, 190);
     const QStringList giorni = NomiGiorniCalendario();
-    for (int r = 0; r < 7; ++r) {
-        for (int c = 0; c < 7; ++c) {
-            auto* cella = new QTableWidgetItem(c == 0 ? traduci(giorni[r]) : QString());
-            cella->setTextAlignment(Qt::AlignCenter);
-            if (c == 0)
-                cella->setBackground(palette().button());
-            else
-                coloraCella(cella, r);
-            m_griglia->setItem(r, c, cella);
-        }
-    }
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 7; ++c)
+            m_griglia->setItem(r, c, new QTableWidgetItem(c == 0 ? traduci(giorni[r]) : QString()));
+    // The weekday names are the grid's fixed column; the cells are drawn as every grid's are.
+    report::ui::impostaParteFissa(m_griglia, 0, 0);
+    auto* delegato = new report::ui::DelegatoGriglia(m_griglia);
+    delegato->colonneFisse = 1;
+    delegato->stile = [](int, int riga) { return stileCella(riga); };
 
     m_mese = new QSpinBox(this);
     m_mese->setObjectName(u"SpinMese"_s);
@@ -365,8 +363,9 @@ void TFormCalcDate::riempiDaPrimaData()
     StatoCalcolaDate& s = statoCalcolaDate();
     if (!s.CalendarioAttivoOk || m_prima->text() == s.UltimaDataCalendario)
         return;
+    // An empty box is the working date, as a typed date reads.
     DataCalendario d;
-    if (!leggiDataCalendario(m_prima->text(), d)) {
+    if (!leggiDataCalendario(m_prima->text(), d, true)) {
         base::ErroreTr(u"Data errata"_s);
         return;
     }

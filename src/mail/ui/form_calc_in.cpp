@@ -173,13 +173,11 @@ void TFormCalcIn::Calcola()
                                               m_capitalizza->isChecked(), codiceImporti());
     m_giorni->setText(QString::number(e.giorni) + traduci(u" giorni"_s));
     m_anni->setText(u"("_s + base::FormattaNumero(10, false, e.anni) + traduci(u" anni)"_s));
+    // A value that cannot be read has counted as 0; the message follows the figures.
     double totale = e.totale;
     double interessi = e.interessi;
-    // A capital or rate that cannot be read gives no figures: a total worked out on a 0 in
-    // its place would look like an answer.
-    m_totale->setText(errore ? QString() : base::ArrotondaEFormatta(totale, codiceImporti(), true));
-    m_interessi->setText(errore ? QString()
-                                : base::ArrotondaEFormatta(interessi, codiceImporti(), true));
+    m_totale->setText(base::ArrotondaEFormatta(totale, codiceImporti(), true));
+    m_interessi->setText(base::ArrotondaEFormatta(interessi, codiceImporti(), true));
     base::SegnalaDatiErrati(errore, QString());
 }
 
@@ -190,10 +188,7 @@ void TFormCalcIn::conclusione()
     s.dataFinale = m_al->date();
     base::Ultima& u = base::ultima();
     u.InteressiCapitalizzatiOk = m_capitalizza->isChecked();
-    // An unreadable rate keeps the one the user last gave.
-    double tasso = 0;
-    if (base::TestoInNumeroOk(m_tasso->text(), tasso, codiceTasso))
-        u.TassoInteresse = tasso;
+    u.TassoInteresse = base::TestoInNumero(m_tasso->text(), codiceTasso);
 }
 
 void ApriCalcoloInteressi(bool& accettato, const QString& capitale, QString& risultato)

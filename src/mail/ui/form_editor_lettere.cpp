@@ -159,16 +159,13 @@ void TEditorMainForm::creaMenu()
     barra->setObjectName(u"MainMenu"_s);
     m_menuBar = barra;
     QMenu* file = barra->addMenu(traduci(u"&File"_s));
-    nuovaAzione(
-        file, u"Nuovo1"_s, u"&Nuovo"_s, [this] { NuovoClick(); }, QKeySequence::New);
-    nuovaAzione(
-        file, u"Apri1"_s, u"&Apri..."_s, [this] { (void)ApriClick(); }, QKeySequence::Open);
+    nuovaAzione(file, u"Nuovo1"_s, u"&Nuovo"_s, [this] { NuovoClick(); });
+    nuovaAzione(file, u"Apri1"_s, u"&Apri..."_s, [this] { (void)ApriClick(); });
     nuovaAzione(
         file, u"ApriModello1"_s, u"Apri come Modello"_s, [this] { (void)ApriModelloClick(); },
         QKeySequence(Qt::Key_F4));
     file->addSeparator();
-    nuovaAzione(
-        file, u"Salva1"_s, u"&Salva"_s, [this] { (void)SalvaClick(); }, QKeySequence::Save);
+    nuovaAzione(file, u"Salva1"_s, u"&Salva"_s, [this] { (void)SalvaClick(); });
     nuovaAzione(file, u"SalvaConNome1"_s, u"Salva &con Nome..."_s,
                 [this] { (void)SalvaConNomeClick(); });
     nuovaAzione(file, u"SalvaSelezionato1"_s, u"Salva Selezionato..."_s, [this] {
@@ -177,19 +174,15 @@ void TEditorMainForm::creaMenu()
     nuovaAzione(file, u"SalvaModello1"_s, u"Salva come Modello"_s,
                 [this] { (void)SalvaModelloClick(); });
     file->addSeparator();
-    nuovaAzione(
-        file, u"Stampa1"_s, u"Stampa"_s, [this] { (void)StampaClick(); }, QKeySequence::Print);
+    nuovaAzione(file, u"Stampa1"_s, u"Stampa"_s, [this] { (void)StampaClick(); });
     nuovaAzione(file, u"Pdf1"_s, u"Salva in Pdf..."_s, [this] { (void)PdfClick(); });
     m_testo->registra(u"SepEmail1"_s, file->addSeparator());
     nuovaAzione(
         file, u"InviaEmail1"_s, u"Invia per Email"_s, [this] { InviaEmailClick(); },
         QKeySequence(Qt::Key_F6));
     file->addSeparator();
-    // Ctrl+F4, the usual key to close a document, closes the window too, with its question on
-    // unsaved changes.
     nuovaAzione(
-        file, u"Chiudi1"_s, u"Chiudi"_s, [this] { close(); }, QKeySequence(Qt::ALT | Qt::Key_X))
-        ->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_F4)});
+        file, u"Chiudi1"_s, u"Chiudi"_s, [this] { close(); }, QKeySequence(Qt::ALT | Qt::Key_X));
     nuovaAzione(file, u"Esci1"_s, u"Esci"_s, [this] { EsciClick(); });
 
     m_testo->creaModifica(barra, [this] { SelezionaTuttoCopiaClick(); });
@@ -213,8 +206,9 @@ void TEditorMainForm::creaMenu()
     for (int gruppo = 0; gruppo < 5; ++gruppo) {
         const int da = gruppo * 20 + 1;
         const int a = std::min(da + 19, 99);
+        // Only the first group's number is padded.
         QMenu* campi = m_menuChiavi->addMenu(traduci(u"Anagr. campi "_s +
-                                                     QString::number(da).rightJustified(3, u' ') +
+                                                     (da == 1 ? u"  1"_s : QString::number(da)) +
                                                      u'-' + QString::number(a)));
         campi->setObjectName(u"AnagrCampi"_s + QString::number(gruppo + 1));
         for (int n = da; n <= a; ++n)
@@ -331,7 +325,6 @@ void TEditorMainForm::aggiornaStato()
     m_posizione->setText(
         u"Line: %1  Col: %2"_s.arg(c.blockNumber() + 1, 3).arg(c.positionInBlock() + 1, 3));
     m_modificato->setText(m_editor->document()->isModified() ? traduci(u"Modificato"_s)
-                          : m_editor->isReadOnly()           ? traduci(u"Sola lettura"_s)
                                                              : QString());
 }
 
@@ -693,7 +686,7 @@ int TEditorMainForm::SostituisciTesto(const QString& cerca, const QString& con)
 void TEditorMainForm::InviaEmailClick()
 {
     conservaTesto();
-    (void)InviaTestoEmail(statoLettere().EmailDestinatario, statoLettere().testoCompilatoRtf);
+    (void)InviaTestoEmail(statoLettere().EmailDestinatario, statoLettere().testoCompilato);
 }
 
 void TEditorMainForm::SelezionaTuttoCopiaClick()
@@ -715,12 +708,10 @@ void TEditorMainForm::closeEvent(QCloseEvent* event)
 
 void TEditorMainForm::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    // Enter belongs to the text, never to a default button.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    // Enter belongs to the text, never to a default button; Esc closes nothing here, so a
+    // filled letter is never dropped by a stray key.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(event);
 }

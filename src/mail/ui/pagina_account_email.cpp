@@ -164,7 +164,7 @@ void PaginaAccountEmail::creaGruppoAccount(QVBoxLayout* v)
     m_hostSmtp = scelta(m_gruppoAccount, u"ComboBox2_HostSmtp"_s, suggerimentiSmtp(), true);
     m_utente = campo(m_gruppoAccount, u"Edit3_User"_s);
     m_password = campo(m_gruppoAccount, u"Edit4_Pass"_s);
-    m_password->setEchoMode(QLineEdit::Password);
+    base::ui::mascheraPassword(m_password);
     m_visualizza = base::ui::makeCheckBox(m_gruppoAccount, u"CheckBox_Vis"_s, tr_(u"Visualizza"_s));
     m_indirizzo = campo(m_gruppoAccount, u"Edit6_Ind"_s);
     m_nome = campo(m_gruppoAccount, u"Edit5_Nome"_s);
@@ -173,7 +173,6 @@ void PaginaAccountEmail::creaGruppoAccount(QVBoxLayout* v)
     m_usoTls1 = scelta(m_gruppoAccount, u"ComboBox_UseTLS1"_s, usiTls, false);
     m_porta1 = scelta(m_gruppoAccount, u"ComboBox_Port1"_s, {u"465"_s, u"587"_s, u"25"_s}, false);
     m_p1 = base::ui::makeButton(m_gruppoAccount, u"Button_P1"_s, u"P"_s);
-    m_p1->setToolTip(tr_(u"Imposta \"Use TLS\" secondo la porta"_s));
     m_preset1 = pulsantiPreset(m_gruppoAccount, u"1"_s);
     int r = 0;
     auto etichetta = [&](const QString& t, QWidget* w, int col) {

@@ -68,7 +68,7 @@ bool InviaConTrasporto(const MessaggioEmail& m, int tipo, int account)
                                                  : QProcess::startDetached(u"xdg-email"_s, arg);
             if (!avviato)
                 ErroreInvioEmail(u"Nell'invio dell'email"_s,
-                                 tipo == 2 ? u" [Invio Mancato]"_s : QString());
+                                 tipo == 2 ? u" [Utente interrotto]"_s : QString());
             return avviato;
         }
         default:
