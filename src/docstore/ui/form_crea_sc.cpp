@@ -79,6 +79,7 @@ TFormCreaSc::TFormCreaSc(bool puoRitornare, QWidget* parent)
     m_edit1 = new QLineEdit(this);
     m_edit1->setObjectName(u"Edit1"_s);
     m_edit1->setToolTip(u"Codice Scadenza"_s);
+    m_edit1->setPlaceholderText(u"Codice Scadenza"_s);
 
     m_groupBox1 = new QGroupBox(u" Prova "_s, this);
     m_groupBox1->setObjectName(u"GroupBox1"_s);
@@ -107,8 +108,8 @@ TFormCreaSc::TFormCreaSc(bool puoRitornare, QWidget* parent)
     pulsanti->righe()->addWidget(m_riporta);
     pulsanti->righe()->addWidget(m_fine);
 
+    // The code box has no caption of its own: its hint names it.
     auto* codice = new QHBoxLayout;
-    codice->addWidget(new QLabel(u"Codice"_s, this));
     codice->addWidget(m_edit1);
     codice->addStretch(1);
     auto* layout = new QVBoxLayout(this);
