@@ -363,7 +363,7 @@ TEST_F(FinestraScadenze, Issue100_TheBuildersCodeBoxHasOnlyItsHint)
         visto = true;
         auto* codice = control<QLineEdit>(f, "Edit1");
         EXPECT_EQ(codice->toolTip(), u"Codice Scadenza"_s);
-        EXPECT_EQ(codice->placeholderText(), u"Codice Scadenza"_s);
+        EXPECT_TRUE(codice->placeholderText().isEmpty());
         control<QDateEdit>(f, "DateTimePicker1")->setDate(QDate(2024, 1, 10));
         control<QSpinBox>(f, "SpinEdit1")->setValue(1);
         control<QPushButton>(f, "BitBtnCalcola")->click();

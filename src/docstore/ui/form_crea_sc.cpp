@@ -79,7 +79,6 @@ TFormCreaSc::TFormCreaSc(bool puoRitornare, QWidget* parent)
     m_edit1 = new QLineEdit(this);
     m_edit1->setObjectName(u"Edit1"_s);
     m_edit1->setToolTip(u"Codice Scadenza"_s);
-    m_edit1->setPlaceholderText(u"Codice Scadenza"_s);
 
     m_groupBox1 = new QGroupBox(u" Prova "_s, this);
     m_groupBox1->setObjectName(u"GroupBox1"_s);
