@@ -388,19 +388,30 @@ QByteArray BytesDefaultFE(const QString& datiFE)
     return platform::joinCp1252Lines({base::SoloStampabili(datiFE)});
 }
 
-platform::Result CaricaDefaultFE(const QString& nome, DatiCreazioneFE& d, EsitoDatiFE& esito)
+platform::Result LeggiDefaultFE(const QString& nome, QString& datiFE)
 {
+    datiFE.clear();
     const QString percorso = platform::findExistingPath(nome);
     if (!QFileInfo::exists(percorso))
         return platform::Result::success();
     QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) {
-        (void)base::ControllaIOLettura(u"CaricaDa >>> "_s + percorso, 1);
+    if (const int codice = base::openWithIoCode(f, QIODevice::ReadOnly); codice != 0) {
+        (void)base::ControllaIOLettura(u"CaricaDa >>> "_s + percorso, codice);
         return platform::Result::failure(f.errorString(), percorso);
     }
-    const QByteArray bytes = f.readAll();
-    esito = CaricaDatiFatturaElettronica(PrimaRigaDefaultFE(bytes), d);
+    datiFE = PrimaRigaDefaultFE(f.readAll());
     return platform::Result::success();
+}
+
+platform::Result CaricaDefaultFE(const QString& nome, DatiCreazioneFE& d, EsitoDatiFE& esito)
+{
+    if (!QFileInfo::exists(platform::findExistingPath(nome)))
+        return platform::Result::success();
+    QString datiFE;
+    const platform::Result r = LeggiDefaultFE(nome, datiFE);
+    if (r)
+        esito = CaricaDatiFatturaElettronica(datiFE, d);
+    return r;
 }
 
 platform::Result SalvaDefaultFE(const QString& percorso, const DatiCreazioneFE& d, int periodo)

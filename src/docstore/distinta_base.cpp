@@ -6,6 +6,7 @@
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/testo.h"
+#include "docstore/campi_doc.h"
 #include "docstore/documento.h"
 #include "platform/binary_record.h"
 #include "platform/paths.h"
@@ -161,8 +162,8 @@ std::int32_t LeggiChiaveDistinta(const QString& fileChiavi, std::int32_t chiave,
 
 bool EsisteDistintaBase(std::int32_t chiave)
 {
-    const std::int32_t v = LeggiChiaveDistinta(NomeFileDistinta(u"KEY"_s), chiave, false);
-    return v >= 0 && v < NessunRecord;
+    // A negative first line is a bill too: the load takes its absolute value.
+    return LeggiChiaveDistinta(NomeFileDistinta(u"KEY"_s), chiave, false) < NessunRecord;
 }
 
 RicercaComponenti ricercaComponentiArchivio()
@@ -177,14 +178,9 @@ RicercaComponenti ricercaComponentiArchivio()
                 return e;
         return nullptr;
     };
+    // As a row's code finds its article: "0012" is article 12.
     r.perCodice = [](const QString& codice) -> archive::ELEM* {
-        const archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get();
-        if (!arc || codice.trimmed().isEmpty())
-            return nullptr;
-        for (archive::ELEM* e = arc->PE; e; e = e->Psucc)
-            if (archive::CodiceElemento(arc, e).compare(codice.trimmed(), Qt::CaseInsensitive) == 0)
-                return e;
-        return nullptr;
+        return const_cast<archive::ELEM*>(CercaElemArticolo(codice, 1));
     };
     return r;
 }

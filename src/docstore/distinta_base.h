@@ -100,6 +100,7 @@ struct CatenaDistinta {
 /// intervallo".
 [[nodiscard]] std::int32_t LeggiChiaveDistinta(const QString& fileChiavi, std::int32_t chiave,
                                                bool segnala);
+/// True when the key holds a first line below 99999999, a negative one included.
 [[nodiscard]] bool EsisteDistintaBase(std::int32_t chiave);
 
 /// How a component's article is found: by its record number, else by its code.
@@ -107,7 +108,8 @@ struct RicercaComponenti {
     std::function<archive::ELEM*(std::int32_t numRec)> perNumero;
     std::function<archive::ELEM*(const QString& codice)> perCodice;
 };
-/// The plain walks of the articles archive's list.
+/// The articles archive's list walked by record number; by code as a row's code finds its
+/// article (CercaElemArticolo, kind 1).
 [[nodiscard]] RicercaComponenti ricercaComponentiArchivio();
 
 /// Loads the chain from inizio of the file into the unit's bill; a missing file or an index

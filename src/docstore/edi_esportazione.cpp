@@ -707,13 +707,15 @@ QString NomeFileEdi(int tipoMessaggio, const DocumentoEdi& d, const ParametriEdi
         numero = QString(5 - numero.size(), u' ') + numero;
     const QString suffisso =
         p.suffissoFile.trimmed().isEmpty() ? QString() : u' ' + p.suffissoFile.trimmed();
+    // The cleaning trims the text first, so an empty prefix leaves no blank in front; a blank
+    // left beside a character it drops stays.
     const QString nome = base::SoloCaratteriNome(
         p.PrefissoPdf + u' ' + siglaFileDoc(d.tipo) + u'_' + base::DueCifre(d.anno) + u'_' +
         LetteraSerie(d.serie) + u'_' + numero + suffisso + u'_' + t.DestFattNom1);
     // The kind after the name's dot: the messages of one document, each exported in its
     // turn, never overwrite one another.
-    return base::UnisciPercorso(
-        p.CartellaFileEdi, conEstensione(nome.trimmed() + u'.' + tipo, p.FilconadEstensioneTxt));
+    return base::UnisciPercorso(p.CartellaFileEdi,
+                                conEstensione(nome + u'.' + tipo, p.FilconadEstensioneTxt));
 }
 
 QString NomeFileFilconad(const QString& testo, const ParametriEdi& p)

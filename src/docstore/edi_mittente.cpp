@@ -178,16 +178,6 @@ int NumVociEdi(int tipo)
     return int(voci(tipo).size());
 }
 
-QStringList DatiMittenteMancanti(const MittenteEdi& m)
-{
-    QStringList mancanti;
-    if (m.testo(TestoMittente::Edit_Edi_Mitt_1).trimmed().isEmpty())
-        mancanti << u"Identificativo EDI del mittente"_s;
-    if (m.testo(TestoMittente::Edit_RAGSOCF).trimmed().isEmpty())
-        mancanti << u"Ragione Sociale"_s;
-    return mancanti;
-}
-
 QString EtichettaEdi(int tipo, int n)
 {
     const auto v = voci(tipo);

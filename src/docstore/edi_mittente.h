@@ -72,9 +72,6 @@ struct LetturaMittenteEdi {
 [[nodiscard]] QStringList VociQualificatoreCodNad();
 /// The label of the sender text in the window.
 [[nodiscard]] QString EtichettaMittente(TestoMittente t);
-/// The sender's identifiers a EURITMO file cannot do without, named, when blank: the EDI
-/// identifier and "Ragione Sociale".
-[[nodiscard]] QStringList DatiMittenteMancanti(const MittenteEdi& m);
 
 /// Item labels (n from 1); empty outside 1..10 (INVOIC) or 1..4.
 [[nodiscard]] QString EtichetteEdiInvoic(int n);

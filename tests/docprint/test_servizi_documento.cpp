@@ -434,6 +434,44 @@ TEST_F(ServiziDocumentoTest, BillOfMaterialsAndCustomerTagsReadTheArchives)
     EXPECT_EQ(NomeAnagrafica(m_c, 2), QString());
 }
 
+// A component line whose record finds no article is looked up by its code as a row's code
+// is: a number without its leading zeros, in any case.
+TEST_F(ServiziDocumentoTest, Issue100_AComponentIsFoundByItsCodeWithoutLeadingZeros)
+{
+    archive::StatoArchivi& a = archive::statoArchivi();
+    archive::RecArchivio* articoli =
+        archivioDiProva(a.ArchArticoli, archive::AArticoli78, u"ARTICOLI"_s,
+                        {{1, u"Codice"_s}, {3, u"Descrizione"_s}, {79, u"Descrizione Breve"_s}});
+    articoli->NUMARCH = 3;
+    elementoDiProva(*articoli, 1, {{1, u"A1"_s}, {3, u"Viti assortite"_s}});
+    elementoDiProva(*articoli, 2, {{1, u"12"_s}, {3, u"Vite 3x20"_s}, {79, u"Vite corta"_s}});
+    elementoDiProva(*articoli, 3, {{1, u"DADO-M4"_s}, {3, u"Dado M4"_s}});
+    elementoDiProva(*articoli, 4, {{1, u"0012X"_s}, {3, u"Rondella"_s}});
+
+    struct Caso {
+        const char16_t* codice;
+        const char16_t* atteso;
+    };
+    const Caso casi[] = {
+        {u"0012", u"Vite corta"}, {u" 012 ", u"Vite corta"},
+        {u"12", u"Vite corta"},   {u"dado-m4", u"Dado M4"},
+        {u"012X", u""},           {u"0013", u""},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(QString::fromUtf16(k.codice).toStdString());
+        docstore::RigaDistintaFile r;
+        r.successiva = docstore::NessunRecord;
+        r.recArticolo = -1;
+        r.Rec.CodArt = QString::fromUtf16(k.codice);
+        r.Rec.TipoPdp = 1;
+        testsupport::writeBytes(docstore::NomeFileDistinta(u"KEY"_s), le32(0) + le32(1));
+        testsupport::writeBytes(docstore::NomeFileDistinta(u"DTT"_s),
+                                QByteArray(300, '\0') + docstore::ScriviRecDistinta(r));
+        EXPECT_EQ(SostituisciTag(m_c, ChiaveTag::DB, rigaN(1), u"[DB1]"_s),
+                  QString::fromUtf16(k.atteso));
+    }
+}
+
 // Captions that follow the user's names: the articles' element name and the additional
 // columns; article fields with the category rule.
 TEST_F(ServiziDocumentoTest, CaptionsFollowTheArchivesNames)

@@ -46,12 +46,15 @@
 #include "support/digita_cella.h"
 #include "support/file_bytes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -571,6 +574,80 @@ TEST_F(DialogoStampaInstallazione, Issue92_AClickInAModulesBoxOrLabelSelectsThat
         EXPECT_FALSE(control<QCheckBox>(*f, "CheckBox_St3")->isChecked())
             << "selecting a module clears the print-also boxes";
         control<QCheckBox>(*f, "CheckBox_St3")->setChecked(true);
+    }
+}
+
+// Issue 100: Tab into a module's box selected that module and cleared the print-also ticks;
+// only a click on a module's button, box or label selects it.
+TEST_F(DialogoStampaInstallazione, Issue100_TabThroughTheModuleBoxesKeepsTheSelectionAndTicks)
+{
+    auto f = dialogo(1, 1, 1);
+    mostraPagina(*f, u"TabSheet2"_s);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    auto* st3 = control<QCheckBox>(*f, "CheckBox_St3");
+    auto* edit4 = control<QLineEdit>(*f, "Edit_4");
+    const auto daModulo2 = [&] {
+        QWidget* edit2 = control<QWidget>(*f, "Edit_2");
+        QTest::mouseClick(edit2, Qt::LeftButton, {}, QPoint(5, edit2->height() / 2));
+        ASSERT_TRUE(control<QRadioButton>(*f, "RadioButton_2")->isChecked());
+        st3->setChecked(true);
+    };
+    daModulo2();
+    ASSERT_EQ(QApplication::focusWidget(), control<QWidget>(*f, "Edit_2"));
+    for (int i = 0; i < 30 && QApplication::focusWidget() != edit4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), edit4);
+    EXPECT_TRUE(edit4->hasSelectedText()) << "Tab selects the box's text";
+    EXPECT_TRUE(control<QRadioButton>(*f, "RadioButton_2")->isChecked());
+    EXPECT_TRUE(st3->isChecked());
+
+    for (const char* k : {"Edit_4", "Label_4", "RadioButton_4"}) {
+        SCOPED_TRACE(k);
+        daModulo2();
+        QWidget* w = control<QWidget>(*f, k);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
+        EXPECT_TRUE(control<QRadioButton>(*f, "RadioButton_4")->isChecked());
+        EXPECT_FALSE(st3->isChecked());
+    }
+}
+
+// Issue 100: the selected module's box was a fixed pale yellow; it takes the desktop theme's
+// selection colours, the other boxes the theme's own and the selected label red.
+TEST_F(DialogoStampaInstallazione, Issue100_TheSelectedModulesBoxTakesTheThemesSelectionColours)
+{
+    struct RipristinaTema {
+        QPalette tema = QApplication::palette();
+        ~RipristinaTema() { QApplication::setPalette(tema); }
+    } ripristino;
+    struct Caso {
+        QColor evidenza;
+        QColor testo;
+    };
+    for (const Caso& k : {Caso{QColor(0x1E, 0x6B, 0xB8), QColor(Qt::white)},
+                          Caso{QColor(0x2E, 0x8B, 0x57), QColor(0xFF, 0xFF, 0xE0)}}) {
+        SCOPED_TRACE(k.evidenza.name().toStdString());
+        QPalette tema = ripristino.tema;
+        tema.setColor(QPalette::Highlight, k.evidenza);
+        tema.setColor(QPalette::HighlightedText, k.testo);
+        QApplication::setPalette(tema);
+        auto f = dialogo(1, 1, 1);
+        mostraPagina(*f, u"TabSheet2"_s);
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        control<QRadioButton>(*f, "RadioButton_4")->click();
+        auto* scelto = control<QLineEdit>(*f, "Edit_4");
+        EXPECT_EQ(scelto->palette().color(QPalette::Base), k.evidenza);
+        EXPECT_EQ(scelto->palette().color(QPalette::Text), k.testo);
+        // Drawn so: the box's empty right end.
+        const QImage immagine = scelto->grab().toImage();
+        EXPECT_EQ(immagine.pixelColor(immagine.width() - 6, immagine.height() / 2), k.evidenza);
+        auto* altro = control<QLineEdit>(*f, "Edit_3");
+        EXPECT_EQ(altro->palette().color(QPalette::Base), tema.color(QPalette::Base));
+        EXPECT_EQ(altro->palette().color(QPalette::Text), tema.color(QPalette::Text));
+        auto* etichetta = control<QLabel>(*f, "Label_4");
+        etichetta->ensurePolished();
+        EXPECT_EQ(etichetta->palette().color(QPalette::WindowText), QColor(Qt::red));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "archive/archivio.h"
 #include "archive/elementi.h"
 #include "archive/opzioni.h"
+#include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_condivise.h"
+#include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/ultima.h"
 #include "docprint/dati_fattura_xml.h"
@@ -29,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -791,4 +794,33 @@ TEST_F(FeDocumentoCorrenteTest, Issue97_APecInTheNextYearTakesTheInvoicesSignedC
     const QString firmato = base::cartelle().CartellaXmlFatture + u"IT01234567890_00005.xml.p7m"_s;
     testsupport::writeBytes(firmato, "p7m");
     EXPECT_EQ(QFileInfo(allegatoPec()).canonicalFilePath(), QFileInfo(firmato).canonicalFilePath());
+}
+
+// Issue 100: the creation window read its defaults file past the read check, so a file it could
+// not open left no trace in the logs; the window still opens with the values it has.
+TEST_F(FeDocumentoCorrenteTest, Issue100_AnUnreadableDefaultsFileGoesThroughTheReadCheck)
+{
+    base::statoLogIO().diagnosticMode = true;
+    // A folder where the file should be: it exists and cannot be opened.
+    const QString file = base::cartelle().CartellaParametri + u"ParDocXml9.dat"_s;
+    ASSERT_TRUE(QDir().mkpath(file));
+    documentoCorrente(3);
+    QString pagamento;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        pagamento = w->findChild<QComboBox*>(u"Cb_CondPag6"_s)->currentText();
+        w->close();
+    });
+    (void)CreaXmlDocumentoCorrente();
+    EXPECT_TRUE(pagamento.startsWith(u"MP05"_s)) << pagamento.toStdString();
+
+    const QString sys = base::cartelle().CartellaDatiSys;
+    const QString diagnostica =
+        QString::fromLatin1(testsupport::readBytes(sys + u"ErrDebug.dat"_s));
+    EXPECT_TRUE(diagnostica.contains(u"@ read CaricaDa >>> "_s + file + u" Errore IO  = 5"_s))
+        << diagnostica.toStdString();
+    const QString avvio = QString::fromLatin1(testsupport::readBytes(sys + u"L_Avvio.txt"_s));
+    EXPECT_TRUE(avvio.contains(u"CaricaDa >>> "_s + file + u" <<< Ok3=false"_s))
+        << avvio.toStdString();
 }

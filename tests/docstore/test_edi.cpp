@@ -581,6 +581,36 @@ TEST(EsportazioneEdi, FileNames)
     EXPECT_EQ(NomeFileFilconad(u"x"_s, p), u"/tmp/edi/FILCONAD-2"_s);
 }
 
+// The name is the prefix, a blank and the rest, cleaned to the characters a file name may
+// hold; the cleaning trims the whole text first and nothing after it.
+TEST(EsportazioneEdi, Issue100_TheFileNameIsCleanedButNotTrimmedAfterwards)
+{
+    DocumentoEdi d;
+    d.testata = testata();
+    d.tipo = 2;
+    d.anno = 2024;
+    d.serie = 1;
+    ParametriEdi p;
+    p.CartellaFileEdi = u"/tmp/edi"_s;
+    struct Caso {
+        const char16_t* prefisso;
+        const char16_t* nome;
+        const char16_t* atteso;
+    };
+    const Caso casi[] = {
+        {u"", u"ROSSI SPA", u"/tmp/edi/DDT_2024_B_   17_ROSSI SPA.DESADV"},
+        {u"Ditta", u"ROSSI SPA", u"/tmp/edi/Ditta DDT_2024_B_   17_ROSSI SPA.DESADV"},
+        {u"", u"ROSSI & C.", u"/tmp/edi/DDT_2024_B_   17_ROSSI  C.DESADV"},
+        {u"", u"ROSSI &", u"/tmp/edi/DDT_2024_B_   17_ROSSI .DESADV"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QString::fromUtf16(c.atteso).toStdString());
+        p.PrefissoPdf = QString::fromUtf16(c.prefisso);
+        d.testata.DestFattNom1 = QString::fromUtf16(c.nome);
+        EXPECT_EQ(NomeFileEdi(EdiDesadv, d, p), QString::fromUtf16(c.atteso));
+    }
+}
+
 TEST(EsportazioneEdi, OneFileForManyDocumentsAppends)
 {
     base::RecordingPresenter presenter;

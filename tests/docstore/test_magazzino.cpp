@@ -691,6 +691,42 @@ TEST_F(Magazzino, BillsOfMaterialsFollowBoundedChains)
     EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Codice interno fuori intervallo"_s});
 }
 
+// The KEY file's first line may be stored negative: the bill is loaded from its absolute
+// value, so the article has a bill.
+TEST_F(Magazzino, Issue100_ANegativeFirstLineInTheKeyFileIsABill)
+{
+    auto linea = [](std::int32_t successiva, const QString& codice) {
+        RigaDistintaFile r;
+        r.successiva = successiva;
+        r.Rec.CodArt = codice;
+        return ScriviRecDistinta(r);
+    };
+    // Lines 5 -> 6 -> end.
+    QByteArray dtt = QByteArray(5 * 300, '\0') + linea(6, u"V1"_s) + linea(NessunRecord, u"V2"_s);
+    testsupport::writeBytes(NomeFileDistinta(u"DTT"_s), dtt);
+    struct Caso {
+        std::int32_t primaRiga;
+        bool esiste;
+        int righe;
+    };
+    const Caso casi[] = {
+        {-5, true, 2}, {5, true, 2}, {-6, true, 1}, {NessunRecord, false, 0}, {100000000, false, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.primaRiga);
+        QByteArray chiavi;
+        for (int k = 0; k < 7; ++k)
+            chiavi += le32(NessunRecord);
+        testsupport::writeBytes(NomeFileDistinta(u"KEY"_s), chiavi + le32(c.primaRiga));
+        EXPECT_EQ(EsisteDistintaBase(7), c.esiste);
+        CaricaDistintaArticolo(7, true, ricercaComponentiArchivio());
+        ASSERT_EQ(int(statoDistinta().righe.size()), c.righe);
+        if (c.righe == 2)
+            EXPECT_EQ(statoDistinta().righe[0].Rec.CodArt, u"V1"_s);
+    }
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
+}
+
 TEST_F(Magazzino, Issue91_ThePackagesOptionOfTheSettingsAddsColumnSevenWhenRowsMerge)
 {
     base::cartelle().CartellaDati = base::cartelle().CartellaDatiSys;

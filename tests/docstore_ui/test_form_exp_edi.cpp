@@ -9,6 +9,7 @@
 #include "base/ultima.h"
 #include "docstore/edi_corrente.h"
 #include "docstore/edi_mittente.h"
+#include "docstore/edi_tracciati.h"
 #include "docstore/filconad_scrittura.h"
 #include "docstore/installa.h"
 #include "docstore/stato_documenti.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using testsupport::control;
@@ -148,7 +151,8 @@ TEST_F(FinestraEdi, SenderDataAreTypedSavedAndReadBack)
         control<QComboBox>(f, "ComboBox_Edi_Mitt_2")->setCurrentIndex(1);
         control<QComboBox>(f, "ComboBox_Edi_CodNad")->setCurrentIndex(3);
         auto* g = control<QTableWidget>(f, "StringGrid1");
-        EXPECT_EQ(g->rowCount(), 10);
+        // No file: the ten default answers and room for 100 more rows, the title included.
+        EXPECT_EQ(g->rowCount(), 109);
         EXPECT_EQ(g->item(8, 0)->text(), u"Destinatario$Tp (odf-BGM 57-92)"_s);
         EXPECT_EQ(g->item(8, 1)->text(), u"20"_s);
         EXPECT_EQ(g->item(8, 2)->text(), u"Codice destinatario EDI"_s);
@@ -287,39 +291,59 @@ TEST_F(FinestraEdi, MissingSenderIsAskedForAndEditsAreKeptByTheExport)
     EXPECT_TRUE(QFile::exists(percorso(u"Scambio/FAT_2024_A_   42_ROSSI SPA.DESADV"_s)));
 }
 
-// Issue 72: without the sender, a silent export wrote a file with a blank sender.
-TEST_F(FinestraEdi, Issue72_AnExportWithoutTheSendersIdentifiersWritesNothingAndNamesThem)
+// The mapping grid has room for 100 rows more than the file holds (title row included, kept
+// within 101..9,999): labels in the kind's rows, the rows beyond blank, the answers where the
+// file put them and nothing in the rows it did not reach.
+TEST_F(FinestraEdi, Issue100_TheMappingGridHasAHundredRowsMoreThanTheFileHolds)
 {
     struct Caso {
-        const char16_t* identificativo;
-        const char16_t* ragioneSociale;
-        bool silenzioso;
-        QStringList mancanti;
+        int conta;
+        int righe;  // without the title row, which is the grid's header
     };
-    const QString id = u"Identificativo EDI del mittente"_s;
-    const QString rs = u"Ragione Sociale"_s;
-    for (const Caso& c : {Caso{nullptr, nullptr, true, {id, rs}}, Caso{u"", u"DITTA", true, {id}},
-                          Caso{u"IT0999", u"", false, {rs}}}) {
-        SCOPED_TRACE(c.mancanti.join(u',').toStdString());
-        QFile::remove(percorso(u"Mitt_EDI.dat"_s));
-        if (c.identificativo) {
-            MittenteEdi m;
-            m.testo(TestoMittente::Edit_Edi_Mitt_1) = QString::fromUtf16(c.identificativo);
-            m.testo(TestoMittente::Edit_RAGSOCF) = QString::fromUtf16(c.ragioneSociale);
-            ASSERT_TRUE(SalvaParametriEDI(m).ok);
-        }
-        if (!c.silenzioso)
-            quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
-                QTest::mouseClick(control<QPushButton>(f, "BitBtn_Exp"), Qt::LeftButton);
-            });
-        m_rec.clear();
-        EXPECT_FALSE(docstore::ui::EsportaDocumentoEDI(c.silenzioso, EdiInvoic));
-        EXPECT_TRUE(QDir(percorso(u"Scambio"_s)).isEmpty());
-        const QString errore = m_rec.texts().value(m_rec.texts().size() - 1);
-        EXPECT_TRUE(errore.contains(u"Esportazione in formato Euritmo non eseguita"_s))
-            << m_rec.texts().join(u" | "_s).toStdString();
-        for (const QString& campo : {id, rs})
-            EXPECT_EQ(errore.contains(campo), c.mancanti.contains(campo)) << campo.toStdString();
+    for (const Caso& c : {Caso{3, 102}, Caso{0, 100}, Caso{12, 111}, Caso{9950, 9998}}) {
+        SCOPED_TRACE(c.conta);
+        MittenteEdi m;
+        m.testo(TestoMittente::Edit_Edi_Mitt_1) = u"IT0999"_s;
+        m.testo(TestoMittente::Edit_RAGSOCF) = u"DITTA"_s;
+        for (int i = 0; i < c.conta; ++i)
+            m.griglie[0] << QString::number(i % 33 + 5);
+        m.griglie[1] = GrigliaPredefinita(EdiDesadv);
+        m.griglie[2] = GrigliaPredefinita(EdiOrders);
+        ASSERT_TRUE(SalvaParametriEDI(m).ok);
+        bool visto = false;
+        quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
+            visto = true;
+            auto* g = control<QTableWidget>(f, "StringGrid1");
+            ASSERT_EQ(g->rowCount(), c.righe);
+            EXPECT_FALSE(g->horizontalHeader()->isHidden());
+            for (int i = 0; i < std::min(g->rowCount(), 14); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(g->item(i, 0)->text(), EtichettaEdi(EdiInvoic, i + 1));
+                const QString atteso = i < c.conta ? QString::number(i % 33 + 5) : QString();
+                EXPECT_EQ(g->item(i, 1)->text(), atteso);
+                EXPECT_EQ(g->item(i, 2)->text().isEmpty(), atteso.toInt() != 20);
+            }
+            EXPECT_EQ(g->item(g->rowCount() - 1, 0)->text(), QString());
+            EXPECT_EQ(control<QTableWidget>(f, "StringGrid2")->rowCount(), 103);
+            // "Ripristina Parametri" puts the defaults in the kind's rows and leaves the others.
+            if (c.conta == 12) {
+                QTest::mouseClick(control<QPushButton>(f, "BitBtn_Ripr"), Qt::LeftButton);
+                EXPECT_EQ(g->item(0, 1)->text(), u"1"_s);
+                EXPECT_EQ(g->item(9, 1)->text(), u"26"_s);
+                EXPECT_EQ(g->item(10, 1)->text(), u"15"_s);
+                EXPECT_EQ(g->rowCount(), c.righe);
+            }
+            QTest::mouseClick(control<QPushButton>(f, "BitBtn_Salva1"), Qt::LeftButton);
+        });
+        EXPECT_FALSE(docstore::ui::MostraMittenteEDI());
+        ASSERT_TRUE(visto);
+        // Only the rows with a label are saved.
+        LetturaMittenteEdi l;
+        ASSERT_TRUE(CaricaMittenteEdi(percorso(u"Mitt_EDI.dat"_s), l).ok);
+        QStringList salvate;
+        for (int i = 0; i < 10; ++i)
+            salvate << (i < c.conta ? QString::number(i % 33 + 5) : QString());
+        EXPECT_EQ(l.dati.griglie[0], c.conta == 12 ? GrigliaPredefinita(EdiInvoic) : salvate);
     }
 }
 
@@ -420,7 +444,84 @@ QStringList righeEsportate(const QString& cartella)
         .split(u"\r\n"_s);
 }
 
+/// Every line of an INVOIC file is one of the message's records, at the record's length.
+void controllaRecordInvoic(const QStringList& righe)
+{
+    std::map<QString, int> lunghezze;
+    for (const TracciatoEdi* t :
+         {&TracciatoBgmInvoic, &TracciatoNasInvoic, &TracciatoNai, &TracciatoFtx, &TracciatoPat,
+          &TracciatoDet, &TracciatoDes, &TracciatoRfn, &TracciatoTax, &TracciatoAld,
+          &TracciatoNadInvoic, &TracciatoFtt, &TracciatoAlt, &TracciatoIva, &TracciatoTma})
+        lunghezze[QString::fromUtf16(t->record)] = t->lunghezza;
+    ASSERT_GE(righe.size(), 2);
+    EXPECT_TRUE(righe.last().isEmpty()) << "the last line ends with CR LF";
+    for (qsizetype i = 0; i + 1 < righe.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto t = lunghezze.find(righe[i].left(3));
+        ASSERT_NE(t, lunghezze.end()) << righe[i].left(3).toStdString();
+        EXPECT_EQ(righe[i].size(), t->second) << righe[i].left(3).toStdString();
+    }
+}
+
 }  // namespace
+
+// Without the sender's identifier or name the export still writes its file: through the
+// window after the warning, silently with no word.
+TEST_F(FinestraEdi, Issue100_AnExportWithoutTheSendersDataIsStillWritten)
+{
+    struct Caso {
+        const char16_t* identificativo;
+        const char16_t* ragioneSociale;
+        bool silenzioso;
+    };
+    const Caso casi[] = {
+        {u"", u"DITTA", true},  {u"IT0999", u"", true},  {nullptr, nullptr, true},
+        {u"", u"DITTA", false}, {u"IT0999", u"", false},
+    };
+    const QString avviso = u"Inserire i dati relativi al Mittente e salvare"_s;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(QString(u"%1|%2|%3"_s)
+                         .arg(c.identificativo ? QString::fromUtf16(c.identificativo) : u"-"_s,
+                              c.ragioneSociale ? QString::fromUtf16(c.ragioneSociale) : u"-"_s)
+                         .arg(c.silenzioso)
+                         .toStdString());
+        QFile::remove(percorso(u"Mitt_EDI.dat"_s));
+        for (const QString& f : QDir(percorso(u"Scambio"_s)).entryList(QDir::Files))
+            QFile::remove(percorso(u"Scambio/"_s + f));
+        if (c.identificativo) {
+            MittenteEdi m;
+            m.testo(TestoMittente::Edit_Edi_Mitt_1) = QString::fromUtf16(c.identificativo);
+            m.testo(TestoMittente::Edit_RAGSOCF) = QString::fromUtf16(c.ragioneSociale);
+            for (int k = 0; k < 3; ++k)
+                m.griglie[std::size_t(k)] = GrigliaPredefinita(k);
+            ASSERT_TRUE(SalvaParametriEDI(m).ok);
+        }
+        bool aperta = false;
+        if (!c.silenzioso)
+            quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
+                aperta = true;
+                EXPECT_EQ(control<QTabWidget>(f, "PageControl1")->currentWidget()->objectName(),
+                          u"TabSheet3"_s);
+                QTest::mouseClick(control<QPushButton>(f, "BitBtn_Exp"), Qt::LeftButton);
+            });
+        m_rec.clear();
+        EXPECT_TRUE(docstore::ui::EsportaDocumentoEDI(c.silenzioso, EdiInvoic));
+        EXPECT_EQ(aperta, !c.silenzioso);
+        const QStringList righe = righeEsportate(percorso(u"Scambio"_s));
+        controllaRecordInvoic(righe);
+        if (!righe.isEmpty())
+            EXPECT_EQ(righe[0].mid(3, 35),
+                      QString::fromUtf16(c.identificativo ? c.identificativo : u"")
+                          .leftJustified(35, u' '));
+        const QStringList attesi =
+            c.silenzioso ? QStringList{}
+                         : QStringList{avviso, u"Fine scrittura su file (Euritmo-INVOIC)"_s};
+        ASSERT_EQ(m_rec.texts().size(), attesi.size())
+            << m_rec.texts().join(u" | "_s).toStdString();
+        for (qsizetype i = 0; i < attesi.size(); ++i)
+            EXPECT_TRUE(m_rec.texts()[i].contains(attesi[i])) << m_rec.texts()[i].toStdString();
+    }
+}
 
 TEST_F(FinestraEdi, Issue91_ASilentExportWritesTheSendersTextsInUpperCase)
 {

@@ -353,6 +353,38 @@ TEST_F(FinestraScadenze, TheTableDialogsScadenzeButtonBuildsACode)
     EXPECT_EQ(report::serviziTabella().CreaCodiceScadenze(u"1"_s, true), u"1"_s);
 }
 
+// The code box is named by its hint alone: the builder shows no caption beside it.
+TEST_F(FinestraScadenze, Issue100_TheBuildersCodeBoxHasOnlyItsHint)
+{
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<docstore::ui::TFormCreaSc*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        visto = true;
+        auto* codice = control<QLineEdit>(f, "Edit1");
+        EXPECT_EQ(codice->toolTip(), u"Codice Scadenza"_s);
+        EXPECT_TRUE(codice->placeholderText().isEmpty());
+        control<QDateEdit>(f, "DateTimePicker1")->setDate(QDate(2024, 1, 10));
+        control<QSpinBox>(f, "SpinEdit1")->setValue(1);
+        control<QPushButton>(f, "BitBtnCalcola")->click();
+        QStringList didascalie;
+        for (const QLabel* l : f->findChildren<QLabel*>())
+            if (l->isVisible())
+                didascalie << l->text();
+        didascalie.sort();
+        QStringList attese{u"Numero di rate"_s, u"Giorni aggiuntivi su ogni rata "_s,
+                           u"dalla data"_s, u"vengono generate le seguenti scadenze:"_s,
+                           u"10/02/2024"_s};
+        attese.sort();
+        EXPECT_EQ(didascalie, attese);
+        // The box stays where it can be read: beside nothing, at least as wide as its hint.
+        EXPECT_GE(codice->width(), codice->fontMetrics().horizontalAdvance(u"Codice Scadenza"_s));
+        control<QPushButton>(f, "BitBtnFine")->click();
+    });
+    EXPECT_EQ(report::serviziTabella().CreaCodiceScadenze(u"1"_s, true), u"1"_s);
+    EXPECT_TRUE(visto);
+}
+
 TEST_F(FinestraScadenze, Issue71_TheBuildersDateBoxTakesAWholeTypedDate)
 {
     base::statoDate().oggiFisso = QDate(2026, 11, 30);

@@ -8,6 +8,7 @@
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
+#include "docprint/dati_fattura_xml.h"
 #include "docprint/ditta_fe.h"
 #include "docprint/fasi_fe.h"
 #include "docprint/moduli_stampa.h"
@@ -31,7 +32,6 @@
 #include "shell/avvio_programma.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -64,14 +64,6 @@ QStringList cartelleHelp()
 QDate dataLavoro()
 {
     return base::fromDataOra(base::DataLavoro()).date();
-}
-
-QString primaRigaDefault(const QString& percorso)
-{
-    QFile f(platform::findExistingPath(percorso));
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return PrimaRigaDefaultFE(f.readAll());
 }
 
 SoggettoFE clienteDaTestata(const docstore::Rec_TestFatt2v& t)
@@ -229,7 +221,7 @@ ContestoCreazioneFE ContestoCreazioneCorrente(int modo)
 
     OpzioniPreparaFE& o = c.opzioni;
     c.fileDefault = fileParametri(u"ParDocXml9.dat"_s);
-    o.datiDefault = primaRigaDefault(c.fileDefault);
+    (void)LeggiDefaultFE(c.fileDefault, o.datiDefault);  // a failure is logged, no defaults
     o.tipoDocumento = tipo;
     o.periodo = mail::CodicePeriodoTesto(lavoro).toInt();
     o.totaleConIva = t.TOT_FATTURA;

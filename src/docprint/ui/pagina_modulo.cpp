@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -77,11 +78,8 @@ PaginaModulo::PaginaModulo(QWidget* parent) : QWidget(parent)
         griglia->addWidget(l, k - 1, 2);
         griglia->addWidget(c, k - 1, 3);
         connect(r, &QRadioButton::clicked, this, [this, k] { SelezionaModulo(k); });
+        // Only a click selects: Tab passing through the boxes must keep the print-also ticks.
         e->installEventFilter(this);
-        connect(e, &QLineEdit::selectionChanged, this, [this, k] {
-            if (ModuloSelezionato() != k)
-                SelezionaModulo(k);
-        });
         connect(e, &QLineEdit::editingFinished, this, [this] { AggiornaEtichette(); });
     }
     m_sfoglia = base::ui::makeButton(this, u"Button1"_s, u"Sfoglia ..."_s);
@@ -289,10 +287,16 @@ bool PaginaModulo::eventFilter(QObject* oggetto, QEvent* evento)
 void PaginaModulo::colora()
 {
     const int sel = ModuloSelezionato();
+    // The desktop theme's selection colours; the other boxes keep the theme's own.
+    QPalette scelta;
+    for (const QPalette::ColorGroup g :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        scelta.setColor(g, QPalette::Base, palette().color(g, QPalette::Highlight));
+        scelta.setColor(g, QPalette::Text, palette().color(g, QPalette::HighlightedText));
+    }
     for (int k = 1; k <= 6; ++k) {
         const bool scelto = k == sel;
-        m_edit[std::size_t(k - 1)]->setStyleSheet(scelto ? u"QLineEdit { background: #FFF3B0; }"_s
-                                                         : QString());
+        m_edit[std::size_t(k - 1)]->setPalette(scelto ? scelta : QPalette());
         m_label[std::size_t(k - 1)]->setStyleSheet(scelto ? u"color: red;"_s : QString());
         m_stampaAnche[std::size_t(k - 1)]->setVisible(!scelto);
     }

@@ -107,8 +107,8 @@ TFormCreaSc::TFormCreaSc(bool puoRitornare, QWidget* parent)
     pulsanti->righe()->addWidget(m_riporta);
     pulsanti->righe()->addWidget(m_fine);
 
+    // The code box has no caption of its own: its hint names it.
     auto* codice = new QHBoxLayout;
-    codice->addWidget(new QLabel(u"Codice"_s, this));
     codice->addWidget(m_edit1);
     codice->addStretch(1);
     auto* layout = new QVBoxLayout(this);

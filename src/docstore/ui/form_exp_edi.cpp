@@ -333,10 +333,13 @@ void TFormExpEDI::riempiGriglia(int tipo, const QStringList& celle)
 {
     QTableWidget* g = m_griglie[std::size_t(tipo)];
     const QSignalBlocker blocco(g);
-    const int n = NumVociEdi(tipo);
-    g->setRowCount(n);
-    for (int i = 0; i < n; ++i) {
-        auto* etichetta = new QTableWidgetItem(EtichettaEdi(tipo, i + 1));
+    // Room for 100 more rows than the file holds, 101 to 9,999 with the title row, which is
+    // the header here.
+    const int righe = std::clamp(int(celle.size()) + 100, 101, 9999) - 1;
+    g->clearContents();
+    g->setRowCount(righe);
+    for (int i = 0; i < righe; ++i) {
+        auto* etichetta = new QTableWidgetItem;
         etichetta->setFlags(Qt::ItemIsEnabled);
         g->setItem(i, 0, etichetta);
         g->setItem(i, 1, new QTableWidgetItem(celle.value(i).trimmed()));
@@ -345,7 +348,6 @@ void TFormExpEDI::riempiGriglia(int tipo, const QStringList& celle)
         g->setItem(i, 2, domanda);
     }
     aggiornaGriglia(tipo);
-    g->resizeColumnsToContents();
 }
 
 void TFormExpEDI::aggiornaGriglia(int tipo)
@@ -353,7 +355,10 @@ void TFormExpEDI::aggiornaGriglia(int tipo)
     QTableWidget* g = m_griglie[std::size_t(tipo)];
     const QSignalBlocker blocco(g);
     bool errore = false;
+    const int voci = NumVociEdi(tipo);
     for (int i = 0; i < g->rowCount(); ++i) {
+        if (QTableWidgetItem* etichetta = g->item(i, 0))
+            etichetta->setText(i < voci ? EtichettaEdi(tipo, i + 1) : QString());
         QTableWidgetItem* cella = g->item(i, 1);
         QTableWidgetItem* domanda = g->item(i, 2);
         if (!cella || !domanda)
@@ -366,12 +371,21 @@ void TFormExpEDI::aggiornaGriglia(int tipo)
             domanda->setText(m_domande[std::size_t(n - 1)]);
         }
     }
+    g->resizeColumnsToContents();
     base::SegnalaDatiErrati(errore, u"Numero Dato Aggiuntivo"_s);
 }
 
 void TFormExpEDI::RipristinaParametri()
 {
-    riempiGriglia(m_tipo, GrigliaPredefinita(m_tipo));
+    QTableWidget* g = m_griglie[std::size_t(m_tipo)];
+    const QStringList predefiniti = GrigliaPredefinita(m_tipo);
+    {
+        const QSignalBlocker blocco(g);
+        for (int i = 0; i < predefiniti.size() && i < g->rowCount(); ++i)
+            if (QTableWidgetItem* cella = g->item(i, 1))
+                cella->setText(predefiniti[i]);
+    }
+    aggiornaGriglia(m_tipo);
 }
 
 QString TFormExpEDI::FileHelpEdi(int tipo)
@@ -505,15 +519,6 @@ bool apri(int modo)
             (void)salvaConMessaggio(mittente);
     }
     if (e.EsportazioneConfermata && modo != EdiModoMittente) {
-        // A file whose sender is blank would be refused by the receiver: nothing is written.
-        if (const QStringList mancanti = DatiMittenteMancanti(mittente); !mancanti.isEmpty()) {
-            base::MostraErrore(
-                u"Esportazione in formato Euritmo non eseguita: mancano i dati "
-                u"del Mittente ("_s +
-                mancanti.join(u", "_s) + u").\r\nInserire i dati relativi al Mittente e salvare"_s);
-            e.EsportazioneConfermata = false;
-            return false;
-        }
         const ParametriEdi p = ParametriEdiCorrenti(mittente);
         const bool scritto =
             EsportaMessaggioEdi(e.TipoMessaggioEDI, modo, doc, p, e.esportazione, &e.ultimoFile).ok;
