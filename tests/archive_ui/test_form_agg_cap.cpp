@@ -2,8 +2,10 @@
 #include "archive/comuni.h"
 #include "archive/trasformazioni.h"
 #include "archive/ui/form_agg_cap.h"
+#include "base/impostazioni.h"
 #include "platform/cp1252.h"
 #include "shell/ricerca_frase.h"
+#include "shell/ui/contratto_finestra.h"
 #include "support/child_process.h"
 #include "support/print_qstring.h"
 
@@ -570,6 +572,40 @@ TEST_F(FormAggCap, Issue100_TheRowNumbersAreAFixedColumnTheCursorNeverTakes)
     EXPECT_EQ(shell::statoRicercaFrase().rigaTrovata, -1);
     EXPECT_FALSE(f.findChild<QPushButton*>(u"Button_succ"_s)->isEnabled());
     EXPECT_EQ(griglia(&f)->currentColumn(), 1);
+}
+
+// The row numbers are drawn as the fixed column they are; viewing the list, Tab goes to the
+// next control and typing moves to no town; while it is changed Tab walks the cells.
+TEST_F(FormAggCap, Issue100_TheRowNumbersLookFixedAndViewingTabLeavesTheList)
+{
+    scriviTabella({u"ASTI|AT|14100"_s, u"COMO|CO|22100"_s, u"TORINO|TO|10100"_s});
+    for (const bool modifica : {false, true}) {
+        SCOPED_TRACE(modifica ? "Consenti modifica" : "list");
+        TFormAggCap f(1, 0);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        if (modifica)
+            f.findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+        QTableWidget* g = griglia(&f);
+        g->setFocus();
+        g->setCurrentCell(2, 1);  // TORINO
+        QApplication::processEvents();
+
+        const QImage im = g->viewport()->grab().toImage();
+        const QRect numero = g->visualRect(g->model()->index(1, 0));
+        EXPECT_EQ(im.pixelColor(numero.left() + 2, numero.top() + 2),
+                  shell::ui::coloreQt(base::impostazioni().ColoreIntestTabelle));
+
+        if (!modifica) {
+            QTest::keyClicks(g, u"a"_s);
+            EXPECT_EQ(g->currentRow(), 2);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget() == g, modifica);
+        if (modifica)
+            EXPECT_EQ(g->currentColumn(), 2);
+    }
 }
 
 }  // namespace

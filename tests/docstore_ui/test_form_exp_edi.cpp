@@ -389,6 +389,23 @@ TEST_F(FinestraEdi, InformationPageShowsTheShippedHelpTextOfTheMessageKind)
     EXPECT_TRUE(control<QTextEdit>(f, "RichEdit1")->toPlainText().isEmpty());
 }
 
+// The window has the buttons and hints of its design only: no help button, no hint on the
+// information text.
+TEST_F(FinestraEdi, Issue100_OnlyTheWindowsOwnButtonsAndHintsAreShown)
+{
+    for (const int modo : {EdiModoFinestra, EdiModoMittente}) {
+        SCOPED_TRACE(modo);
+        docstore::ui::TFormExpEDI f(modo, 0, MittenteEdi{}, {}, {});
+        f.show();
+        QStringList testi;
+        for (const QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->isVisible())
+                testi << b->text();
+        EXPECT_FALSE(testi.contains(u"Help"_s)) << testi.join(u',').toStdString();
+        EXPECT_TRUE(control<QTextEdit>(f, "RichEdit1")->toolTip().isEmpty());
+    }
+}
+
 TEST_F(FinestraEdi, CtrlTabNeverLandsOnTheHiddenExportPage)
 {
     docstore::ui::TFormExpEDI f(EdiModoMittente, EdiInvoic, MittenteEdi{}, {}, {});

@@ -832,3 +832,52 @@ TEST_F(FinestreFilconad, Issue100_AClickOnTheRowsNameOrPositionsTakesItsWidth)
         EXPECT_EQ(testata->currentColumn(), ColLunghezza);
     }
 }
+
+// Tab and Shift+Tab step over name and positions to the row before or after; a click on their
+// headings moves nothing.
+TEST_F(FinestreFilconad, Issue100_TabStepsOverTheKeptColumnsAndTheirHeadingsDoNothing)
+{
+    const QString p = percorso(u"Conad.pfc"_s);
+    ASSERT_TRUE(
+        SalvaTracciatoFilconad(p, TracciatoFilconadPredefinito(CreaCatalogoCampiFilconad({}))).ok);
+    TFormModPfc f(p);
+    f.resize(1200, 700);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* testata = control<QTableWidget>(f, "StringGrid1_Test");
+    const int ultima = testata->columnCount() - 1;
+    const struct Caso {
+        int riga, colonna;
+        Qt::Key tasto;
+        int rigaAttesa, colonnaAttesa;
+    } casi[] = {
+        {7, ColLunghezza, Qt::Key_Backtab, 6, ultima},
+        {0, ColLunghezza, Qt::Key_Backtab, 0, ColLunghezza},
+        {6, ultima, Qt::Key_Tab, 7, ColLunghezza},
+        {7, ColLunghezza, Qt::Key_Left, 7, ColLunghezza},
+        {7, ColLunghezza, Qt::Key_Home, 7, ColLunghezza},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.riga << "," << c.colonna << " key " << c.tasto);
+        testata->setFocus();
+        testata->setCurrentCell(c.riga, c.colonna);
+        QTest::keyClick(QApplication::focusWidget(), c.tasto,
+                        c.tasto == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(testata->currentRow(), c.rigaAttesa);
+        EXPECT_EQ(testata->currentColumn(), c.colonnaAttesa);
+    }
+
+    auto* fisse = testata->findChild<QTableView*>(u"StringGrid1_Test_Fisse"_s);
+    ASSERT_NE(fisse, nullptr);
+    for (const int sezione : {ColNome, ColInizio, ColFine}) {
+        SCOPED_TRACE(sezione);
+        testata->setCurrentCell(8, ColLunghezza);
+        QHeaderView* intestazioni = fisse->horizontalHeader();
+        QTest::mouseClick(
+            intestazioni->viewport(), Qt::LeftButton, {},
+            QPoint(intestazioni->sectionViewportPosition(sezione) + 5, intestazioni->height() / 2));
+        EXPECT_EQ(testata->currentRow(), 8);
+        EXPECT_EQ(testata->currentColumn(), ColLunghezza);
+    }
+}

@@ -330,4 +330,32 @@ TEST_F(FormCalcDate, Issue100_TheCalendarIsDrawnAsTheProgramsGrids)
     EXPECT_EQ(inchiostro(neretto, 0, 3, scuro), inchiostro(normale, 0, 3, scuro));
 }
 
+// The weekday names are fixed cells and typing picks no day: a click on a name, Left from the
+// first week and Home leave the cursor on its day, and a digit typed changes nothing.
+TEST_F(FormCalcDate, Issue100_TheCursorStaysOffTheWeekdayNamesAndTypingPicksNoDay)
+{
+    TFormCalcDate w(u"15/01/2024"_s, false, false);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* griglia = controllo<QTableWidget>(&w, u"GrigliaCalendario"_s);
+    griglia->setFocus();
+    griglia->setCurrentCell(2, 1);  // Wednesday 3
+    QApplication::processEvents();
+    const QString prima = casella(&w, u"EditPrimaData"_s)->text();
+
+    QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {},
+                      griglia->visualRect(griglia->model()->index(4, 0)).center());
+    EXPECT_EQ(griglia->currentColumn(), 1);
+    for (const Qt::Key tasto : {Qt::Key_Left, Qt::Key_Home}) {
+        QTest::keyClick(griglia, tasto);
+        EXPECT_EQ(griglia->currentColumn(), 1) << int(tasto);
+    }
+    EXPECT_EQ(griglia->currentRow(), 2);
+    QTest::keyClicks(griglia, u"2"_s);
+    EXPECT_EQ(griglia->currentRow(), 2);
+    EXPECT_EQ(griglia->currentColumn(), 1);
+    EXPECT_EQ(casella(&w, u"EditPrimaData"_s)->text(), prima);
+}
+
 }  // namespace

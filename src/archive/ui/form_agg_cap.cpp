@@ -82,6 +82,7 @@ TFormAggCap::TFormAggCap(int famiglia, std::int64_t ultimoSondato, QWidget* pare
     auto* griglia = new base::ui::GrigliaModificabile(this);
     // Enter confirms the row while viewing, and moves on while the list is changed.
     griglia->tastiInSolaLettura = true;
+    griglia->ricercaDaTastiera = false;
     griglia->regole = [this](const base::ui::CellaLasciata& c) {
         if (c.fine == base::ui::FineCella::Invio && !m_CheckBox1->isChecked())
             conferma();
@@ -98,6 +99,7 @@ TFormAggCap::TFormAggCap(int famiglia, std::int64_t ultimoSondato, QWidget* pare
     m_StringGrid1->setProperty("colonneFisse", 1);
     m_StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* delegato = new report::ui::DelegatoGriglia(m_StringGrid1);
+    delegato->colonneFisse = 1;
     delegato->stile = [this](int col, int riga) {
         report::ui::StileCella s;
         s.centro = riga == 0 || col == 0 || col == 2 || col == 3;
@@ -264,6 +266,8 @@ void TFormAggCap::impostaModifica(bool modifica)
     m_StringGrid1->horizontalHeader()->setSectionResizeMode(modifica ? QHeaderView::Fixed
                                                                      : QHeaderView::Interactive);
     m_StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab walks the cells only while the list is changed; viewing, it goes to the next control.
+    m_StringGrid1->setTabKeyNavigation(modifica);
     m_Button_SavAll->setVisible(modifica);
     m_Button_CancRiga->setVisible(modifica);
 }

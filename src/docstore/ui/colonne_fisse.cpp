@@ -19,6 +19,8 @@ ColonneFisse::ColonneFisse(QTableWidget* griglia, int colonne)
     setFont(griglia->font());
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The kept headings are the grid's: a click on them does nothing.
+    horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setStyleSheet(griglia->horizontalHeader()->styleSheet());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

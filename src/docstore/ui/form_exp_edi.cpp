@@ -112,7 +112,6 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
     m_richEdit1 = new QTextEdit(m_paginaHelp);
     m_richEdit1->setObjectName(u"RichEdit1"_s);
     m_richEdit1->setReadOnly(true);
-    m_richEdit1->setToolTip(u"Doppio clic per aprire il testo in una finestra più grande"_s);
     m_richEdit1->viewport()->installEventFilter(this);
     auto* help = new QVBoxLayout(m_paginaHelp);
     help->addWidget(m_richEdit1);
@@ -277,7 +276,6 @@ TFormExpEDI::TFormExpEDI(int modo, int tipo, const MittenteEdi& dati, const Info
     m_chiudi = base::ui::makeButton(pulsanti, u"BitBtn2"_s,
                                     modo == EdiModoMittente ? u"Chiudi"_s : u"Annulla"_s);
     m_esporta->setVisible(modo == EdiModoFinestra);
-    pulsanti->righe()->addWidget(shell::ui::helpButton(this, u"BitBtnHelp"_s));
     pulsanti->righe()->addStretch(1);
     pulsanti->righe()->addWidget(m_esporta);
     pulsanti->righe()->addWidget(m_chiudi);

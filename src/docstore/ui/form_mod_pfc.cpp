@@ -113,6 +113,8 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
         delegato->stile = [](int col, int row) { return StileCellaFilconad(col, row); };
         report::ui::ImpostaGrigliaJvSg(tabella);
         m_fisse[k] = new ColonneFisse(tabella, ColonneFisseFilconad);
+        // Shift+Tab from the width goes back to the row above, as over any fixed columns.
+        tabella->setProperty("colonneFisse", ColonneFisseFilconad);
         m_griglie[k] = tabella;
 
         m_pannelli[k] = new QWidget(pagina);

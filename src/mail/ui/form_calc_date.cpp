@@ -52,6 +52,13 @@ report::ui::StileCella stileCella(int riga)
     return s;
 }
 
+// The calendar moves only by arrows and clicks: typing picks no day.
+class VistaCalendario : public QTableWidget {
+public:
+    explicit VistaCalendario(QWidget* parent) : QTableWidget(7, 7, parent) {}
+    void keyboardSearch(const QString&) override {}
+};
+
 }  // namespace
 
 StatoCalcolaDate& statoCalcolaDate()
@@ -68,7 +75,7 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     setWindowTitle(base::AggiungiPrefissoTitolo(traduci(u"Calcola date"_s)));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    m_griglia = new QTableWidget(7, 7, this);
+    m_griglia = new VistaCalendario(this);
     m_griglia->setObjectName(u"GrigliaCalendario"_s);
     m_griglia->setToolTip(traduci(u"clic aggiorna data"_s));
     m_griglia->horizontalHeader()->hide();
@@ -82,6 +89,9 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 7; ++c)
             m_griglia->setItem(r, c, new QTableWidgetItem(c == 0 ? traduci(giorni[r]) : QString()));
+    // The weekday names are fixed cells: neither a click nor a key puts the cursor on them.
+    for (int r = 0; r < 7; ++r)
+        m_griglia->item(r, 0)->setFlags(Qt::NoItemFlags);
     // The weekday names are the grid's fixed column; the cells are drawn as every grid's are.
     report::ui::impostaParteFissa(m_griglia, 0, 0);
     auto* delegato = new report::ui::DelegatoGriglia(m_griglia);
