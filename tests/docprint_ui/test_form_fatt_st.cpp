@@ -897,6 +897,10 @@ TEST_F(FormFattStTest, Issue100_EnterInTheInstalmentCodePrintsNothing)
     EXPECT_EQ(codice->text(), u"5"_s);
     EXPECT_EQ(griglia->item(0, 2)->text(), data) << "a code typed is computed by its commands";
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    // Tab from the code does not stop on its "..." button, where Enter would print.
+    QTest::keyClick(codice, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), f.findChild<QWidget*>(u"SpeedButton3"_s));
+    EXPECT_EQ(trova<QWidget>(f, u"SpeedButton3"_s)->focusPolicy(), Qt::NoFocus);
 
     QTest::keyClick(&f, Qt::Key_Return);
     EXPECT_EQ(m_lavori, QStringList{u"stampa"_s}) << "Enter elsewhere runs the mode's command";

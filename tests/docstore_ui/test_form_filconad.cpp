@@ -870,6 +870,24 @@ TEST_F(FinestreFilconad, Issue100_TabStepsOverTheKeptColumnsAndTheirHeadingsDoNo
 
     auto* fisse = testata->findChild<QTableView*>(u"StringGrid1_Test_Fisse"_s);
     ASSERT_NE(fisse, nullptr);
+
+    // In a window too narrow for the whole row, the cell reached is never under name and
+    // positions: what is typed goes where it is seen.
+    f.resize(700, 600);
+    QApplication::processEvents();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << "narrow " << c.riga << "," << c.colonna);
+        testata->setFocus();
+        testata->setCurrentCell(c.riga, c.colonna);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), c.tasto,
+                        c.tasto == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        const QRect cella =
+            testata->visualRect(testata->model()->index(c.rigaAttesa, c.colonnaAttesa));
+        EXPECT_GE(cella.left(), fisse->width());
+        EXPECT_TRUE(testata->viewport()->rect().intersects(cella));
+    }
     for (const int sezione : {ColNome, ColInizio, ColFine}) {
         SCOPED_TRACE(sezione);
         testata->setCurrentCell(8, ColLunghezza);

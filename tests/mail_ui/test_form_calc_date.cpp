@@ -356,6 +356,17 @@ TEST_F(FormCalcDate, Issue100_TheCursorStaysOffTheWeekdayNamesAndTypingPicksNoDa
     EXPECT_EQ(griglia->currentRow(), 2);
     EXPECT_EQ(griglia->currentColumn(), 1);
     EXPECT_EQ(casella(&w, u"EditPrimaData"_s)->text(), prima);
+
+    // Tab and Shift+Tab leave the calendar, its day and the date as they are.
+    for (const Qt::Key tasto : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        griglia->setFocus();
+        QTest::keyClick(griglia, tasto,
+                        tasto == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_NE(QApplication::focusWidget(), griglia) << int(tasto);
+        EXPECT_EQ(griglia->currentRow(), 2);
+        EXPECT_EQ(griglia->currentColumn(), 1);
+        EXPECT_EQ(casella(&w, u"EditPrimaData"_s)->text(), prima);
+    }
 }
 
 }  // namespace

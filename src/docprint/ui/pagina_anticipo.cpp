@@ -40,6 +40,8 @@ PaginaAnticipo::PaginaAnticipo(QWidget* parent) : QWidget(parent)
     m_sceltaCodice->setObjectName(u"SpeedButton3"_s);
     m_sceltaCodice->setText(u"..."_s);
     m_sceltaCodice->setToolTip(u"Codice Scadenze"_s);
+    // A speed button: a click, never the focus (Enter would reach the dialog's command).
+    m_sceltaCodice->setFocusPolicy(Qt::NoFocus);
     auto* calcolo = new QGroupBox(u" Calcolo rate "_s, this);
     calcolo->setObjectName(u"RadioGroup2"_s);
     m_automatico = new QRadioButton(u"automatico "_s, calcolo);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -42,6 +43,11 @@ ColonneFisse::ColonneFisse(QTableWidget* griglia, int colonne)
         griglia->setFocus();
         griglia->setCurrentCell(i.row(), i.column());
     });
+    // The grid scrolls a cell it makes current only to its own left edge, which the kept
+    // columns cover: such a cell is brought out from under them.
+    connect(
+        griglia->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& i) { scopri(i); }, Qt::QueuedConnection);
     connect(griglia->model(), &QAbstractItemModel::columnsInserted, this, [this] { aggiorna(); });
     griglia->installEventFilter(this);
     aggiorna();
@@ -66,6 +72,18 @@ void ColonneFisse::aggiorna()
         m_griglia->verticalHeader()->isHidden() ? 0 : m_griglia->verticalHeader()->width();
     setGeometry(m_griglia->frameWidth() + sinistra, m_griglia->frameWidth(), larghezza,
                 m_griglia->viewport()->height() + m_griglia->horizontalHeader()->height());
+}
+
+void ColonneFisse::scopri(const QModelIndex& cella)
+{
+    if (!cella.isValid() || cella.column() < m_colonne || cella != m_griglia->currentIndex())
+        return;
+    const int coperta = x() - m_griglia->viewport()->x() + width();
+    const int sinistra = m_griglia->visualRect(cella).left();
+    if (sinistra < coperta) {
+        QScrollBar* barra = m_griglia->horizontalScrollBar();
+        barra->setValue(barra->value() - (coperta - sinistra));
+    }
 }
 
 bool ColonneFisse::eventFilter(QObject* oggetto, QEvent* evento)

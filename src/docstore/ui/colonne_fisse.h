@@ -22,6 +22,9 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    /// Scrolls the grid so that its current cell is not under the kept columns.
+    void scopri(const QModelIndex& cella);
+
     QTableWidget* m_griglia;
     int m_colonne;
 };

@@ -84,6 +84,8 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     m_griglia->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Days are chosen by click and arrows; Tab goes on to the next control.
+    m_griglia->setTabKeyNavigation(false);
     m_griglia->setMinimumSize(300, 190);
     const QStringList giorni = NomiGiorniCalendario();
     for (int r = 0; r < 7; ++r)
