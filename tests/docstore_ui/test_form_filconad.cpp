@@ -888,6 +888,17 @@ TEST_F(FinestreFilconad, Issue100_TabStepsOverTheKeptColumnsAndTheirHeadingsDoNo
         EXPECT_GE(cella.left(), fisse->width());
         EXPECT_TRUE(testata->viewport()->rect().intersects(cella));
     }
+    // Scrolled by hand under them, the current cell comes back into view when a key is typed.
+    testata->setFocus();
+    testata->setCurrentCell(5, ColLunghezza);
+    QApplication::processEvents();
+    testata->horizontalScrollBar()->setValue(testata->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_LT(testata->visualRect(testata->currentIndex()).left(), fisse->width());
+    QTest::keyClick(testata, Qt::Key_8);
+    QApplication::processEvents();
+    EXPECT_GE(testata->visualRect(testata->currentIndex()).left(), fisse->width());
+
     for (const int sezione : {ColNome, ColInizio, ColFine}) {
         SCOPED_TRACE(sezione);
         testata->setCurrentCell(8, ColLunghezza);

@@ -92,6 +92,9 @@ bool ColonneFisse::eventFilter(QObject* oggetto, QEvent* evento)
         (evento->type() == QEvent::Resize || evento->type() == QEvent::Show ||
          evento->type() == QEvent::LayoutRequest))
         aggiorna();
+    // A key typed into a cell the user scrolled under the kept columns shows the cell first.
+    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress)
+        scopri(m_griglia->currentIndex());
     return QTableView::eventFilter(oggetto, evento);
 }
 
