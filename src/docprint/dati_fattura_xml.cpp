@@ -388,11 +388,14 @@ QByteArray BytesDefaultFE(const QString& datiFE)
     return platform::joinCp1252Lines({base::SoloStampabili(datiFE)});
 }
 
-platform::Result LeggiDefaultFE(const QString& nome, QString& datiFE)
+platform::Result LeggiDefaultFE(const QString& nome, QString& datiFE, bool* trovato)
 {
     datiFE.clear();
     const QString percorso = platform::findExistingPath(nome);
-    if (!QFileInfo::exists(percorso))
+    const bool esiste = QFileInfo::exists(percorso);
+    if (trovato)
+        *trovato = esiste;
+    if (!esiste)
         return platform::Result::success();
     QFile f(percorso);
     if (const int codice = base::openWithIoCode(f, QIODevice::ReadOnly); codice != 0) {
@@ -405,11 +408,10 @@ platform::Result LeggiDefaultFE(const QString& nome, QString& datiFE)
 
 platform::Result CaricaDefaultFE(const QString& nome, DatiCreazioneFE& d, EsitoDatiFE& esito)
 {
-    if (!QFileInfo::exists(platform::findExistingPath(nome)))
-        return platform::Result::success();
     QString datiFE;
-    const platform::Result r = LeggiDefaultFE(nome, datiFE);
-    if (r)
+    bool trovato = false;
+    const platform::Result r = LeggiDefaultFE(nome, datiFE, &trovato);
+    if (r && trovato)
         esito = CaricaDatiFatturaElettronica(datiFE, d);
     return r;
 }

@@ -123,8 +123,9 @@ void MostraEsitoDatiFE(const EsitoDatiFE& esito);
 [[nodiscard]] QString PrimaRigaDefaultFE(QByteArrayView bytes);
 [[nodiscard]] QByteArray BytesDefaultFE(const QString& datiFE);
 /// The first line of the defaults file; empty for a missing file. One that cannot be read
-/// goes through the read check ("CaricaDa >>> " + path) and fails.
-platform::Result LeggiDefaultFE(const QString& percorso, QString& datiFE);
+/// goes through the read check ("CaricaDa >>> " + path) and fails. trovato: whether the file
+/// exists.
+platform::Result LeggiDefaultFE(const QString& percorso, QString& datiFE, bool* trovato = nullptr);
 /// Loads the defaults file over d; a missing file leaves d as it is.
 platform::Result CaricaDefaultFE(const QString& percorso, DatiCreazioneFE& d, EsitoDatiFE& esito);
 /// Writes d as the defaults file, whole.

@@ -371,6 +371,15 @@ TEST_F(Note, Issue100_TheBlockFileIsOpenedForReadingWithOneRetry)
             EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: File ["_s + rec() + u"] non trovato"_s});
         }
     }
+
+    // Files copied from another system may carry their names in another case.
+    ASSERT_TRUE(QFile::rename(rec(), archivi(u"NOTE_007.REC"_s)));
+    ASSERT_TRUE(QFile::rename(key(), archivi(u"NOTE_007.KEY"_s)));
+    m_rec.clear();
+    const archive::NotaLetta nota = archive::LeggiNota(*m_arc, 4);
+    EXPECT_TRUE(nota.esito.ok) << nota.esito.message.toStdString();
+    EXPECT_EQ(nota.righe, righe);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
 TEST_F(Note, MissingIndexIsReportedOnReading)

@@ -7,6 +7,7 @@
 #include "support/file_bytes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -256,6 +257,15 @@ TEST_F(DatiFatturaXmlTest, DefaultsFileRoundTripsAndAMissingFileKeepsTheValues)
     writeBytes(file, "$1~DE~\nseconda riga");
     ASSERT_TRUE(CaricaDefaultFE(file, letti, e).ok);
     EXPECT_EQ(letti.Ed_IT6, u"DE"_s);
+
+    // The file is found whatever the case of its name.
+    ASSERT_TRUE(QFile::rename(file, percorso(u"PARDOCXML9.DAT"_s)));
+    QString datiFE;
+    ASSERT_TRUE(LeggiDefaultFE(file, datiFE).ok);
+    EXPECT_EQ(datiFE, u"$1~DE~"_s);
+    DatiCreazioneFE maiuscolo;
+    ASSERT_TRUE(CaricaDefaultFE(file, maiuscolo, e).ok);
+    EXPECT_EQ(maiuscolo.Ed_IT6, u"DE"_s);
 }
 
 TEST_F(DatiFatturaXmlTest, FailedDefaultsSaveLeavesTheOldFileWhole)
