@@ -158,11 +158,10 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
         ColonneFisse* fisse = m_fisse[k];
         connect(tabella, &QTableWidget::currentCellChanged, this,
                 [tabella, fisse](int riga, int colonna, int rigaPrima, int) {
-                    // The current row's colour spans the row: both rows are drawn again whole.
-                    if (riga != rigaPrima) {
-                        tabella->viewport()->update();
+                    // The current row's colour spans the row: the grid's own cell drawing
+                    // repaints its part, the kept columns are drawn again here.
+                    if (riga != rigaPrima)
                         fisse->viewport()->update();
-                    }
                     if (riga >= 0 && colonna < ColonneFisseFilconad)
                         tabella->setCurrentCell(riga, ColLunghezza);
                 });
