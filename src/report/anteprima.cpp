@@ -31,6 +31,17 @@ void InsiemeColonne::aggiungi(int colonna)
         m_bit.set(std::size_t(colonna));
 }
 
+int AllineamentoColonnaReport(const InsiemeColonne& sinistra, const InsiemeColonne& destra,
+                              const InsiemeColonne& centrate, bool esteso, int colonna)
+{
+    if (esteso || sinistra.vuoto()) {
+        if (destra.contiene(colonna))
+            return 1;
+        return centrate.contiene(colonna) ? 2 : 0;
+    }
+    return sinistra.contiene(colonna) ? 0 : 1;
+}
+
 StatoAnteprima& statoAnteprima()
 {
     // Not "= {}": clang refuses it while a member (the grid) has an explicit constructor.
@@ -374,17 +385,16 @@ QString Impaginazione::formatta(const QString& testo, int c, int extra) const
 {
     const int larghezza = m_larghezza[std::size_t(c)] + extra;
     QString cella;
-    if (m_estesa) {
-        if (m_destra.contiene(c))
+    switch (AllineamentoColonnaReport(m_sinistra, m_destra, m_centrate, m_estesa, c)) {
+        case 1:
             cella = base::AllineaDestraFisso(testo, larghezza);
-        else if (m_centrate.contiene(c))
+            break;
+        case 2:
             cella = base::CentraFisso(testo, larghezza);
-        else
+            break;
+        default:
             cella = base::AllineaSinistraFisso(testo, larghezza);
-    } else if (m_sinistra.contiene(c)) {
-        cella = base::AllineaSinistraFisso(testo, larghezza);
-    } else {
-        cella = base::AllineaDestraFisso(testo, larghezza);
+            break;
     }
     cella += statoAnteprima().separatore;
     return cella;

@@ -31,6 +31,17 @@ private:
     std::bitset<256> m_bit;
 };
 
+/// How a report aligns its column c, the same in the text preview and in the table print:
+/// 0 left, 1 right, 2 centred. The sets are, in this order, the left-aligned, the
+/// right-aligned and the centred columns. With the extended alignment (asked, or taken
+/// because no column is given as left-aligned) the right set is right-aligned, the centred
+/// set centred and every other column left-aligned; without it the left set is
+/// left-aligned and every other column right-aligned.
+[[nodiscard]] int AllineamentoColonnaReport(const InsiemeColonne& sinistra,
+                                            const InsiemeColonne& destra,
+                                            const InsiemeColonne& centrate, bool esteso,
+                                            int colonna);
+
 /// What the table print receives from the report driver.
 struct DatiStampaGriglia {
     Griglia* griglia = nullptr;

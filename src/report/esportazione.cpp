@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
+#include "report/lettura_file.h"
 
 #include <QFile>
 
@@ -271,12 +272,14 @@ bool CaricaConfigurazioneEsportazione(const QString& file, ConfigurazioneEsporta
 {
     if (base::StringaVuota(file))
         return false;
-    QFile f(platform::findExistingPath(platform::toInternalPath(file)));
-    const int code = base::openWithIoCode(f, QIODevice::ReadOnly);
-    if (!base::ControllaIOLettura(u"CaricaDa >>> "_s + file, code))
+    QStringList righe;
+    const EsitoLetturaFile esito = LeggiRigheFile(platform::toInternalPath(file), righe);
+    if (esito.stato != LetturaFile::Letto) {
+        SegnalaLetturaFile(esito, u"le impostazioni restano com'erano"_s);
         return false;
+    }
     bool errore = false;
-    c = configurazioneEsportazioneDaRighe(platform::splitCp1252Lines(f.readAll()), errore);
+    c = configurazioneEsportazioneDaRighe(righe, errore);
     base::SegnalaDatiErrati(errore, base::NomeFileDaPercorso(file));
     return true;
 }

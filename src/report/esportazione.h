@@ -78,7 +78,8 @@ std::span<const base::RigaParametri> tabellaConfigurazioneEsportazione();
 /// Writes the file; a failure goes to the I/O checks as "SalvaIn" and is shown as
 /// "Nel salvataggio " + file, and the old file stays.
 void SalvaConfigurazioneEsportazione(const QString& file, const ConfigurazioneEsportazione& c);
-/// False when the file cannot be read ("CaricaDa >>> " + file); bad numbers are reported.
+/// False, saying so, when the file is missing, cannot be read or holds no data; bad numbers
+/// are reported.
 [[nodiscard]] bool CaricaConfigurazioneEsportazione(const QString& file,
                                                     ConfigurazioneEsportazione& c);
 

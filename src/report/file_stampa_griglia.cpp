@@ -25,6 +25,7 @@
 #include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
+#include "report/lettura_file.h"
 #include "report/stampa_griglia.h"
 
 #include <QDir>
@@ -318,6 +319,8 @@ platform::Result salva(const QString& percorso, const QByteArray& bytes, const Q
 }
 
 // Reads the whole file; false (logged under etichetta) when it cannot be opened or read.
+// A file with no line of data is never a parameter file (it is what a cut-short copy
+// leaves): it counts as not read, so that it empties no setting.
 bool leggiFile(const QString& percorso, const QString& etichetta, QStringList& righe)
 {
     QFile f(platform::findExistingPath(percorso));
@@ -330,7 +333,8 @@ bool leggiFile(const QString& percorso, const QString& etichetta, QStringList& r
         return false;
     }
     righe = platform::splitCp1252Lines(bytes);
-    return true;
+    return !std::all_of(righe.cbegin(), righe.cend(),
+                        [](const QString& riga) { return base::StringaVuota(riga); });
 }
 
 }  // namespace
@@ -411,14 +415,17 @@ platform::Result SalvaConfigurazioneStampa(const QString& percorso,
     return salva(percorso, base::BytesTabella(kConfigurazione, c), u"SalvaIn"_s);
 }
 
-void CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGriglia& impostazioni,
+bool CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGriglia& impostazioni,
                                 FinestraStampaGriglia& finestra)
 {
     if (percorso.trimmed().isEmpty())
-        return;
+        return false;
     QStringList righe;
-    if (!leggiFile(percorso, u"CaricaDa >>> "_s + percorso, righe))
-        return;
+    const EsitoLetturaFile esito = LeggiRigheFile(percorso, righe);
+    if (esito.stato != LetturaFile::Letto) {
+        SegnalaLetturaFile(esito, u"le impostazioni restano com'erano"_s);
+        return false;
+    }
     base::LettoreParametri f(std::move(righe));
     ConfigurazioneGriglia c{finestra, {}, {}, {}, {}};
     base::LeggiRighe(f, kConfigurazione, c);
@@ -441,12 +448,13 @@ void CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGrigl
     base::SegnalaDatiErrati(f.datiErrati(), percorso);
     if (finestra.didascaliaTotali.isEmpty())
         finestra.didascaliaTotali = u"Totali"_s;
+    return true;
 }
 
-void CaricaConfigurazioneStampa(const QString& percorso, FinestraStampaGriglia& finestra)
+bool CaricaConfigurazioneStampa(const QString& percorso, FinestraStampaGriglia& finestra)
 {
     ImpostazioniStampaGriglia scarto;
-    CaricaConfigurazioneStampa(percorso, scarto, finestra);
+    return CaricaConfigurazioneStampa(percorso, scarto, finestra);
 }
 
 }  // namespace report

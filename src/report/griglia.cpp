@@ -261,15 +261,26 @@ int NumeroCampiAppunti(const QStringList& righe)
     return int(std::min<qsizetype>(righe.first().count(u'\t') + 1, 99999));
 }
 
-void IncollaAppuntiSg(Griglia& g, const QStringList& righe, bool aggiungi, int primaColonna,
+bool AppuntiSenzaTesto(const QStringList& righe)
+{
+    return std::all_of(righe.cbegin(), righe.cend(),
+                       [](const QString& riga) { return base::StringaVuota(riga); });
+}
+
+bool IncollaAppuntiSg(Griglia& g, const QStringList& righe, bool aggiungi, int primaColonna,
                       int ultimaColonna)
 {
-    if (righe.isEmpty())
-        return;
-    if (!aggiungi)
+    // Blank lines replace nothing: a clipboard without text leaves the grid as it is.
+    if (AppuntiSenzaTesto(righe))
+        return false;
+    if (!aggiungi) {
+        // A grid whose first column is data (pasted from column 0) is replaced whole: a
+        // shorter paste must not leave the rows below it with half their cells.
+        const int svuotaDa = primaColonna == 0 ? 0 : 1;
         for (int r = 1; r < g.rowCount(); ++r)
-            for (int c = 1; c < g.colCount(); ++c)
+            for (int c = svuotaDa; c < g.colCount(); ++c)
                 g.setCell(c, r, QString());
+    }
     if (primaColonna < 0)
         primaColonna = 1;
     if (ultimaColonna < 0)
@@ -281,7 +292,7 @@ void IncollaAppuntiSg(Griglia& g, const QStringList& righe, bool aggiungi, int p
 
     const int campi = NumeroCampiAppunti(righe);
     if (campi == 0)
-        return;
+        return true;
     const int limite = std::max(ultimaColonna, 0);
     const int da = std::clamp(primaColonna, 0, limite);
     const int a = std::clamp(primaColonna + campi, 0, limite);
@@ -293,22 +304,24 @@ void IncollaAppuntiSg(Griglia& g, const QStringList& righe, bool aggiungi, int p
                       k >= 0 && k < parti.size() ? base::TestoPulito(parti[k]) : QString());
         }
     }
+    return true;
 }
 
-void IncollaColonnaSgRC(Griglia& g, const QStringList& righe, int primaRiga, int colonna)
+bool IncollaColonnaSgRC(Griglia& g, const QStringList& righe, int primaRiga, int colonna)
 {
-    if (righe.isEmpty() || primaRiga < 0 || colonna < 0)
-        return;
+    if (AppuntiSenzaTesto(righe) || primaRiga < 0 || colonna < 0)
+        return false;
     const int minimo = primaRiga + int(righe.size()) + 99;
     if (g.rowCount() < minimo)
         g.setRowCount(minimo);
     for (int i = 0; i < righe.size(); ++i)
         g.setCell(colonna, primaRiga + i, righe[i].section(u'\t', 0, 0));
+    return true;
 }
 
-void IncollaColonnaSg(Griglia& g, const QStringList& righe)
+bool IncollaColonnaSg(Griglia& g, const QStringList& righe)
 {
-    IncollaColonnaSgRC(g, righe, g.row(), g.col());
+    return IncollaColonnaSgRC(g, righe, g.row(), g.col());
 }
 
 QString TestoColonnaSg(const Griglia& g, int primaRiga, int colonna)

@@ -109,13 +109,18 @@ void RipetiCellaJvSgRC(Griglia& g, int colonna, int riga, int primaRigaDati);
 [[nodiscard]] QStringList righeAppunti(const QString& testo);
 /// Tab-separated fields in the first line; 0 when there is no line.
 [[nodiscard]] int NumeroCampiAppunti(const QStringList& righe);
-/// Pastes the lines as rows below the last used row (every data cell emptied first
-/// when not adding). A negative first column means 1, a negative last the last.
-void IncollaAppuntiSg(Griglia& g, const QStringList& righe, bool aggiungi, int primaColonna,
+/// No line, or only blank lines: nothing to paste.
+[[nodiscard]] bool AppuntiSenzaTesto(const QStringList& righe);
+/// Pastes the lines as rows below the last used row. Not adding, the data cells are emptied
+/// first from column 1 on, or every one when the paste starts at column 0, so that the
+/// lines replace the rows whole. A negative first column means 1, a negative last the last.
+/// Lines without text change nothing: false.
+bool IncollaAppuntiSg(Griglia& g, const QStringList& righe, bool aggiungi, int primaColonna,
                       int ultimaColonna);
-/// Pastes the text before the first tab of each line into one column from primaRiga down.
-void IncollaColonnaSgRC(Griglia& g, const QStringList& righe, int primaRiga, int colonna);
-void IncollaColonnaSg(Griglia& g, const QStringList& righe);
+/// Pastes the text before the first tab of each line into one column from primaRiga down;
+/// lines without text change nothing: false.
+bool IncollaColonnaSgRC(Griglia& g, const QStringList& righe, int primaRiga, int colonna);
+bool IncollaColonnaSg(Griglia& g, const QStringList& righe);
 /// The column's cells from primaRiga to its last used row, each followed by CR LF.
 [[nodiscard]] QString TestoColonnaSg(const Griglia& g, int primaRiga, int colonna);
 

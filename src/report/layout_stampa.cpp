@@ -136,14 +136,8 @@ GrigliaStampa PreparaGrigliaStampa(StatoStampaGriglia& stato)
         const QString tag = TagStileColonna(stato.impostazioni, s);
         for (int r = 1; r < lavoro.rowCount(); ++r)
             g.celle.setCell(int(k), r - 1, tag + lavoro.cell(c, r));
-        int allineamento = 0;
-        if (!chiamata.allineamentoEsteso)
-            allineamento = chiamata.sinistra.contiene(s) ? 0 : 1;
-        else if (chiamata.destra.contiene(s))
-            allineamento = 1;
-        else if (chiamata.centrate.contiene(s))
-            allineamento = 2;
-        g.allineamenti.push_back(allineamento);
+        g.allineamenti.push_back(AllineamentoColonnaReport(
+            chiamata.sinistra, chiamata.destra, chiamata.centrate, chiamata.allineamentoEsteso, s));
     }
     return g;
 }
@@ -770,6 +764,15 @@ void LayoutTabella::CalcolaColonneStampa()
                 }
             }
         }
+        // A column is never narrower than its heading: an empty column would otherwise
+        // shrink its heading to a few points and run it into the next one.
+        const int margine = 3 + int(std::ceil(0.9 * m_sx));
+        for (int k = 0; k < n; ++k) {
+            const int tw = larghezzaIntestazione(k);
+            if (tw > 0)
+                a[k] = std::max(a[k], tw + margine);
+        }
+        ImpostaCarattereGriglia();
     }
     std::vector<bool> numeriche(std::size_t(n), false);
     const bool media = m_f.mediaColonne && !m_f.spaziaColonne;
@@ -777,6 +780,21 @@ void LayoutTabella::CalcolaColonneStampa()
         for (int k = 0; k < n; ++k)
             numeriche[k] = ColonnaNumericaStampa(m_griglia, k);
     m_x = ConfiniColonne(a, std::move(b), numeriche, m_geo.W, m_sx, ultima, media);
+}
+
+int LayoutTabella::larghezzaIntestazione(int k)
+{
+    const QString testo = TestoCellaStampa(m_griglia, m_f, k, 0);
+    if (base::StringaVuota(testo))
+        return 0;
+    const int dimensione = m_griglia.carattere.dimensione;
+    const TestoConTag t =
+        LeggiTagTesto(testo, 1, m_regolaIntestazioni ? dimensione - 2 : dimensione, -1, QString());
+    m_d.stile(base::LimitaIntero(t.stile, 0, 15));
+    m_d.dimensione((t.dimensione <= 0 ? 8 : t.dimensione) + variazione());
+    if (!t.nome.isEmpty())
+        m_d.nome(t.nome);
+    return m_d.larghezzaTesto(t.testo);
 }
 
 void LayoutTabella::disegna()

@@ -184,6 +184,9 @@ public:
     [[nodiscard]] const StatoCarattereStampa& statoCarattere() const { return m_car; }
 
     void CalcolaColonneStampa();
+    /// The width (device units) that the heading of print column k takes as the block
+    /// draws it; the device keeps the grid font.
+    [[nodiscard]] int larghezzaIntestazione(int k);
 
 private:
     void disegna();

@@ -362,8 +362,9 @@ AspettoCellaStampa AspettoCellaLavoro(const FinestraStampaGriglia& finestra,
     if (colonna == 0 || riga < 2)
         a.sfondo = base::LuminositaColore(a.sfondo, -3);
     a.testo = stampata && riga >= 2 && colonna >= 1 ? 0x000080 : 0;
-    const bool destra = chiamata.allineamentoEsteso ? chiamata.destra.contiene(colonna)
-                                                    : !chiamata.sinistra.contiene(colonna);
+    const bool destra =
+        AllineamentoColonnaReport(chiamata.sinistra, chiamata.destra, chiamata.centrate,
+                                  chiamata.allineamentoEsteso, colonna) == 1;
     if (riga >= 2 && destra)
         a.allineamento = 1;
     else if (colonna == 0 || riga < 2 || chiamata.centrate.contiene(colonna))

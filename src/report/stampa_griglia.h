@@ -282,10 +282,10 @@ void ParametriInFinestra(const ImpostazioniStampaGriglia& impostazioni,
 std::span<const base::RigaParametri> tabellaDatiSt();
 std::span<const base::RigaParametri> tabellaConfigurazioneStampa();
 
-/// Reads a ".Dst" parameter file into the settings and the dialog; a missing file leaves
-/// both as they are (after ParametriInFinestra). Bad numeric lines read as 0 and are
-/// reported once, after reading. The column string of line 56 goes to chiamata.colonne when
-/// line 55 is set.
+/// Reads a ".Dst" parameter file into the settings and the dialog; a file missing,
+/// unreadable or without data leaves both as they are (after ParametriInFinestra). Bad numeric
+/// lines read as 0 and are reported once, after reading. The column string of line 56 goes to
+/// chiamata.colonne when line 55 is set.
 void LoadDatiSt(const QString& percorso, ImpostazioniStampaGriglia& impostazioni,
                 ChiamataStampaGriglia& chiamata, FinestraStampaGriglia& finestra);
 /// As above, dropping the column string.
@@ -300,9 +300,10 @@ platform::Result SaveDatiSt(const QString& percorso, const ImpostazioniStampaGri
 /// SaveDatiSt.
 platform::Result SalvaConfigurazioneStampa(const QString& percorso,
                                            const FinestraStampaGriglia& finestra);
-/// Reads a named configuration into the dialog; its column order goes to the settings.
-void CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGriglia& impostazioni,
+/// Reads a named configuration into the dialog; its column order goes to the settings. A
+/// file missing, unreadable or without data changes nothing and says so: false.
+bool CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGriglia& impostazioni,
                                 FinestraStampaGriglia& finestra);
-void CaricaConfigurazioneStampa(const QString& percorso, FinestraStampaGriglia& finestra);
+bool CaricaConfigurazioneStampa(const QString& percorso, FinestraStampaGriglia& finestra);
 
 }  // namespace report

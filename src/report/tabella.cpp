@@ -102,16 +102,7 @@ std::vector<RigaTabella> righeGriglia(const Griglia& g)
     return r;
 }
 
-bool leggiRighe(const QString& percorso, QStringList& righe)
-{
-    if (base::StringaVuota(percorso))
-        return false;
-    return bool(platform::readTextLines(platform::findExistingPath(percorso), righe));
-}
-
-}  // namespace
-
-void CaricaTabella(const QString& percorso, bool maiuscolo, bool predefinita)
+void riempiGriglia(const QStringList& righe, bool maiuscolo)
 {
     StatoTabella& s = statoTabella();
     Griglia& g = StringGrid1_Vis();
@@ -127,33 +118,25 @@ void CaricaTabella(const QString& percorso, bool maiuscolo, bool predefinita)
     s.TabellaConCommentiOk = false;
     s.VistaDueColonneOk = false;
 
-    QStringList righe;
-    bool letto = leggiRighe(percorso, righe);
-    if (!letto && predefinita)
-        letto = leggiRighe(PercorsoTabellaDefault(percorso), righe);
-
     bool vistaSoloCommenti = false;
-    if (letto) {
-        const std::vector<RigaTabella> coppie = RigheDaTesto(righe);
-        int k = 0;
-        for (const RigaTabella& coppia : coppie) {
-            ++k;
-            s.RigheTabella = k;
-            AllungaSg(g, k + 31, k + 31);
-            const QString valore = maiuscolo ? base::MaiuscoloPulito(coppia.valore) : coppia.valore;
-            g.setCell(0, k, valore);
-            g.setCell(1, k, coppia.commento);
-            if (!vistaSoloCommenti && !s.VistaDueColonneOk) {
-                if (coppia.commento.contains(u"//#2"_s))
-                    vistaSoloCommenti = true;
-                else if ((!valore.isEmpty() && coppia.commento.isEmpty()) ||
-                         std::any_of(valore.begin(), valore.end(),
-                                     [](QChar c) { return c < u'0' || c > u'9'; }))
-                    s.VistaDueColonneOk = true;
-            }
-            if (!coppia.commento.isEmpty())
-                s.TabellaConCommentiOk = true;
+    int k = 0;
+    for (const RigaTabella& coppia : RigheDaTesto(righe)) {
+        ++k;
+        s.RigheTabella = k;
+        AllungaSg(g, k + 31, k + 31);
+        const QString valore = maiuscolo ? base::MaiuscoloPulito(coppia.valore) : coppia.valore;
+        g.setCell(0, k, valore);
+        g.setCell(1, k, coppia.commento);
+        if (!vistaSoloCommenti && !s.VistaDueColonneOk) {
+            if (coppia.commento.contains(u"//#2"_s))
+                vistaSoloCommenti = true;
+            else if ((!valore.isEmpty() && coppia.commento.isEmpty()) ||
+                     std::any_of(valore.begin(), valore.end(),
+                                 [](QChar c) { return c < u'0' || c > u'9'; }))
+                s.VistaDueColonneOk = true;
         }
+        if (!coppia.commento.isEmpty())
+            s.TabellaConCommentiOk = true;
     }
     if (vistaSoloCommenti)
         s.VistaDueColonneOk = false;
@@ -162,6 +145,40 @@ void CaricaTabella(const QString& percorso, bool maiuscolo, bool predefinita)
         s.VistaDueColonneOk = true;
 
     s.StringGrid2_Letto = GrigliaTesti::copiaDi(g);
+}
+
+}  // namespace
+
+EsitoLetturaFile CaricaTabella(const QString& percorso, bool maiuscolo, bool predefinita)
+{
+    QStringList righe;
+    EsitoLetturaFile esito = LeggiRigheFile(percorso, righe);
+    // Only a table that is not there falls back on its default copy: one that cannot be
+    // read is not shown as the default's rows, which OK would write over it.
+    if (esito.stato == LetturaFile::Mancante && predefinita) {
+        const EsitoLetturaFile copia = LeggiRigheFile(PercorsoTabellaDefault(percorso), righe);
+        if (copia.stato != LetturaFile::Mancante)
+            esito = copia;
+    }
+    riempiGriglia(righe, maiuscolo);
+    return esito;
+}
+
+void SegnalaLetturaTabella(const EsitoLetturaFile& esito)
+{
+    SegnalaLetturaFile(esito, u"la tabella resta com'era"_s);
+}
+
+bool CaricaTabellaSeLetta(const QString& percorso)
+{
+    QStringList righe;
+    const EsitoLetturaFile esito = LeggiRigheFile(percorso, righe);
+    if (esito.stato != LetturaFile::Letto) {
+        SegnalaLetturaTabella(esito);
+        return false;
+    }
+    riempiGriglia(righe, false);
+    return true;
 }
 
 bool SalvaTabella()
@@ -187,10 +204,8 @@ bool SalvaTabella()
 bool TabellaDaAFile(bool salva, const QString& percorso)
 {
     StatoTabella& s = statoTabella();
-    if (!salva) {
-        CaricaTabella(percorso, false, false);
-        return true;
-    }
+    if (!salva)
+        return CaricaTabellaSeLetta(percorso);
     const QString attiva = s.FileTabellaAttiva;
     s.FileTabellaAttiva = percorso;
     const bool ok = SalvaTabella();
@@ -200,13 +215,18 @@ bool TabellaDaAFile(bool salva, const QString& percorso)
 
 bool TabellaAppunti(bool salva)
 {
-    return TabellaDaAFile(salva, base::UnisciCambiaEstensione(base::cartelle().CartellaArchivi,
-                                                              u"AppTabTmp"_s, u"tab"_s));
+    const QString buffer =
+        base::UnisciCambiaEstensione(base::cartelle().CartellaArchivi, u"AppTabTmp"_s, u"tab"_s);
+    if (!salva && !platform::existsNoCase(buffer)) {
+        base::ErroreTr(u"Nessuna tabella da incollare: copiarne prima una con \"Copia tab.\""_s);
+        return false;
+    }
+    return TabellaDaAFile(salva, buffer);
 }
 
-void CaricaTabellaDefault()
+bool CaricaTabellaDefault()
 {
-    (void)TabellaDaAFile(false, PercorsoTabellaDefault(statoTabella().FileTabellaAttiva));
+    return TabellaDaAFile(false, PercorsoTabellaDefault(statoTabella().FileTabellaAttiva));
 }
 
 QString CommentoValoreTabella(const QString& prefisso, const QString& valore,
@@ -239,6 +259,23 @@ QString CommentoValoreTabella(const QString& prefisso, const QString& valore,
     return risultato.isEmpty() ? risultato : prefisso + risultato + suffisso;
 }
 
+void CaricaTabellaDialogo()
+{
+    StatoTabella& s = statoTabella();
+    const EsitoLetturaFile lettura = CaricaTabella(s.FileTabellaAttiva, false, true);
+    s.TabellaNonLettaOk = lettura.stato == LetturaFile::Illeggibile;
+    if (s.TabellaNonLettaOk)
+        SegnalaLetturaTabella(lettura);
+}
+
+bool ConfermaScritturaTabella()
+{
+    const StatoTabella& s = statoTabella();
+    return !s.TabellaNonLettaOk ||
+           base::DomandaTrPiuTr(u"La tabella "_s, s.FileTabellaAttiva,
+                                u" non è stata letta: riscriverla con i dati in tabella?"_s);
+}
+
 QString ApriTabella(const QString& nomeVisualizzato, const QString& titoloValore,
                     const QString& nomeTabella, const QString& valoreAttuale, bool scadenze,
                     bool scelta, bool mostra, bool righeAlte, bool locale, int modo)
@@ -264,9 +301,11 @@ QString ApriTabella(const QString& nomeVisualizzato, const QString& titoloValore
     if (nome.isEmpty() || nome.startsWith(u'.'))
         return risultato;
     s.FileTabellaAttiva = PercorsoTabella(nome, locale);
-    CaricaTabella(s.FileTabellaAttiva, !mostra, true);
-    if (!mostra)
+    if (!mostra) {
+        (void)CaricaTabella(s.FileTabellaAttiva, true, true);
         return risultato;
+    }
+    CaricaTabellaDialogo();
 
     s.CommentoSpuntatoOk = false;
     s.IntegraSpuntatoOk = false;
@@ -288,11 +327,11 @@ QString ApriTabella(const QString& nomeVisualizzato, const QString& titoloValore
             risultato = s.IntegraSpuntatoOk ? valoreAttuale + u' ' + commento : commento;
         if (risultato == u"\""_s)
             risultato.clear();
-        if (s.ModificaTabellaOk) {
-            (void)SalvaTabella();
-        } else if (s.SalvaVisibileOk && s.SalvaSpuntatoOk) {
+        const bool salva = s.ModificaTabellaOk || (s.SalvaVisibileOk && s.SalvaSpuntatoOk);
+        if (salva && ConfermaScritturaTabella()) {
             // The filter may hide rows: the file gets every row, as sorted.
-            FiltraTabella(true, QString());
+            if (!s.ModificaTabellaOk)
+                FiltraTabella(true, QString());
             (void)SalvaTabella();
         }
         s.TabellaModificataOk = s.ModificaTabellaOk;

@@ -3,6 +3,7 @@
 // Lookup tables: loaded, saved and filtered, and the work of the dialog that picks or edits them.
 
 #include "report/griglia.h"
+#include "report/lettura_file.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,10 @@ struct StatoTabella {
     bool IntegraSpuntatoOk = false;
     bool SalvaVisibileOk = false;
     bool SalvaSpuntatoOk = false;
+
+    /// The table file of the open dialog was there but could not be read: what the grid
+    /// shows is not the file, so it is written back only when the user says so.
+    bool TabellaNonLettaOk = false;
 
     /// The rows as loaded (StringGrid2_Letto): the filter's source.
     GrigliaTesti StringGrid2_Letto{2, 31};
@@ -119,18 +124,33 @@ QString PercorsoTabella(const QString& nome, bool locale);
 QString PercorsoTabellaDefault(const QString& fileTabella);
 
 /// Loads a table file into StringGrid1_Vis and StringGrid2_Letto, values trimmed and
-/// upper-cased when maiuscolo is set; the default copy is read when the file cannot be
-/// and predefinita is set. A missing file gives an empty table, without a message.
-void CaricaTabella(const QString& percorso, bool maiuscolo, bool predefinita);
+/// upper-cased when maiuscolo is set; the default copy is read when the file is missing
+/// and predefinita is set. A file that is missing or cannot be read gives an empty table,
+/// without a message: the caller tells the cases apart by the result.
+EsitoLetturaFile CaricaTabella(const QString& percorso, bool maiuscolo, bool predefinita);
+/// SegnalaLetturaFile for a table: an empty file leaves the table as it was.
+void SegnalaLetturaTabella(const EsitoLetturaFile& esito);
+/// Loads another file into the table the user has, as CaricaTabella without upper-casing
+/// or default copy; a file missing, unreadable or without rows leaves the grid as it was
+/// and says so. True when loaded.
+bool CaricaTabellaSeLetta(const QString& percorso);
+/// CaricaTabella of FileTabellaAttiva for the dialog (default copy allowed): a file there but
+/// unreadable is told, and marked in TabellaNonLettaOk.
+void CaricaTabellaDialogo();
+/// Whether the table may be written: always, unless its file could not be read when the
+/// dialog opened; then only when the user says so.
+bool ConfermaScritturaTabella();
 /// Writes StringGrid1_Vis to FileTabellaAttiva as a whole (a failed write leaves the file
 /// as it was and shows an error); a table without rows deletes the file. True when saved.
 bool SalvaTabella();
-/// Saves the grid to, or loads it from, another file; FileTabellaAttiva stays.
+/// Saves the grid to, or loads it from, another file (CaricaTabellaSeLetta);
+/// FileTabellaAttiva stays. True when done.
 bool TabellaDaAFile(bool salva, const QString& percorso);
-/// TabellaDaAFile on the copy buffer "AppTabTmp.tab" of CartellaArchivi.
+/// TabellaDaAFile on the copy buffer "AppTabTmp.tab" of CartellaArchivi; pasting before
+/// any copy says so and leaves the grid as it was.
 bool TabellaAppunti(bool salva);
-/// Loads the default copy of the active table.
-void CaricaTabellaDefault();
+/// Loads the default copy of the active table, when there is one with rows.
+bool CaricaTabellaDefault();
 
 /// The comments of the loaded rows whose value equals valore (trimmed, upper-cased), each
 /// cut at "//", joined by " / "; from 5 characters on, when no row is equal, the whole

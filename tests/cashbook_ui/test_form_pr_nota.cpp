@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -396,5 +397,46 @@ TEST_F(FormPrNotaTest, Issue97_CancellaLeavesTheHeadingRowAlone)
     clic(f, u"ToolButton4"_s);
     EXPECT_TRUE(anteprima.testo.contains(u"Entrate"_s)) << anteprima.testo.toStdString();
     EXPECT_TRUE(anteprima.testo.contains(u"Uscite"_s));
+    f.close();
+}
+
+namespace {
+
+/// Where testo starts and ends on the first printed line holding it.
+std::pair<qsizetype, qsizetype> postoStampato(const QString& stampa, const QString& testo)
+{
+    for (const QString& riga : stampa.split(u'\n'))
+        if (riga.contains(testo))
+            return {riga.indexOf(testo), riga.indexOf(testo) + testo.size()};
+    ADD_FAILURE() << testo.toStdString() << " not printed in\n" << stampa.toStdString();
+    return {-1, -1};
+}
+
+}  // namespace
+
+// The print gave the day, code and description columns as the centred set: the descriptions
+// stood centred and the amounts, left to the default, stood to the left. They are the
+// left-aligned set: the texts start together and the amounts end together.
+TEST_F(FormPrNotaTest, Issue108_ThePrintHasItsTextsLeftAndItsAmountsRight)
+{
+    cassatest::AnteprimaCatturata anteprima;
+    TFormPrNota f;
+    f.carica();
+    f.show();
+    scrivi(f, 1, 2, u"05"_s);
+    scrivi(f, 2, 2, u"Affitto del magazzino"_s);
+    scrivi(f, 3, 2, u"4444,44"_s);
+    scrivi(f, 1, 3, u"06"_s);
+    scrivi(f, 2, 3, u"Incasso"_s);
+    scrivi(f, 3, 3, u"333,33"_s);
+    const QString grande = cella(f, 3, 2);
+    const QString piccolo = cella(f, 3, 3);
+    ASSERT_NE(grande.size(), piccolo.size());
+    clic(f, u"ToolButton4"_s);
+    const QString& testo = anteprima.testo;
+    EXPECT_EQ(postoStampato(testo, u"Incasso"_s).first,
+              postoStampato(testo, u"Affitto del magazzino"_s).first);
+    EXPECT_EQ(postoStampato(testo, grande).second, postoStampato(testo, piccolo).second)
+        << testo.toStdString();
     f.close();
 }

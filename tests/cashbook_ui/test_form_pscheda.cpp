@@ -43,7 +43,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
@@ -2018,6 +2020,75 @@ TEST_F(FormSchedaTest, Issue98_ADayOrAmountThatIsNotANumberIsSavedAsDatiNumerici
         EXPECT_EQ(readBytes(mese()), letti);
         EXPECT_FALSE(QFileInfo::exists(cashbook::NomeFileAppuntiScheda()));
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct ParolaStampata {
+    QString testo;
+    double xMin = 0;
+    double xMax = 0;
+};
+
+std::vector<ParolaStampata> paroleStampate(const QString& pdf)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression parola(
+        uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"_s);
+    std::vector<ParolaStampata> out;
+    for (auto it = parola.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return out;
+}
+
+// "Stampa Tabellare" printed every column of the sheet right-aligned, the description too. It
+// now aligns as the text print does: the amounts to the right, every other column to the left.
+TEST_F(FormSchedaTest, Issue107_TheTablePrintAlignsAsTheTextPrint)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    scriviTreMovimenti();
+    TFormpScheda f;
+    mostra(f);
+    figlio<QCheckBox>(f, "CheckBox6")->setChecked(true);
+    const QString pdf = m_dir.filePath(u"scheda.pdf"_s);
+    testreport::CopioneModale copione({{u"FormAntStGrf"_s,
+                                        [&](QWidget* w) {
+                                            auto* d = static_cast<report::ui::TFormAntStGrf*>(w);
+                                            d->dialogoStampa = [&](QPrinter& p) {
+                                                p.setOutputFormat(QPrinter::PdfFormat);
+                                                p.setOutputFileName(pdf);
+                                                return true;
+                                            };
+                                            figlio<QPushButton>(*d, "BitBtn2")->click();
+                                        }},
+                                       {u"FormAntStGrf"_s, [](QWidget* d) {
+                                            figlio<QPushButton>(*d, "BitBtn_Chiudi")->click();
+                                        }}});
+    f.findChild<QToolButton*>(u"ToolButton3"_s)->click();
+    EXPECT_TRUE(copione.finito());
+    const std::vector<ParolaStampata> parole = paroleStampate(pdf);
+    const auto trova = [&](const QString& testo) {
+        const auto w = std::find_if(parole.cbegin(), parole.cend(),
+                                    [&](const ParolaStampata& p) { return p.testo == testo; });
+        EXPECT_NE(w, parole.cend()) << testo.toStdString();
+        return w == parole.cend() ? ParolaStampata{} : *w;
+    };
+    // The descriptions start together; the expenses end together.
+    const ParolaStampata affitto = trova(u"Affitto"_s);
+    const ParolaStampata incasso = trova(u"Incasso"_s);
+    const ParolaStampata fattura = trova(u"Fattura"_s);
+    EXPECT_NEAR(incasso.xMin, affitto.xMin, 1);
+    EXPECT_NEAR(fattura.xMin, affitto.xMin, 1);
+    EXPECT_NEAR(trova(u"80,00"_s).xMax, trova(u"500,00"_s).xMax, 1);
+    f.close();
 }
 
 }  // namespace

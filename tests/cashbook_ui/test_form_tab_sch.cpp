@@ -314,3 +314,29 @@ TEST_F(TabellaContoFinestraTest, Issue98_ViewModeKeysApplyTheRulesAndTheSearchBo
     EXPECT_EQ(cercato, u"AFF"_s);
     EXPECT_EQ(riga, 0);
 }
+
+namespace {
+
+/// The column at which testo starts on the first printed line holding it.
+qsizetype inizioStampato(const QString& stampa, const QString& testo)
+{
+    for (const QString& riga : stampa.split(u'\n'))
+        if (riga.contains(testo))
+            return riga.indexOf(testo);
+    ADD_FAILURE() << testo.toStdString() << " not printed in\n" << stampa.toStdString();
+    return -1;
+}
+
+}  // namespace
+
+// The print gave its six columns as the centred set: each description stood in the middle of
+// its column. They are the left-aligned set, as the other reports give theirs.
+TEST_F(TabellaContoFinestraTest, Issue108_ThePrintAlignsEveryColumnLeft)
+{
+    cassatest::AnteprimaCatturata anteprima;
+    apri([](QWidget* w) { testsupport::control<QPushButton>(w, "BitBtn3")->click(); });
+    // The annotations start where their heading starts.
+    const qsizetype annotazione = inizioStampato(anteprima.testo, u"Annotazione"_s);
+    EXPECT_EQ(inizioStampato(anteprima.testo, u"Affitto negozio"_s), annotazione);
+    EXPECT_EQ(inizioStampato(anteprima.testo, u"Incasso"_s), annotazione);
+}

@@ -65,6 +65,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -1151,6 +1153,7 @@ struct ParolaPdf {
     double xMin = 0;
     double xMax = 0;
     double yMin = 0;
+    double yMax = 0;
 };
 
 std::vector<ParolaPdf> paroleConPosizione(const QString& pdf)
@@ -1160,12 +1163,12 @@ std::vector<ParolaPdf> paroleConPosizione(const QString& pdf)
     EXPECT_TRUE(p.waitForFinished(60000));
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression parola(
-        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"_s);
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
     std::vector<ParolaPdf> out;
     for (auto it = parola.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        out.push_back({m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(),
-                       m.captured(2).toDouble()});
+        out.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(3).toDouble(),
+                       m.captured(2).toDouble(), m.captured(4).toDouble()});
     }
     return out;
 }
@@ -1229,6 +1232,54 @@ TEST_F(FinestraScadenze, Issue99_ThePrintedTotalsStandInFifthsOfTheLine)
     EXPECT_NEAR(affitto->xMin, descrizione->xMin, 1);
     EXPECT_NEAR(cinquecento->xMax, importo->xMax, 1);
     EXPECT_LT(cinquecento->yMin, totali->yMin);
+}
+
+// With no payment date in the register, "Data Pag." got the width of an empty column: its
+// heading shrank to a few points and ran into "Annotazioni". Every heading of the printout
+// keeps the size of the others and stands apart from its neighbours.
+TEST_F(FinestraScadenze, Issue107_AnEmptyColumnKeepsItsHeadingWholeAndApart)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    scriviRegistro({voce(1, 4, 2024, u"Affitto del magazzino di via Roma"_s, 500),
+                    voce(1, 5, 2024, u"Bolletta luce"_s, 1234.5)});
+    const QString pdf = m_dir.filePath(u"intestazioni.pdf"_s);
+    docstore::ui::TFormScaden f(true, false, QString());
+    quandoApertoScaden<report::ui::TFormAntStGrf>([&](report::ui::TFormAntStGrf& d) {
+        d.dialogoStampa = [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        };
+        quandoApertoScaden<report::ui::TFormAntStGrf>([](report::ui::TFormAntStGrf&) {});
+        control<QPushButton>(d, "BitBtn2")->click();
+    });
+    control<QPushButton>(f, "BitBtnStampa")->click();
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    const std::vector<ParolaPdf> parole = paroleConPosizione(pdf);
+    const auto descrizione = std::find_if(parole.cbegin(), parole.cend(), [](const ParolaPdf& w) {
+        return w.testo == u"Descrizione"_s;
+    });
+    ASSERT_NE(descrizione, parole.cend());
+    std::vector<ParolaPdf> intestazioni;
+    for (const ParolaPdf& w : parole)
+        if (std::abs(w.yMax - descrizione->yMax) < 1)
+            intestazioni.push_back(w);
+    std::sort(intestazioni.begin(), intestazioni.end(),
+              [](const ParolaPdf& a, const ParolaPdf& b) { return a.xMin < b.xMin; });
+    QStringList testi;
+    for (const ParolaPdf& w : intestazioni)
+        testi << w.testo;
+    EXPECT_EQ(testi, (QStringList{u"Data"_s, u"Descrizione"_s, u"Importo"_s, u"Tipo"_s, u"P"_s,
+                                  u"Data"_s, u"Pag."_s, u"Annotazioni"_s}));
+    const double altezza = descrizione->yMax - descrizione->yMin;
+    for (std::size_t i = 0; i < intestazioni.size(); ++i) {
+        SCOPED_TRACE(intestazioni[i].testo.toStdString());
+        EXPECT_NEAR(intestazioni[i].yMax - intestazioni[i].yMin, altezza, 0.1 * altezza);
+        if (i + 1 < intestazioni.size())
+            EXPECT_LT(intestazioni[i].xMax, intestazioni[i + 1].xMin);
+    }
 }
 
 // The same in the text preview: each caption and sum ends at the end of its fifth of the

@@ -1,11 +1,16 @@
+#include "report/anteprima.h"
 #include "report/layout_stampa.h"
 #include "report/tabelle_fixture.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using report::DispositivoTabella;
 using report::GrigliaStampa;
+using report::GrigliaTesti;
+using report::InsiemeColonne;
 using report::LayoutTabella;
 using report::PagineStampa;
 using report::StatoStampaGriglia;
@@ -190,6 +195,56 @@ TEST_F(LayoutStampa, PrintGridTakesPrintedColumnsWithTagsAndAlignments)
     s.chiamata.destra = {2};
     s.chiamata.centrate = {0};
     EXPECT_EQ(report::PreparaGrigliaStampa(s).allineamenti, (std::vector<int>{2, 1}));
+}
+
+// The table print read a call without left-aligned columns as "every column to the right",
+// where the text print takes the extended alignment: the monthly sheet, which gives only its
+// amounts as right-aligned, printed its description to the right. Both prints now align each
+// column one way.
+TEST_F(LayoutStampa, Issue107_TheTablePrintAlignsEachColumnAsTheTextPrint)
+{
+    struct Caso {
+        const char* nome;
+        InsiemeColonne sinistra, destra, centrate;
+        bool esteso;
+        std::vector<int> attesi;  // 0 left, 1 right, 2 centred
+    };
+    const std::vector<Caso> casi = {
+        {"only the amounts right", {}, {1, 2}, {}, false, {0, 1, 1}},
+        {"no set at all", {}, {}, {}, false, {0, 0, 0}},
+        {"the texts left", {0}, {}, {}, false, {0, 1, 1}},
+        {"extended", {}, {2}, {0}, true, {2, 0, 1}},
+        {"extended with a left set", {0}, {1}, {2}, true, {0, 1, 2}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        griglia(1);
+        s.chiamata.sinistra = c.sinistra;
+        s.chiamata.destra = c.destra;
+        s.chiamata.centrate = c.centrate;
+        s.chiamata.allineamentoEsteso = c.esteso;
+        EXPECT_EQ(report::PreparaGrigliaStampa(s).allineamenti, c.attesi);
+
+        // The text print of a one-letter row under headings of 5, 4 and 5 letters.
+        GrigliaTesti g(3, 2);
+        g.setRow(0, {u"Conto"_s, u"Dare"_s, u"Avere"_s});
+        g.setRow(1, {u"x"_s, u"y"_s, u"z"_s});
+        QString colonne = u"SSS"_s;
+        report::PulisciAnteprima();
+        report::ScriviGrigliaTesto(g, 0, -1, 0, -1, 0, c.sinistra, c.destra, c.centrate, c.esteso,
+                                   colonne);
+        const QStringList righe = report::statoAnteprima().righe;
+        ASSERT_GE(righe.size(), 4);
+        std::vector<int> testo;
+        qsizetype da = 2;
+        for (const int larghezza : {5, 4, 5}) {
+            const QString cella = righe[3].mid(da, larghezza);
+            const qsizetype inizio = cella.indexOf(QRegularExpression(u"\\S"_s));
+            testo.push_back(inizio == 0 ? 0 : inizio == larghezza - 1 ? 1 : 2);
+            da += larghezza + 1;
+        }
+        EXPECT_EQ(testo, c.attesi) << righe[3].toStdString();
+    }
 }
 
 TEST_F(LayoutStampa, StyleTagsOfAColumn)

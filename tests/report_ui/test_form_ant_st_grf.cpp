@@ -36,7 +36,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -888,3 +890,90 @@ TEST_F(FormAntStGrf, Issue98_TheTableFontRefitsTheColumns)
 }
 
 }  // namespace
+
+namespace {
+
+/// Runs azione on the modal window named nome once it is shown, on a timer of its own, so
+/// that it can answer a window opened from inside another step.
+void quandoApertaSt(const QString& nome, std::function<void(QWidget*)> azione, int tentativi = 400)
+{
+    QTimer::singleShot(5, [nome, azione, tentativi] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == nome)
+            azione(w);
+        else if (tentativi > 0)
+            quandoApertaSt(nome, azione, tentativi - 1);
+    });
+}
+
+/// Every value the dialog's boxes show, by control name.
+QStringList valoriDialogo(QWidget& d)
+{
+    QStringList v;
+    for (const QSpinBox* s : d.findChildren<QSpinBox*>())
+        v << s->objectName() + u'=' + QString::number(s->value());
+    for (const QDoubleSpinBox* s : d.findChildren<QDoubleSpinBox*>())
+        v << s->objectName() + u'=' + QString::number(s->value());
+    for (const QCheckBox* c : d.findChildren<QCheckBox*>())
+        v << c->objectName() + u'=' + QString::number(c->isChecked());
+    for (const QLineEdit* e : d.findChildren<QLineEdit*>())
+        if (!e->objectName().isEmpty())
+            v << e->objectName() + u'=' + e->text();
+    v.sort();
+    return v;
+}
+
+}  // namespace
+
+// A named configuration without data (a file of 0 bytes, or of blank lines) read as every
+// setting 0 or off: margins, columns, fonts of the dialog emptied, ready for "Salva in
+// Default". It now changes nothing and says so.
+TEST_F(FormAntStGrf, Issue106_ACaricaOfAConfigurationWithoutDataChangesNothing)
+{
+    report::ui::installa();
+    const std::vector<std::pair<QString, QByteArray>> casi = {
+        {u"vuota"_s, QByteArray()},
+        {u"bianca"_s, QByteArray("\r\n  \r\n\r\n")},
+    };
+    for (const auto& [nome, contenuto] : casi) {
+        SCOPED_TRACE(nome.toStdString());
+        const QString file = base::CartellaDatiUtente() + nome + u".~16"_s;
+        writeBytes(file, contenuto);
+        m_rec.clear();
+        QStringList prima;
+        QStringList dopo;
+        bool aperto = false;
+        apri([&](TFormAntStGrf& d) {
+            prima = valoriDialogo(d);
+            quandoApertaSt(u"FormScNfil"_s, [nome](QWidget* w) {
+                auto* lista = figlio<QListWidget>(*w, "ListBox1");
+                const QList<QListWidgetItem*> voci = lista->findItems(nome, Qt::MatchFixedString);
+                ASSERT_EQ(voci.size(), 1);
+                lista->setCurrentItem(voci.first());
+                figlio<QPushButton>(*w, "BitBtn1")->click();
+            });
+            figlio<QPushButton>(d, "Button_Carica")->click();
+            dopo = valoriDialogo(d);
+            aperto = d.isVisible();
+        });
+        EXPECT_TRUE(aperto);
+        EXPECT_EQ(dopo, prima);
+        ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+        EXPECT_EQ(m_rec.texts().first(),
+                  u"Errore: Il file ["_s + file +
+                      u"] non contiene dati: le impostazioni restano com'erano"_s);
+    }
+}
+
+// A report's parameter file of 0 bytes read as every setting 0: the dialog opened with no
+// margins and no columns. It counts as not there, as the program's other parameter files do.
+TEST_F(FormAntStGrf, Issue106_AnEmptyParameterFileLeavesTheSettingsOfTheRun)
+{
+    QStringList senzaFile;
+    apri([&](TFormAntStGrf& d) { senzaFile = valoriDialogo(d); });
+    writeBytes(fileParametri(), QByteArray());
+    QStringList conFileVuoto;
+    apri([&](TFormAntStGrf& d) { conFileVuoto = valoriDialogo(d); });
+    EXPECT_EQ(conFileVuoto, senzaFile);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}

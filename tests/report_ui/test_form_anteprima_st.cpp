@@ -13,6 +13,7 @@
 #include "report/ui/form_an_st_parametri.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report/ui/form_anteprima_st3.h"
+#include "report/ui/scelta_file_qt.h"
 #include "shell/accessi.h"
 #include "shell/note.h"
 #include "support/control.h"
@@ -23,6 +24,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -31,6 +33,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -44,6 +47,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -186,6 +190,61 @@ TEST_F(FormAnteprima, ReportIsShownRebuiltWithNewParametersAndPrintedToPdf)
     EXPECT_FALSE(QFile::exists(m_dir.filePath(u"Note2StGraf.tmp"_s)));
 }
 
+// A click on the print kind already chosen in " Prossima stampa " closed the parameters as
+// "Annulla" and ended the preview, dropping the font size typed. Only another kind closes.
+TEST_F(FormAnteprima, Issue106_AClickOnThePrintKindAlreadyChosenKeepsWhatWasTyped)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(QRadioButton*)> scegli;
+    };
+    const std::vector<Caso> casi = {
+        {"mouse", [](QRadioButton* r) { QTest::mouseClick(r, Qt::LeftButton); }},
+        {"space bar",
+         [](QRadioButton* r) {
+             r->setFocus();
+             QTest::keyClick(r, Qt::Key_Space);
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        base::ultima().ModiStampaReport = u"SSSSSSSSSSSN"_s;
+        base::impostazioni().CarattereAnteprima = 9;
+        report::GrigliaTesti g = grigliaConti();
+        QString colonne;
+        bool apertoDopoIlClic = false;
+        int punti = 0;
+        CopioneModale copione({
+            {u"FormAnteprimaSt"_s, [](QWidget* w) { control<QPushButton>(w, "BitBtn3")->click(); }},
+            {u"FormAnStParametri"_s,
+             [&](QWidget* w) {
+                 auto* casella = control<QSpinBox>(w, "SpinEdit2");
+                 casella->setFocus();
+                 casella->selectAll();
+                 QTest::keyClicks(casella, u"12"_s);
+                 auto* testo = control<QRadioButton>(w, "RadioTesto");
+                 ASSERT_TRUE(testo->isChecked());
+                 c.scegli(testo);
+                 apertoDopoIlClic = w->isVisible();
+                 if (w->isVisible())
+                     control<QPushButton>(w, "BitBtnOk")->click();
+             }},
+            {u"FormAnteprimaSt"_s,
+             [&](QWidget* w) {
+                 punti = control<QTextEdit>(w, "Editor")->document()->defaultFont().pointSize();
+                 control<QPushButton>(w, "BitBtnEsci")->click();
+             }},
+        });
+        report::AnteprimaStampaGriglia(g, 12, 0, -1, 0, -1, 0, {0, 1}, {2}, {}, false, colonne,
+                                       u"Lista conti"_s, QString());
+        EXPECT_TRUE(copione.finito()) << copione.eseguiti();
+        EXPECT_TRUE(apertoDopoIlClic);
+        EXPECT_EQ(punti, 12);
+        EXPECT_EQ(base::impostazioni().CarattereAnteprima, 12);
+        EXPECT_EQ(base::ultima().ModiStampaReport, u"SSSSSSSSSSSN"_s);
+    }
+}
+
 TEST_F(FormAnteprima, Issue12YesClosesOnlyAfterASuccessfulSave)
 {
     report::statoAnteprima().righe = {u" riga uno"_s, u" riga due"_s};
@@ -261,6 +320,72 @@ TEST_F(FormAnteprima, Issue98_SavesRichTextUnderAnyNameAndOpensItAgain)
         EXPECT_FALSE(control<QTextEdit>(m_form, "Editor")->document()->isModified());
         EXPECT_TRUE(m_form->windowTitle().endsWith(QFileInfo(scelto).fileName()));
     }
+}
+
+// "Apri" on a file that cannot be read still took its name and cleared the modified mark: the
+// next "Salva" wrote the report over that file without asking. The text, its name and its
+// mark stay as they were, and "Salva" still asks for a name.
+TEST_F(FormAnteprima, Issue106_AFileThatCannotBeOpenedLeavesTheTextAndItsName)
+{
+    report::ui::installaServiziFileQt();
+    const QString rotto = m_dir.filePath(u"rotto.rtf"_s);
+    const QByteArray bytesRotti = "{\\rtf1{\\b tagliato";
+    {
+        QFile f(rotto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytesRotti);
+    }
+    report::PulisciAnteprima();
+    report::ScriviRigaAnteprima(u"Saldo di cassa"_s);
+    QString testoPrima;
+    QString testoDopo;
+    QString titoloPrima;
+    QString titoloDopo;
+    bool modificatoDopo = false;
+    bool chiestoIlNome = false;
+    mostra({{u"FormAnteprimaSt"_s,
+             [&](QWidget* w) {
+                 auto* editor = control<QTextEdit>(w, "Editor");
+                 editor->moveCursor(QTextCursor::End);
+                 editor->insertPlainText(u" e banca"_s);
+                 testoPrima = editor->toPlainText();
+                 titoloPrima = w->windowTitle();
+                 // Outside the step: the chooser's own loop would hold it up.
+                 QTimer::singleShot(0, w, [w] { control<QAction>(w, "Apri1")->trigger(); });
+             }},
+            {u"OpenDialog"_s,
+             [&](QWidget* w) {
+                 auto* d = static_cast<QFileDialog*>(w);
+                 d->selectFile(rotto);
+                 static_cast<QDialog*>(d)->accept();
+             }},
+            {u"FormAnteprimaSt"_s,
+             [&](QWidget* w) {
+                 auto* editor = control<QTextEdit>(w, "Editor");
+                 testoDopo = editor->toPlainText();
+                 titoloDopo = w->windowTitle();
+                 modificatoDopo = editor->document()->isModified();
+                 QTimer::singleShot(0, w, [w] { control<QAction>(w, "Salva1")->trigger(); });
+             }},
+            {u"SaveDialog"_s,
+             [&](QWidget* w) {
+                 chiestoIlNome = true;
+                 static_cast<QDialog*>(w)->reject();
+             }},
+            {u"FormAnteprimaSt"_s, [](QWidget* w) {
+                 control<QTextEdit>(w, "Editor")->document()->setModified(false);
+                 control<QPushButton>(w, "BitBtnEsci")->click();
+             }}});
+    EXPECT_TRUE(testoPrima.endsWith(u"Saldo di cassa e banca"_s)) << testoPrima.toStdString();
+    EXPECT_EQ(testoDopo, testoPrima);
+    EXPECT_EQ(titoloDopo, titoloPrima);
+    EXPECT_TRUE(modificatoDopo);
+    EXPECT_TRUE(chiestoIlNome);
+    EXPECT_EQ(leggi(rotto), bytesRotti);
+    EXPECT_EQ(report::statoAnteprima().NomeDocumento, u"SenzaNome"_s);
+    ASSERT_FALSE(m_presenter.texts().isEmpty());
+    EXPECT_TRUE(m_presenter.texts().first().contains(u"Gruppo RTF non chiuso"_s))
+        << m_presenter.texts().join(u'\n').toStdString();
 }
 
 TEST_F(FormAnteprima, SavingNeedsTheExportRight)

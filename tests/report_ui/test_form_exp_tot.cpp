@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,58 @@ TEST_F(FormExpTot, OpensOnTheFirstChoiceAndTabGoesAlongTheButtonRowFromLeftToRig
                   (std::vector<std::string>{"SpeedButton_CaricaConf", "BitBtn_Copia",
                                             "BitBtn_Esporta", "BitBtn_Chiudi"}));
     });
+}
+
+}  // namespace
+
+namespace {
+
+/// Runs azione on the modal window named nome once it is shown, on a timer of its own.
+void quandoApertaExp(const QString& nome, std::function<void(QWidget*)> azione, int tentativi = 400)
+{
+    QTimer::singleShot(5, [nome, azione, tentativi] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->objectName() == nome)
+            azione(w);
+        else if (tentativi > 0)
+            quandoApertaExp(nome, azione, tentativi - 1);
+    });
+}
+
+// A configuration without data read as an empty file name and folder, no column ticked and
+// every option off. It now changes nothing and says so.
+TEST_F(FormExpTot, Issue106_ACaricaOfAConfigurationWithoutDataChangesNothing)
+{
+    report::ui::installa();
+    const QString file = base::cartelle().CartellaDati + u"Vuota.~23"_s;
+    writeBytes(file, "\r\n\r\n");
+    QString nome;
+    QString cartella;
+    int spuntate = -1;
+    esporta([&](TFormExpTot& d) {
+        figlioExpTot<QLineEdit>(d, "Edit1")->setText(u"saldi.txt"_s);
+        quandoApertaExp(u"FormScNfil"_s, [](QWidget* w) {
+            auto* lista = figlioExpTot<QListWidget>(*w, "ListBox1");
+            const QList<QListWidgetItem*> voci = lista->findItems(u"vuota"_s, Qt::MatchFixedString);
+            ASSERT_EQ(voci.size(), 1);
+            lista->setCurrentItem(voci.first());
+            figlioExpTot<QPushButton>(*w, "BitBtn1")->click();
+        });
+        figlioExpTot<QPushButton>(d, "SpeedButton_CaricaConf")->click();
+        nome = figlioExpTot<QLineEdit>(d, "Edit1")->text();
+        cartella = figlioExpTot<QLineEdit>(d, "Edit2")->text();
+        auto* lista = figlioExpTot<QListWidget>(d, "CheckListBox1");
+        spuntate = 0;
+        for (int i = 0; i < lista->count(); ++i)
+            spuntate += lista->item(i)->checkState() == Qt::Checked;
+    });
+    EXPECT_EQ(nome, u"saldi.txt"_s);
+    EXPECT_FALSE(cartella.isEmpty());
+    EXPECT_GT(spuntate, 0);
+    ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(m_rec.texts().first(),
+              u"Errore: Il file ["_s + file +
+                  u"] non contiene dati: le impostazioni restano com'erano"_s);
 }
 
 }  // namespace

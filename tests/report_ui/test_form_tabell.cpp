@@ -1,17 +1,22 @@
 #include "base/impostazioni.h"
+#include "base/percorsi_condivisi.h"
+#include "report/installa.h"
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_leggi_tab.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/form_tabell.h"
 #include "report/ui/griglia_widget.h"
+#include "report/ui/installa.h"
 #include "shell/ui/colonne_griglia.h"
 #include "support/control.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
@@ -581,6 +586,250 @@ TEST_F(FormTabell, Issue98_ThePickIsAtLeast462WideAndTypingInTheGridMovesNoRow)
     EXPECT_GE(larghezzaStretta, 462);
     EXPECT_EQ(rigaDopo, 1);
     EXPECT_TRUE(tagliati.isEmpty()) << tagliati.join(u", "_s).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+/// The table dialog as the program wires it: the report subsystem's installers, the
+/// program's file chooser and table chooser, a data folder the test writes.
+class TabellaProgramma : public FormTabell {
+protected:
+    void SetUp() override
+    {
+        FormTabell::SetUp();
+        report::installa();
+        report::ui::installa();
+    }
+    void TearDown() override
+    {
+        QApplication::clipboard()->clear();
+        FormTabell::TearDown();
+    }
+
+    /// The local table "Oggetto mail" with three rows, as the e-mail window opens it.
+    QString oggettiMail() const { return base::PercorsoSysUtente(u"OggEmail.tab"_s); }
+    static QByteArray righeMail()
+    {
+        return "Preventivo\r\nofferta\r\nFattura\r\ndocumento\r\nSollecito\r\npagamento\r\n";
+    }
+    static QStringList valori(TFormTabell& f)
+    {
+        QStringList v;
+        for (int r = 1; r <= report::UltimaRigaTabella(); ++r)
+            v << f.griglia().cell(0, r) + u'|' + f.griglia().cell(1, r);
+        return v;
+    }
+    /// Chooses percorso in the program's file chooser once it opens.
+    static void scegliFile(const QString& percorso)
+    {
+        quandoApertoTabell<QFileDialog>([percorso](QFileDialog& d) {
+            d.selectFile(percorso);
+            static_cast<QDialog&>(d).accept();
+        });
+    }
+};
+
+// A load that finds nothing (a file missing, unreadable or without rows, a paste buffer never
+// written, a clipboard without text) emptied the table, and OK then deleted the table file.
+// The rows stay, the user is told, and OK writes them back as they were.
+TEST_F(TabellaProgramma, Issue106_ALoadThatFindsNothingKeepsTheRowsAndTheFile)
+{
+    const QString cartellaLettura = m_root + u"Scambio/"_s;
+    struct Caso {
+        const char* nome;
+        std::function<void(TabellaProgramma&)> prepara;
+        const char* pulsante;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"Importa, the chooser showing no table",
+         [](TabellaProgramma&) {
+             quandoApertoTabell<report::ui::TFormLeggiTab>([](report::ui::TFormLeggiTab& l) {
+                 EXPECT_EQ(control<QListWidget>(l, "ListBox1")->count(), 0);
+                 QTest::mouseClick(control<QPushButton>(l, "BitBtn1"), Qt::LeftButton);
+             });
+         },
+         "BitBtn6", u"Errore: File ["_s + m_root + u"Archivi/OggEmail.TAB] non trovato"_s},
+        {"Default without its copy", [](TabellaProgramma&) {}, "Button_Def",
+         u"Errore: File ["_s + m_root + u"Tmp/OggEmail.tad] non trovato"_s},
+        {"Default with an empty copy",
+         [this](TabellaProgramma&) { writeBytes(tmp(u"oggemail.TAD"_s), "\r\n\r\n"); },
+         "Button_Def",
+         u"Errore: Il file ["_s + m_root +
+             u"Tmp/oggemail.TAD] non contiene dati: la tabella resta com'era"_s},
+        {"Incolla tab. before any Copia tab.", [](TabellaProgramma&) {}, "Button_Inc2",
+         u"Errore: Nessuna tabella da incollare: copiarne prima una con \"Copia tab.\""_s},
+        {"Leggi da, a name whose table is not there",
+         [cartellaLettura](TabellaProgramma&) {
+             writeBytes(cartellaLettura + u"Lista.txt"_s, "Altro\r\nda non leggere\r\n");
+             scegliFile(cartellaLettura + u"Lista.txt"_s);
+         },
+         "Button_IncDa", u"Errore: File ["_s + cartellaLettura + u"Lista.tab] non trovato"_s},
+        {"Leggi da, a table that cannot be read",
+         [cartellaLettura](TabellaProgramma&) {
+             // A folder by the table's name: permissions would not stop a test run as root.
+             QDir().mkpath(cartellaLettura + u"Chiusa.tab"_s);
+             writeBytes(cartellaLettura + u"Chiusa.txt"_s, "x\r\n");
+             scegliFile(cartellaLettura + u"Chiusa.txt"_s);
+         },
+         "Button_IncDa", u"Errore: Lettura file "_s + cartellaLettura + u"Chiusa.tab: "_s},
+        {"Incolla with an empty clipboard",
+         [](TabellaProgramma&) { QApplication::clipboard()->clear(); }, "Button_Inc",
+         u"Attenzione: Negli appunti non c'è testo da incollare"_s},
+        {"Incolla with blank lines only",
+         [](TabellaProgramma&) { QApplication::clipboard()->setText(u"\r\n  \r\n"_s); },
+         "Button_Inc", u"Attenzione: Negli appunti non c'è testo da incollare"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir(m_root + u"Tmp"_s).removeRecursively();
+        QDir().mkpath(m_root + u"Tmp"_s);
+        QFile::remove(archivi(u"AppTabTmp.tab"_s));
+        writeBytes(oggettiMail(), righeMail());
+        m_rec.clear();
+        QStringList prima;
+        QStringList dopo;
+        inTabella([&](TFormTabell& f) {
+            QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
+            prima = valori(f);
+            c.prepara(*this);
+            QTest::mouseClick(control<QPushButton>(f, c.pulsante), Qt::LeftButton);
+            dopo = valori(f);
+            f.griglia().setCurrent(0, 2);
+            QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+        });
+        EXPECT_EQ(report::ScegliOggettoEmail(QString()), u"Fattura"_s);
+        EXPECT_EQ(prima.size(), 3);
+        EXPECT_EQ(dopo, prima);
+        EXPECT_EQ(readBytes(oggettiMail()), righeMail());
+        EXPECT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+        if (!m_rec.texts().isEmpty()) {
+            EXPECT_TRUE(m_rec.texts().first().startsWith(c.messaggio))
+                << m_rec.texts().first().toStdString();
+        }
+    }
+}
+
+// "Incolla" with fewer clipboard lines than the table has rows kept the values of the rows
+// below the pasted ones without their comments, and OK saved them so. The clipboard's rows
+// now replace the table's.
+TEST_F(TabellaProgramma, Issue106_AShortPasteReplacesTheTableWhole)
+{
+    writeBytes(oggettiMail(), righeMail());
+    QApplication::clipboard()->setText(u"Ordine\tconferma\r\nRicevuta\r\n"_s);
+    inTabella([](TFormTabell& f) {
+        QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(f, "Button_Inc"), Qt::LeftButton);
+        EXPECT_EQ(valori(f), (QStringList{u"Ordine|conferma"_s, u"Ricevuta|"_s}));
+        f.griglia().setCurrent(0, 1);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+    });
+    EXPECT_EQ(report::ScegliOggettoEmail(QString()), u"Ordine"_s);
+    EXPECT_EQ(readBytes(oggettiMail()), QByteArray("Ordine\r\nconferma\r\nRicevuta\r\n\r\n"));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
+// A table file there but unreadable opened as an empty table in edit mode, and OK wrote the
+// rows typed over it, or deleted it. The dialog says the file was not read and asks before
+// OK writes it.
+TEST_F(TabellaProgramma, Issue106_ATableThatCouldNotBeReadIsWrittenOnlyWhenTheUserSaysSo)
+{
+    // A folder by the table's name: permissions would not stop a test run as root.
+    QDir().mkpath(oggettiMail());
+    writeBytes(tmp(u"OggEmail.tad"_s), "Predefinito\r\nda non mostrare\r\n");
+    m_rec.answers = {2};  // "No" to the rewrite
+    QStringList mostrate;
+    inTabella([&](TFormTabell& f) {
+        EXPECT_TRUE(statoTabella().ModificaTabellaOk);  // an empty table opens in edit mode
+        mostrate = valori(f);
+        digita(f, 0, 1, u"Nuovo"_s);
+        f.griglia().setCurrent(0, 1);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+    });
+    EXPECT_EQ(report::ScegliOggettoEmail(QString()), u"Nuovo"_s);
+    EXPECT_TRUE(mostrate.isEmpty()) << mostrate.join(u',').toStdString();
+    const QStringList testi = m_rec.texts();
+    ASSERT_EQ(testi.size(), 2) << testi.join(u'\n').toStdString();
+    EXPECT_TRUE(testi[0].startsWith(u"Errore: Lettura file "_s + oggettiMail() + u": "_s))
+        << testi[0].toStdString();
+    EXPECT_EQ(testi[1], u"La tabella "_s + oggettiMail() +
+                            u" non è stata letta: riscriverla con i dati in tabella?"_s);
+    EXPECT_TRUE(QFileInfo(oggettiMail()).isDir());
+}
+
+// The filter box kept the last call's text while the next table showed every row.
+TEST_F(TabellaProgramma, Issue108_EachOpeningStartsWithAnEmptyFilterAndSearch)
+{
+    writeBytes(archivi(u"Pag.tab"_s),
+               "RD\r\nRimessa diretta\r\nRB30\r\nRi.Ba. 30 gg\r\nBB\r\nBonifico\r\n");
+    inTabella([](TFormTabell& f) {
+        QTest::keyClicks(control<QLineEdit>(f, "Edit_Cerca"), u"ri.ba"_s);
+        EXPECT_EQ(report::UltimaRigaTabella(), 1);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn2"), Qt::LeftButton);
+    });
+    (void)report::ScegliDaTabella(u"Pagamenti"_s, QString(), u"Pag"_s, QString(), false, true, true,
+                                  -1);
+    QString filtro = u"?"_s;
+    int righe = 0;
+    QString ricerca = u"?"_s;
+    bool continua = true;
+    inTabella([&](TFormTabell& f) {
+        filtro = control<QLineEdit>(f, "Edit_Cerca")->text();
+        righe = report::UltimaRigaTabella();
+        QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
+        auto* box = control<QComboBox>(f, "ComboBox_Ric");
+        QTest::keyClicks(box, u"bon"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn2"), Qt::LeftButton);
+    });
+    (void)report::ScegliDaTabella(u"Pagamenti"_s, QString(), u"Pag"_s, QString(), false, true, true,
+                                  -1);
+    EXPECT_EQ(filtro, QString());
+    EXPECT_EQ(righe, 3);
+    int storia = 0;
+    inTabella([&](TFormTabell& f) {
+        QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
+        auto* box = control<QComboBox>(f, "ComboBox_Ric");
+        ricerca = box->currentText();
+        storia = box->count();
+        continua = control<QPushButton>(f, "Button_Ric")->isEnabled();
+    });
+    (void)report::ScegliDaTabella(u"Pagamenti"_s, QString(), u"Pag"_s, QString(), false, true, true,
+                                  -1);
+    EXPECT_EQ(ricerca, QString());
+    EXPECT_EQ(storia, 1);  // the history keeps it
+    EXPECT_FALSE(continua);
+}
+
+}  // namespace
+
+namespace {
+
+// "Salva su" replaced a table file the user picked without a word, and the chooser leaves the
+// question to its caller. It now asks "Confermi riscrittura" first.
+TEST_F(TabellaProgramma, Issue106_SalvaSuAsksBeforeReplacingATableFile)
+{
+    const QString altra = m_root + u"Scambio/Copia.tab"_s;
+    for (const int risposta : {2, 1}) {
+        SCOPED_TRACE(risposta);
+        writeBytes(oggettiMail(), righeMail());
+        writeBytes(altra, "Vecchia\r\nriga\r\n");
+        m_rec.clear();
+        m_rec.answers = {risposta};
+        inTabella([&](TFormTabell& f) {
+            QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
+            // Picked as it shows in another case: the file is still the one there.
+            scegliFile(m_root + u"Scambio/COPIA.tab"_s);
+            QTest::mouseClick(control<QPushButton>(f, "Button_CpSu"), Qt::LeftButton);
+        });
+        (void)report::ScegliOggettoEmail(QString());
+        ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+        EXPECT_EQ(m_rec.texts().first(), u"Confermi riscrittura "_s + altra);
+        EXPECT_EQ(readBytes(altra),
+                  risposta == 1 ? righeMail() : QByteArray("Vecchia\r\nriga\r\n"));
+        EXPECT_FALSE(QFileInfo::exists(m_root + u"Scambio/COPIA.tab"_s));
+    }
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ void TFormPrNota::ToolButton4Click()
 {
     report::GrigliaTesti copia = report::GrigliaTesti::copiaDi(*m_dati);
     report::AnteprimaStampaGriglia(copia, 38, 0, ColonneGrigliaRiepilogo - 1, 0,
-                                   UltimaRigaRiepilogo(copia), 0, {}, {}, {0, 1, 2}, false,
+                                   UltimaRigaRiepilogo(copia), 0, {0, 1, 2}, {}, {}, false,
                                    base::ultima().ColonneStampaRiepilogo,
                                    base::PrefissoDataLavoro() + windowTitle(), QString());
 }

@@ -360,8 +360,8 @@ void TFormTabSch::BitBtn4Click()
 
 void TFormTabSch::BitBtn3Click()
 {
-    report::AnteprimaStampaGriglia(*m_sg, 41, 0, TabCommento, 0, ultimaRiga(), 0, {}, {},
-                                   {0, 1, 2, 3, 4, 5}, false, colonneStampa(),
+    report::AnteprimaStampaGriglia(*m_sg, 41, 0, TabCommento, 0, ultimaRiga(), 0,
+                                   {0, 1, 2, 3, 4, 5}, {}, {}, false, colonneStampa(),
                                    base::PrefissoDataLavoro() + windowTitle(), QString());
     m_griglia->setFocus();
 }

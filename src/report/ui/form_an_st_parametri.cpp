@@ -140,9 +140,14 @@ TFormAnStParametri::TFormAnStParametri(QWidget* parent) : QDialog(parent)
             &TFormAnStParametri::AggiornaParametriAnteprima);
     connect(m_checkBox5, &QCheckBox::toggled, this,
             &TFormAnStParametri::AggiornaParametriAnteprima);
-    // Picking a print kind ends the dialog as "Annulla" does.
-    connect(m_radioTesto, &QRadioButton::clicked, this, &QDialog::reject);
-    connect(m_radioTabellare, &QRadioButton::clicked, this, &QDialog::reject);
+    // Picking the other print kind ends the dialog as "Annulla" does; a click on the kind
+    // already chosen changes nothing and keeps what was typed. The kind set before the
+    // dialog shows is no pick.
+    for (QRadioButton* tipo : {m_radioTesto, m_radioTabellare})
+        connect(tipo, &QRadioButton::toggled, this, [this](bool scelto) {
+            if (scelto && isVisible())
+                reject();
+        });
 
     new shell::ui::ContrattoFinestra(this, u"FormAnStParametri"_s,
                                      shell::ui::ContrattoFinestra::Tipo::Fissa);

@@ -487,7 +487,8 @@ void TFormAntStGrf::caricaConfigurazione()
         return;
     LeggiValori();
     const int prima = m_stato.finestra.prossimaStampa;
-    CaricaConfigurazioneStampa(file, m_stato.impostazioni, m_stato.finestra);
+    if (!CaricaConfigurazioneStampa(file, m_stato.impostazioni, m_stato.finestra))
+        return;
     const bool cambiata = m_stato.finestra.prossimaStampa != prima;
     MostraValori();
     if (cambiata)

@@ -321,22 +321,23 @@ void TFormAnteprimaSt::mostraAnteprima()
 
 platform::Result TFormAnteprimaSt::Open(const QString& nomeFile)
 {
+    const QString percorso = conEstensioneRtf(nomeFile);
+    QStringList righe;
+    platform::RtfDocument documento;
+    const bool testo = testoSemplice(percorso);
+    const platform::Result esito = testo ? platform::readTextLines(percorso, righe)
+                                         : base::ui::loadRtfFile(percorso, documento);
+    // A file that cannot be read leaves the text, its name and its modified state as they
+    // were: "Salva" must not write the old text over the file that failed.
+    if (!esito)
+        return esito;
     StatoAnteprima& stato = statoAnteprima();
     stato.NomeDocumento = nomeFile;
     setWindowTitle(stato.titoloFinestra + QFileInfo(nomeFile).fileName());
-    const QString percorso = conEstensioneRtf(nomeFile);
-    platform::Result esito;
-    if (testoSemplice(percorso)) {
-        QStringList righe;
-        esito = platform::readTextLines(percorso, righe);
-        if (esito)
-            m_editor->setPlainText(righe.join(u'\n'));
-    } else {
-        platform::RtfDocument documento;
-        esito = base::ui::loadRtfFile(percorso, documento);
-        if (esito)
-            base::ui::fillTextDocument(documento, *m_editor->document());
-    }
+    if (testo)
+        m_editor->setPlainText(righe.join(u'\n'));
+    else
+        base::ui::fillTextDocument(documento, *m_editor->document());
     m_editor->moveCursor(QTextCursor::Start);
     m_editor->document()->setModified(false);
     return esito;

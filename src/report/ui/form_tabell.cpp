@@ -1,6 +1,7 @@
 #include "report/ui/form_tabell.h"
 
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
@@ -8,6 +9,7 @@
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/griglia_modificabile.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "report/anteprima.h"
 #include "report/controlli.h"
@@ -300,12 +302,12 @@ TFormTabell::TFormTabell(QWidget* parent) : QDialog(parent)
     connect(m_buttonCpCol, &QPushButton::clicked, this,
             [this] { CopiaColonnaSg(m_stringGrid1Vis); });
     connect(m_buttonInc, &QPushButton::clicked, this,
-            [this] { IncollaAppuntiSg(m_stringGrid1Vis, false, 0, -1); });
+            [this] { (void)IncollaAppuntiSg(m_stringGrid1Vis, false, 0, -1); });
     connect(m_buttonIncCol, &QPushButton::clicked, this,
-            [this] { IncollaColonnaSg(m_stringGrid1Vis); });
+            [this] { (void)IncollaColonnaSg(m_stringGrid1Vis); });
     connect(m_buttonCpSu, &QPushButton::clicked, this, &TFormTabell::SalvaTabellaSuFile);
     connect(m_buttonIncDa, &QPushButton::clicked, this, &TFormTabell::LeggiTabellaDaFile);
-    connect(m_buttonDef, &QPushButton::clicked, this, [] { CaricaTabellaDefault(); });
+    connect(m_buttonDef, &QPushButton::clicked, this, [] { (void)CaricaTabellaDefault(); });
 }
 
 TFormTabell::~TFormTabell()
@@ -320,6 +322,10 @@ void TFormTabell::mostraTabella(const RichiestaTabella& richiesta)
     StatoTabella& s = statoTabella();
     m_checkBoxRipComm->setChecked(false);
     m_checkBoxIntegra->setChecked(false);
+    // The grid shows every row of the table just loaded: the last call's filter and search
+    // texts go, and the search's continue button with them. The search history stays.
+    m_editCerca->clear();
+    m_comboBoxRic->setEditText(QString());
     const int altezzaRiga = m_stringGrid1Vis->verticalHeader()->defaultSectionSize();
     const QFont carattere = m_stringGrid1Vis->font();
     m_griglia->setColCount(2);
@@ -617,7 +623,7 @@ void TFormTabell::Button1_ModClick()
     if (!m_button1Mod->isHidden()) {
         if (const auto& categorie = serviziTabella().apriCategorie)
             categorie(s.ModoTabella - 1);
-        CaricaTabella(s.FileTabellaAttiva, false, true);
+        CaricaTabellaDialogo();
     } else {
         // Narrow, it keeps a sign: an empty key says nothing.
         m_bitBtn5Help->setText(QString());
@@ -690,7 +696,7 @@ void TFormTabell::StampaTabella()
 void TFormTabell::ImportaTabella()
 {
     if (ScegliTabella(u"File tabella da copiare"_s, statoTabella().FileTabellaAttiva, u"tab"_s))
-        CaricaTabella(statoLeggiTab().TabellaScelta, false, false);
+        (void)CaricaTabellaSeLetta(statoLeggiTab().TabellaScelta);
 }
 
 void TFormTabell::OrdinaTabella()
@@ -709,34 +715,35 @@ void TFormTabell::OrdinaTabella()
     m_bitBtn1->setVisible(true);
 }
 
-void TFormTabell::SalvaTabellaSuFile()
-{
-    if (!base::ui::confermaCelleAperte(this))
-        return;
-    if (cartellaFile.isEmpty())
-        cartellaFile = base::CartellaScambioEspansa();
-    const auto& dialogo = serviziFile().dialogoFile;
-    const QString scelto = dialogo ? dialogo({traduci(u"Salvare su:"_s), QString(), cartellaFile,
-                                              u"Tabelle|*.tab"_s, true})
-                                   : QString();
-    if (scelto.isEmpty())
-        return;
-    cartellaFile = base::CartellaDiFile(scelto);
-    (void)TabellaDaAFile(true, base::CambiaEstensione(scelto, u"tab"_s));
-}
-
-void TFormTabell::LeggiTabellaDaFile()
+QString TFormTabell::fileTabellaScelto(const QString& titolo, bool salva)
 {
     if (cartellaFile.isEmpty())
         cartellaFile = base::CartellaScambioEspansa();
     const auto& dialogo = serviziFile().dialogoFile;
     const QString scelto =
-        dialogo ? dialogo({traduci(u"Leggi"_s), QString(), cartellaFile, u"Tabelle|*.tab"_s, false})
+        dialogo ? dialogo({traduci(titolo), QString(), cartellaFile, u"Tabelle|*.tab"_s, salva})
                 : QString();
     if (scelto.isEmpty())
-        return;
+        return {};
     cartellaFile = base::CartellaDiFile(scelto);
-    (void)TabellaDaAFile(false, base::CambiaEstensione(scelto, u"tab"_s));
+    return platform::findExistingPath(base::CambiaEstensione(scelto, u"tab"_s));
+}
+
+void TFormTabell::SalvaTabellaSuFile()
+{
+    if (!base::ui::confermaCelleAperte(this))
+        return;
+    // The chooser leaves the question to its callers: a table file is not replaced unasked.
+    const QString file = fileTabellaScelto(u"Salvare su:"_s, true);
+    if (!file.isEmpty() && base::ConfermaRiscrittura(file))
+        (void)TabellaDaAFile(true, file);
+}
+
+void TFormTabell::LeggiTabellaDaFile()
+{
+    const QString file = fileTabellaScelto(u"Leggi"_s, false);
+    if (!file.isEmpty())
+        (void)TabellaDaAFile(false, file);
 }
 
 TFormTabell* CreaFormTabell(QWidget* parent)

@@ -51,6 +51,9 @@ public:
     void OrdinaTabella();
     void SalvaTabellaSuFile();
     void LeggiTabellaDaFile();
+    /// The table file chosen in the program's chooser, with the extension "tab"; empty when
+    /// cancelled. The chooser starts where the last one ended.
+    QString fileTabellaScelto(const QString& titolo, bool salva);
 
     void Button1_ModClick();
     void Button_2colClick();

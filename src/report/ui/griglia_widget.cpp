@@ -1,6 +1,7 @@
 #include "report/ui/griglia_widget.h"
 
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/testo.h"
 #include "report/ordina.h"
 #include "shell/ui/contratto_finestra.h"
@@ -436,6 +437,13 @@ QStringList righeDegliAppunti()
     return report::righeAppunti(QApplication::clipboard()->text());
 }
 
+bool incollato(bool fatto)
+{
+    if (!fatto)
+        base::AvvisoTr(u"Negli appunti non c'è testo da incollare"_s);
+    return fatto;
+}
+
 }  // namespace
 
 int NumeroCampiAppunti()
@@ -443,22 +451,23 @@ int NumeroCampiAppunti()
     return report::NumeroCampiAppunti(righeDegliAppunti());
 }
 
-void IncollaAppuntiSg(QTableWidget* tabella, bool aggiungi, int primaColonna, int ultimaColonna)
+bool IncollaAppuntiSg(QTableWidget* tabella, bool aggiungi, int primaColonna, int ultimaColonna)
 {
     GrigliaWidget g(tabella);
-    report::IncollaAppuntiSg(g, righeDegliAppunti(), aggiungi, primaColonna, ultimaColonna);
+    return incollato(
+        report::IncollaAppuntiSg(g, righeDegliAppunti(), aggiungi, primaColonna, ultimaColonna));
 }
 
-void IncollaColonnaSgRC(QTableWidget* tabella, int primaRiga, int colonna)
+bool IncollaColonnaSgRC(QTableWidget* tabella, int primaRiga, int colonna)
 {
     GrigliaWidget g(tabella);
-    report::IncollaColonnaSgRC(g, righeDegliAppunti(), primaRiga, colonna);
+    return incollato(report::IncollaColonnaSgRC(g, righeDegliAppunti(), primaRiga, colonna));
 }
 
-void IncollaColonnaSg(QTableWidget* tabella)
+bool IncollaColonnaSg(QTableWidget* tabella)
 {
     GrigliaWidget g(tabella);
-    report::IncollaColonnaSg(g, righeDegliAppunti());
+    return incollato(report::IncollaColonnaSg(g, righeDegliAppunti()));
 }
 
 QString TestoColonnaSg(QTableWidget* tabella, int primaRiga, int colonna)

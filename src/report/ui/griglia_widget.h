@@ -93,9 +93,11 @@ void RipetiCellaSg(QTableWidget* tabella, int primaRigaDati);
 void RipetiCellaJvSgRC(QTableWidget* tabella, int colonna, int riga, int primaRigaDati);
 /// The clipboard's lines and fields.
 int NumeroCampiAppunti();
-void IncollaAppuntiSg(QTableWidget* tabella, bool aggiungi, int primaColonna, int ultimaColonna);
-void IncollaColonnaSgRC(QTableWidget* tabella, int primaRiga, int colonna);
-void IncollaColonnaSg(QTableWidget* tabella);
+/// The pastes of report/griglia.h from the clipboard; a clipboard without text changes
+/// nothing and says so. True when pasted.
+bool IncollaAppuntiSg(QTableWidget* tabella, bool aggiungi, int primaColonna, int ultimaColonna);
+bool IncollaColonnaSgRC(QTableWidget* tabella, int primaRiga, int colonna);
+bool IncollaColonnaSg(QTableWidget* tabella);
 QString TestoColonnaSg(QTableWidget* tabella, int primaRiga, int colonna);
 /// The current column from the current row on goes to the clipboard.
 void CopiaColonnaSg(QTableWidget* tabella);
