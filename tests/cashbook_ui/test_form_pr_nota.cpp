@@ -7,14 +7,18 @@
 #include "cashbook/riepilogo_prima_nota.h"
 #include "cashbook/ui/form_pn_pers.h"
 #include "cashbook/ui/form_pr_nota.h"
+#include "cashbook/ui/installa.h"
 #include "presenter_cursore.h"
 #include "report/ui/griglia_widget.h"
+#include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
 #include "support/tab_order.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -398,3 +402,43 @@ TEST_F(FormPrNotaTest, Issue97_CancellaLeavesTheHeadingRowAlone)
     EXPECT_TRUE(anteprima.testo.contains(u"Uscite"_s));
     f.close();
 }
+
+namespace {
+
+// The month's summary file, there but unreadable, showed as an empty sheet with no word, and
+// " Salva " or "   Ok   " wrote the empty sheet over it: the user is told, and asked first.
+TEST_F(FormPrNotaTest, Issue106_ASummaryThatCannotBeReadIsToldAndNotReplacedUnasked)
+{
+    const QString cartella = pn(u"PRNOTA03.24"_s);  // found in any case
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    cashbook::ui::installa();
+    m_rec.answers = {base::RispostaNo, base::RispostaNo};
+    bool apertaDopoOk = false;
+    QString riga;
+    QString colonna;
+    testreport::CopioneModale copione({{u"FormPrNota"_s, [&](QWidget* w) {
+                                            auto& f = *static_cast<TFormPrNota*>(w);
+                                            colonna = cella(f, 3, 0);
+                                            scrivi(f, 2, 2, u"nuova"_s);
+                                            clic(f, u"ToolButton6"_s);
+                                            clic(f, u"ToolButton10"_s);
+                                            apertaDopoOk = f.isVisible();
+                                            riga = cella(f, 2, 2);
+                                            clic(f, u"ToolButton11"_s);
+                                        }}});
+    shell::serviziPrincipale().ApriRiepilogoPrimaNota();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(apertaDopoOk);
+    EXPECT_EQ(riga, u"nuova"_s);
+    EXPECT_EQ(colonna, u"Cassa"_s);  // the default column names
+    const QString domanda =
+        u"Il file "_s + cartella + u" non è stato letto: sostituirlo con i dati del prospetto"_s;
+    ASSERT_EQ(m_rec.texts().size(), 3) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_rec.texts()[0].startsWith(u"Errore: Lettura file "_s + cartella + u": "_s))
+        << m_rec.texts()[0].toStdString();
+    EXPECT_EQ(m_rec.texts()[1], domanda);
+    EXPECT_EQ(m_rec.texts()[2], domanda);
+    EXPECT_TRUE(QFileInfo(cartella).isDir());
+}
+
+}  // namespace
