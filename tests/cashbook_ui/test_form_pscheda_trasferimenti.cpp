@@ -1,4 +1,5 @@
 #include "base/date.h"
+#include "base/domanda.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "cashbook/cassa_fixture.h"
@@ -123,15 +124,16 @@ TEST_F(TrasferimentiSchedaTest, CopyAndPasteThroughSchedaPnTmpByteForByte)
         EXPECT_EQ(f.focusWidget(), f.griglia());
         f.close();
     }
-    // Pasted into April's empty sheet: the same rows, the same progressives, not modified.
+    // Pasted into April's empty sheet: the same rows, the same progressives, to be saved.
     cashbook::statoContoAttivo().MeseAttivo = 4;
     TFormpScheda f;
     mostra(f);
     figlio<QToolButton>(f, u"ToolButton13"_s)->click();
     EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 3), u"Fattura luce"_s);
     EXPECT_EQ(cella(f, cashbook::ColProgressivo, 2), u"2"_s);
-    EXPECT_FALSE(cashbook::statoScheda().modificata);
+    EXPECT_TRUE(cashbook::statoScheda().modificata);
     EXPECT_EQ(f.focusWidget(), f.griglia());
+    cashbook::statoScheda().modificata = false;
     f.close();
 }
 
@@ -529,4 +531,84 @@ TEST_F(TrasferimentiSchedaTest, Issue100_AMoveMarksTheSheetChangedBeforeItsTarge
         EXPECT_EQ(m_rec.texts(), c.messaggi);
         EXPECT_EQ(readBytes(mese()), treMovimenti());
     }
+}
+
+// The sheet's pastes from an empty clipboard, or from its own clipboard file before anything
+// was copied there, said nothing: they say so, and the sheet keeps its rows, unchanged.
+TEST_F(TrasferimentiSchedaTest, Issue106_APasteFromNothingSaysSoAndLeavesTheSheet)
+{
+    writeBytes(mese(), treMovimenti());
+    struct Caso {
+        const char* comando;
+        QString messaggio;
+    };
+    const QString nessunTesto = u"Errore: Nessun testo negli appunti"_s;
+    const std::vector<Caso> casi = {
+        {"IncolladaappuntiSostituendo1", nessunTesto},
+        {"IncolladaappuntiAggiungendo1", nessunTesto},
+        {"IncollanellaColonnaAttiva1", nessunTesto},
+        {"IncolladaAppunti1",
+         u"Errore: File "_s + cashbook::NomeFileAppuntiScheda() + u" non trovato"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.comando);
+        QApplication::clipboard()->clear();
+        QFile::remove(cashbook::NomeFileAppuntiScheda());
+        cashbook::statoScheda() = {};
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // each case's own error is shown
+        TFormpScheda f;
+        mostra(f);
+        f.griglia()->vaiA(cashbook::ColAnnotazione, 2);
+        azione(f, QString::fromLatin1(c.comando));
+        EXPECT_EQ(m_rec.texts(), QStringList{c.messaggio});
+        EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 1), u"Affitto marzo"_s);
+        EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 2), u"Incasso fattura 12"_s);
+        EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 4), QString());
+        EXPECT_FALSE(cashbook::statoScheda().modificata);
+        f.close();
+    }
+    EXPECT_EQ(readBytes(mese()), treMovimenti());
+}
+
+// Rows pasted from the sheet's clipboard file or from a list file were not a change: closing
+// dropped them without the save question. They are asked about, and "Si" writes them.
+TEST_F(TrasferimentiSchedaTest, Issue106_RowsPastedFromAFileAreAskedAboutOnClosing)
+{
+    writeBytes(mese(), treMovimenti());
+    {
+        TFormpScheda f;
+        mostra(f);
+        figlio<QToolButton>(f, u"ToolButton10"_s)->click();  // "Copia": all rows to the file
+        f.close();
+    }
+    const QString lista = pn(u"MARZO.~29"_s);  // a list file named in another case
+    writeBytes(lista, treMovimenti());
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile&) {
+        return pn(u"marzo.~29"_s);
+    };
+    struct Caso {
+        const char* comando;
+        int risposta;
+    };
+    for (const Caso& c :
+         {Caso{"IncolladaAppunti1", base::RispostaSi}, Caso{"IncolladaFile1", base::RispostaSi},
+          Caso{"IncolladaFile1", base::RispostaNo}}) {
+        SCOPED_TRACE(std::string(c.comando) + std::to_string(c.risposta));
+        QFile::remove(mese(4));
+        cashbook::statoContoAttivo().MeseAttivo = 4;
+        cashbook::statoScheda() = {};
+        m_rec.clear();
+        m_rec.answers = {c.risposta};
+        TFormpScheda f;
+        mostra(f);
+        azione(f, QString::fromLatin1(c.comando));
+        ASSERT_EQ(cella(f, cashbook::ColAnnotazione, 3), u"Fattura luce"_s);
+        f.close();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
+        EXPECT_EQ(readBytes(mese(4)).contains("Fattura luce"), c.risposta == base::RispostaSi);
+    }
+    report::serviziFile().dialogoFile = {};
+    cashbook::statoContoAttivo().MeseAttivo = 3;
 }

@@ -83,7 +83,7 @@ const Voce comandi[] = {
     {Fila1, u"ToolButton17", u"Ordina", u"", &F::ToolButton17Click, Massa},
     {Fila1, u"ToolButton_LegCod", u"Scelta", u"", &F::ToolButton_LegCodClick, Libero},
     {Fila1, u"ToolButton18", u"Codici", u"", &F::ToolButton18Click, Libero},
-    {Fila1, u"Button_RicGpp", u"Codici", u"", &F::Button_RicGppClick, Libero},
+    {Fila1, u"ToolButton_RicGpp", u"Codici", u"", &F::Button_RicGppClick, Libero},
     {Fila2, u"ToolButton16", u"Tab.", u"", &F::ToolButton16Click, Modifica},
     {Fila2, u"ToolButton7", u"Calcol.", u"", &F::ToolButton7Click, Libero},
     {Fila2, u"ToolButton3", u"Stampa", u"", &F::ToolButton3Click, Libero},
@@ -189,6 +189,11 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     m_pagine->addTab(m_totali, u"Totali"_s);
     connect(m_totali, &PaginaTotaliScheda::codiceScelto, this, &TFormpScheda::codiceScelto);
     connect(m_totali, &PaginaTotaliScheda::sceltaCodici, this, &F::ToolButton_LegCodClick);
+    m_totali->mostraGruppi(GruppiCodiciAttivi());
+    connect(m_totali, &PaginaTotaliScheda::sceltaGruppi, this, [this] {
+        m_griglia->confermaEditor();
+        Button_RicGppClick();
+    });
     connect(m_totali, &PaginaTotaliScheda::inserisciPrefisso, this, &F::SpeedButton_InsPrefClick);
     connect(m_totali, &PaginaTotaliScheda::togliPrefisso, this, &F::SpeedButton_DelPrefClick);
     connect(m_totali, &PaginaTotaliScheda::prefissoCambiato, this,
@@ -230,9 +235,13 @@ TFormpScheda::TFormpScheda(QWidget* parent)
         aggiornaAbilitazioni();
         larghezzeColonne();
     });
-    // "Somma importi riga attiva" adds the row of every click, the current one too.
-    connect(m_griglia, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& cella) { m_totali->sommaRiga(cella.row() + 1); });
+    // "Somma importi riga attiva" adds the row of every click, the current one too; a click
+    // refreshes the row it lands in, also the row already current (its code, combos and
+    // totals may be stale after an edit in it).
+    connect(m_griglia, &QAbstractItemView::clicked, this, [this](const QModelIndex& cella) {
+        m_totali->sommaRiga(cella.row() + 1);
+        aggiornaRigaCorrente();
+    });
     // After the editor has closed and Enter has moved on.
     connect(
         m_modello, &ModelloScheda::sceltaCodiceRichiesta, this,
@@ -318,7 +327,8 @@ void TFormpScheda::impostaComandi(QWidget* barra)
     const bool tabella = base::impostazioni().GestioneCodiciMov != 1;
     b(u"ToolButton_LegCod"_s)->setVisible(tabella);
     b(u"ToolButton18"_s)->setVisible(tabella);
-    QToolButton* gruppi = b(u"Button_RicGpp"_s);
+    // The group chooser and its toolbar twin, both while groups of codes are active.
+    QToolButton* gruppi = b(u"ToolButton_RicGpp"_s);
     gruppi->setVisible(GruppiCodiciAttivi());
     // While the groups' "Codici" is offered, a double click on any cell of a row chooses the
     // row's code from the tree; a row that may not change gets none.
@@ -449,7 +459,12 @@ void TFormpScheda::aggiornaAbilitazioni()
     for (const auto& [voce, campo] : m_vociAbilitate)
         voce->setEnabled(c.*campo);
     m_totali->abilita(c.modifica, c.prefisso);
-    m_cartella->setVisible(c.cartellaVisibile);
+    // Only on a row that has a registration's folder; while the option is on, its place in
+    // the toolbar stays, so that the buttons after it do not move from row to row.
+    QSizePolicy posto = m_cartella->sizePolicy();
+    posto.setRetainSizeWhenHidden(c.cartellaVisibile);
+    m_cartella->setSizePolicy(posto);
+    m_cartella->setVisible(c.cartellaVisibile && c.cartella);
 }
 
 bool TFormpScheda::eventFilter(QObject* oggetto, QEvent* evento)
@@ -532,8 +547,17 @@ void TFormpScheda::ModificadatiColonna1Click()
 {
     const int col = m_griglia->colonnaScheda();
     GrigliaDatiScheda g(col, m_griglia->rigaScheda());
+    std::vector<QString> prima;
+    for (int r = 0; r < g.rowCount(); ++r)
+        prima.push_back(g.cell(col, r));
     if (report::ui::ModificaColonnaJvSg(g, CodiceColonnaScheda(col), UltimaRigaScheda(),
                                         ColonneTestoScheda())) {
+        // What the edit wrote passes the checks of a typed cell.
+        std::vector<int> cambiate;
+        for (int r = 1; r < g.rowCount() && r < static_cast<int>(prima.size()); ++r)
+            if (g.cell(col, r) != prima[static_cast<size_t>(r)])
+                cambiate.push_back(r);
+        (void)ControllaCelleScheda(col, cambiate);
         statoScheda().modificata = true;
         m_modello->aggiornaTutto();
         aggiornaRigaCorrente();
@@ -559,8 +583,9 @@ void TFormpScheda::ToolButton7Click()
     const QString risultato = calcolatrice(valorePerCalcolatrice(col, valore), true);
     if (const std::optional<QString> testo = cellaDaCalcolatrice(col, valore, risultato))
         m_modello->setData(cella, *testo, Qt::EditRole);
-    // The cursor stays on the cell that took the result.
+    // The cursor stays on the cell that took the result, and the totals count it.
     m_griglia->vaiA(col, riga);
+    aggiornaRigaCorrente();
     m_griglia->setFocus();
 }
 
@@ -579,10 +604,8 @@ void TFormpScheda::codiceScelto(const QString& codice)
     if (!codice.isEmpty() && !SchedaSolaLettura(riga)) {
         ImpostaCodiceRiga(riga, codice);
         aggiornaRigaCorrente();
-        // On to the cell after the code, as Enter after a typed code.
-        int colonna = ColCodice;
-        CellaSuccessivaInvio(colonna, riga);
-        m_griglia->vaiA(colonna, riga);
+        // On to the annotation, whatever Enter skips after a typed code.
+        m_griglia->vaiA(ColAnnotazione, riga);
     }
     // Whatever had the focus (a combo, the chooser's button), typing goes on in the grid.
     m_griglia->setFocus(Qt::OtherFocusReason);
@@ -664,9 +687,24 @@ void TFormpScheda::IncolladaFile1Click()
     dopoComando();
 }
 
+namespace {
+
+/// The clipboard's text; empty, with the user told, when it holds none.
+QString testoAppunti()
+{
+    const QString testo = QApplication::clipboard()->text();
+    if (testo.isEmpty())
+        base::ErroreTr(u"Nessun testo negli appunti"_s);
+    return testo;
+}
+
+}  // namespace
+
 void TFormpScheda::incollaAppunti(bool sostituisci, bool pulisci)
 {
-    IncollaTestoScheda(QApplication::clipboard()->text(), sostituisci, pulisci);
+    const QString testo = testoAppunti();
+    if (!testo.isEmpty())
+        IncollaTestoScheda(testo, sostituisci, pulisci);
     dopoComando();
 }
 
@@ -681,7 +719,9 @@ void TFormpScheda::IncollanellaColonnaAttiva1Click()
 {
     const int col = m_griglia->colonnaScheda();
     const int riga = m_griglia->rigaScheda();
-    IncollaColonnaScheda(QApplication::clipboard()->text(), col, riga);
+    const QString testo = testoAppunti();
+    if (!testo.isEmpty())
+        IncollaColonnaScheda(testo, col, riga);
     dopoComando(col, riga);
 }
 
