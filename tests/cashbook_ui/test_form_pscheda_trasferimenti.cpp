@@ -2,6 +2,7 @@
 #include "base/domanda.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/installa.h"
 #include "cashbook/scheda.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -342,8 +344,11 @@ TEST_F(TrasferimentiSchedaTest, Issue89_ATableThatCannotBeWrittenSaysSo)
 {
     cassatest::PresenterCursore cursori;
     const base::ScopedPresenter guardia(&cursori);
-    // A folder where the file should be: read as an empty table, never written.
-    ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaArchivi + u"Tab_CodCassa.tab"_s));
+    // A folder where the file should be: it cannot be read (replacing it is asked, and
+    // granted here) and is never written.
+    const QString cartella = base::cartelle().CartellaArchivi + u"Tab_CodCassa.tab"_s;
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    cursori.answers = {base::RispostaSi};
     QString risultato;
     testreport::CopioneModale modifica({{u"FormTabSch"_s, [&](QWidget* w) {
                                              auto* g = figlio<QTableWidget>(*w, u"StringGrid1"_s);
@@ -356,8 +361,13 @@ TEST_F(TrasferimentiSchedaTest, Issue89_ATableThatCannotBeWrittenSaysSo)
     cashbook::ui::ApriTabellaConto(u"T"_s, u"tab_codcassa.TAB"_s, u"x|||||"_s, risultato);
     EXPECT_TRUE(modifica.finito());
     EXPECT_EQ(risultato, u"Affitto|||||"_s);
-    EXPECT_EQ(cursori.texts(), QStringList{u"Errore: Nel salvataggio dati"_s});
-    EXPECT_EQ(cursori.forme, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+    ASSERT_EQ(cursori.texts().size(), 3) << cursori.texts().join(u'|').toStdString();
+    EXPECT_TRUE(cursori.texts()[0].startsWith(u"Errore: Lettura file "_s + cartella + u": "_s));
+    EXPECT_EQ(
+        cursori.texts()[1],
+        u"Il file "_s + cartella + u" non è stato letto: sostituirlo con i dati della tabella"_s);
+    EXPECT_EQ(cursori.texts()[2], u"Errore: Nel salvataggio dati"_s);
+    EXPECT_EQ(cursori.forme, (std::vector<Qt::CursorShape>{Qt::ArrowCursor, Qt::WaitCursor}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -611,4 +621,77 @@ TEST_F(TrasferimentiSchedaTest, Issue106_RowsPastedFromAFileAreAskedAboutOnClosi
     }
     report::serviziFile().dialogoFile = {};
     cashbook::statoContoAttivo().MeseAttivo = 3;
+}
+
+// "Importa" from a table that is missing, cannot be read or holds no rows emptied the grid,
+// and OK in edit mode wrote the emptiness over the account's table; a table of the account
+// that could not be read showed empty with no word. Such a source is reported and the grid
+// keeps its rows; the account's own table is replaced only on request.
+TEST_F(TrasferimentiSchedaTest, Issue106_ImportaFromATableWithNoRowsKeepsTheRows)
+{
+    cashbook::ui::installa();
+    const QString tabella = base::cartelle().CartellaArchivi + u"Tab_CodCassa.tab"_s;
+    const QByteArray righe = "Affitto negozio|05|U0001||850,00|\r\nogni mese\r\n";
+    const QString cartella = base::cartelle().CartellaArchivi + u"CARTELLA.TAB"_s;
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    writeBytes(base::cartelle().CartellaArchivi + u"Vuota.tab"_s, "\r\n\r\n");
+    struct Caso {
+        QString scelto;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {u"Nessuna.tab"_s,
+         u"Errore: File "_s + base::cartelle().CartellaArchivi + u"Nessuna.tab non trovato"_s},
+        {u"cartella.tab"_s, u"Errore: Lettura file "_s + cartella + u": "_s},
+        {u"Vuota.tab"_s,
+         u"Errore: Nessuna riga nel file "_s + base::cartelle().CartellaArchivi + u"Vuota.tab"_s},
+    };
+    base::ultima().DialoghiFileStdOk = true;  // the system's file dialog
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.scelto.toStdString());
+        writeBytes(tabella, righe);
+        report::serviziFile().dialogoFile = [&c](const report::RichiestaFile&) {
+            return base::cartelle().CartellaArchivi + c.scelto;
+        };
+        m_rec.clear();
+        QString prima;
+        testreport::CopioneModale copione(
+            {{u"FormTabSch"_s, [&](QWidget* w) {
+                  auto* g = figlio<QTableWidget>(*w, u"StringGrid1"_s);
+                  figlio<QPushButton>(*w, u"Button1"_s)->click();
+                  figlio<QPushButton>(*w, u"BitBtn6"_s)->click();
+                  prima = g->item(0, cashbook::TabAnnotazione)
+                              ? g->item(0, cashbook::TabAnnotazione)->text()
+                              : QString();
+                  g->setCurrentCell(0, cashbook::TabAnnotazione);
+                  figlio<QPushButton>(*w, u"BitBtn1"_s)->click();
+              }}});
+        QString risultato;
+        cashbook::ui::ApriTabellaConto(u"T"_s, u"Tab_CodCassa"_s, u"x|||||"_s, risultato);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(prima, u"Affitto negozio"_s);
+        ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'|').toStdString();
+        EXPECT_TRUE(m_rec.texts()[0].startsWith(c.messaggio)) << m_rec.texts()[0].toStdString();
+        EXPECT_EQ(readBytes(tabella), righe);
+    }
+    report::serviziFile().dialogoFile = {};
+
+    // The account's own table, unreadable: told at opening, and OK in edit mode asks first.
+    QFile::remove(tabella);
+    ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaArchivi + u"TAB_CODCASSA.TAB"_s));
+    m_rec.clear();
+    m_rec.answers = {base::RispostaNo};
+    testreport::CopioneModale copione({{u"FormTabSch"_s, [&](QWidget* w) {
+                                            figlio<QPushButton>(*w, u"Button1"_s)->click();
+                                            figlio<QPushButton>(*w, u"BitBtn1"_s)->click();
+                                        }}});
+    QString risultato;
+    cashbook::ui::ApriTabellaConto(u"T"_s, u"Tab_CodCassa"_s, u"x|||||"_s, risultato);
+    EXPECT_TRUE(copione.finito());
+    const QString propria = base::cartelle().CartellaArchivi + u"TAB_CODCASSA.TAB"_s;
+    ASSERT_EQ(m_rec.texts().size(), 2) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_rec.texts()[0].startsWith(u"Errore: Lettura file "_s + propria + u": "_s));
+    EXPECT_EQ(m_rec.texts()[1], u"Il file "_s + propria +
+                                    u" non è stato letto: sostituirlo con i dati della tabella"_s);
+    EXPECT_TRUE(QFileInfo(propria).isDir());
 }
