@@ -2,6 +2,7 @@
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/domanda.h"
+#include "base/messaggi.h"
 #include "base/numeri.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/riepilogo_prima_nota.h"
@@ -439,6 +440,65 @@ TEST_F(FormPrNotaTest, Issue106_ASummaryThatCannotBeReadIsToldAndNotReplacedUnas
     EXPECT_EQ(m_rec.texts()[1], domanda);
     EXPECT_EQ(m_rec.texts()[2], domanda);
     EXPECT_TRUE(QFileInfo(cartella).isDir());
+}
+
+}  // namespace
+
+namespace {
+
+// "Carica da Def." with a defaults file there but unreadable put the initial column names in
+// place of those typed, with no word: the grid keeps them, and the user is told. With no
+// defaults file the initial names are the defaults.
+TEST_F(FormPrNotaTest, Issue106_DefaultsThatCannotBeReadLeaveTheColumnNamesAsTyped)
+{
+    cashbook::ui::installa();
+    struct Caso {
+        const char* nome;
+        bool cartella;
+        QString descrizione;  // of column 1 after "Carica da Def."
+    };
+    const QString nomi = conti(u"NOMIPN.DAT"_s);  // found in any case
+    for (const Caso& c :
+         {Caso{"unreadable", true, u"Cassa contanti"_s}, Caso{"missing", false, u"Cassa"_s}}) {
+        SCOPED_TRACE(c.nome);
+        QDir(nomi).removeRecursively();
+        if (c.cartella)
+            ASSERT_TRUE(QDir().mkpath(nomi));
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        QString dopo;
+        QString intestazione;
+        testreport::CopioneModale copione(
+            {{u"FormPrNota"_s,
+              [&](QWidget* w) {
+                  QMetaObject::invokeMethod(w->findChild<QToolButton*>(u"ToolButton3"_s),
+                                            &QToolButton::click, Qt::QueuedConnection);
+              }},
+             {u"FormPnPers"_s,
+              [&](QWidget* w) {
+                  auto& d = *static_cast<cashbook::ui::TFormPnPers*>(w);
+                  report::ui::GrigliaWidget g(d.griglia());
+                  g.setCell(1, 1, u"Cassa contanti"_s);
+                  d.findChild<QPushButton*>(u"BitBtn3"_s)->click();
+                  dopo = g.cell(1, 1);
+                  d.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+              }},
+             {u"FormPrNota"_s, [&](QWidget* w) {
+                  intestazione = cella(*static_cast<TFormPrNota*>(w), 3, 0);
+                  clic(*w, u"ToolButton11"_s);
+              }}});
+        shell::serviziPrincipale().ApriRiepilogoPrimaNota();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(dopo, c.descrizione);
+        EXPECT_EQ(intestazione, c.descrizione);
+        if (c.cartella) {
+            ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'|').toStdString();
+            EXPECT_TRUE(m_rec.texts()[0].startsWith(u"Errore: Lettura file "_s + nomi + u": "_s))
+                << m_rec.texts()[0].toStdString();
+        } else {
+            EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+        }
+    }
 }
 
 }  // namespace
