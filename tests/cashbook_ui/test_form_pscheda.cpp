@@ -1,4 +1,5 @@
 #include "base/date.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
@@ -2249,6 +2250,52 @@ TEST_F(FormSchedaTest, Issue108_TheBulkColumnEditRunsTheCellChecks)
         EXPECT_TRUE(cashbook::statoScheda().modificata);
         cashbook::statoScheda().modificata = false;
         f.close();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A code chosen from the lists or the chooser that the row already had counted as a change:
+// closing then asked about a sheet nobody had changed. Only another code is a change.
+TEST_F(FormSchedaTest, Issue106_ChoosingTheCodeTheRowAlreadyHasIsNoChange)
+{
+    struct Caso {
+        const char* via;
+        int riga;
+        bool cambia;
+    };
+    const std::vector<Caso> casi = {
+        {"ComboBox1", 1, false},          // Affitto on the rent's row
+        {"ToolButton_LegCod", 1, false},  // U0001 from the chooser
+        {"ComboBox2", 2, false},          // Incassi on the invoice's row
+        {"ComboBox2", 1, true},           // Incassi on the rent's row
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.via) + " " + std::to_string(c.riga));
+        scriviTreMovimenti();
+        cashbook::statoScheda() = {};
+        TFormpScheda f;
+        mostra(f);
+        f.griglia()->vaiA(cashbook::ColUscite, c.riga);
+        const QString codice = cella(f, cashbook::ColCodice, c.riga);
+        cashbook::statoScheda().modificata = false;
+        if (qstrcmp(c.via, "ToolButton_LegCod") == 0) {
+            scegli(f, QString::fromLatin1(c.via), false);
+        } else {
+            auto* combo = figlio<QComboBox>(f, c.via);
+            combo->setCurrentIndex(
+                combo->findText(qstrcmp(c.via, "ComboBox1") == 0 ? u"Affitto"_s : u"Incassi"_s));
+            emit combo->activated(combo->currentIndex());
+        }
+        EXPECT_EQ(cashbook::statoScheda().modificata, c.cambia);
+        EXPECT_EQ(cella(f, cashbook::ColCodice, c.riga) != codice, c.cambia);
+        EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColAnnotazione);
+        m_rec.clear();
+        m_rec.answers = {base::RispostaNo};
+        f.close();
+        EXPECT_EQ(m_rec.texts(), c.cambia ? QStringList{u"Salvare le modifiche"_s} : QStringList());
     }
 }
 

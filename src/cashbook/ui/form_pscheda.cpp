@@ -602,8 +602,11 @@ void TFormpScheda::codiceScelto(const QString& codice)
     m_griglia->confermaEditor();
     int riga = m_griglia->rigaScheda();
     if (!codice.isEmpty() && !SchedaSolaLettura(riga)) {
-        ImpostaCodiceRiga(riga, codice);
-        aggiornaRigaCorrente();
+        // The code the row has, chosen again, is no change.
+        if (codice != rigaDati(riga)[ColCodice]) {
+            ImpostaCodiceRiga(riga, codice);
+            aggiornaRigaCorrente();
+        }
         // On to the annotation, whatever Enter skips after a typed code.
         m_griglia->vaiA(ColAnnotazione, riga);
     }
