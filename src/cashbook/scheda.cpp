@@ -478,8 +478,12 @@ platform::Result caricaMeseScheda(const MeseConto& m)
     // The shared list is the load's working list: it keeps its capacity from one load to
     // the next, so a long month opens without growing a new list every time.
     const ReadOutcome letto = LeggiFileMese(file, true);
-    s.letturaParziale =
-        letto.partial() || (!letto.opened && QFileInfo::exists(platform::findExistingPath(file)));
+    const QString trovato = platform::findExistingPath(file);
+    const bool nonLetto = !letto.opened && QFileInfo::exists(trovato);
+    s.letturaParziale = letto.partial() || nonLetto;
+    // The empty sheet shown is not the month's: the user is told at once, not at the save.
+    if (nonLetto)
+        base::ErroreTrPiu(u"Lettura file "_s, trovato);
     s.entratePrecedenti = 0;
     s.uscitePrecedenti = 0;
     if (!m.conto.schedaUnica) {

@@ -2300,3 +2300,29 @@ TEST_F(FormSchedaTest, Issue106_ChoosingTheCodeTheRowAlreadyHasIsNoChange)
 }
 
 }  // namespace
+
+namespace {
+
+// A month file there but unreadable opened as an empty sheet with no word, and only the save
+// refused: the user is told as the sheet opens, and the save still refuses to replace it.
+TEST_F(FormSchedaTest, Issue106_AMonthFileThatCannotBeReadIsToldAsTheSheetOpens)
+{
+    const QString cartella = pn(u"m0300001.24"_s);  // found in any case
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    cashbook::ui::installa();
+    QStringList allApertura;
+    const auto [aperta, eseguito] = apriScheda([&](TFormpScheda& f) {
+        allApertura = m_rec.texts();
+        digita(f, u"5"_s);
+        figlio<QToolButton>(f, "ToolButton4")->click();  // "Salva"
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    });
+    EXPECT_TRUE(eseguito);
+    EXPECT_EQ(allApertura, QStringList{u"Errore: Lettura file "_s + cartella});
+    EXPECT_TRUE(m_rec.texts().contains(u"Errore: Nel salvataggio scheda"_s))
+        << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(cartella).isDir());
+}
+
+}  // namespace
