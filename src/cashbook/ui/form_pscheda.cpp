@@ -190,10 +190,8 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     connect(m_totali, &PaginaTotaliScheda::codiceScelto, this, &TFormpScheda::codiceScelto);
     connect(m_totali, &PaginaTotaliScheda::sceltaCodici, this, &F::ToolButton_LegCodClick);
     m_totali->mostraGruppi(GruppiCodiciAttivi());
-    connect(m_totali, &PaginaTotaliScheda::sceltaGruppi, this, [this] {
-        m_griglia->confermaEditor();
-        Button_RicGppClick();
-    });
+    connect(m_totali, &PaginaTotaliScheda::sceltaGruppi, m_griglia, &GrigliaScheda::confermaEditor);
+    connect(m_totali, &PaginaTotaliScheda::sceltaGruppi, this, &F::Button_RicGppClick);
     connect(m_totali, &PaginaTotaliScheda::inserisciPrefisso, this, &F::SpeedButton_InsPrefClick);
     connect(m_totali, &PaginaTotaliScheda::togliPrefisso, this, &F::SpeedButton_DelPrefClick);
     connect(m_totali, &PaginaTotaliScheda::prefissoCambiato, this,
@@ -236,8 +234,7 @@ TFormpScheda::TFormpScheda(QWidget* parent)
         larghezzeColonne();
     });
     // "Somma importi riga attiva" adds the row of every click, the current one too; a click
-    // refreshes the row it lands in, also the row already current (its code, combos and
-    // totals may be stale after an edit in it).
+    // refreshes its row, the current one too (an edit in it may have changed its code).
     connect(m_griglia, &QAbstractItemView::clicked, this, [this](const QModelIndex& cella) {
         m_totali->sommaRiga(cella.row() + 1);
         aggiornaRigaCorrente();
@@ -459,8 +456,7 @@ void TFormpScheda::aggiornaAbilitazioni()
     for (const auto& [voce, campo] : m_vociAbilitate)
         voce->setEnabled(c.*campo);
     m_totali->abilita(c.modifica, c.prefisso);
-    // Only on a row that has a registration's folder; while the option is on, its place in
-    // the toolbar stays, so that the buttons after it do not move from row to row.
+    // Only on a row with a registration's folder; its place stays while the option is on.
     QSizePolicy posto = m_cartella->sizePolicy();
     posto.setRetainSizeWhenHidden(c.cartellaVisibile);
     m_cartella->setSizePolicy(posto);
@@ -546,19 +542,10 @@ void TFormpScheda::InvertiiSuccessiviImportiNegativi1Click()
 void TFormpScheda::ModificadatiColonna1Click()
 {
     const int col = m_griglia->colonnaScheda();
-    GrigliaDatiScheda g(col, m_griglia->rigaScheda());
-    std::vector<QString> prima;
-    for (int r = 0; r < g.rowCount(); ++r)
-        prima.push_back(g.cell(col, r));
-    if (report::ui::ModificaColonnaJvSg(g, CodiceColonnaScheda(col), UltimaRigaScheda(),
-                                        ColonneTestoScheda())) {
-        // What the edit wrote passes the checks of a typed cell.
-        std::vector<int> cambiate;
-        for (int r = 1; r < g.rowCount() && r < static_cast<int>(prima.size()); ++r)
-            if (g.cell(col, r) != prima[static_cast<size_t>(r)])
-                cambiate.push_back(r);
-        (void)ControllaCelleScheda(col, cambiate);
-        statoScheda().modificata = true;
+    if (ModificaColonnaScheda(col, m_griglia->rigaScheda(), [col](report::Griglia& g) {
+            return report::ui::ModificaColonnaJvSg(g, CodiceColonnaScheda(col), UltimaRigaScheda(),
+                                                   ColonneTestoScheda());
+        })) {
         m_modello->aggiornaTutto();
         aggiornaRigaCorrente();
     }
@@ -690,24 +677,9 @@ void TFormpScheda::IncolladaFile1Click()
     dopoComando();
 }
 
-namespace {
-
-/// The clipboard's text; empty, with the user told, when it holds none.
-QString testoAppunti()
-{
-    const QString testo = QApplication::clipboard()->text();
-    if (testo.isEmpty())
-        base::ErroreTr(u"Nessun testo negli appunti"_s);
-    return testo;
-}
-
-}  // namespace
-
 void TFormpScheda::incollaAppunti(bool sostituisci, bool pulisci)
 {
-    const QString testo = testoAppunti();
-    if (!testo.isEmpty())
-        IncollaTestoScheda(testo, sostituisci, pulisci);
+    IncollaTestoScheda(QApplication::clipboard()->text(), sostituisci, pulisci);
     dopoComando();
 }
 
@@ -722,9 +694,7 @@ void TFormpScheda::IncollanellaColonnaAttiva1Click()
 {
     const int col = m_griglia->colonnaScheda();
     const int riga = m_griglia->rigaScheda();
-    const QString testo = testoAppunti();
-    if (!testo.isEmpty())
-        IncollaColonnaScheda(testo, col, riga);
+    IncollaColonnaScheda(QApplication::clipboard()->text(), col, riga);
     dopoComando(col, riga);
 }
 
@@ -737,19 +707,8 @@ void TFormpScheda::TrasferisciSuScheda(bool sposta, bool soloRiga)
     // asks about the sheet on closing.
     if (sposta)
         s.modificata = true;
-    std::optional<MeseConto> destinazione;
-    {
-        // The chooser works on the active account: it starts on the last target chosen (the
-        // sheet itself the first time), and the active account is restored afterwards.
-        const ContoAttivoScope propria;
-        RipristinaContoAttivo(s.copiaScheda);
-        const QString verbo = sposta ? u"spostare"_s : u"copiare"_s;
-        if (ScegliScheda(u"Scheda su cui "_s + verbo + u" i dati"_s, true)) {
-            destinazione = meseAttivo();
-            SalvaContoAttivo(s.copiaScheda);
-        }
-    }
-    if (destinazione)
+    if (const std::optional<MeseConto> destinazione =
+            ScegliSchedaDestinazione(sposta, s.copiaScheda))
         (void)trasferisciRigheScheda(*destinazione, sposta, soloRiga, riga);
     dopoComando(col, riga);
 }
