@@ -1,6 +1,7 @@
 #include "base/date.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
 #include "base/ultima.h"
@@ -2194,6 +2195,13 @@ TEST_F(FormSchedaTest, Issue108_TheBulkColumnEditRunsTheCellChecks)
          u"45"_s,
          {{{u"45"_s, u""_s}, {u"45"_s, u""_s}, {u"45"_s, u""_s}}},
          {u"Errore: Giorno errato"_s}},
+        {"day with a suffix",
+         ColGiorno,
+         "RadioButton5",
+         "Edit7",
+         u"x"_s,
+         {{{u"02x"_s, u""_s}, {u"05x"_s, u""_s}, {u"09x"_s, u""_s}}},
+         {u"Errore: Giorno errato"_s}},
         {"day 7",
          ColGiorno,
          "RadioButton8",
@@ -2228,6 +2236,7 @@ TEST_F(FormSchedaTest, Issue108_TheBulkColumnEditRunsTheCellChecks)
         scriviTreMovimenti();
         cashbook::statoScheda() = {};
         m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // each case's own error is shown
         TFormpScheda f;
         mostra(f);
         f.griglia()->vaiA(c.colonna, 1);
@@ -2248,6 +2257,12 @@ TEST_F(FormSchedaTest, Issue108_TheBulkColumnEditRunsTheCellChecks)
         }
         EXPECT_EQ(m_rec.texts(), c.messaggi);
         EXPECT_TRUE(cashbook::statoScheda().modificata);
+        // The column is as wide as the texts written into it, with the cell's margins.
+        QTableView* g = f.griglia();
+        const int margine =
+            2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 2;
+        EXPECT_GE(g->columnWidth(c.colonna),
+                  g->fontMetrics().horizontalAdvance(c.celle[0][0]) + margine);
         cashbook::statoScheda().modificata = false;
         f.close();
     }

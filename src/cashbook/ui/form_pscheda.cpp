@@ -546,8 +546,8 @@ void TFormpScheda::ModificadatiColonna1Click()
             return report::ui::ModificaColonnaJvSg(g, CodiceColonnaScheda(col), UltimaRigaScheda(),
                                                    ColonneTestoScheda());
         })) {
-        m_modello->aggiornaTutto();
         aggiornaRigaCorrente();
+        larghezzeColonne();  // the texts written may be wider
     }
     m_griglia->setFocus();
 }
