@@ -116,9 +116,21 @@ QString NomeFileCategorie()
 
 void CaricaCategorie()
 {
+    (void)LeggiFileCategorie();
+}
+
+platform::Result LeggiFileCategorie()
+{
     StatoCategorie& s = statoCategorie();
-    QFile f(platform::findExistingPath(NomeFileCategorie()));
-    LeggiCategorie(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), s);
+    const QString path = platform::findExistingPath(NomeFileCategorie());
+    QFile f(path);
+    const bool aperto = f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = aperto ? f.readAll() : QByteArray();
+    LeggiCategorie(bytes, s);
+    if (f.exists() && (!aperto || f.error() != QFileDevice::NoError))
+        return platform::Result::failure(u"Lettura file "_s + path + u": "_s + f.errorString(),
+                                         path);
+    return platform::Result::success();
 }
 
 platform::Result SalvaCategorie(int lista)

@@ -36,6 +36,9 @@ QString NomeFileCategorie();
 
 /// Empties the lists, then reads the file when it can be opened (no message otherwise).
 void CaricaCategorie();
+/// CaricaCategorie telling a file that is there but could not be read ("Lettura file ...");
+/// a missing file is no failure. Shows nothing.
+[[nodiscard]] platform::Result LeggiFileCategorie();
 /// Rewrites "CatAnalV.dat" (a failure is shown and the old file kept), then has the
 /// archives bring the fields of the list up to date (ServiziCassa::AggiornaArchiviCategoria).
 [[nodiscard]] platform::Result SalvaCategorie(int lista);

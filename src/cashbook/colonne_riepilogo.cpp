@@ -87,14 +87,24 @@ QString percorsoNomiPn()
 
 void LeggiNomiPn()
 {
+    (void)LeggiFileNomiPn();
+}
+
+platform::Result LeggiFileNomiPn()
+{
     NomiPnIniziali();
-    QFile f(platform::findExistingPath(percorsoNomiPn()));
-    if (!f.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return;
+    const QString path = platform::findExistingPath(percorsoNomiPn());
+    QFile f(path);
+    const bool aperto = f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = aperto ? f.readAll() : QByteArray();
+    if (!aperto || f.error() != QFileDevice::NoError) {
+        if (f.exists())
+            return platform::Result::failure(u"Lettura file "_s + path + u": "_s + f.errorString(),
+                                             path);
+        return platform::Result::success();
+    }
     statoColonneRiepilogo().ColonneRiepilogo = parseNomiPn(bytes);
+    return platform::Result::success();
 }
 
 platform::Result ScriviNomiPn()

@@ -52,6 +52,9 @@ QString percorsoNomiPn();
 /// The initial values, then the file's lines in file order (a short file empties the rest).
 /// A missing file leaves the initial values, without a message.
 void LeggiNomiPn();
+/// LeggiNomiPn telling a file that is there but could not be read ("Lettura file ...", the
+/// initial values left); a missing file is no failure. Shows nothing.
+[[nodiscard]] platform::Result LeggiFileNomiPn();
 /// Rewrites "NomiPn.dat" (36 lines, CR LF, Windows-1252); shows "Nel salvataggio dati"
 /// when it cannot be written.
 [[nodiscard]] platform::Result ScriviNomiPn();

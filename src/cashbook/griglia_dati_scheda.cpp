@@ -3,6 +3,7 @@
 #include "base/impostazioni.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace cashbook {
 
@@ -39,6 +40,25 @@ void GrigliaDatiScheda::setCurrent(int col, int row)
         return;
     m_colonna = col;
     m_riga = row;
+}
+
+bool ModificaColonnaScheda(int colonna, int riga,
+                           const std::function<bool(report::Griglia&)>& modifica)
+{
+    GrigliaDatiScheda g(colonna, riga);
+    std::vector<QString> prima;
+    for (int r = 0; r < g.rowCount(); ++r)
+        prima.push_back(g.cell(colonna, r));
+    if (!modifica(g))
+        return false;
+    // What the edit wrote passes the checks of a typed cell.
+    std::vector<int> cambiate;
+    for (int r = 1; r < g.rowCount() && r < static_cast<int>(prima.size()); ++r)
+        if (g.cell(colonna, r) != prima[static_cast<size_t>(r)])
+            cambiate.push_back(r);
+    (void)ControllaCelleScheda(colonna, cambiate);
+    statoScheda().modificata = true;
+    return true;
 }
 
 int CodiceColonnaScheda(int colonna)

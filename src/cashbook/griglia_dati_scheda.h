@@ -5,6 +5,7 @@
 #include "cashbook/scheda.h"
 #include "report/griglia.h"
 
+#include <functional>
 #include <set>
 
 namespace cashbook {
@@ -32,6 +33,11 @@ private:
     int m_riga;
 };
 
+/// Runs modifica (a bulk edit) on the sheet's rows seen as a grid with the current cell at
+/// column colonna, row riga; then every cell of that column it changed passes the checks of
+/// a typed cell (ControllaCelleScheda) and the sheet is marked changed. modifica's result.
+bool ModificaColonnaScheda(int colonna, int riga,
+                           const std::function<bool(report::Griglia&)>& modifica);
 /// The picture code the bulk column edit reads and writes a sheet column with: the
 /// amounts' own for income and expense, 1 for the others.
 [[nodiscard]] int CodiceColonnaScheda(int colonna);

@@ -12,6 +12,7 @@
 #include "platform/text_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -23,13 +24,18 @@ namespace cashbook {
 
 namespace {
 
-/// The pairs of "Conti.Dat" (code line, description); empty when it cannot be read.
-std::vector<std::pair<QString, QString>> coppieConti()
+/// The pairs of "Conti.Dat" (code line, description); empty when it cannot be read, and
+/// then esito says why when the file is there.
+std::vector<std::pair<QString, QString>> coppieConti(platform::Result* esito = nullptr)
 {
     std::vector<std::pair<QString, QString>> coppie;
     QStringList righe;
-    if (!platform::readTextLines(platform::findExistingPath(NomeFileConti()), righe))
+    const QString percorso = platform::findExistingPath(NomeFileConti());
+    if (const platform::Result r = platform::readTextLines(percorso, righe); !r.ok) {
+        if (esito && QFileInfo::exists(percorso))
+            *esito = platform::Result::failure(r.message, percorso);
         return coppie;
+    }
     for (qsizetype i = 0; i < righe.size(); i += 2)
         coppie.emplace_back(righe[i], i + 1 < righe.size() ? righe[i + 1] : QString());
     return coppie;
@@ -59,15 +65,22 @@ std::vector<RigaConti> GrigliaContiVuota()
 
 void CaricaGrigliaConti(std::vector<RigaConti>& griglia)
 {
+    (void)LeggiGrigliaConti(griglia);
+}
+
+platform::Result LeggiGrigliaConti(std::vector<RigaConti>& griglia)
+{
     griglia = GrigliaContiVuota();
+    platform::Result esito;
     int n = 0;
-    for (const auto& [codice, descrizione] : coppieConti()) {
+    for (const auto& [codice, descrizione] : coppieConti(&esito)) {
         if (n >= MaxConti)
             break;
         ++n;
         griglia[n] = {base::DueCifre(n), descrizione, QString(TipoContoDaCodice(codice)),
                       ContoVisibile(codice) ? QString() : u"N"_s};
     }
+    return esito;
 }
 
 platform::Result SalvaGrigliaConti(const std::vector<RigaConti>& griglia)

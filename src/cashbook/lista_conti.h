@@ -22,6 +22,9 @@ std::vector<RigaConti> GrigliaContiVuota();
 /// "Conti.Dat" into the grid, one row per pair, numbered by position; pairs after the
 /// 99th are not loaded. A file that cannot be opened leaves the grid empty.
 void CaricaGrigliaConti(std::vector<RigaConti>& griglia);
+/// CaricaGrigliaConti telling why the grid is empty: a missing file is no failure, one that
+/// is there but could not be read is. Shows nothing.
+platform::Result LeggiGrigliaConti(std::vector<RigaConti>& griglia);
 /// Rewrites "Conti.Dat" from rows 1 to the last described row (at least 1); a cleared
 /// row in between is written as a free slot. Shows "Nel salvataggio dei conti" on failure.
 [[nodiscard]] platform::Result SalvaGrigliaConti(const std::vector<RigaConti>& griglia);

@@ -231,15 +231,28 @@ LetturaTabPN LeggiTabPN(int n, report::Griglia& griglia, report::Griglia& snapsh
         base::ScriviErrDebug(u"@ VisualizzaDati >>> "_s + nome + u' ' + r.message, 113);
     QByteArray bytes;
     QFile f(nome);
-    if (f.open(QIODevice::ReadOnly))
+    QString errore;
+    if (f.open(QIODevice::ReadOnly)) {
         bytes = f.readAll();
-    else if (f.exists())
-        base::ScriviErrDebug(u"@ VisualizzaDati >>> "_s + nome + u" Errore IO "_s, 113);
+        if (f.error() != QFileDevice::NoError)
+            errore = f.errorString();
+    } else if (f.exists()) {
+        errore = f.errorString();
+    }
     base::statoNumeri().UltimoTestoErrato.clear();
     LetturaTabPN esito = parseTabPN(bytes, n, griglia);
+    // The user is told: an empty or partial list saved from here would replace the file.
+    if (!errore.isEmpty()) {
+        esito.nonLetto = true;
+        base::ScriviErrDebug(u"@ VisualizzaDati >>> "_s + nome + u" Errore IO "_s + errore, 113);
+        base::ErroreTrPiu(u"Lettura file "_s, nome + u": "_s + errore);
+    }
     base::SegnalaDatiErrati(esito.datiErrati, nome);
-    if (esito.parziale)
+    if (esito.parziale) {
         base::ScriviErrDebug(u"@ VisualizzaDati >>> "_s + nome + u' ' + esito.errore, 113);
+        base::ErroreTrPiu(u"Lettura file "_s,
+                          nome + u" ("_s + esito.errore + u"): letto solo in parte"_s);
+    }
 
     report::copiaGriglia(griglia, snapshot);
     const bool riepilogo = RiepilogoAnnuale(n);
@@ -248,10 +261,25 @@ LetturaTabPN LeggiTabPN(int n, report::Griglia& griglia, report::Griglia& snapsh
                                       esito.righeInUso, 1, 0, riepilogo ? 1 : 0, nullptr);
 
     // A list read in part, or with a count that is not a number, is never written back.
-    if (!riepilogo && !esito.parziale && !esito.datiErrati && esito.sostituzioni > 10 &&
+    if (!riepilogo && LettoPerIntero(esito) && esito.sostituzioni > 10 &&
         double(esito.sostituzioni) / std::max(1, esito.righeInUso) > 0.2)
         (void)ScriviTabPN(n, griglia);
     return esito;
+}
+
+bool LettoPerIntero(const LetturaTabPN& letto)
+{
+    return !letto.parziale && !letto.nonLetto && !letto.datiErrati;
+}
+
+bool RigheTabPNDiverse(const report::Griglia& a, const report::Griglia& b)
+{
+    const int ultima = std::max(UltimaRigaTabPN(a), UltimaRigaTabPN(b));
+    for (int r = 1; r <= ultima; ++r)
+        for (int c = 1; c <= CampiRegistrazione; ++c)
+            if (a.cell(c, r) != b.cell(c, r))
+                return true;
+    return false;
 }
 
 int UltimaRigaTabPN(const report::Griglia& griglia)

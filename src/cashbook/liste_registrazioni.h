@@ -50,6 +50,7 @@ struct LetturaTabPN {
     int sostituzioni = 0;     ///< model list: records that replaced an earlier one
     bool datiErrati = false;  ///< a count of the header was not a number
     bool parziale = false;    ///< a record was cut short: the file must not be rewritten
+    bool nonLetto = false;    ///< the file is there but could not be read
     QString errore;           ///< where the read stopped being sure, for the log
     int righeInUso = 0;       ///< last row with a "Tipo Operazione"
 };
@@ -59,9 +60,10 @@ struct LetturaTabPN {
 /// more when the file holds more records.
 LetturaTabPN parseTabPN(QByteArrayView bytes, int n, report::Griglia& griglia);
 
-/// Reads table n into the grid: a missing file gives an empty list; a bad count shows
-/// "Dati numerici errati" for the file. Then sorts (model list by "Tipo Operazione",
-/// summary by "Data") and, when many records were replaced, rewrites the model list.
+/// Reads table n into the grid: a missing file gives an empty list; one that cannot be read
+/// shows "Lettura file ...", one cut short "... letto solo in parte", a bad count "Dati
+/// numerici errati" for the file. Then sorts (model list by "Tipo Operazione", summary by
+/// "Data") and, when many records were replaced, rewrites a model list read whole.
 /// snapshot receives the grid as read, before sorting.
 LetturaTabPN LeggiTabPN(int n, report::Griglia& griglia, report::Griglia& snapshot);
 
@@ -71,6 +73,11 @@ QByteArray formatTabPN(const report::Griglia& griglia);
 /// Rewrites table n from the grid (whole-file save); a failure is logged under
 /// "SalvaDati", shown and returned.
 platform::Result ScriviTabPN(int n, const report::Griglia& griglia);
+
+/// Whether a table read this way may be rewritten without asking: read whole, counts read.
+bool LettoPerIntero(const LetturaTabPN& letto);
+/// Whether the records of rows 1 on differ between the two grids (columns 1 to 30).
+bool RigheTabPNDiverse(const report::Griglia& a, const report::Griglia& b);
 
 /// Last grid row whose "Tipo Operazione" is not blank, 0 when none.
 int UltimaRigaTabPN(const report::Griglia& griglia);

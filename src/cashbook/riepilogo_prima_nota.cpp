@@ -168,11 +168,19 @@ bool LeggiFilePrNota(report::Griglia& g, int mese, int anno)
 
     const QString percorso = percorsoPrNota(mese, anno);
     QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const bool aperto = f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = aperto ? f.readAll() : QByteArray();
+    if (!aperto || f.error() != QFileDevice::NoError) {
         LeggiNomiPn();
+        // A month whose sheet is there but cannot be read: the empty sheet shown must not
+        // replace it without a question.
+        if (f.exists()) {
+            statoRiepilogo().fileNonLetto = true;
+            base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + f.errorString());
+        }
         return false;
     }
-    const LetturaPrNota letto = parsePrNota(f.readAll());
+    const LetturaPrNota letto = parsePrNota(bytes);
     if (letto.esito == EsitoPrNota::VersioneNonCorretta) {
         statoRiepilogo().fileNonLetto = true;
         base::MostraErrore(u"File di Prima Nota non corretto"_s);

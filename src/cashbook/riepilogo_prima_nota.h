@@ -68,8 +68,8 @@ QByteArray formatPrNota(const FilePrNota& file);
 
 /// Unit state of the sheet.
 struct StatoRiepilogo {
-    /// The last load found a summary file it could not read (wrong version or cell count):
-    /// a save asks before replacing it.
+    /// The last load found a summary file it could not read (unreadable, wrong version or
+    /// cell count): a save asks before replacing it.
     bool fileNonLetto = false;
 };
 
@@ -81,7 +81,8 @@ QString IntestaRiepilogo(report::Griglia& g, int mese, int anno);
 /// The last row from 1 to 901 whose day or annotation is not empty; 0 when none.
 int UltimaRigaRiepilogo(const report::Griglia& g);
 /// Loads the summary file of the month into ColonneRiepilogo and the grid's data rows (the
-/// grid is emptied first). A missing file gives the defaults (LeggiNomiPn) and false; a
+/// grid is emptied first). A missing file gives the defaults (LeggiNomiPn) and false; one
+/// that cannot be read the defaults, "Lettura file ...", false and the file marked unread; a
 /// wrong version line "File di Prima Nota non corretto", a bad cell count "Versione
 /// errata", both false and marking the file unread.
 bool LeggiFilePrNota(report::Griglia& g, int mese, int anno);

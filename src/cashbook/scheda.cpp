@@ -324,6 +324,16 @@ platform::Result incollaDaFile(const QString& file)
 {
     StatoScheda& s = statoScheda();
     const LetturaMese letto = leggiMese(file);
+    // A paste from nothing says so; the sheet keeps its rows.
+    if (!letto.esito.opened) {
+        const QString trovato = platform::findExistingPath(file);
+        const platform::Result r = platform::Result::failure(
+            QFileInfo::exists(trovato) ? u"Lettura file "_s + trovato
+                                       : u"File "_s + trovato + u" non trovato"_s,
+            trovato);
+        base::MostraErrore(r.message);
+        return r;
+    }
     const std::vector<bool> accettati = GiorniIncollabili(letto.movimenti);
     std::vector<TMovPrimaNota> lista;
     lista.reserve(letto.movimenti.size());
@@ -340,6 +350,9 @@ platform::Result incollaDaFile(const QString& file)
                         prima + i);
     for (size_t r = static_cast<size_t>(prima + n); r < g.size(); ++r)
         g[r] = RigaScheda{};
+    // Pasted rows are the sheet's until saved: closing asks about them.
+    if (n > 0)
+        s.modificata = true;
     s.totali = CalcolaTotaliScheda(UltimaRigaScheda(), true);
     return letto.esito.status;
 }
@@ -465,8 +478,12 @@ platform::Result caricaMeseScheda(const MeseConto& m)
     // The shared list is the load's working list: it keeps its capacity from one load to
     // the next, so a long month opens without growing a new list every time.
     const ReadOutcome letto = LeggiFileMese(file, true);
-    s.letturaParziale =
-        letto.partial() || (!letto.opened && QFileInfo::exists(platform::findExistingPath(file)));
+    const QString trovato = platform::findExistingPath(file);
+    const bool nonLetto = !letto.opened && QFileInfo::exists(trovato);
+    s.letturaParziale = letto.partial() || nonLetto;
+    // The empty sheet shown is not the month's: the user is told at once, not at the save.
+    if (nonLetto)
+        base::ErroreTrPiu(u"Lettura file "_s, trovato);
     s.entratePrecedenti = 0;
     s.uscitePrecedenti = 0;
     if (!m.conto.schedaUnica) {
@@ -526,22 +543,61 @@ TotaliScheda CalcolaTotaliScheda(int rigaLimite, bool soloNuovi)
     return t;
 }
 
-std::optional<QString> GiornoScheda(const QString& testo)
+namespace {
+
+/// GiornoScheda without a word: nothing for a text that is no day of the sheet.
+std::optional<QString> giornoLetto(const QString& testo)
 {
     const QString t = base::TogliSpazi(testo);
     if (t.isEmpty())
         return t;
     // A date the calendar does not have (31/11), and letters, are refused like a text that
     // cannot be read, neither emptied nor taken for the working date.
-    if (schedaUnica())
-        return base::normalizzaDataCella(t);
+    if (schedaUnica()) {
+        int g = 0, m = 0, a = 0;
+        if (!base::leggiDataCella(t, g, m, a))
+            return std::nullopt;
+        return base::DataInTesto(g, m, a);
+    }
     bool ok = false;
     const int giorno = t.toInt(&ok);
-    if (!ok || giorno > ultimoGiorno(statoScheda().mese)) {
-        base::MostraErrore(u"Giorno errato"_s);
+    if (!ok || giorno > ultimoGiorno(statoScheda().mese))
         return std::nullopt;
-    }
     return base::DueCifre(giorno <= 0 ? giornoLavoro() : giorno);
+}
+
+void segnalaGiorno(const QString& testo)
+{
+    if (schedaUnica())
+        base::ErroreTrPiuTr(u"Data \""_s, base::TogliSpazi(testo), u"\" errata"_s);
+    else
+        base::MostraErrore(u"Giorno errato"_s);
+}
+
+void segnalaImporto(const QString& testo)
+{
+    base::ErroreTrPiuTr(u"Valore numerico errato ("_s, base::TogliSpazi(testo), u")"_s);
+}
+
+void numeraRigheScheda(int ultima)
+{
+    StatoScheda& s = statoScheda();
+    for (int i = 1; i <= ultima && i < static_cast<int>(s.griglia.size()); ++i) {
+        RigaScheda& x = s.griglia[static_cast<size_t>(i)];
+        if (!base::StringaVuota(x[ColCodice] + x[ColAnnotazione]) &&
+            base::StringaVuota(x[ColProgressivo]))
+            x[ColProgressivo] = AssegnaNumProgr(x[ColProgressivo], true);
+    }
+}
+
+}  // namespace
+
+std::optional<QString> GiornoScheda(const QString& testo)
+{
+    std::optional<QString> giorno = giornoLetto(testo);
+    if (!giorno)
+        segnalaGiorno(testo);
+    return giorno;
 }
 
 bool ImportoCellaOk(const QString& testo, double& x)
@@ -557,7 +613,7 @@ std::optional<QString> ImportoScheda(const QString& testo)
     double x = 0;
     if (ImportoCellaOk(testo, x))
         return formattaImporto(x);
-    base::ErroreTrPiuTr(u"Valore numerico errato ("_s, base::TogliSpazi(testo), u")"_s);
+    segnalaImporto(testo);
     return std::nullopt;
 }
 
@@ -631,15 +687,64 @@ bool ModificaCellaScheda(int colonna, int riga, const QString& testo)
         for (const int c : {ColEntrate, ColUscite})
             if (double x = 0; !ImportoCellaOk(r[c], x))
                 s.importiSegnalati.emplace(riga, c, r[c]);
-    const int ultima = std::max(UltimaRigaScheda(), riga);
-    for (int i = 1; i <= ultima; ++i) {
-        RigaScheda& x = s.griglia[i];
-        if (!base::StringaVuota(x[ColCodice] + x[ColAnnotazione]) &&
-            base::StringaVuota(x[ColProgressivo]))
-            x[ColProgressivo] = AssegnaNumProgr(x[ColProgressivo], true);
-    }
+    numeraRigheScheda(std::max(UltimaRigaScheda(), riga));
     s.modificata = true;
     return accettato;
+}
+
+int ControllaCelleScheda(int colonna, const std::vector<int>& righe)
+{
+    if (colonna < 0 || colonna >= ColonneScheda)
+        return 0;
+    StatoScheda& s = statoScheda();
+    int rifiutate = 0;
+    QString primoRifiuto;
+    for (const int riga : righe) {
+        if (!rigaValida(riga) || SchedaSolaLettura(riga))
+            continue;
+        RigaScheda& r = s.griglia[static_cast<size_t>(riga)];
+        QString& t = r[static_cast<size_t>(colonna)];
+        std::optional<QString> letto = base::TogliSpazi(base::SoloStampabili(t));
+        switch (colonna) {
+            case ColGiorno:
+                letto = giornoLetto(t);
+                break;
+            case ColCodice:
+                letto = NormalizzaCodice(CercaCodice(*letto), true);
+                break;
+            case ColEntrate:
+            case ColUscite:
+                if (double x = 0; base::StringaVuota(t))
+                    letto = QString();
+                else if (ImportoCellaOk(t, x))
+                    letto = formattaImporto(x);
+                else
+                    letto.reset();
+                break;
+            default:
+                break;
+        }
+        // A refused text stays as written, for the user to mend; the save refuses it too.
+        if (letto)
+            t = *letto;
+        else if (rifiutate++ == 0)
+            primoRifiuto = t;
+        if (colonna == ColCodice || colonna == ColEntrate || colonna == ColUscite)
+            PosizionaImporto(riga);
+        if (!letto && (colonna == ColEntrate || colonna == ColUscite))
+            for (const int c : {ColEntrate, ColUscite})
+                if (double x = 0; !ImportoCellaOk(r[static_cast<size_t>(c)], x))
+                    s.importiSegnalati.emplace(riga, c, r[static_cast<size_t>(c)]);
+    }
+    // One message for the lot, as for one typed cell.
+    if (rifiutate > 0) {
+        if (colonna == ColGiorno)
+            segnalaGiorno(primoRifiuto);
+        else
+            segnalaImporto(primoRifiuto);
+    }
+    numeraRigheScheda(UltimaRigaScheda());
+    return rifiutate;
 }
 
 QString DescrizioneSenzaQuadre(const QString& descrizione)

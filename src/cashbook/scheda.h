@@ -218,6 +218,10 @@ QString RipetiCellaScheda(int colonna, int riga, const QString& testo);
 /// cell refused the text (a day the month does not have, an amount that is not a number):
 /// the refusal is shown and the text stays in the cell as typed.
 bool ModificaCellaScheda(int colonna, int riga, const QString& testo);
+/// The checks of a typed cell run on cells a bulk command wrote into column colonna: a day
+/// or amount that does not read stays as written (one message for all of them), a code is
+/// completed, the amount placed by side, new rows numbered. Returns how many were refused.
+int ControllaCelleScheda(int colonna, const std::vector<int>& righe);
 /// An amount cell read as the sheet reads it: the program's number reader, except that a
 /// text ending in an operator without its operand ("12,3x") is no number; a trailing "+"
 /// of thousands ("5+") is. Blank is 0.

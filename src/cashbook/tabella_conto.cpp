@@ -81,10 +81,27 @@ QByteArray formatTabellaConto(const std::vector<RigaTabella>& righe)
 
 std::vector<RigaTabella> LeggiTabellaConto(const QString& percorso)
 {
-    QFile f(platform::findExistingPath(percorso));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return parseTabellaConto(f.readAll());
+    std::vector<RigaTabella> righe;
+    (void)LeggiTabellaConto(percorso, righe);
+    return righe;
+}
+
+platform::Result LeggiTabellaConto(const QString& percorso, std::vector<RigaTabella>& righe)
+{
+    righe.clear();
+    const QString file = platform::findExistingPath(percorso);
+    QFile f(file);
+    if (!f.exists())
+        return platform::Result::failure(u"File "_s + file + u" non trovato"_s, file);
+    const bool aperto = f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = aperto ? f.readAll() : QByteArray();
+    if (!aperto || f.error() != QFileDevice::NoError)
+        return platform::Result::failure(u"Lettura file "_s + file + u": "_s + f.errorString(),
+                                         file);
+    righe = parseTabellaConto(bytes);
+    platform::Result letto;
+    letto.location = file;
+    return letto;
 }
 
 platform::Result ScriviTabellaConto(const QString& percorso, const std::vector<RigaTabella>& righe)

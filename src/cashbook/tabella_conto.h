@@ -42,6 +42,11 @@ std::vector<RigaTabella> parseTabellaConto(QByteArrayView bytes);
 QByteArray formatTabellaConto(const std::vector<RigaTabella>& righe);
 /// A file that cannot be opened reads as an empty table.
 std::vector<RigaTabella> LeggiTabellaConto(const QString& percorso);
+/// LeggiTabellaConto telling why it gives no rows: "File ... non trovato" for a missing file,
+/// "Lettura file ...: ..." for one that cannot be read; the file found is the location. Shows
+/// nothing.
+[[nodiscard]] platform::Result LeggiTabellaConto(const QString& percorso,
+                                                 std::vector<RigaTabella>& righe);
 /// Rewrites the whole file; an empty table leaves an empty file.
 [[nodiscard]] platform::Result ScriviTabellaConto(const QString& percorso,
                                                   const std::vector<RigaTabella>& righe);

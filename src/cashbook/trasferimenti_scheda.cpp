@@ -270,8 +270,23 @@ void PulisciGiorniScheda()
     }
 }
 
+namespace {
+
+/// A paste of nothing says so and leaves the sheet as it is.
+bool testoDaIncollare(const QString& testo)
+{
+    if (!testo.isEmpty())
+        return true;
+    base::ErroreTr(u"Nessun testo negli appunti"_s);
+    return false;
+}
+
+}  // namespace
+
 void IncollaTestoScheda(const QString& testo, bool sostituisci, bool pulisci)
 {
+    if (!testoDaIncollare(testo))
+        return;
     GrigliaDatiScheda g(ColGiorno, 1);
     const QStringList righe = report::righeAppunti(testo);
     if (righe.isEmpty())
@@ -307,6 +322,8 @@ void IncollaTestoScheda(const QString& testo, bool sostituisci, bool pulisci)
 
 void IncollaColonnaScheda(const QString& testo, int colonna, int riga)
 {
+    if (!testoDaIncollare(testo))
+        return;
     GrigliaDatiScheda g(colonna, riga);
     const QStringList righe = report::righeAppunti(testo);
     const int servono = riga + static_cast<int>(righe.size()) + 1;

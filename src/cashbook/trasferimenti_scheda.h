@@ -51,10 +51,12 @@ int SpostaRigheScheda(int riga, int quante, bool giu);
 void PulisciGiorniScheda();
 /// Tab-separated lines into columns 0..5: replacing every row, or after the last used row;
 /// with pulisci the days are cleaned (PulisciGiorniScheda). A row on a day the sheet does
-/// not have is left out and named (GiorniIncollabili).
+/// not have is left out and named (GiorniIncollabili). An empty text shows "Nessun testo negli
+/// appunti" and changes nothing.
 void IncollaTestoScheda(const QString& testo, bool sostituisci, bool pulisci = false);
 /// Lines into one column from riga down, the days cleaned; into the day column, a day the
-/// sheet does not have is left out, named, and its row keeps the day it had.
+/// sheet does not have is left out, named, and its row keeps the day it had. An empty text
+/// shows "Nessun testo negli appunti" and changes nothing.
 void IncollaColonnaScheda(const QString& testo, int colonna, int riga);
 /// The column from riga to its last used row, each cell followed by CR LF.
 QString TestoColonnaScheda(int colonna, int riga);

@@ -95,7 +95,7 @@ TEST_F(TrasferimentiTest, CopyAndPasteThroughTheSheetClipboardFileByteForByte)
     EXPECT_EQ(UltimaRigaScheda(), 3);
     EXPECT_EQ(statoScheda().griglia[3],
               (RigaScheda{u"09"_s, u"U0001"_s, u"Luce"_s, QString(), u"5,50"_s, u"9"_s}));
-    EXPECT_FALSE(statoScheda().modificata);
+    EXPECT_TRUE(statoScheda().modificata);  // pasted rows are to be saved
     EXPECT_DOUBLE_EQ(statoScheda().totali.usciteMese, 45.5);
     QFile::remove(appunti());
     ASSERT_TRUE(SalvaScheda(1).ok);

@@ -1,4 +1,5 @@
 #include "base/cartelle.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/categorie.h"
@@ -289,4 +290,40 @@ TEST_F(FormCategTest, Issue84_TheWindowKeepsItsPlaceScalesAndTakesTheThemeColour
     f.close();
     base::impostazioni().ScalaFinestreOk = false;
     shell::statoFinestre() = {};
+}
+
+// "CatAnalV.dat", there but unreadable, showed every list empty with no word, and OK wrote all
+// seven lists, empty, over it; "Incolla" with an empty clipboard said nothing. The user is
+// told, OK asks before replacing the file, and the empty paste is reported.
+TEST_F(FormCategTest, Issue106_ACategoriesFileThatCannotBeReadIsToldAndNotReplacedUnasked)
+{
+    const QString cartella = base::cartelle().CartellaParametri + u"CATANALV.DAT"_s;
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    serviziCassa().ArchivioDisponibile = [](int) { return true; };
+    m_rec.answers = {base::RispostaNo};
+    QApplication::clipboard()->clear();
+    bool apertoDopoOk = false;
+    QString voce;
+    testreport::CopioneModale copione({{u"FormCateg"_s, [&](QWidget* w) {
+                                            auto& f = *static_cast<ui::TFormCateg*>(w);
+                                            f.griglia()->item(0, 1)->setText(u"Ferramenta"_s);
+                                            f.findChild<QPushButton*>(u"Button_Inc"_s)->click();
+                                            voce = f.griglia()->item(0, 1)->text();
+                                            f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+                                            apertoDopoOk = f.isVisible();
+                                            f.reject();
+                                        }}});
+    ui::ApriCategorie(6);
+    serviziCassa().ArchivioDisponibile = nullptr;
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(voce, u"Ferramenta"_s);
+    EXPECT_TRUE(apertoDopoOk);
+    ASSERT_EQ(m_rec.texts().size(), 3) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_rec.texts()[0].startsWith(u"Errore: Lettura file "_s + cartella + u": "_s))
+        << m_rec.texts()[0].toStdString();
+    EXPECT_EQ(m_rec.texts()[1], u"Errore: Nessun testo negli appunti"_s);
+    EXPECT_EQ(m_rec.texts()[2],
+              u"Il file "_s + cartella +
+                  u" non è stato letto: sostituirlo con le liste delle categorie"_s);
+    EXPECT_TRUE(QFileInfo(cartella).isDir());
 }

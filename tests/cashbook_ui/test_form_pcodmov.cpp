@@ -1,3 +1,4 @@
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QListWidget>
@@ -832,3 +834,153 @@ TEST_F(FormCodMovTest, Issue100_TheCodeColumnIsPaintedFixedWithNoRowNumbersAndNo
         }
     }
 }
+
+namespace {
+
+/// Opens the editor as the main window does and runs azione on it; the editor's result.
+bool editorCodici(const std::function<void(QWidget*)>& azione)
+{
+    cashbook::ui::installa();
+    testreport::CopioneModale copione({{u"FormpCodMov"_s, azione}});
+    const bool salvati = shell::serviziPrincipale().ApriCodiciMovimento(0, true);
+    EXPECT_TRUE(copione.finito());
+    return salvati;
+}
+
+// A sort was no change: "Annulla" after "Ord. Codice" closed without the save question and
+// the file kept its old order. A sort that moves rows is asked about; one that moves none is
+// not.
+TEST_F(FormCodMovTest, Issue106_ASortThatMovesRowsIsAskedAboutOnClosing)
+{
+    struct Caso {
+        QByteArray codici;
+        const char* pulsante;
+        QByteArray scritto;  // empty: no question, the file as it was
+    };
+    const std::vector<Caso> casi = {
+        {"E0002\r\nB\r\nE0001\r\nZ\r\nU0001\r\nA\r\n", "ToolButton10",
+         "E0002\r\nB\r\nE0001\r\nZ\r\nU0001\r\nA\r\n"},
+        {"E0001\r\nA\r\nE0002\r\nB\r\n", "ToolButton10", {}},
+        {"E0002\r\nA\r\nE0001\r\nB\r\n", "ToolButton9", {}},
+    };
+    base::ultima().OrdinaCodiciDescrOk = false;  // loaded by code: E0001, E0002
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.codici.toStdString());
+        writeBytes(file(), c.codici);
+        cashbook::statoEditorCodici().ordineCrescente = false;  // the opening makes it ascending
+        m_rec.clear();
+        m_rec.answers = {base::RispostaSi};
+        QString prima;
+        const bool salvati = editorCodici([&](QWidget* w) {
+            auto& f = *static_cast<cashbook::ui::TFormpCodMov*>(w);
+            prima = f.grigliaEntrate()->item(0, 0)->text();
+            f.findChild<QToolButton*>(QString::fromLatin1(c.pulsante))->click();
+            f.findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        });
+        EXPECT_EQ(prima, u"E0001"_s);
+        EXPECT_EQ(salvati, !c.scritto.isEmpty());
+        EXPECT_EQ(m_rec.texts(),
+                  c.scritto.isEmpty() ? QStringList() : QStringList{u"Salvare le modifiche"_s});
+        EXPECT_EQ(readBytes(file()), c.scritto.isEmpty() ? c.codici : c.scritto);
+    }
+}
+
+// The sort question came only when the last used row reached 1500; the grids' rows count, the
+// 60 free ones too: 1440 codes make 1500 rows.
+TEST_F(FormCodMovTest, Issue108_TheSortQuestionCountsTheGridsRowsWithTheFreeOnes)
+{
+    for (const int n : {1439, 1440}) {
+        SCOPED_TRACE(n);
+        QByteArray codici;
+        for (int i = n; i >= 1; --i)
+            codici += QStringLiteral("U%1\r\nVoce\r\n").arg(i, 4, 10, QChar(u'0')).toLatin1();
+        writeBytes(file(), codici);
+        m_rec.clear();
+        m_rec.answers = {base::RispostaNo};
+        int righe = 0;
+        (void)editorCodici([&](QWidget* w) {
+            auto& f = *static_cast<cashbook::ui::TFormpCodMov*>(w);
+            righe = f.grigliaUscite()->rowCount() + 1;  // with the heading row
+            f.findChild<QToolButton*>(u"ToolButton10"_s)->click();
+            static_cast<QDialog*>(w)->reject();
+        });
+        EXPECT_EQ(righe, n + 60);
+        EXPECT_EQ(m_rec.texts(),
+                  n + 60 >= 1500
+                      ? QStringList{u"L'ordinamento può richiedere alcuni minuti. Continuo ?"_s}
+                      : QStringList());
+    }
+}
+
+// "Copia" from a file that is missing, cannot be read or holds no codes emptied both grids,
+// and OK wrote the emptiness: such a source is reported and the grids stay as they were;
+// "Aggiungi" the same.
+TEST_F(FormCodMovTest, Issue106_CopyFromAFileWithNoCodesKeepsTheGrids)
+{
+    const QByteArray codici = "E0001\r\nVendite\r\nU0001\r\nAffitto\r\n";
+    ASSERT_TRUE(QDir().mkpath(conti(u"CARTELLA.CMV"_s)));
+    writeBytes(conti(u"Vuoto.cmv"_s), QByteArray());
+    struct Caso {
+        QString scelto;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {conti(u"Nessuno.cmv"_s), u"Errore: File "_s + conti(u"Nessuno.cmv"_s) + u" non trovato"_s},
+        {conti(u"cartella.cmv"_s), u"Errore: Lettura file "_s + conti(u"CARTELLA.CMV"_s) + u": "_s},
+        {conti(u"Vuoto.cmv"_s), u"Errore: Nessun codice nel file "_s + conti(u"Vuoto.cmv"_s)},
+    };
+    for (const char* pulsante : {"ToolButton3", "ToolButton12"}) {
+        for (const Caso& c : casi) {
+            SCOPED_TRACE(std::string(pulsante) + " " + c.scelto.toStdString());
+            writeBytes(file(), codici);
+            report::serviziFile().dialogoFile = [&c](const report::RichiestaFile&) {
+                return c.scelto;
+            };
+            m_rec.clear();
+            m_rec.answers = {base::RispostaNo};  // were the grids changed, closing drops them
+            QString entrata;
+            QString uscita;
+            bool modificato = true;
+            (void)editorCodici([&](QWidget* w) {
+                auto& f = *static_cast<cashbook::ui::TFormpCodMov*>(w);
+                f.findChild<QToolButton*>(QString::fromLatin1(pulsante))->click();
+                entrata = f.grigliaEntrate()->item(0, 0)->text();
+                uscita = f.grigliaUscite()->item(0, 1)->text();
+                modificato = f.modificato();
+                static_cast<QDialog*>(w)->reject();
+            });
+            report::serviziFile().dialogoFile = nullptr;
+            EXPECT_EQ(entrata, u"E0001"_s);
+            EXPECT_EQ(uscita, u"Affitto"_s);
+            EXPECT_FALSE(modificato);
+            ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'|').toStdString();
+            EXPECT_TRUE(m_rec.texts()[0].startsWith(c.messaggio)) << m_rec.texts()[0].toStdString();
+            EXPECT_EQ(readBytes(file()), codici);
+        }
+    }
+}
+
+// The account's own codes file, there but unreadable, showed as empty grids with no word, and
+// OK wrote them over it: the user is told, and asked before it is replaced.
+TEST_F(FormCodMovTest, Issue106_ACodesFileThatCannotBeReadIsToldAndNotReplacedUnasked)
+{
+    const QString cartella = conti(u"CODCASSA.CMV"_s);
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    m_rec.answers = {base::RispostaNo};
+    bool aperto = false;
+    const bool salvati = editorCodici([&](QWidget* w) {
+        w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+        aperto = w->isVisible();
+        static_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_FALSE(salvati);
+    EXPECT_TRUE(aperto);
+    ASSERT_EQ(m_rec.texts().size(), 2) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_rec.texts()[0].startsWith(u"Errore: Lettura file "_s + cartella + u": "_s))
+        << m_rec.texts()[0].toStdString();
+    EXPECT_EQ(m_rec.texts()[1], u"Il file "_s + cartella +
+                                    u" non è stato letto: sostituirlo con i codici dell'elenco"_s);
+    EXPECT_TRUE(QFileInfo(cartella).isDir());
+}
+
+}  // namespace

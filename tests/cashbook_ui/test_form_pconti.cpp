@@ -1,3 +1,4 @@
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/file_mese.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -454,6 +457,78 @@ TEST_F(FormContiTest, Issue100_EnterCleansTheCellAsEveryGridsDittoStepDoes)
         EXPECT_EQ(readBytes(conti(u"Conti.Dat"_s)),
                   QByteArray("CS001\r\nCassa\r\nCS002\r\nBanca\r\n") + c.terzo);
     }
+}
+
+// A kind or visibility changed only with the controls under the list was no change: "Annulla"
+// or the title bar closed without the save question and "Conti.Dat" kept the old kind. Each is
+// asked about; "Si" writes it. A click on the item already chosen is no change.
+TEST_F(FormContiTest, Issue106_AKindChangedWithTheControlsIsAskedAboutOnClosing)
+{
+    struct Caso {
+        const char* controllo;
+        bool perAnnulla;     // else the title bar
+        QByteArray scritto;  // empty: no question, nothing written
+    };
+    const QByteArray prima = "CS001\r\nCassa\r\nBS002\r\nBanca\r\n";
+    const std::vector<Caso> casi = {
+        {"RadioButton2", true, "BS001\r\nCassa\r\nBS002\r\nBanca\r\n"},
+        {"RadioButton3", false, "PS001\r\nCassa\r\nBS002\r\nBanca\r\n"},
+        {"CheckBox1", true, "SS001\r\nCassa\r\nBS002\r\nBanca\r\n"},
+        {"CheckBox2", false, "CN001\r\nCassa\r\nBS002\r\nBanca\r\n"},
+        {"RadioButton1", true, {}},
+    };
+    cashbook::ui::installa();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.controllo);
+        writeBytes(conti(u"Conti.Dat"_s), prima);
+        m_rec.clear();
+        m_rec.answers = {base::RispostaSi};
+        bool chiusa = false;
+        testreport::CopioneModale copione(
+            {{u"FormpConti"_s, [&](QWidget* w) {
+                  w->findChild<QTableWidget*>(u"StringGrid1"_s)->setCurrentCell(0, 1);
+                  auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(c.controllo));
+                  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+                  if (c.perAnnulla)
+                      w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+                  else
+                      w->close();
+                  chiusa = !w->isVisible();
+              }}});
+        const bool salvata = shell::serviziPrincipale().ApriListaConti();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_TRUE(chiusa);
+        EXPECT_EQ(salvata, !c.scritto.isEmpty());
+        EXPECT_EQ(m_rec.texts(),
+                  c.scritto.isEmpty() ? QStringList() : QStringList{u"Salvare le modifiche"_s});
+        EXPECT_EQ(readBytes(conti(u"Conti.Dat"_s)), c.scritto.isEmpty() ? prima : c.scritto);
+    }
+}
+
+// A "Conti.Dat" that is there but cannot be read showed as an empty list, with no word, and
+// "OK" would write that emptiness over it: the user is told, and asked before it is replaced.
+TEST_F(FormContiTest, Issue106_AnAccountListThatCannotBeReadIsToldAndNotReplacedUnasked)
+{
+    QFile::remove(conti(u"Conti.Dat"_s));
+    const QString cartella = conti(u"CONTI.DAT"_s);  // found in any case
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    cashbook::ui::installa();
+    bool aperta = false;
+    testreport::CopioneModale copione({{u"FormpConti"_s, [&](QWidget* w) {
+                                            w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+                                            aperta = w->isVisible();
+                                            w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+                                        }}});
+    m_rec.answers = {base::RispostaNo};
+    EXPECT_FALSE(shell::serviziPrincipale().ApriListaConti());
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(aperta);
+    ASSERT_EQ(m_rec.texts().size(), 2) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_rec.texts()[0].startsWith(u"Errore: Lettura file "_s + cartella + u": "_s))
+        << m_rec.texts()[0].toStdString();
+    EXPECT_EQ(m_rec.texts()[1], u"Il file "_s + cartella +
+                                    u" non è stato letto: sostituirlo con i dati della lista"_s);
+    EXPECT_TRUE(QFileInfo(cartella).isDir());
 }
 
 }  // namespace

@@ -2,19 +2,24 @@
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/domanda.h"
+#include "base/messaggi.h"
 #include "base/numeri.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/riepilogo_prima_nota.h"
 #include "cashbook/ui/form_pn_pers.h"
 #include "cashbook/ui/form_pr_nota.h"
+#include "cashbook/ui/installa.h"
 #include "presenter_cursore.h"
 #include "report/ui/griglia_widget.h"
+#include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
 #include "support/tab_order.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -412,6 +417,42 @@ std::pair<qsizetype, qsizetype> postoStampato(const QString& stampa, const QStri
     return {-1, -1};
 }
 
+// The month's summary file, there but unreadable, showed as an empty sheet with no word, and
+// " Salva " or "   Ok   " wrote the empty sheet over it: the user is told, and asked first.
+TEST_F(FormPrNotaTest, Issue106_ASummaryThatCannotBeReadIsToldAndNotReplacedUnasked)
+{
+    const QString cartella = pn(u"PRNOTA03.24"_s);  // found in any case
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    cashbook::ui::installa();
+    m_rec.answers = {base::RispostaNo, base::RispostaNo};
+    bool apertaDopoOk = false;
+    QString riga;
+    QString colonna;
+    testreport::CopioneModale copione({{u"FormPrNota"_s, [&](QWidget* w) {
+                                            auto& f = *static_cast<TFormPrNota*>(w);
+                                            colonna = cella(f, 3, 0);
+                                            scrivi(f, 2, 2, u"nuova"_s);
+                                            clic(f, u"ToolButton6"_s);
+                                            clic(f, u"ToolButton10"_s);
+                                            apertaDopoOk = f.isVisible();
+                                            riga = cella(f, 2, 2);
+                                            clic(f, u"ToolButton11"_s);
+                                        }}});
+    shell::serviziPrincipale().ApriRiepilogoPrimaNota();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(apertaDopoOk);
+    EXPECT_EQ(riga, u"nuova"_s);
+    EXPECT_EQ(colonna, u"Cassa"_s);  // the default column names
+    const QString domanda =
+        u"Il file "_s + cartella + u" non è stato letto: sostituirlo con i dati del prospetto"_s;
+    ASSERT_EQ(m_rec.texts().size(), 3) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_rec.texts()[0].startsWith(u"Errore: Lettura file "_s + cartella + u": "_s))
+        << m_rec.texts()[0].toStdString();
+    EXPECT_EQ(m_rec.texts()[1], domanda);
+    EXPECT_EQ(m_rec.texts()[2], domanda);
+    EXPECT_TRUE(QFileInfo(cartella).isDir());
+}
+
 }  // namespace
 
 // The print gave the day, code and description columns as the centred set: the descriptions
@@ -440,3 +481,62 @@ TEST_F(FormPrNotaTest, Issue108_ThePrintHasItsTextsLeftAndItsAmountsRight)
         << testo.toStdString();
     f.close();
 }
+
+namespace {
+
+// "Carica da Def." with a defaults file there but unreadable put the initial column names in
+// place of those typed, with no word: the grid keeps them, and the user is told. With no
+// defaults file the initial names are the defaults.
+TEST_F(FormPrNotaTest, Issue106_DefaultsThatCannotBeReadLeaveTheColumnNamesAsTyped)
+{
+    cashbook::ui::installa();
+    struct Caso {
+        const char* nome;
+        bool cartella;
+        QString descrizione;  // of column 1 after "Carica da Def."
+    };
+    const QString nomi = conti(u"NOMIPN.DAT"_s);  // found in any case
+    for (const Caso& c :
+         {Caso{"unreadable", true, u"Cassa contanti"_s}, Caso{"missing", false, u"Cassa"_s}}) {
+        SCOPED_TRACE(c.nome);
+        QDir(nomi).removeRecursively();
+        if (c.cartella)
+            ASSERT_TRUE(QDir().mkpath(nomi));
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        QString dopo;
+        QString intestazione;
+        testreport::CopioneModale copione(
+            {{u"FormPrNota"_s,
+              [&](QWidget* w) {
+                  QMetaObject::invokeMethod(w->findChild<QToolButton*>(u"ToolButton3"_s),
+                                            &QToolButton::click, Qt::QueuedConnection);
+              }},
+             {u"FormPnPers"_s,
+              [&](QWidget* w) {
+                  auto& d = *static_cast<cashbook::ui::TFormPnPers*>(w);
+                  report::ui::GrigliaWidget g(d.griglia());
+                  g.setCell(1, 1, u"Cassa contanti"_s);
+                  d.findChild<QPushButton*>(u"BitBtn3"_s)->click();
+                  dopo = g.cell(1, 1);
+                  d.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+              }},
+             {u"FormPrNota"_s, [&](QWidget* w) {
+                  intestazione = cella(*static_cast<TFormPrNota*>(w), 3, 0);
+                  clic(*w, u"ToolButton11"_s);
+              }}});
+        shell::serviziPrincipale().ApriRiepilogoPrimaNota();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(dopo, c.descrizione);
+        EXPECT_EQ(intestazione, c.descrizione);
+        if (c.cartella) {
+            ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'|').toStdString();
+            EXPECT_TRUE(m_rec.texts()[0].startsWith(u"Errore: Lettura file "_s + nomi + u": "_s))
+                << m_rec.texts()[0].toStdString();
+        } else {
+            EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+        }
+    }
+}
+
+}  // namespace

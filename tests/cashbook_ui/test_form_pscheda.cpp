@@ -1,5 +1,7 @@
 #include "base/date.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
 #include "base/ultima.h"
@@ -458,9 +460,9 @@ TEST_F(FormSchedaTest, FolderButtonOpensTheRegistrationsFolder)
     auto* cartella = f.findChild<QToolButton*>(u"Button_Cart"_s);
     EXPECT_TRUE(cartella->isHidden());
     f.findChild<QCheckBox*>(u"CheckBox_Cart"_s)->click();
-    EXPECT_FALSE(cartella->isHidden());
-    EXPECT_FALSE(cartella->isEnabled());  // the empty row after the movements
+    EXPECT_TRUE(cartella->isHidden());  // the empty row after the movements has no folder
     f.griglia()->vaiA(2, 2);
+    EXPECT_FALSE(cartella->isHidden());
     EXPECT_TRUE(cartella->isEnabled());
     cartella->click();
     const QString atteso = m_dir.path() + u"/Archivi/File_Archiviati/Pnota/000002/"_s;
@@ -962,11 +964,16 @@ TEST_F(FormSchedaTest, Issue19_EveryCommandIsInViewOnA1366PixelScreen)
     base::impostazioni().ComandiConversioneOk = true;
     cashbook::statoContoAttivo().MeseAttivo = 12;
     cashbook::statoScheda().opzioni.cartellaRegistrazione = true;
+    // A registration, whose row has the folder button.
+    writeBytes(
+        cashbook::NomeFileMese(12, 2024),
+        cashbook::formatMovement(35 * 12 + 500 * 2024 + 2, 500, u"Affitto"_s, u"U0001"_s, 1));
     for (int larghezza : {1366, 1000}) {
         SCOPED_TRACE(larghezza);
         TFormpScheda f;
         f.resize(larghezza, 700);
         mostra(f);
+        f.griglia()->vaiA(0, 1);
         QCoreApplication::processEvents();
         EXPECT_LE(f.width(), 1366);
         const QList<QToolButton*> comandi =
@@ -2089,6 +2096,315 @@ TEST_F(FormSchedaTest, Issue107_TheTablePrintAlignsAsTheTextPrint)
     EXPECT_NEAR(fattura.xMin, affitto.xMin, 1);
     EXPECT_NEAR(trova(u"80,00"_s).xMax, trova(u"500,00"_s).xMax, 1);
     f.close();
+}
+
+// A click in the row already current did not refresh it: a code typed over E0003 left
+// "Codici entrate" on its description and the totals on the old amounts, and so did "Calcol.".
+TEST_F(FormSchedaTest, Issue108_AClickInTheCurrentRowRefreshesItsCodeListsAndTotals)
+{
+    scriviTreMovimenti();
+    shell::ServiziPrincipale& servizi = shell::serviziPrincipale();
+    servizi.ApriCalcolatrice = [](const QString&, bool) { return u"7"_s; };
+    TFormpScheda f;
+    mostra(f);
+    auto* entrate = figlio<QComboBox>(f, "ComboBox2");
+    auto* uscite = figlio<QComboBox>(f, "ComboBox1");
+    const auto importo = [](double x) { return base::FormattaNumero(12, false, x); };
+    f.griglia()->vaiA(cashbook::ColCodice, 2);  // E0003, 100 cashed
+    ASSERT_EQ(entrate->currentText(), u"Incassi"_s);
+    ASSERT_EQ(totale(f, 0, 0), importo(100));
+    digita(f, u"U0001"_s);
+    ASSERT_EQ(f.griglia()->rigaScheda(), 2);
+    const QModelIndex annotazione = f.griglia()->model()->index(1, cashbook::ColAnnotazione);
+    QTest::mouseClick(f.griglia()->viewport(), Qt::LeftButton, {},
+                      f.griglia()->visualRect(annotazione).center());
+    EXPECT_EQ(entrate->currentText(), QString());
+    EXPECT_EQ(uscite->currentText(), u"Affitto"_s);
+    EXPECT_EQ(totale(f, 0, 0), importo(0));
+    EXPECT_EQ(totale(f, 1, 0), importo(600));
+
+    // The calculator's result counts in the totals at once.
+    f.griglia()->vaiA(cashbook::ColUscite, 1);
+    ASSERT_EQ(totale(f, 1, 0), importo(500));
+    figlio<QToolButton>(f, "ToolButton7")->click();
+    EXPECT_EQ(cella(f, cashbook::ColUscite, 1), u"7,00"_s);
+    EXPECT_EQ(totale(f, 1, 0), importo(7));
+    servizi.ApriCalcolatrice = nullptr;
+    cashbook::statoScheda().modificata = false;
+    f.close();
+}
+
+// With "Saltare la digitazione dell'Annotazione" ticked, a code chosen from the lists put the
+// cursor on the amount: a chosen code goes on to the annotation whatever the tick.
+TEST_F(FormSchedaTest, Issue108_AChosenCodeGoesOnToTheAnnotation)
+{
+    for (const bool salta : {false, true}) {
+        for (const char* via : {"ComboBox2", "ComboBox1", "ToolButton_LegCod"}) {
+            SCOPED_TRACE(std::string(via) + (salta ? ", skipping" : ""));
+            QFile::remove(mese());
+            cashbook::statoScheda() = {};
+            TFormpScheda f;
+            mostra(f);
+            auto* tick = figlio<QCheckBox>(f, "CheckBox8");
+            if (tick->isChecked() != salta)
+                tick->click();
+            f.griglia()->setFocus();
+            scrivi(u"5"_s);
+            scegli(f, QString::fromLatin1(via), qstrcmp(via, "ComboBox2") == 0);
+            EXPECT_FALSE(cella(f, cashbook::ColCodice, 1).isEmpty());
+            EXPECT_EQ(f.griglia()->rigaScheda(), 1);
+            EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColAnnotazione);
+            cashbook::statoScheda().modificata = false;
+            f.close();
+        }
+    }
+    cashbook::statoScheda().opzioni = {};
+}
+
+// The group chooser "Codici" stood only in the toolbar: it is also beside the code lists of
+// "Totali", both shown only while groups of codes are active, and it chooses the row's code.
+TEST_F(FormSchedaTest, Issue108_TheGroupChooserIsBesideTheCodeListsAndInTheToolbar)
+{
+    writeBytes(cashbook::NomeFileGruppi(false, 0),
+               "15|ENTRATE\r\n\t1|Vendite\r\n\t\t2|Contanti\r\n");
+    cashbook::ui::installa();
+    for (const int gestione : {2, 0}) {
+        SCOPED_TRACE(gestione);
+        base::impostazioni().GestioneCodiciMov = gestione;
+        cashbook::statoScheda() = {};
+        TFormpScheda f;
+        mostra(f);
+        auto* pagina =
+            figlio<QWidget>(f, "PageControl1")->findChild<QToolButton*>(u"Button_RicGpp"_s);
+        auto* gemello =
+            figlio<QWidget>(f, "ToolBar1")->findChild<QToolButton*>(u"ToolButton_RicGpp"_s);
+        ASSERT_NE(pagina, nullptr);
+        ASSERT_NE(gemello, nullptr);
+        EXPECT_EQ(pagina->isVisible(), gestione == 2);
+        EXPECT_EQ(gemello->isVisible(), gestione == 2);
+        EXPECT_EQ(pagina->text(), u"Codici"_s);
+        EXPECT_EQ(gemello->text(), u"Codici"_s);
+        if (gestione == 2) {
+            digita(f, u"5"_s);
+            testreport::CopioneModale copione(
+                {{u"FormRicCat"_s, [](QWidget* w) {
+                      auto* t = w->findChild<QTreeWidget*>();
+                      QTreeWidgetItem* i =
+                          t->findItems(u"Contanti"_s, Qt::MatchExactly | Qt::MatchRecursive)[0];
+                      t->scrollToItem(i);
+                      QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                                        t->visualItemRect(i).center());
+                  }}});
+            pagina->click();
+            EXPECT_TRUE(copione.finito());
+            EXPECT_EQ(cella(f, cashbook::ColCodice, 1), u"E1201"_s);
+            EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColAnnotazione);
+        }
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    }
+}
+
+// The folder button stood on every row, merely disabled: it shows on a row with a day, a code
+// and a progressive, and keeps its place in the toolbar on the others.
+TEST_F(FormSchedaTest, Issue108_TheFolderButtonShowsOnlyOnARowWithARegistration)
+{
+    scriviTreMovimenti();
+    cashbook::statoScheda().opzioni.cartellaRegistrazione = true;
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(cashbook::ColAnnotazione, 5);
+    digita(f, u"solo una nota"_s);
+    auto* cartella = figlio<QToolButton>(f, "Button_Cart");
+    const int x = [&] {
+        f.griglia()->vaiA(0, 1);
+        return cartella->geometry().x();
+    }();
+    struct Caso {
+        int riga;
+        bool visibile;
+    };
+    for (const Caso& c : {Caso{1, true}, Caso{4, false}, Caso{5, false}, Caso{3, true}}) {
+        SCOPED_TRACE(c.riga);
+        f.griglia()->vaiA(0, c.riga);
+        EXPECT_EQ(cartella->isVisible(), c.visibile);
+        EXPECT_TRUE(cartella->sizePolicy().retainSizeWhenHidden());
+        EXPECT_EQ(cartella->geometry().x(), x);
+    }
+    f.findChild<QCheckBox*>(u"CheckBox_Cart"_s)->click();  // the option off: never shown
+    f.griglia()->vaiA(0, 1);
+    EXPECT_FALSE(cartella->isVisible());
+    cashbook::statoScheda().modificata = false;
+    f.close();
+    cashbook::statoScheda().opzioni = {};
+}
+
+// "Modifica dati Colonna" wrote any text into the days and amounts: what it writes passes the
+// checks of a typed cell. A day or amount that does not read stays as written, with one
+// message for all; amounts are formatted and placed by their code's side; codes completed.
+TEST_F(FormSchedaTest, Issue108_TheBulkColumnEditRunsTheCellChecks)
+{
+    struct Caso {
+        const char* nome;
+        int colonna;
+        const char* pulsante;
+        const char* campo;
+        QString testo;
+        std::array<std::array<QString, 2>, 3> celle;  // rows 1 to 3: the column, "Entrate"
+        QStringList messaggi;
+    };
+    using cashbook::ColCodice, cashbook::ColEntrate, cashbook::ColGiorno, cashbook::ColUscite;
+    const std::vector<Caso> casi = {
+        {"day 45",
+         ColGiorno,
+         "RadioButton8",
+         "Edit10",
+         u"45"_s,
+         {{{u"45"_s, u""_s}, {u"45"_s, u""_s}, {u"45"_s, u""_s}}},
+         {u"Errore: Giorno errato"_s}},
+        {"day with a suffix",
+         ColGiorno,
+         "RadioButton5",
+         "Edit7",
+         u"x"_s,
+         {{{u"02x"_s, u""_s}, {u"05x"_s, u""_s}, {u"09x"_s, u""_s}}},
+         {u"Errore: Giorno errato"_s}},
+        {"day 7",
+         ColGiorno,
+         "RadioButton8",
+         "Edit10",
+         u"7"_s,
+         {{{u"07"_s, u""_s}, {u"07"_s, u""_s}, {u"07"_s, u""_s}}},
+         {}},
+        {"amount 12",
+         ColUscite,
+         "RadioButton8",
+         "Edit10",
+         u"12"_s,
+         {{{u"12,00"_s, u""_s}, {u""_s, u"100,00"_s}, {u"12,00"_s, u""_s}}},
+         {}},
+        {"amount with a suffix",
+         ColUscite,
+         "RadioButton5",
+         "Edit7",
+         u"x"_s,
+         {{{u"500,00x"_s, u""_s}, {u""_s, u"100,00"_s}, {u"80,00x"_s, u""_s}}},
+         {u"Errore: Valore numerico errato (500,00x)"_s}},
+        {"code +3",
+         ColCodice,
+         "RadioButton8",
+         "Edit10",
+         u"+3"_s,
+         {{{u"E0003"_s, u"500,00"_s}, {u"E0003"_s, u"100,00"_s}, {u"E0003"_s, u"80,00"_s}}},
+         {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scriviTreMovimenti();
+        cashbook::statoScheda() = {};
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // each case's own error is shown
+        TFormpScheda f;
+        mostra(f);
+        f.griglia()->vaiA(c.colonna, 1);
+        testreport::CopioneModale copione({{u"FormModCol"_s, [&c](QWidget* w) {
+                                                figlio<QRadioButton>(*w, c.pulsante)->click();
+                                                figlio<QLineEdit>(*w, c.campo)->setText(c.testo);
+                                                figlio<QPushButton>(*w, "BitBtn1n")->click();
+                                            }}});
+        figlio<QToolButton>(f, "ModificadatiColonna1")->click();
+        ASSERT_TRUE(copione.finito());
+        for (int r = 1; r <= 3; ++r) {
+            SCOPED_TRACE(r);
+            const auto& atteso = c.celle.at(std::size_t(r - 1));
+            EXPECT_EQ(cella(f, c.colonna, r), atteso[0]);
+            if (c.colonna != ColGiorno) {
+                EXPECT_EQ(cella(f, ColEntrate, r), atteso[1]);
+            }
+        }
+        EXPECT_EQ(m_rec.texts(), c.messaggi);
+        EXPECT_TRUE(cashbook::statoScheda().modificata);
+        // The column is as wide as the texts written into it, with the cell's margins.
+        QTableView* g = f.griglia();
+        const int margine =
+            2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 2;
+        EXPECT_GE(g->columnWidth(c.colonna),
+                  g->fontMetrics().horizontalAdvance(c.celle[0][0]) + margine);
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A code chosen from the lists or the chooser that the row already had counted as a change:
+// closing then asked about a sheet nobody had changed. Only another code is a change.
+TEST_F(FormSchedaTest, Issue106_ChoosingTheCodeTheRowAlreadyHasIsNoChange)
+{
+    struct Caso {
+        const char* via;
+        int riga;
+        bool cambia;
+    };
+    const std::vector<Caso> casi = {
+        {"ComboBox1", 1, false},          // Affitto on the rent's row
+        {"ToolButton_LegCod", 1, false},  // U0001 from the chooser
+        {"ComboBox2", 2, false},          // Incassi on the invoice's row
+        {"ComboBox2", 1, true},           // Incassi on the rent's row
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.via) + " " + std::to_string(c.riga));
+        scriviTreMovimenti();
+        cashbook::statoScheda() = {};
+        TFormpScheda f;
+        mostra(f);
+        f.griglia()->vaiA(cashbook::ColUscite, c.riga);
+        const QString codice = cella(f, cashbook::ColCodice, c.riga);
+        cashbook::statoScheda().modificata = false;
+        if (qstrcmp(c.via, "ToolButton_LegCod") == 0) {
+            scegli(f, QString::fromLatin1(c.via), false);
+        } else {
+            auto* combo = figlio<QComboBox>(f, c.via);
+            combo->setCurrentIndex(
+                combo->findText(qstrcmp(c.via, "ComboBox1") == 0 ? u"Affitto"_s : u"Incassi"_s));
+            emit combo->activated(combo->currentIndex());
+        }
+        EXPECT_EQ(cashbook::statoScheda().modificata, c.cambia);
+        EXPECT_EQ(cella(f, cashbook::ColCodice, c.riga) != codice, c.cambia);
+        EXPECT_EQ(f.griglia()->colonnaScheda(), cashbook::ColAnnotazione);
+        m_rec.clear();
+        m_rec.answers = {base::RispostaNo};
+        f.close();
+        EXPECT_EQ(m_rec.texts(), c.cambia ? QStringList{u"Salvare le modifiche"_s} : QStringList());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A month file there but unreadable opened as an empty sheet with no word, and only the save
+// refused: the user is told as the sheet opens, and the save still refuses to replace it.
+TEST_F(FormSchedaTest, Issue106_AMonthFileThatCannotBeReadIsToldAsTheSheetOpens)
+{
+    const QString cartella = pn(u"m0300001.24"_s);  // found in any case
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    cashbook::ui::installa();
+    QStringList allApertura;
+    const auto [aperta, eseguito] = apriScheda([&](TFormpScheda& f) {
+        allApertura = m_rec.texts();
+        digita(f, u"5"_s);
+        figlio<QToolButton>(f, "ToolButton4")->click();  // "Salva"
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    });
+    EXPECT_TRUE(eseguito);
+    EXPECT_EQ(allApertura, QStringList{u"Errore: Lettura file "_s + cartella});
+    EXPECT_TRUE(m_rec.texts().contains(u"Errore: Nel salvataggio scheda"_s))
+        << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(cartella).isDir());
 }
 
 }  // namespace

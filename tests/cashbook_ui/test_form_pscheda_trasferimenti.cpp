@@ -1,6 +1,8 @@
 #include "base/date.h"
+#include "base/domanda.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
+#include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/installa.h"
 #include "cashbook/scheda.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -123,15 +126,16 @@ TEST_F(TrasferimentiSchedaTest, CopyAndPasteThroughSchedaPnTmpByteForByte)
         EXPECT_EQ(f.focusWidget(), f.griglia());
         f.close();
     }
-    // Pasted into April's empty sheet: the same rows, the same progressives, not modified.
+    // Pasted into April's empty sheet: the same rows, the same progressives, to be saved.
     cashbook::statoContoAttivo().MeseAttivo = 4;
     TFormpScheda f;
     mostra(f);
     figlio<QToolButton>(f, u"ToolButton13"_s)->click();
     EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 3), u"Fattura luce"_s);
     EXPECT_EQ(cella(f, cashbook::ColProgressivo, 2), u"2"_s);
-    EXPECT_FALSE(cashbook::statoScheda().modificata);
+    EXPECT_TRUE(cashbook::statoScheda().modificata);
     EXPECT_EQ(f.focusWidget(), f.griglia());
+    cashbook::statoScheda().modificata = false;
     f.close();
 }
 
@@ -340,8 +344,11 @@ TEST_F(TrasferimentiSchedaTest, Issue89_ATableThatCannotBeWrittenSaysSo)
 {
     cassatest::PresenterCursore cursori;
     const base::ScopedPresenter guardia(&cursori);
-    // A folder where the file should be: read as an empty table, never written.
-    ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaArchivi + u"Tab_CodCassa.tab"_s));
+    // A folder where the file should be: it cannot be read (replacing it is asked, and
+    // granted here) and is never written.
+    const QString cartella = base::cartelle().CartellaArchivi + u"Tab_CodCassa.tab"_s;
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    cursori.answers = {base::RispostaSi};
     QString risultato;
     testreport::CopioneModale modifica({{u"FormTabSch"_s, [&](QWidget* w) {
                                              auto* g = figlio<QTableWidget>(*w, u"StringGrid1"_s);
@@ -354,8 +361,13 @@ TEST_F(TrasferimentiSchedaTest, Issue89_ATableThatCannotBeWrittenSaysSo)
     cashbook::ui::ApriTabellaConto(u"T"_s, u"tab_codcassa.TAB"_s, u"x|||||"_s, risultato);
     EXPECT_TRUE(modifica.finito());
     EXPECT_EQ(risultato, u"Affitto|||||"_s);
-    EXPECT_EQ(cursori.texts(), QStringList{u"Errore: Nel salvataggio dati"_s});
-    EXPECT_EQ(cursori.forme, std::vector<Qt::CursorShape>{Qt::WaitCursor});
+    ASSERT_EQ(cursori.texts().size(), 3) << cursori.texts().join(u'|').toStdString();
+    EXPECT_TRUE(cursori.texts()[0].startsWith(u"Errore: Lettura file "_s + cartella + u": "_s));
+    EXPECT_EQ(
+        cursori.texts()[1],
+        u"Il file "_s + cartella + u" non è stato letto: sostituirlo con i dati della tabella"_s);
+    EXPECT_EQ(cursori.texts()[2], u"Errore: Nel salvataggio dati"_s);
+    EXPECT_EQ(cursori.forme, (std::vector<Qt::CursorShape>{Qt::ArrowCursor, Qt::WaitCursor}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -529,4 +541,157 @@ TEST_F(TrasferimentiSchedaTest, Issue100_AMoveMarksTheSheetChangedBeforeItsTarge
         EXPECT_EQ(m_rec.texts(), c.messaggi);
         EXPECT_EQ(readBytes(mese()), treMovimenti());
     }
+}
+
+// The sheet's pastes from an empty clipboard, or from its own clipboard file before anything
+// was copied there, said nothing: they say so, and the sheet keeps its rows, unchanged.
+TEST_F(TrasferimentiSchedaTest, Issue106_APasteFromNothingSaysSoAndLeavesTheSheet)
+{
+    writeBytes(mese(), treMovimenti());
+    struct Caso {
+        const char* comando;
+        QString messaggio;
+    };
+    const QString nessunTesto = u"Errore: Nessun testo negli appunti"_s;
+    const std::vector<Caso> casi = {
+        {"IncolladaappuntiSostituendo1", nessunTesto},
+        {"IncolladaappuntiAggiungendo1", nessunTesto},
+        {"IncollanellaColonnaAttiva1", nessunTesto},
+        {"IncolladaAppunti1",
+         u"Errore: File "_s + cashbook::NomeFileAppuntiScheda() + u" non trovato"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.comando);
+        QApplication::clipboard()->clear();
+        QFile::remove(cashbook::NomeFileAppuntiScheda());
+        cashbook::statoScheda() = {};
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // each case's own error is shown
+        TFormpScheda f;
+        mostra(f);
+        f.griglia()->vaiA(cashbook::ColAnnotazione, 2);
+        azione(f, QString::fromLatin1(c.comando));
+        EXPECT_EQ(m_rec.texts(), QStringList{c.messaggio});
+        EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 1), u"Affitto marzo"_s);
+        EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 2), u"Incasso fattura 12"_s);
+        EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 4), QString());
+        EXPECT_FALSE(cashbook::statoScheda().modificata);
+        f.close();
+    }
+    EXPECT_EQ(readBytes(mese()), treMovimenti());
+}
+
+// Rows pasted from the sheet's clipboard file or from a list file were not a change: closing
+// dropped them without the save question. They are asked about, and "Si" writes them.
+TEST_F(TrasferimentiSchedaTest, Issue106_RowsPastedFromAFileAreAskedAboutOnClosing)
+{
+    writeBytes(mese(), treMovimenti());
+    {
+        TFormpScheda f;
+        mostra(f);
+        figlio<QToolButton>(f, u"ToolButton10"_s)->click();  // "Copia": all rows to the file
+        f.close();
+    }
+    const QString lista = pn(u"MARZO.~29"_s);  // a list file named in another case
+    writeBytes(lista, treMovimenti());
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile&) {
+        return pn(u"marzo.~29"_s);
+    };
+    struct Caso {
+        const char* comando;
+        int risposta;
+    };
+    for (const Caso& c :
+         {Caso{"IncolladaAppunti1", base::RispostaSi}, Caso{"IncolladaFile1", base::RispostaSi},
+          Caso{"IncolladaFile1", base::RispostaNo}}) {
+        SCOPED_TRACE(std::string(c.comando) + std::to_string(c.risposta));
+        QFile::remove(mese(4));
+        cashbook::statoContoAttivo().MeseAttivo = 4;
+        cashbook::statoScheda() = {};
+        m_rec.clear();
+        m_rec.answers = {c.risposta};
+        TFormpScheda f;
+        mostra(f);
+        azione(f, QString::fromLatin1(c.comando));
+        ASSERT_EQ(cella(f, cashbook::ColAnnotazione, 3), u"Fattura luce"_s);
+        f.close();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche"_s});
+        EXPECT_EQ(readBytes(mese(4)).contains("Fattura luce"), c.risposta == base::RispostaSi);
+    }
+    report::serviziFile().dialogoFile = {};
+    cashbook::statoContoAttivo().MeseAttivo = 3;
+}
+
+// "Importa" from a table that is missing, cannot be read or holds no rows emptied the grid,
+// and OK in edit mode wrote the emptiness over the account's table; a table of the account
+// that could not be read showed empty with no word. Such a source is reported and the grid
+// keeps its rows; the account's own table is replaced only on request.
+TEST_F(TrasferimentiSchedaTest, Issue106_ImportaFromATableWithNoRowsKeepsTheRows)
+{
+    cashbook::ui::installa();
+    const QString tabella = base::cartelle().CartellaArchivi + u"Tab_CodCassa.tab"_s;
+    const QByteArray righe = "Affitto negozio|05|U0001||850,00|\r\nogni mese\r\n";
+    const QString cartella = base::cartelle().CartellaArchivi + u"CARTELLA.TAB"_s;
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    writeBytes(base::cartelle().CartellaArchivi + u"Vuota.tab"_s, "\r\n\r\n");
+    struct Caso {
+        QString scelto;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {u"Nessuna.tab"_s,
+         u"Errore: File "_s + base::cartelle().CartellaArchivi + u"Nessuna.tab non trovato"_s},
+        {u"cartella.tab"_s, u"Errore: Lettura file "_s + cartella + u": "_s},
+        {u"Vuota.tab"_s,
+         u"Errore: Nessuna riga nel file "_s + base::cartelle().CartellaArchivi + u"Vuota.tab"_s},
+    };
+    base::ultima().DialoghiFileStdOk = true;  // the system's file dialog
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.scelto.toStdString());
+        writeBytes(tabella, righe);
+        report::serviziFile().dialogoFile = [&c](const report::RichiestaFile&) {
+            return base::cartelle().CartellaArchivi + c.scelto;
+        };
+        m_rec.clear();
+        QString prima;
+        testreport::CopioneModale copione(
+            {{u"FormTabSch"_s, [&](QWidget* w) {
+                  auto* g = figlio<QTableWidget>(*w, u"StringGrid1"_s);
+                  figlio<QPushButton>(*w, u"Button1"_s)->click();
+                  figlio<QPushButton>(*w, u"BitBtn6"_s)->click();
+                  prima = g->item(0, cashbook::TabAnnotazione)
+                              ? g->item(0, cashbook::TabAnnotazione)->text()
+                              : QString();
+                  g->setCurrentCell(0, cashbook::TabAnnotazione);
+                  figlio<QPushButton>(*w, u"BitBtn1"_s)->click();
+              }}});
+        QString risultato;
+        cashbook::ui::ApriTabellaConto(u"T"_s, u"Tab_CodCassa"_s, u"x|||||"_s, risultato);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(prima, u"Affitto negozio"_s);
+        ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'|').toStdString();
+        EXPECT_TRUE(m_rec.texts()[0].startsWith(c.messaggio)) << m_rec.texts()[0].toStdString();
+        EXPECT_EQ(readBytes(tabella), righe);
+    }
+    report::serviziFile().dialogoFile = {};
+
+    // The account's own table, unreadable: told at opening, and OK in edit mode asks first.
+    QFile::remove(tabella);
+    ASSERT_TRUE(QDir().mkpath(base::cartelle().CartellaArchivi + u"TAB_CODCASSA.TAB"_s));
+    m_rec.clear();
+    m_rec.answers = {base::RispostaNo};
+    testreport::CopioneModale copione({{u"FormTabSch"_s, [&](QWidget* w) {
+                                            figlio<QPushButton>(*w, u"Button1"_s)->click();
+                                            figlio<QPushButton>(*w, u"BitBtn1"_s)->click();
+                                        }}});
+    QString risultato;
+    cashbook::ui::ApriTabellaConto(u"T"_s, u"Tab_CodCassa"_s, u"x|||||"_s, risultato);
+    EXPECT_TRUE(copione.finito());
+    const QString propria = base::cartelle().CartellaArchivi + u"TAB_CODCASSA.TAB"_s;
+    ASSERT_EQ(m_rec.texts().size(), 2) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_rec.texts()[0].startsWith(u"Errore: Lettura file "_s + propria + u": "_s));
+    EXPECT_EQ(m_rec.texts()[1], u"Il file "_s + propria +
+                                    u" non è stato letto: sostituirlo con i dati della tabella"_s);
+    EXPECT_TRUE(QFileInfo(propria).isDir());
 }

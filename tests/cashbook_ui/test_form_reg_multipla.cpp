@@ -37,6 +37,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using testsupport::control;
 
@@ -832,3 +834,85 @@ TEST_F(FormRegMultiplaTest, Issue98_ABadAmountIsReportedOnceWhenLeftAndAgainWhen
 }
 
 }  // namespace
+
+namespace {
+
+/// Opens the registration window as the main window does and runs azione on it; it then
+/// leaves by "Annulla".
+void finestraRegistrazioni(const std::function<void(QWidget*)>& azione)
+{
+    cashbook::ui::installa();
+    testreport::CopioneModale copione({{u"FormRegMultipla"_s, [&azione](QWidget* w) {
+                                            azione(w);
+                                            control<QPushButton>(w, "BitBtn2")->click();
+                                        }}});
+    shell::serviziPrincipale().ApriRegistrazioniMultiple();
+    EXPECT_TRUE(copione.finito());
+}
+
+}  // namespace
+
+// "Incolla" with nothing on the clipboard emptied the reference: it stays, and the user is
+// told; a text on the clipboard is pasted.
+TEST_F(FormRegMultiplaTest, Issue106_IncollaWithAnEmptyClipboardKeepsTheReference)
+{
+    struct Caso {
+        QString appunti;
+        QString riferimento;
+        QStringList messaggi;
+    };
+    for (const Caso& c : {Caso{QString(), u"FATT 123"_s, {u"Errore: Nessun testo negli appunti"_s}},
+                          Caso{u"RIF 9"_s, u"RIF 9"_s, {}}}) {
+        SCOPED_TRACE(c.appunti.toStdString());
+        if (c.appunti.isEmpty())
+            QApplication::clipboard()->clear();
+        else
+            QApplication::clipboard()->setText(c.appunti);
+        m_rec.clear();
+        QString riferimento;
+        finestraRegistrazioni([&](QWidget* w) {
+            scrivi(control<QLineEdit>(w, "EditT2"), u"FATT 123"_s);
+            control<QPushButton>(w, "Button_Inc")->click();
+            riferimento = control<QLineEdit>(w, "EditT2")->text();
+        });
+        EXPECT_EQ(riferimento, c.riferimento);
+        EXPECT_EQ(m_rec.texts(), c.messaggi);
+    }
+}
+
+// With "Inizializza" ticked, a click on "Documenti", the type already chosen, loaded the
+// template over what was typed and left every field blank: only a change of type loads it.
+TEST_F(FormRegMultiplaTest, Issue106_AClickOnTheTypeAlreadyChosenKeepsWhatWasTyped)
+{
+    struct Visto {
+        QString riferimento;
+        QString tipo;
+        QString importo;
+    };
+    std::vector<Visto> visti;
+    finestraRegistrazioni([&](QWidget* w) {
+        ASSERT_TRUE(control<QCheckBox>(w, "CheckBox_iniz")->isChecked());
+        ASSERT_TRUE(control<QRadioButton>(w, "RadioGroup1_0")->isChecked());
+        scrivi(control<QLineEdit>(w, "EditT2"), u"FATT 123"_s);
+        scrivi(control<QLineEdit>(w, "EditT1"), u"ACQUISTO"_s);
+        scrivi(control<QLineEdit>(w, "EditA1"), u"100"_s);
+        const auto guarda = [&] {
+            visti.push_back({control<QLineEdit>(w, "EditT2")->text(),
+                             control<QLineEdit>(w, "EditT1")->text(),
+                             control<QLineEdit>(w, "EditA1")->text()});
+        };
+        for (const char* tipo : {"RadioGroup1_0", "RadioGroup1_2"}) {
+            auto* r = control<QRadioButton>(w, tipo);
+            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+            guarda();
+        }
+    });
+    ASSERT_EQ(visti.size(), 2u);
+    EXPECT_EQ(visti[0].riferimento, u"FATT 123"_s);
+    EXPECT_EQ(visti[0].tipo, u"ACQUISTO"_s);
+    EXPECT_EQ(visti[0].importo, u"100,00"_s);
+    // Another type is a change: its standard settings come in.
+    EXPECT_EQ(visti[1].riferimento, QString());
+    EXPECT_EQ(visti[1].tipo, QString());
+    EXPECT_EQ(visti[1].importo, QString());
+}

@@ -1,7 +1,9 @@
 // "Elenco Descrizioni" as the registration window opens it: the search box in edit mode, the
 // double clicks, the sort dialog's presets and the grid's look.
 
+#include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/liste_registrazioni.h"
 #include "cashbook/ui/installa.h"
@@ -185,6 +187,8 @@ TEST_F(FormTabPnotaTest, Issue89_AListThatCannotBeWrittenSaysSoAndStaysInEditMod
         auto* g = control<QTableWidget>(w, "StringGrid1");
         control<QCheckBox>(w, "CheckBox1")->click();
         g->setItem(0, 0, new QTableWidgetItem(u"Nuova"_s));
+        // The folder could not be read either: replacing it is asked first.
+        m_rec.answers = {base::RispostaSi};
         control<QPushButton>(w, "BitBtn5")->click();
         inModifica = control<QCheckBox>(w, "CheckBox1")->isChecked();
         cella = g->item(0, 0) ? g->item(0, 0)->text() : QString();
@@ -192,8 +196,9 @@ TEST_F(FormTabPnotaTest, Issue89_AListThatCannotBeWrittenSaysSoAndStaysInEditMod
     });
     EXPECT_TRUE(inModifica);
     EXPECT_EQ(cella, u"Nuova"_s);
-    ASSERT_FALSE(m_rec.texts().isEmpty());
-    EXPECT_TRUE(m_rec.texts().front().startsWith(u"Errore: Elenco registrazioni non salvato: "_s))
+    ASSERT_EQ(m_rec.texts().size(), 3) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(m_rec.texts()[0].startsWith(u"Errore: Lettura file "_s + lista));
+    EXPECT_TRUE(m_rec.texts()[2].startsWith(u"Errore: Elenco registrazioni non salvato: "_s))
         << m_rec.texts().join(u'\n').toStdString();
     EXPECT_TRUE(QFileInfo(lista).isDir());
 }
@@ -292,4 +297,122 @@ TEST_F(FormTabPnotaTest, Issue98_EnterNeitherInCercaNorOnTheGridAcceptsTheList)
     EXPECT_TRUE(apertaDopoRicerca);
     EXPECT_TRUE(apertaDopoGriglia);
     EXPECT_TRUE(tipo.isEmpty()) << tipo.toStdString();
+}
+
+namespace {
+
+/// Types into a cell of the list as a user does (the grid's row and column), then Enter.
+void digitaCella(QWidget* w, int riga, int colonna, const QString& testo)
+{
+    auto* g = control<QTableWidget>(w, "StringGrid1");
+    g->setFocus();
+    g->setCurrentCell(riga, colonna);
+    QTest::keyClicks(g, testo.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// A list file that could not be read, or was read only in part, showed empty or partial with a
+// word only in the debug log, and ticking "Modifica" then "Chiudi" wrote the grid over it. The
+// user is told; closing writes nothing; a save of edits asks before it replaces the file.
+TEST_F(FormTabPnotaTest, Issue106_AListNotReadWholeIsToldAndNeverWrittenBackUnasked)
+{
+    const QString lista = cashbook::NomeFileTabPN(-1);
+    const QByteArray intera = readBytes(lista);
+    const QByteArray tagliata = intera.left(intera.lastIndexOf("Rif Affitto 2"));
+    const QString cartella = base::cartelle().CartellaPrimaNota + u"TABP_N.DAT"_s;
+    struct Caso {
+        const char* nome;
+        bool leggibile;
+        bool modifica;  // a cell edited, then "OK": the replacing is asked and refused
+    };
+    for (const Caso& c : {Caso{"cut short", true, false}, Caso{"cut short, edited", true, true},
+                          Caso{"a folder", false, false}}) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(lista);
+        QDir(cartella).removeRecursively();
+        QString percorso = lista;
+        if (c.leggibile) {
+            writeBytes(lista, tagliata);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(cartella));  // found in any case
+            percorso = cartella;
+        }
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // each case's own error is shown
+        m_rec.answers = {base::RispostaNo, base::RispostaNo};
+        bool apertaDopoOk = false;
+        daElenco([&](QWidget* w) {
+            control<QCheckBox>(w, "CheckBox1")->click();
+            if (c.modifica) {
+                digitaCella(w, 0, 2, u"Nuovo riferimento"_s);
+                control<QPushButton>(w, "BitBtn1")->click();
+                apertaDopoOk = w->isVisible();
+            }
+            control<QPushButton>(w, "BitBtn2")->click();
+        });
+        QStringList attesi = {u"Errore: Lettura file "_s + percorso};
+        if (c.modifica)
+            attesi << u"Il file "_s + percorso +
+                          u" non è stato letto per intero: sostituirlo con i dati dell'elenco"_s
+                   << u"Salvare le modifiche"_s;
+        ASSERT_EQ(m_rec.texts().size(), attesi.size()) << m_rec.texts().join(u'|').toStdString();
+        for (qsizetype i = 0; i < attesi.size(); ++i)
+            EXPECT_TRUE(m_rec.texts()[i].startsWith(attesi[i])) << m_rec.texts()[i].toStdString();
+        EXPECT_EQ(apertaDopoOk, c.modifica);
+        if (c.leggibile)
+            EXPECT_EQ(readBytes(lista), tagliata);
+        else
+            EXPECT_TRUE(QFileInfo(cartella).isDir());
+    }
+}
+
+// Ticking "Modifica" and closing rewrote the list even with nothing changed, and "Chiudi"
+// wrote edits without a word. Nothing changed writes nothing; edits are written by "OK", and
+// asked about on "Chiudi" and the title bar.
+TEST_F(FormTabPnotaTest, Issue106_ClosingWithModificaWritesOnlyEditsAndAsksAboutThem)
+{
+    const QString lista = cashbook::NomeFileTabPN(-1);
+    const QByteArray prima = readBytes(lista);
+    enum Chiusura { Chiudi, TitleBar, Ok };
+    struct Caso {
+        const char* nome;
+        bool modifica;
+        Chiusura chiusura;
+        int risposta;
+        bool domanda;
+        bool scritto;
+    };
+    const std::vector<Caso> casi = {
+        {"nothing changed", false, Chiudi, 0, false, false},
+        {"nothing changed, OK", false, Ok, 0, false, false},
+        {"edited, No", true, Chiudi, base::RispostaNo, true, false},
+        {"edited, Si", true, TitleBar, base::RispostaSi, true, true},
+        {"edited, OK", true, Ok, 0, false, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        writeBytes(lista, prima);
+        m_rec.clear();
+        m_rec.answers = {c.risposta};
+        daElenco([&](QWidget* w) {
+            control<QCheckBox>(w, "CheckBox1")->click();
+            if (c.modifica)
+                digitaCella(w, 0, 2, u"Nuovo riferimento"_s);
+            if (c.chiusura == Ok)
+                control<QPushButton>(w, "BitBtn1")->click();
+            else if (c.chiusura == Chiudi)
+                control<QPushButton>(w, "BitBtn2")->click();
+            else
+                w->close();
+        });
+        EXPECT_EQ(m_rec.texts(),
+                  c.domanda ? QStringList{u"Salvare le modifiche"_s} : QStringList());
+        const QByteArray dopo = readBytes(lista);
+        EXPECT_EQ(dopo != prima, c.scritto);
+        EXPECT_EQ(dopo.contains("Nuovo riferimento"), c.scritto);
+    }
 }

@@ -1,5 +1,7 @@
 #include "cashbook/ui/form_categ.h"
 
+#include "base/domanda.h"
+#include "base/messaggi.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
@@ -10,6 +12,7 @@
 #include "cashbook/impostazioni_cassa.h"
 #include "cashbook/servizi_cassa.h"
 #include "cashbook/ui/form_psccmov.h"
+#include "platform/paths.h"
 #include "report/anteprima.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/accessi.h"
@@ -17,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -58,8 +62,12 @@ void ApriCategorie(int lista)
         if (lista < 0 || lista >= NumeroListeCategorie || !shell::AccessoModulo(15, true, true) ||
             !disponibile || !disponibile(archiviCategorie))
             return;
-        CaricaCategorie();
+        // The file holds every list: one that could not be read is not replaced unasked.
+        const platform::Result letto = LeggiFileCategorie();
+        if (!letto.ok)
+            base::MostraErrore(letto.message);
         TFormCateg finestra(lista, QApplication::activeWindow());
+        finestra.segnaNonLetto(!letto.ok);
         finestra.exec();
     });
 }
@@ -155,6 +163,11 @@ void TFormCateg::BitBtn1Click()
 {
     if (!base::ui::confermaCelleAperte(this))
         return;
+    const QString file = platform::findExistingPath(NomeFileCategorie());
+    if (m_nonLetto && QFileInfo::exists(file) &&
+        !base::Domanda(u"Il file "_s + file +
+                       u" non è stato letto: sostituirlo con le liste delle categorie"_s))
+        return;
     StatoCategorie& s = statoCategorie();
     s.Titoli[std::size_t(m_lista)] = m_nome->text();
     VociCategoria& voci = s.Voci[std::size_t(m_lista)];
@@ -184,8 +197,10 @@ void TFormCateg::BitBtn2Click()
 void TFormCateg::Button_IncClick()
 {
     const QString testo = QApplication::clipboard()->text();
-    if (testo.isEmpty())
+    if (testo.isEmpty()) {
+        base::ErroreTr(u"Nessun testo negli appunti"_s);
         return;
+    }
     QStringList righe = testo.split(u'\n');
     for (QString& r : righe) {
         if (r.endsWith(u'\r'))

@@ -24,6 +24,8 @@ public:
     void BitBtn2Click();  // "Stampa"
     void Button_IncClick();
     void BitBtn4_CodClick();
+    /// The categories file is there but was not read: OK asks before replacing it.
+    void segnaNonLetto(bool nonLetto) { m_nonLetto = nonLetto; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -35,6 +37,7 @@ private:
     int m_lista;
     QLineEdit* m_nome = nullptr;
     QTableWidget* m_griglia = nullptr;
+    bool m_nonLetto = false;
 };
 
 }  // namespace cashbook::ui

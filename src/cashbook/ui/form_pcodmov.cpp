@@ -20,6 +20,7 @@
 #include "cashbook/ui/combo_conti.h"
 #include "cashbook/ui/form_ric_cat.h"
 #include "platform/paths.h"
+#include "platform/text_file.h"
 #include "report/anteprima.h"
 #include "report/scelta_file.h"
 #include "report/ui/griglia_widget.h"
@@ -249,7 +250,7 @@ TFormpCodMov::TFormpCodMov(bool cambioConto, QWidget* parent) : QDialog(parent)
         return report::statoSceltaFile().FileScelto;
     };
     impostaTitolo();
-    CaricaGriglieCodici(percorsoCodici(contoAttivo()), true);
+    caricaCodiciConto();
     resize(640, 560);
 }
 
@@ -298,6 +299,52 @@ bool TFormpCodMov::eventFilter(QObject* oggetto, QEvent* evento)
     return QDialog::eventFilter(oggetto, evento);
 }
 
+namespace {
+
+/// Why a codes file gives no codes: missing, unreadable; empty when it reads.
+platform::Result leggibile(const QString& percorso)
+{
+    const QString file = platform::findExistingPath(percorso);
+    if (!QFileInfo::exists(file))
+        return platform::Result::failure(u"File "_s + file + u" non trovato"_s, file);
+    QStringList righe;
+    if (const platform::Result r = platform::readTextLines(file, righe); !r.ok)
+        return platform::Result::failure(u"Lettura file "_s + file + u": "_s + r.message, file);
+    return platform::Result::success();
+}
+
+}  // namespace
+
+void TFormpCodMov::caricaCodiciConto()
+{
+    const QString percorso = percorsoCodici(contoAttivo());
+    CaricaGriglieCodici(percorso, true);
+    // A codes file that is there but cannot be read shows as empty grids: the user is told,
+    // and asked before they replace it.
+    const QString file = platform::findExistingPath(percorso);
+    const platform::Result r = leggibile(file);
+    m_nonLetto = QFileInfo::exists(file) && !r.ok;
+    if (m_nonLetto)
+        base::MostraErrore(r.message);
+}
+
+bool TFormpCodMov::importaCodici(const QString& percorso, bool sostituisci)
+{
+    // A source that gives no codes leaves the grids as they are.
+    if (const platform::Result r = leggibile(percorso); !r.ok) {
+        base::MostraErrore(r.message);
+        return false;
+    }
+    GriglieCodici prova = leggi();
+    if (cashbook::CaricaGriglieCodici(prova, percorso, sostituisci) == 0) {
+        base::MostraErrore(u"Nessun codice nel file "_s + platform::findExistingPath(percorso));
+        return false;
+    }
+    CaricaGriglieCodici(percorso, sostituisci);
+    m_modificato = true;
+    return true;
+}
+
 void TFormpCodMov::CaricaGriglieCodici(const QString& percorso, bool sostituisci)
 {
     const base::ui::CursoreAttesa attesa;
@@ -314,12 +361,19 @@ void TFormpCodMov::CaricaGriglieCodici(const QString& percorso, bool sostituisci
 
 bool TFormpCodMov::SalvaGriglieCodici()
 {
+    const QString file = platform::findExistingPath(NomeFileCodici());
+    if (m_nonLetto && QFileInfo::exists(file) &&
+        !base::Domanda(u"Il file "_s + file +
+                       u" non è stato letto: sostituirlo con i codici dell'elenco"_s))
+        return false;
     const base::ui::CursoreAttesa attesa;
     GriglieCodici g = leggi();
     const bool ok = cashbook::SalvaGriglieCodici(g).ok;
     scrivi(g);
-    if (ok)
+    if (ok) {
         m_modificato = false;
+        m_nonLetto = false;
+    }
     return ok;
 }
 
@@ -402,7 +456,7 @@ void TFormpCodMov::ToolButton11Click()
     // The codes file rewritten from the tree is what the grids show from now on, however the
     // tree was closed ("Salva ed Esci" chooses nothing): OK would otherwise write it back over.
     if (statoGruppi().codiciRiscritti) {
-        CaricaGriglieCodici(percorsoCodici(contoAttivo()), true);
+        caricaCodiciConto();
         return;
     }
     if (scelto < 0)
@@ -428,28 +482,29 @@ void TFormpCodMov::ToolButton7Click()
 void TFormpCodMov::ToolButton3Click()
 {
     const QString f = scegliFile ? scegliFile() : QString();
-    if (f.isEmpty())
-        return;
-    CaricaGriglieCodici(f, true);
-    m_modificato = true;
+    if (!f.isEmpty())
+        (void)importaCodici(f, true);
 }
 
 void TFormpCodMov::ToolButton12Click()
 {
     const QString f = scegliFile ? scegliFile() : QString();
-    if (f.isEmpty())
-        return;
-    CaricaGriglieCodici(f, false);
-    m_modificato = true;
+    if (!f.isEmpty())
+        (void)importaCodici(f, false);
 }
 
 void TFormpCodMov::ordina(int colonna)
 {
     GriglieCodici g = leggi();
-    const int righe = std::max(UltimaRigaCodici(g.entrate), UltimaRigaCodici(g.uscite));
+    // The grids' rows, the free ones too (the heading row counted as the grids count it).
+    const int righe = static_cast<int>(std::max(g.entrate.size(), g.uscite.size()));
     if (base::RinunciaOrdinamento(righe))
         return;
+    const GriglieCodici prima = g;
     OrdinaGriglieCodici(g, colonna);
+    // The order is written to the file: a sort that moved rows is a change to save.
+    if (g.entrate != prima.entrate || g.uscite != prima.uscite)
+        m_modificato = true;
     scrivi(g);
     dimenticaTrovata();
     m_ordinaCodice->setToolTip(SuggerimentoOrdinamento(0));
@@ -505,7 +560,7 @@ void TFormpCodMov::ComboBox1Change()
     }
     AttivaContoDaDescrizione(scelto);
     m_contoScelto = scelto;
-    CaricaGriglieCodici(percorsoCodici(contoAttivo()), true);
+    caricaCodiciConto();
     m_modificato = false;
     impostaTitolo();
 }

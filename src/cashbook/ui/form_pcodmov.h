@@ -66,6 +66,11 @@ protected:
 
 private:
     bool FormCloseQuery();
+    /// The active account's codes file into the grids; one that cannot be read is reported.
+    void caricaCodiciConto();
+    /// "Copia" and "Aggiungi": a file that is missing, unreadable or holds no codes is
+    /// reported and leaves the grids as they are.
+    bool importaCodici(const QString& percorso, bool sostituisci);
     void tasto(GrigliaCodiciMov* griglia, const base::ui::CellaLasciata& c);
     GriglieCodici leggi() const;
     void scrivi(const GriglieCodici& g);
@@ -89,6 +94,7 @@ private:
     QString m_contoScelto;
     bool m_salvato = false;
     bool m_modificato = false;
+    bool m_nonLetto = false;  // the codes file is there but was not read
 };
 
 /// The editor over the active account's codes; true when the codes were saved.

@@ -9,6 +9,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "cashbook/conto_attivo.h"
+#include "platform/paths.h"
 #include "report/anteprima.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/accessi.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -136,7 +138,12 @@ void TFormpConti::impostaCella(int col, int riga, const QString& testo)
 void TFormpConti::CaricaGrigliaConti()
 {
     std::vector<RigaConti> g;
-    cashbook::CaricaGrigliaConti(g);
+    const platform::Result letto = LeggiGrigliaConti(g);
+    // An empty list saved from here would drop every account: the user is told, and asked
+    // before it replaces the file.
+    m_nonLetto = !letto.ok;
+    if (!letto.ok)
+        base::ErroreTrPiu(u"Lettura file "_s, letto.location + u": "_s + letto.message);
     m_griglia->setHorizontalHeaderLabels({g[0][0], g[0][1], g[0][2], g[0][3]});
     for (int r = 1; r <= MaxConti; ++r) {
         for (int c = 0; c < 4; ++c)
@@ -171,10 +178,16 @@ bool TFormpConti::SalvaGrigliaConti()
             !m_confermate.count(r) && !confermaCancellazione(r, prima))
             return false;
     }
+    const QString file = platform::findExistingPath(NomeFileConti());
+    if (m_nonLetto && QFileInfo::exists(file) &&
+        !base::Domanda(u"Il file "_s + file +
+                       u" non è stato letto: sostituirlo con i dati della lista"_s))
+        return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = cashbook::SalvaGrigliaConti(g).ok;
     QApplication::restoreOverrideCursor();
     if (ok) {
+        m_nonLetto = false;
         m_modificato = false;
         m_salvata = g;
         m_confermate.clear();
@@ -219,8 +232,13 @@ void TFormpConti::RadioButton1Click()
     for (int i = 0; i < 3; ++i)
         if (m_tipo[i]->isChecked())
             tipo = i;
-    impostaCella(2, riga, QString(LetteraTipoConto(tipo, m_unica->isChecked())));
-    impostaCella(3, riga, m_visibile->isChecked() ? QString() : u"N"_s);
+    const QString codice = QString(LetteraTipoConto(tipo, m_unica->isChecked()));
+    const QString visibile = m_visibile->isChecked() ? QString() : u"N"_s;
+    // A kind or visibility changed here is a change of the list like one typed.
+    if (codice != cella(2, riga) || visibile != cella(3, riga))
+        m_modificato = true;
+    impostaCella(2, riga, codice);
+    impostaCella(3, riga, visibile);
     m_avviso->setVisible(!m_visibile->isChecked());
     m_griglia->setFocus();
 }

@@ -64,6 +64,7 @@ private:
     bool m_salvato = false;
     bool m_modificato = false;
     bool m_guardia = false;
+    bool m_nonLetto = false;  // "Conti.Dat" is there but was not read
     /// The list as loaded or last saved, and the rows whose removal the user confirmed.
     std::vector<RigaConti> m_salvata;
     std::set<int> m_confermate;

@@ -1,5 +1,6 @@
 #include "cashbook/ui/form_pn_pers.h"
 
+#include "base/messaggi.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/controlli_comuni.h"
@@ -121,8 +122,15 @@ void TFormPnPers::BitBtn4Click()
 
 void TFormPnPers::BitBtn3Click()
 {
-    LeggiNomiPn();
-    riempiGriglia(statoColonneRiepilogo().ColonneRiepilogo);
+    // Defaults that cannot be read leave the grid as the user has it.
+    StatoColonneRiepilogo& s = statoColonneRiepilogo();
+    const ColonneRiepilogoSet prima = s.ColonneRiepilogo;
+    if (const platform::Result letto = LeggiFileNomiPn(); !letto.ok) {
+        s.ColonneRiepilogo = prima;
+        base::MostraErrore(letto.message);
+    } else {
+        riempiGriglia(s.ColonneRiepilogo);
+    }
     m_griglia->setFocus();
 }
 

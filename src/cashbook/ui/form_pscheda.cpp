@@ -83,7 +83,7 @@ const Voce comandi[] = {
     {Fila1, u"ToolButton17", u"Ordina", u"", &F::ToolButton17Click, Massa},
     {Fila1, u"ToolButton_LegCod", u"Scelta", u"", &F::ToolButton_LegCodClick, Libero},
     {Fila1, u"ToolButton18", u"Codici", u"", &F::ToolButton18Click, Libero},
-    {Fila1, u"Button_RicGpp", u"Codici", u"", &F::Button_RicGppClick, Libero},
+    {Fila1, u"ToolButton_RicGpp", u"Codici", u"", &F::Button_RicGppClick, Libero},
     {Fila2, u"ToolButton16", u"Tab.", u"", &F::ToolButton16Click, Modifica},
     {Fila2, u"ToolButton7", u"Calcol.", u"", &F::ToolButton7Click, Libero},
     {Fila2, u"ToolButton3", u"Stampa", u"", &F::ToolButton3Click, Libero},
@@ -189,6 +189,9 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     m_pagine->addTab(m_totali, u"Totali"_s);
     connect(m_totali, &PaginaTotaliScheda::codiceScelto, this, &TFormpScheda::codiceScelto);
     connect(m_totali, &PaginaTotaliScheda::sceltaCodici, this, &F::ToolButton_LegCodClick);
+    m_totali->mostraGruppi(GruppiCodiciAttivi());
+    connect(m_totali, &PaginaTotaliScheda::sceltaGruppi, m_griglia, &GrigliaScheda::confermaEditor);
+    connect(m_totali, &PaginaTotaliScheda::sceltaGruppi, this, &F::Button_RicGppClick);
     connect(m_totali, &PaginaTotaliScheda::inserisciPrefisso, this, &F::SpeedButton_InsPrefClick);
     connect(m_totali, &PaginaTotaliScheda::togliPrefisso, this, &F::SpeedButton_DelPrefClick);
     connect(m_totali, &PaginaTotaliScheda::prefissoCambiato, this,
@@ -230,9 +233,12 @@ TFormpScheda::TFormpScheda(QWidget* parent)
         aggiornaAbilitazioni();
         larghezzeColonne();
     });
-    // "Somma importi riga attiva" adds the row of every click, the current one too.
-    connect(m_griglia, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& cella) { m_totali->sommaRiga(cella.row() + 1); });
+    // "Somma importi riga attiva" adds the row of every click, the current one too; a click
+    // refreshes its row, the current one too (an edit in it may have changed its code).
+    connect(m_griglia, &QAbstractItemView::clicked, this, [this](const QModelIndex& cella) {
+        m_totali->sommaRiga(cella.row() + 1);
+        aggiornaRigaCorrente();
+    });
     // After the editor has closed and Enter has moved on.
     connect(
         m_modello, &ModelloScheda::sceltaCodiceRichiesta, this,
@@ -318,7 +324,8 @@ void TFormpScheda::impostaComandi(QWidget* barra)
     const bool tabella = base::impostazioni().GestioneCodiciMov != 1;
     b(u"ToolButton_LegCod"_s)->setVisible(tabella);
     b(u"ToolButton18"_s)->setVisible(tabella);
-    QToolButton* gruppi = b(u"Button_RicGpp"_s);
+    // The group chooser and its toolbar twin, both while groups of codes are active.
+    QToolButton* gruppi = b(u"ToolButton_RicGpp"_s);
     gruppi->setVisible(GruppiCodiciAttivi());
     // While the groups' "Codici" is offered, a double click on any cell of a row chooses the
     // row's code from the tree; a row that may not change gets none.
@@ -449,7 +456,11 @@ void TFormpScheda::aggiornaAbilitazioni()
     for (const auto& [voce, campo] : m_vociAbilitate)
         voce->setEnabled(c.*campo);
     m_totali->abilita(c.modifica, c.prefisso);
-    m_cartella->setVisible(c.cartellaVisibile);
+    // Only on a row with a registration's folder; its place stays while the option is on.
+    QSizePolicy posto = m_cartella->sizePolicy();
+    posto.setRetainSizeWhenHidden(c.cartellaVisibile);
+    m_cartella->setSizePolicy(posto);
+    m_cartella->setVisible(c.cartellaVisibile && c.cartella);
 }
 
 bool TFormpScheda::eventFilter(QObject* oggetto, QEvent* evento)
@@ -531,12 +542,12 @@ void TFormpScheda::InvertiiSuccessiviImportiNegativi1Click()
 void TFormpScheda::ModificadatiColonna1Click()
 {
     const int col = m_griglia->colonnaScheda();
-    GrigliaDatiScheda g(col, m_griglia->rigaScheda());
-    if (report::ui::ModificaColonnaJvSg(g, CodiceColonnaScheda(col), UltimaRigaScheda(),
-                                        ColonneTestoScheda())) {
-        statoScheda().modificata = true;
-        m_modello->aggiornaTutto();
+    if (ModificaColonnaScheda(col, m_griglia->rigaScheda(), [col](report::Griglia& g) {
+            return report::ui::ModificaColonnaJvSg(g, CodiceColonnaScheda(col), UltimaRigaScheda(),
+                                                   ColonneTestoScheda());
+        })) {
         aggiornaRigaCorrente();
+        larghezzeColonne();  // the texts written may be wider
     }
     m_griglia->setFocus();
 }
@@ -559,8 +570,9 @@ void TFormpScheda::ToolButton7Click()
     const QString risultato = calcolatrice(valorePerCalcolatrice(col, valore), true);
     if (const std::optional<QString> testo = cellaDaCalcolatrice(col, valore, risultato))
         m_modello->setData(cella, *testo, Qt::EditRole);
-    // The cursor stays on the cell that took the result.
+    // The cursor stays on the cell that took the result, and the totals count it.
     m_griglia->vaiA(col, riga);
+    aggiornaRigaCorrente();
     m_griglia->setFocus();
 }
 
@@ -577,12 +589,13 @@ void TFormpScheda::codiceScelto(const QString& codice)
     m_griglia->confermaEditor();
     int riga = m_griglia->rigaScheda();
     if (!codice.isEmpty() && !SchedaSolaLettura(riga)) {
-        ImpostaCodiceRiga(riga, codice);
-        aggiornaRigaCorrente();
-        // On to the cell after the code, as Enter after a typed code.
-        int colonna = ColCodice;
-        CellaSuccessivaInvio(colonna, riga);
-        m_griglia->vaiA(colonna, riga);
+        // The code the row has, chosen again, is no change.
+        if (codice != rigaDati(riga)[ColCodice]) {
+            ImpostaCodiceRiga(riga, codice);
+            aggiornaRigaCorrente();
+        }
+        // On to the annotation, whatever Enter skips after a typed code.
+        m_griglia->vaiA(ColAnnotazione, riga);
     }
     // Whatever had the focus (a combo, the chooser's button), typing goes on in the grid.
     m_griglia->setFocus(Qt::OtherFocusReason);
@@ -694,19 +707,8 @@ void TFormpScheda::TrasferisciSuScheda(bool sposta, bool soloRiga)
     // asks about the sheet on closing.
     if (sposta)
         s.modificata = true;
-    std::optional<MeseConto> destinazione;
-    {
-        // The chooser works on the active account: it starts on the last target chosen (the
-        // sheet itself the first time), and the active account is restored afterwards.
-        const ContoAttivoScope propria;
-        RipristinaContoAttivo(s.copiaScheda);
-        const QString verbo = sposta ? u"spostare"_s : u"copiare"_s;
-        if (ScegliScheda(u"Scheda su cui "_s + verbo + u" i dati"_s, true)) {
-            destinazione = meseAttivo();
-            SalvaContoAttivo(s.copiaScheda);
-        }
-    }
-    if (destinazione)
+    if (const std::optional<MeseConto> destinazione =
+            ScegliSchedaDestinazione(sposta, s.copiaScheda))
         (void)trasferisciRigheScheda(*destinazione, sposta, soloRiga, riga);
     dopoComando(col, riga);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The monthly sheet's window: the movements of one account and month, in form_pscheda.cpp
-// (its controls and what they show) and form_pscheda_comandi.cpp (its commands).
+// The monthly sheet's window: the movements of one account and month, its controls and its
+// commands.
 
 #include "cashbook/conto.h"
 #include "cashbook/scheda.h"

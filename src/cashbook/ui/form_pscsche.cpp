@@ -6,6 +6,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
+#include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/combo_conti.h"
 #include "cashbook/ui/form_psccont.h"
@@ -188,6 +189,19 @@ bool ScegliScheda(const QString& titolo, bool conConto)
             return true;
         },
         false);
+}
+
+std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, TSaveContoAttivo& ultima)
+{
+    // The chooser works on the active account: it starts on the last target chosen, and the
+    // active account is restored afterwards.
+    const ContoAttivoScope propria;
+    RipristinaContoAttivo(ultima);
+    const QString verbo = sposta ? u"spostare"_s : u"copiare"_s;
+    if (!ScegliScheda(u"Scheda su cui "_s + verbo + u" i dati"_s, true))
+        return std::nullopt;
+    SalvaContoAttivo(ultima);
+    return meseAttivo();
 }
 
 }  // namespace cashbook::ui

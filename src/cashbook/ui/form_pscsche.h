@@ -2,7 +2,12 @@
 
 // "Visualizza scheda del": the month, year and account of the monthly sheet to open.
 
+#include "cashbook/conto.h"
+#include "cashbook/conto_attivo.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -46,5 +51,9 @@ private:
 /// Chooses the month and year of the sheet (and the account with conConto); on OK they
 /// become active. True when confirmed.
 bool ScegliScheda(const QString& titolo, bool conConto);
+/// The sheet to copy (or, with sposta, move) rows to, chosen with its account: the chooser
+/// starts on ultima (the last target) and ultima keeps the one chosen; the active account is
+/// left as it was. Nothing when the chooser is cancelled.
+std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, TSaveContoAttivo& ultima);
 
 }  // namespace cashbook::ui

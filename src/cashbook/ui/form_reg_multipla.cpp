@@ -105,7 +105,11 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
         m_tipi->addButton(r, i);
         tipiLayout->addWidget(r);
     }
-    connect(m_tipi, &QButtonGroup::idClicked, this, [this] { RadioGroup1Click(); });
+    // Only a change of type acts: the type already chosen, clicked again, keeps what was typed.
+    connect(m_tipi, &QButtonGroup::idToggled, this, [this](int id, bool scelto) {
+        if (scelto && id != m_tipo)
+            RadioGroup1Click();
+    });
     m_iniz = base::ui::makeCheckBox(this, u"CheckBox_iniz"_s, u"Inizializza"_s);
     m_iniz->setChecked(true);
 
@@ -117,8 +121,7 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
     m_riferimento->setObjectName(u"EditT2"_s);
     m_riferimento->setToolTip(u"Riferimento"_s);
     auto* incolla = base::ui::makeButton(dati, u"Button_Inc"_s, u"Incolla"_s);
-    connect(incolla, &QPushButton::clicked, this,
-            [this] { m_riferimento->setText(QGuiApplication::clipboard()->text()); });
+    connect(incolla, &QPushButton::clicked, this, [this] { Button_IncClick(); });
     m_tipoOperazione = new QLineEdit(dati);
     m_tipoOperazione->setObjectName(u"EditT1"_s);
     m_tipoOperazione->setToolTip(u"Tipo Operazione"_s);
@@ -607,6 +610,17 @@ void TFormRegMultipla::applica(void (*routine)(DatiRegMultipla&))
     for (int i = RigaA; i < NumeroRigheReg; ++i)
         AggiornaDescrizioneRiga(i);
     ImpostaTipoRegMultipla();
+}
+
+void TFormRegMultipla::Button_IncClick()
+{
+    // Nothing to paste leaves the reference as it is.
+    const QString testo = QGuiApplication::clipboard()->text();
+    if (testo.isEmpty()) {
+        base::ErroreTr(u"Nessun testo negli appunti"_s);
+        return;
+    }
+    m_riferimento->setText(testo);
 }
 
 void TFormRegMultipla::Button_InzClick()

@@ -69,6 +69,7 @@ private:
     void BitBtn1Click();
     void BitBtn3Click();
     void BitBtn4Click();
+    void Button_IncClick();
     void Button_InzClick();
     void Button_AzzClick();
     void Button_calcClick();

@@ -1,10 +1,13 @@
 #include "cashbook/ui/form_tab_pnota.h"
 
+#include "base/domanda.h"
+#include "base/messaggi.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/griglia_modificabile.h"
 #include "cashbook/liste_registrazioni.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "report/griglia.h"
 #include "report/ui/form_tab_ord.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -156,7 +160,7 @@ bool TFormTabPnota::modifica() const
 void TFormTabPnota::LeggiTabPN()
 {
     const QSignalBlocker blocco(m_griglia);
-    (void)cashbook::LeggiTabPN(m_tabella, *m_vista, m_letto);
+    m_lettoIntero = LettoPerIntero(cashbook::LeggiTabPN(m_tabella, *m_vista, m_letto));
     // A year summary in the window colour, a model list on the information colour.
     const QColor colore =
         RiepilogoAnnuale(m_tabella) ? palette().color(QPalette::Base) : QColor(0xFF, 0xFF, 0xE1);
@@ -167,13 +171,26 @@ void TFormTabPnota::LeggiTabPN()
 
 bool TFormTabPnota::ScriviTabPN()
 {
+    // The rows a list read in part did not show would be lost with the file.
+    const QString file = platform::findExistingPath(NomeFileTabPN(m_tabella));
+    if (!m_lettoIntero && QFileInfo::exists(file) &&
+        !base::Domanda(u"Il file "_s + file +
+                       u" non è stato letto per intero: sostituirlo con i dati dell'elenco"_s))
+        return false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const bool scritto = cashbook::ScriviTabPN(m_tabella, *m_vista).ok;
     QGuiApplication::restoreOverrideCursor();
     // What was saved is what a later unticking shows and a later rewrite starts from.
-    if (scritto)
+    if (scritto) {
         report::copiaGriglia(*m_vista, m_letto);
+        m_lettoIntero = true;
+    }
     return scritto;
+}
+
+bool TFormTabPnota::modificato() const
+{
+    return modifica() && RigheTabPNDiverse(*m_vista, m_letto);
 }
 
 void TFormTabPnota::FiltraTabPN(bool tutte)
@@ -215,8 +232,19 @@ void TFormTabPnota::applicaModo()
 
 void TFormTabPnota::BitBtn1Click()
 {
+    // Edits made in edit mode are saved with the choice; a failed save keeps the window.
+    if (!base::ui::confermaCelleAperte(this) || (modificato() && !ScriviTabPN()))
+        return;
     m_accettato = true;
     accept();
+}
+
+void TFormTabPnota::reject()
+{
+    if (!base::ui::confermaCelleAperte(this) ||
+        (modificato() && !base::chiusuraConSalvataggio([this] { return ScriviTabPN(); })))
+        return;
+    QDialog::reject();
 }
 
 void TFormTabPnota::BitBtn3Click()
@@ -335,10 +363,7 @@ QString ApriElencoRegistrazioni(const QString& titolo, int n)
             finestra.applicaModo();
             finestra.griglia()->setCurrentCell(0, 0);
             finestra.exec();
-            QString record = finestra.recordScelto();
-            if (finestra.modifica())
-                (void)finestra.ScriviTabPN();
-            return record;
+            return finestra.recordScelto();
         },
         QString());
 }

@@ -28,8 +28,11 @@ public:
     ~TFormTabPnota() override;
 
     void LeggiTabPN();
-    /// False when the file could not be written (reported).
+    /// False when the file could not be written (reported), or when the user would not have
+    /// a file that was not read whole replaced.
     bool ScriviTabPN();
+    /// In edit mode, rows that differ from what was read or last saved.
+    bool modificato() const;
     void FiltraTabPN(bool tutte);
     /// The view or edit mode of "Modifica": editing, which controls are shown, focus.
     void applicaModo();
@@ -40,6 +43,8 @@ public:
     QTableWidget* griglia() const { return m_griglia; }
 
 protected:
+    /// "Chiudi", the title bar and Esc: edits not saved are asked about.
+    void reject() override;
     void resizeEvent(QResizeEvent* event) override;
     /// A double click in the search box searches again.
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -61,6 +66,7 @@ private:
     int m_tabella;
     QString m_titolo;
     bool m_accettato = false;
+    bool m_lettoIntero = true;  // a file not read whole is replaced only on request
     QTableWidget* m_griglia = nullptr;
     std::unique_ptr<report::ui::GrigliaWidget> m_vista;
     report::GrigliaTesti m_letto;  // StringGrid2_Letto

@@ -11,6 +11,7 @@
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/form_psccmov.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "report/anteprima.h"
 #include "report/griglia.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -193,7 +195,18 @@ TFormTabSch::~TFormTabSch() = default;
 
 void TFormTabSch::carica(const QString& percorso)
 {
-    const std::vector<RigaTabella> righe = LeggiTabellaConto(percorso);
+    std::vector<RigaTabella> righe;
+    const platform::Result letto = LeggiTabellaConto(percorso, righe);
+    // A table that is there but cannot be read shows empty: the user is told, and asked
+    // before a save replaces it.
+    m_nonLetto = !letto.ok && QFileInfo::exists(letto.location);
+    if (m_nonLetto)
+        base::MostraErrore(letto.message);
+    caricaRighe(righe);
+}
+
+void TFormTabSch::caricaRighe(const std::vector<RigaTabella>& righe)
+{
     m_sg->setRowCount(RigheGrigliaTabella(static_cast<int>(righe.size())));
     m_griglia->clearContents();
     for (size_t i = 0; i < righe.size(); ++i)
@@ -322,7 +335,18 @@ void TFormTabSch::BitBtn6Click()
                             base::cartelle().CartellaArchivi, u"tab"_s, QString(), QString(),
                             QString(), false, false))
         return;
-    carica(report::statoSceltaFile().FileScelto);
+    // A table that gives no rows leaves the rows the grid has.
+    std::vector<RigaTabella> righe;
+    const platform::Result letto = LeggiTabellaConto(report::statoSceltaFile().FileScelto, righe);
+    const bool conRighe = std::any_of(righe.begin(), righe.end(), [](const RigaTabella& r) {
+        return !base::StringaVuota(r[TabCodice] + r[TabAnnotazione]);
+    });
+    if (!letto.ok)
+        base::MostraErrore(letto.message);
+    else if (!conRighe)
+        base::MostraErrore(u"Nessuna riga nel file "_s + letto.location);
+    else
+        caricaRighe(righe);
     m_griglia->setFocus();
 }
 
@@ -465,12 +489,18 @@ void ApriTabellaConto(const QString& titolo, const QString& nomeFile, const QStr
     if (!finestra.confermato())
         return;
     risultato = finestra.rigaCorrente();
-    if (finestra.modifica()) {
-        const base::ui::CursoreAttesa attesa;
-        // The confirmed edits would be gone without a word otherwise.
-        if (!ScriviTabellaConto(percorso, finestra.righe()).ok)
-            base::MostraErrore(u"Nel salvataggio dati"_s);
-    }
+    if (!finestra.modifica())
+        return;
+    // The rows of a table that could not be read are not replaced unasked.
+    const QString file = platform::findExistingPath(percorso);
+    if (finestra.nonLetto() && QFileInfo::exists(file) &&
+        !base::Domanda(u"Il file "_s + file +
+                       u" non è stato letto: sostituirlo con i dati della tabella"_s))
+        return;
+    const base::ui::CursoreAttesa attesa;
+    // The confirmed edits would be gone without a word otherwise.
+    if (!ScriviTabellaConto(percorso, finestra.righe()).ok)
+        base::MostraErrore(u"Nel salvataggio dati"_s);
 }
 
 }  // namespace cashbook::ui

@@ -35,8 +35,11 @@ public:
     std::vector<RigaTabella> righe() const;
     /// The row text of the current row.
     QString rigaCorrente() const;
-    /// Loads a table file in place of the grid's rows.
+    /// Loads the table file in place of the grid's rows; one that is there but cannot be
+    /// read is reported.
     void carica(const QString& percorso);
+    /// The table file is there but was not read.
+    bool nonLetto() const { return m_nonLetto; }
 
     void BitBtn1Click();  // "OK"
     void Button1Click();  // "Modifica"
@@ -66,6 +69,7 @@ private:
     /// The ditto shortcuts, then the code's normalisation and description.
     void lasciaCella(const base::ui::CellaLasciata& c);
     int ultimaRiga() const;
+    void caricaRighe(const std::vector<RigaTabella>& righe);
     int altezzaIniziale(int alto) const;
 
     QString m_percorso;
@@ -82,6 +86,7 @@ private:
     std::vector<QWidget*> m_soloModifica;
     bool m_modifica = false;
     bool m_confermato = false;
+    bool m_nonLetto = false;
     int m_colonnaTrovata = 0;
 };
 

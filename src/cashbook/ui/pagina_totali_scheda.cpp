@@ -61,12 +61,17 @@ PaginaTotaliScheda::PaginaTotaliScheda(QWidget* parent) : QWidget(parent)
         connect(c, &QComboBox::activated, this, [this, c, entrata] {
             emit codiceScelto(CodiceDaDescrizione(c->currentText(), entrata));
         });
-        g->addWidget(l, riga, 0, 1, 4);
+        g->addWidget(l, riga, 0, 1, 3);
         g->addWidget(c, riga + 1, 0, 1, 4);
         return std::pair{l, c};
     };
     std::tie(m_etichettaEntrate, m_entrate) =
         combo(u"Codici entrate"_s, u"LabelCodiciEntrate"_s, u"ComboBox2"_s, 4, true);
+    // The group chooser beside the code lists; its twin is in the toolbar.
+    m_gruppi = pulsante(this, u"Button_RicGpp"_s, u"Codici"_s, QString());
+    m_gruppi->setVisible(false);
+    connect(m_gruppi, &QToolButton::clicked, this, &PaginaTotaliScheda::sceltaGruppi);
+    g->addWidget(m_gruppi, 4, 3, Qt::AlignRight);
     std::tie(m_etichettaUscite, m_uscite) =
         combo(u"Codici uscite"_s, u"LabelCodiciUscite"_s, u"ComboBox1"_s, 6, false);
 
@@ -155,6 +160,11 @@ void PaginaTotaliScheda::sommaRiga(int riga)
 {
     if (m_sommaAttiva->isChecked())
         m_somma->setText(sommaRigaScheda(m_somma->text(), riga));
+}
+
+void PaginaTotaliScheda::mostraGruppi(bool attivi)
+{
+    m_gruppi->setVisible(attivi);
 }
 
 void PaginaTotaliScheda::mostraPosizione(int riga, int righe)

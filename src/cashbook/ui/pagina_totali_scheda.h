@@ -37,6 +37,8 @@ public:
     /// While "Somma importi riga attiva" is ticked, the row's amounts go into the sum box.
     void sommaRiga(int riga);
     void mostraPosizione(int riga, int righe);
+    /// The group chooser "Codici", shown while groups of codes are active.
+    void mostraGruppi(bool attivi);
     /// The combos follow modifica, the prefix buttons prefisso.
     void abilita(bool modifica, bool prefisso);
 
@@ -45,6 +47,8 @@ signals:
     void codiceScelto(const QString& codice);
     /// A click on the label "Codici entrate" or "Codici uscite".
     void sceltaCodici();
+    /// A click on the group chooser "Codici".
+    void sceltaGruppi();
     void inserisciPrefisso();
     void togliPrefisso();
     void prefissoCambiato();
@@ -65,6 +69,7 @@ private:
     QToolButton* m_insPrefisso = nullptr;
     QToolButton* m_delPrefisso = nullptr;
     QLabel* m_posizione = nullptr;
+    QToolButton* m_gruppi = nullptr;  // Button_RicGpp
 };
 
 }  // namespace cashbook::ui
