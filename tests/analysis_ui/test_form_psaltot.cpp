@@ -1,8 +1,10 @@
 #include "analysis/analisi_fixture.h"
 #include "analysis/ui/form_psaltot.h"
 #include "analysis_ui/programma_analisi.h"
+#include "base/cartelle.h"
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
 #include "report/ui/griglia_widget.h"
 #include "support/digita_cella.h"
 
@@ -205,6 +207,65 @@ TEST_F(SaldiTotaliProgramma, Issue100_OnlyEnterOrTabOnAGroupLetterCountsTheGroup
     EXPECT_EQ(saldoDopoCalcola, u"100,00"_s);
     // "Calcola" lists and counts again: the figures, and the group letter that was not saved.
     EXPECT_EQ(dopoCalcola, u"|A"_s);
+}
+
+// Banca in group B, the grid sorted on "Saldo" so that Banca's row comes first: each group
+// letter stays with its account through "Salva gruppi" and the listing of "Calcola".
+TEST_F(SaldiTotaliProgramma, Issue107_AGroupLetterIsSavedAtItsAccountAfterASort)
+{
+    movimenti(1, {{5, 100, u"Incasso"_s, u"E0001"_s}});
+    {
+        // Banca, account 02, spends 50 in the same January.
+        QFile f(cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"02"_s, false, 1,
+                                        cashbook::statoContoAttivo().AnnoAttivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
+        f.write(cashbook::formatMovement(
+            base::ChiaveData(6, 1, cashbook::statoContoAttivo().AnnoAttivo), 50, u"Bonifico"_s,
+            u"U0001"_s, 1));
+    }
+    cashbook::statoContoAttivo().MeseAttivo = 1;
+    base::ultima().GruppiSaldiTotali = u"AB"_s;
+    struct Caso {
+        const char* come;
+        QString lettera;  ///< typed into Banca's group cell after the sort; none: kept
+        QString gruppi;   ///< GruppiSaldiTotali's first two letters after "Salva gruppi"
+    };
+    const std::vector<Caso> casi{
+        {"the letters loaded before the sort", QString(), u"AB"_s},
+        {"a letter typed on the sorted row", u"c"_s, u"AC"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        QString cassa;
+        QString banca;
+        quandoAperta(u"FormpSalTot"_s, [&](QWidget& w) {
+            auto& f = static_cast<analysis::ui::TFormpSalTot&>(w);
+            QTableWidget* g = f.griglia();
+            ASSERT_EQ(rigaCon(g, u"Cassa"_s), 0);
+            // "Ordina" on the current column "Saldo", ascending: Banca (-50) comes first.
+            g->setCurrentCell(0, 3);
+            quandoAperta(u"FormTabOrd"_s, [](QWidget& ordina) {
+                ordina.findChild<QRadioButton*>(u"RadioGroup_Cre1"_s)->setChecked(true);
+                QTest::mouseClick(ordina.findChild<QPushButton*>(u"BitBtnOrdina"_s),
+                                  Qt::LeftButton);
+            });
+            QTest::mouseClick(f.findChild<QPushButton*>(u"Button_Ordina"_s), Qt::LeftButton);
+            ASSERT_EQ(rigaCon(g, u"Banca"_s), 0) << "the sort moved Banca first";
+            EXPECT_EQ(g->item(0, 4)->text(), u"B"_s);
+            if (!c.lettera.isEmpty())
+                ASSERT_TRUE(testsupport::digitaCella(g, 0, 4, c.lettera, Qt::Key_Return));
+            QTest::mouseClick(f.findChild<QPushButton*>(u"Button_SavTot"_s), Qt::LeftButton);
+            QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+            cassa = g->item(rigaCon(g, u"Cassa"_s), 4)->text();
+            banca = g->item(rigaCon(g, u"Banca"_s), 4)->text();
+            chiudi(f);
+        });
+        comando(u"SaldiTotali1"_s);
+        EXPECT_EQ(cassa, u"A"_s);
+        EXPECT_EQ(banca, c.lettera.isEmpty() ? u"B"_s : c.lettera.toUpper());
+        EXPECT_EQ(base::ultima().GruppiSaldiTotali.left(2), c.gruppi);
+        EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
+    }
 }
 
 }  // namespace
