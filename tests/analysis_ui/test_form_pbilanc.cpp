@@ -2,8 +2,10 @@
 #include "analysis/ui/form_pbilanc.h"
 #include "analysis/ui/form_pricerc.h"
 #include "analysis_ui/programma_analisi.h"
+#include "base/impostazioni.h"
 #include "base/percorsi_condivisi.h"
 #include "report/configurazioni.h"
+#include "report/ui/form_ant_st_grf.h"
 #include "report/ui/griglia_widget.h"
 
 #include <QApplication>
@@ -310,6 +312,43 @@ TEST_F(BilancioProgramma, Issue100_OnlyTheControlsWithAHintOfTheirOwnCarryOne)
     EXPECT_EQ(gruppi, QStringList(5, QString())) << "the grouping boxes";
     EXPECT_EQ(nomi, (QStringList{u"Button_calc"_s, u"Button_riga"_s, u"Edit1c"_s, u"Edit1d"_s,
                                  u"JvXPButton5"_s, u"JvXPButton6"_s, u"SpeedButton3"_s}));
+}
+
+// The caption, and with it the printout's title, wrote the period's dates with four year
+// digits whatever "Anno a due cifre" says; the other windows write the system's short date.
+TEST_F(BilancioProgramma, Issue108_TheCaptionAndThePrintoutWriteTheSystemsShortDate)
+{
+    const QString aa = QString::number(anno % 100).rightJustified(2, u'0');
+    struct Caso {
+        bool dueCifre;
+        QString periodo;
+    };
+    const std::vector<Caso> casi{
+        {false, u"dal 01/01/"_s + QString::number(anno) + u" al 31/12/"_s + QString::number(anno)},
+        {true, u"dal 01/01/"_s + aa + u" al 31/12/"_s + aa},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.dueCifre ? "two year digits" : "four year digits");
+        base::impostazioni().AnnoDueCifreOk = c.dueCifre;
+        QString didascalia;
+        QString titolo;
+        quandoAperta(u"FormpBilanc"_s, [&](QWidget& f) {
+            // "Calcola" writes the caption again.
+            f.findChild<QPushButton*>(u"BitBtn3"_s)->click();
+            didascalia = f.windowTitle();
+            quandoAperta(u"FormAntStGrf"_s, [&titolo](QWidget& d) {
+                titolo = d.findChild<QLineEdit*>(u"Edit1"_s)->text();
+                d.findChild<QPushButton*>(u"BitBtn_Chiudi"_s)->click();
+            });
+            f.findChild<QPushButton*>(u"BitBtn2"_s)->click();
+            chiudi(f);
+        });
+        comando(u"Bilancio1"_s);
+        EXPECT_TRUE(didascalia.endsWith(u"Bilancio "_s + c.periodo + u" del conto Cassa"_s))
+            << didascalia.toStdString();
+        EXPECT_TRUE(titolo.contains(c.periodo)) << titolo.toStdString();
+    }
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
 }
 
 }  // namespace
