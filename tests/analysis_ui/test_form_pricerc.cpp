@@ -4,6 +4,7 @@
 #include "app/programma.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "cashbook/conto_attivo.h"
@@ -560,6 +561,48 @@ TEST_F(RicercaProgramma, Issue100_OnlyTheControlsWithAHintOfTheirOwnCarryOne)
                                  u"Edit_Ndoc"_s, u"Edit_Pref"_s, u"Edit_Suff"_s, u"JvXPButton5"_s,
                                  u"JvXPButton6"_s, u"RadioButton_Acqu"_s, u"RadioButton_Vend"_s,
                                  u"RichEdit1"_s, u"SpeedButton3"_s, u"SpeedButton4"_s}));
+}
+
+// "Convertire le descrizioni" changes the annotations the sheet shows; the search showed,
+// printed and copied them as the file holds them.
+TEST_F(RicercaProgramma, Issue108_AnnotationsAreShownAndCopiedAsTheSheetShowsThem)
+{
+    movimenti(1, {{3, 10, u"incasso vendite gennaio"_s, u"E0001"_s}});
+    struct Caso {
+        int conversione;  ///< ConvDescrizioni
+        QString annotazione;
+    };
+    const std::vector<Caso> casi{
+        {0, u"INCASSO VENDITE GENNAIO"_s},
+        {1, u"incasso vendite gennaio"_s},
+        {2, u"Incasso Vendite Gennaio"_s},
+    };
+    const QString mese = cashbook::NomeFileMese(1, cashbook::statoContoAttivo().AnnoAttivo);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.conversione);
+        base::impostazioni().ConvDescrizioni = c.conversione;
+        const cashbook::LetturaMese scheda = cashbook::leggiMese(mese);
+        ASSERT_EQ(scheda.movimenti.size(), 1u);
+        EXPECT_EQ(scheda.movimenti[0].annotation, c.annotazione) << "the sheet's reading";
+        QStringList annotazioni;
+        quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+            auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+            QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"vendite"_s);
+            QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+            annotazioni = colonna(f.griglia(), analysis::ColAnnotazione, 1);
+            f.griglia()->setCurrentCell(0, 0);
+            QTest::mouseClick(figlio<QPushButton>(f, u"Button_copyAll"_s), Qt::LeftButton);
+            chiudi(f);
+        });
+        comando(u"Ricerca1"_s);
+        EXPECT_EQ(annotazioni, QStringList{c.annotazione});
+        QFile appunti(cashbook::NomeFileAppuntiScheda());
+        ASSERT_TRUE(appunti.open(QIODevice::ReadOnly)) << appunti.fileName().toStdString();
+        const QStringList righe = QString::fromLatin1(appunti.readAll()).split(u"\r\n"_s);
+        ASSERT_GE(righe.size(), 4);
+        EXPECT_EQ(righe[2], c.annotazione) << "the copy for the sheet";
+    }
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
 }
 
 }  // namespace
