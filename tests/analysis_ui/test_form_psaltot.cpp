@@ -5,12 +5,14 @@
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
+#include "report/ui/form_ant_st_grf.h"
 #include "report/ui/griglia_widget.h"
 #include "support/digita_cella.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -266,6 +268,79 @@ TEST_F(SaldiTotaliProgramma, Issue107_AGroupLetterIsSavedAtItsAccountAfterASort)
         EXPECT_EQ(base::ultima().GruppiSaldiTotali.left(2), c.gruppi);
         EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
     }
+}
+
+// The figures were those of the last "Calcola" while the month and the year named another
+// choice, and "Stampa" printed them under that choice. A change of either computes the figures
+// again, keeping a group letter typed and not saved.
+TEST_F(SaldiTotaliProgramma, Issue107_TheFiguresAndThePrintoutFollowTheMonthAndTheYear)
+{
+    const int anno = cashbook::statoContoAttivo().AnnoAttivo;
+    movimenti(1, {{5, 100, u"Incasso"_s, u"E0001"_s}});
+    movimenti(3, {{7, 50, u"Incasso"_s, u"E0001"_s}});
+    cashbook::statoContoAttivo().MeseAttivo = 1;
+    base::ultima().GruppiSaldiTotali = u"AA"_s;
+    struct Passo {
+        const char* come;
+        std::function<void(QWidget&)> scelta;
+        QString saldo;  ///< Cassa's
+        QString titolo;
+    };
+    const auto titolo = [](const QString& mese, int a) {
+        return u"Saldi relativi al mese di "_s + mese + u" del "_s + QString::number(a);
+    };
+    const std::vector<Passo> passi{
+        {"as it opens", [](QWidget&) {}, u"100,00"_s, titolo(u"Gennaio"_s, anno)},
+        {"March clicked",
+         [](QWidget& f) {
+             QTest::mouseClick(f.findChild<QRadioButton*>(u"RadioGroup1_3"_s), Qt::LeftButton);
+         },
+         u"150,00"_s, titolo(u"Marzo"_s, anno)},
+        {"the year before typed and left with Tab",
+         [anno](QWidget& f) {
+             auto* spin = f.findChild<QSpinBox*>(u"SpinEdit1"_s);
+             spin->setFocus();
+             spin->selectAll();
+             QTest::keyClicks(spin, QString::number(anno - 1));
+             QTest::keyClick(spin, Qt::Key_Tab);
+         },
+         QString(), titolo(u"Marzo"_s, anno - 1)},
+    };
+    struct Visto {
+        QString saldo, lettera, titolo;
+    };
+    std::vector<Visto> visti;
+    quandoAperta(u"FormpSalTot"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpSalTot&>(w);
+        QTableWidget* g = f.griglia();
+        const int cassa = rigaCon(g, u"Cassa"_s);
+        ASSERT_GE(cassa, 0);
+        ASSERT_TRUE(testsupport::digitaCella(g, cassa, 4, u"c"_s, Qt::Key_Return));
+        for (const Passo& p : passi) {
+            QApplication::setActiveWindow(&f);
+            p.scelta(f);
+            QCoreApplication::processEvents();
+            Visto v;
+            v.saldo = g->item(cassa, 3)->text();
+            v.lettera = g->item(cassa, 4)->text();
+            quandoAperta(u"FormAntStGrf"_s, [&v](QWidget& d) {
+                v.titolo = d.findChild<QLineEdit*>(u"Edit1"_s)->text();
+                d.findChild<QPushButton*>(u"BitBtn_Chiudi"_s)->click();
+            });
+            QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+            visti.push_back(v);
+        }
+        chiudi(f);
+    });
+    comando(u"SaldiTotali1"_s);
+    ASSERT_EQ(visti.size(), passi.size());
+    for (std::size_t i = 0; i < passi.size(); ++i) {
+        SCOPED_TRACE(passi[i].come);
+        EXPECT_EQ(visti[i].saldo, passi[i].saldo);
+        EXPECT_EQ(visti[i].lettera, u"C"_s) << "the letter typed stays";
+        EXPECT_TRUE(visti[i].titolo.endsWith(passi[i].titolo)) << visti[i].titolo.toStdString();
+    }
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
 }
 
 }  // namespace
