@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -603,6 +604,73 @@ TEST_F(RicercaProgramma, Issue108_AnnotationsAreShownAndCopiedAsTheSheetShowsThe
         EXPECT_EQ(righe[2], c.annotazione) << "the copy for the sheet";
     }
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+}
+
+// A click on "dal ..." when it was already the choice took the choice off (neither "anno" nor
+// "dal ..." stayed chosen) and put the year's period back over the dates typed. It stays the
+// choice and keeps the dates; only a new choice of "dal ..." takes the year's period.
+TEST_F(RicercaProgramma, Issue107_AClickOnDalAlreadyChosenKeepsTheDatesTyped)
+{
+    const int a = cashbook::statoContoAttivo().AnnoAttivo;
+    const QDate dal(a, 3, 15);
+    const QDate al(a, 5, 10);
+    const QDate lavoro(base::statoDate().AnnoLavoro, base::statoDate().MeseLavoro,
+                       base::statoDate().GiornoLavoro);
+    struct Passo {
+        const char* come;
+        std::function<void(QWidget&)> azione;
+        QDate dal, al;
+    };
+    const auto clic = [](const char* nome) {
+        return [nome](QWidget& f) {
+            QTest::mouseClick(f.findChild<QRadioButton*>(QString::fromLatin1(nome)),
+                              Qt::LeftButton);
+        };
+    };
+    const std::vector<Passo> passi{
+        {"dal ... chosen", clic("RadioButton_dal"), QDate(a, 1, 1), lavoro},
+        {"dates typed",
+         [&](QWidget& f) {
+             f.findChild<QDateEdit*>(u"DateTimePicker_dal"_s)->setDate(dal);
+             f.findChild<QDateEdit*>(u"DateTimePicker_al"_s)->setDate(al);
+         },
+         dal, al},
+        {"dal ... clicked again", clic("RadioButton_dal"), dal, al},
+        {"dal ... pressed with Space",
+         [](QWidget& f) {
+             auto* r = f.findChild<QRadioButton*>(u"RadioButton_dal"_s);
+             r->setFocus();
+             QTest::keyClick(r, Qt::Key_Space);
+         },
+         dal, al},
+        {"anno, then dal ... again",
+         [](QWidget& f) {
+             QTest::mouseClick(f.findChild<QRadioButton*>(u"RadioButton_anno"_s), Qt::LeftButton);
+             QTest::mouseClick(f.findChild<QRadioButton*>(u"RadioButton_dal"_s), Qt::LeftButton);
+         },
+         QDate(a, 1, 1), lavoro},
+    };
+    std::vector<std::pair<QDate, QDate>> visti;
+    std::vector<bool> scelto;
+    quandoAperta(u"FormpRicerc"_s, [&](QWidget& f) {
+        QApplication::setActiveWindow(&f);
+        for (const Passo& p : passi) {
+            p.azione(f);
+            visti.emplace_back(f.findChild<QDateEdit*>(u"DateTimePicker_dal"_s)->date(),
+                               f.findChild<QDateEdit*>(u"DateTimePicker_al"_s)->date());
+            scelto.push_back(f.findChild<QRadioButton*>(u"RadioButton_dal"_s)->isChecked() &&
+                             !f.findChild<QRadioButton*>(u"RadioButton_anno"_s)->isChecked());
+        }
+        chiudi(f);
+    });
+    comando(u"Ricerca1"_s);
+    ASSERT_EQ(visti.size(), passi.size());
+    for (std::size_t i = 0; i < passi.size(); ++i) {
+        SCOPED_TRACE(passi[i].come);
+        EXPECT_EQ(visti[i].first, passi[i].dal);
+        EXPECT_EQ(visti[i].second, passi[i].al);
+        EXPECT_TRUE(scelto[i]) << "\"dal ...\" is the choice";
+    }
 }
 
 }  // namespace

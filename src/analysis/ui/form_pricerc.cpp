@@ -44,6 +44,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -298,10 +299,15 @@ void TFormpRicerc::collega()
              m_controlloNumeri.acquisti, m_controlloNumeri.prefissoSuffisso})
         connect(b, &QAbstractButton::clicked, this, &TFormpRicerc::visibilita);
     connect(m_pannello.perAnno, &QAbstractButton::clicked, this, &TFormpRicerc::periodoVisibile);
+    // A click (or key) on "dal ..." already chosen keeps the dates typed: only a new choice
+    // takes the year's period.
+    connect(m_pannello.perPeriodo, &QAbstractButton::pressed, this,
+            [this] { m_periodoGiaScelto = m_pannello.perPeriodo->isChecked(); });
     connect(m_pannello.perPeriodo, &QAbstractButton::clicked, this, [this] {
         const std::optional<std::pair<QDate, QDate>> periodo =
             PeriodoDaAnnoRicerca(m_pannello.anno->value());
-        if (m_pannello.perPeriodo->isChecked() && periodo) {
+        if (m_pannello.perPeriodo->isChecked() && !std::exchange(m_periodoGiaScelto, false) &&
+            periodo) {
             m_pannello.dal->setDate(periodo->first);
             m_pannello.al->setDate(periodo->second);
             ricordaPeriodo();
