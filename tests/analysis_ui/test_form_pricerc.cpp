@@ -673,4 +673,75 @@ TEST_F(RicercaProgramma, Issue107_AClickOnDalAlreadyChosenKeepsTheDatesTyped)
     }
 }
 
+// A text that is no number in "N.Prog.", "Max N.doc" or the "Somma riga" field was said and
+// then read as 0: a search for number 0 replaced the result, a check ran up to the count of
+// rows, the row was added to 0 over the text. Each is said and nothing else happens; the text
+// stays as typed.
+TEST_F(RicercaProgramma, Issue107_ATextThatIsNoNumberIsSaidAndActsAsNothing)
+{
+    const QString aa = QString::number(base::statoDate().AnnoLavoro % 100).rightJustified(2, u'0');
+    movimenti(2, {{3, 10, u"Fattura (V1A"_s + aa + u')', u"E0001"_s},
+                  {4, 7, u"Fattura spese"_s, u"U0001"_s}});
+    struct Caso {
+        const char* nome;
+        const char* campo;  ///< the field typed into
+        std::function<void(QWidget&)> comando;
+        QString risultati;  ///< the check's results box afterwards
+    };
+    const std::vector<Caso> casi{
+        {"N.Prog. and Ricerca", "Edit_np",
+         [](QWidget& f) {
+             QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+         },
+         QString()},
+        {"Max N.doc and Controlla", "Edit_Ndoc",
+         [](QWidget& f) {
+             QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn6"_s), Qt::LeftButton);
+         },
+         u"Risultati del controllo"_s},
+        {"Somma riga and a row clicked", "Edit_Somma",
+         [](QWidget& f) {
+             f.findChild<QCheckBox*>(u"CheckBox_Somma"_s)->setChecked(true);
+             auto* g = f.findChild<QTableWidget*>(u"JvSg"_s);
+             QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                               g->visualRect(g->model()->index(0, 3)).center());
+         },
+         QString()},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QStringList prima;
+        QStringList dopo;
+        QString campo;
+        QString risultati;
+        QStringList messaggi;
+        quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+            auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+            QApplication::setActiveWindow(&f);
+            QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"fattura"_s);
+            QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+            figlio<QCheckBox>(f, u"CheckBox_Cntr"_s)->click();
+            figlio<QRadioButton>(f, u"RadioButton_Vend"_s)->click();
+            prima = colonna(f.griglia(), analysis::ColAnnotazione, 2) + colonna(f.griglia(), 9, 2)
+                    << figlio<QLabel>(f, u"Label4"_s)->text();
+            auto* e = figlio<QLineEdit>(f, QString::fromLatin1(c.campo));
+            e->setText(u"1x"_s);
+            presenter.clear();
+            base::statoMessaggi().UltimoErrore.clear();  // the same error is not shown twice in 3 s
+            c.comando(f);
+            messaggi = presenter.texts();
+            dopo = colonna(f.griglia(), analysis::ColAnnotazione, 2) + colonna(f.griglia(), 9, 2)
+                   << figlio<QLabel>(f, u"Label4"_s)->text();
+            campo = e->text();
+            risultati = figlio<QTextEdit>(f, u"RichEdit1"_s)->toPlainText();
+            chiudi(f);
+        });
+        comando(u"Ricerca1"_s);
+        EXPECT_EQ(messaggi, QStringList{u"Errore: Valore numerico errato (1x)"_s});
+        EXPECT_EQ(dopo, prima) << "the result and its marks stay";
+        EXPECT_EQ(campo, u"1x"_s);
+        EXPECT_EQ(risultati, c.risultati);
+    }
+}
+
 }  // namespace

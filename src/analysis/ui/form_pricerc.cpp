@@ -386,6 +386,12 @@ void TFormpRicerc::EseguiRicerca()
     const ParametriRicerca p = parametri();
     if (!ControllaPeriodoRicerca(p))
         return;
+    // A "N.Prog." that is no number is said and searches nothing: a search for number 0
+    // would show its result as the answer to what was typed.
+    if (bool errato = false; p.numero && (base::TestoInInteroErr(p.testoNumero, errato), errato)) {
+        (void)base::TestoInInteroMsg(p.testoNumero);
+        return;
+    }
     // The searched account becomes the active one: the grouping by code reads its codes.
     cashbook::AttivaContoDaDescrizione(p.contoPrincipale);
     setWindowTitle(TitoloRicerca(p));
