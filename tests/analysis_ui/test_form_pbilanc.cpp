@@ -1,4 +1,8 @@
 #include "analysis/analisi_fixture.h"
+#include "analysis/configurazione_analisi.h"
+#include "analysis/configurazione_bilancio.h"
+#include "analysis/configurazione_ricerca.h"
+#include "analysis/ui/form_analisi_dati.h"
 #include "analysis/ui/form_pbilanc.h"
 #include "analysis/ui/form_pricerc.h"
 #include "analysis_ui/programma_analisi.h"
@@ -236,6 +240,63 @@ TEST_F(FormBilancTest, ConfigurationRoundTripsThroughTheChooser)
     c.indiceConto = 40;
     g.applica(c);
     EXPECT_EQ(figlio<QComboBox>(g, u"ComboBox1"_s)->currentIndex(), 2);
+}
+
+// A named configuration whose file is empty loaded the defaults of every missing line over the
+// window's parameters (no account, no period, no filter). The three windows keep theirs and say
+// the file is empty.
+TEST_F(FormBilancTest, Issue107_AnEmptyConfigurationFileLeavesTheParametersAsTheyWere)
+{
+    // The chooser gives "Vuota", whose file holds an empty line only.
+    QString file;
+    report::finestraConfigurazioni() = [this, &file](const report::RichiestaConfigurazioni&) {
+        report::StatoConfigurazioni& s = report::statoConfigurazioni();
+        s.EsitoConfigurazioni = 1;
+        s.nomeScelto = u"Vuota"_s;
+        file = report::FileConfigurazione(u"Vuota"_s);
+        writeBytes(file, QByteArray("\r\n"));
+    };
+    struct Finestra {
+        const char* nome;
+        std::function<std::pair<QByteArray, QByteArray>()> carica;  ///< before and after loading
+    };
+    const std::vector<Finestra> finestre{
+        {"Bilancio",
+         [] {
+             analysis::ui::TFormpBilanc f;
+             f.prepara();
+             figlio<QComboBox>(f, u"ComboBox1"_s)->setCurrentText(u"Banca"_s);
+             figlio<QLineEdit>(f, u"Edit1d"_s)->setText(u"AFFITTO"_s);
+             const QByteArray prima = analysis::formatConfigurazioneBilancio(f.configurazione());
+             f.JvXPButton6Click();
+             return std::pair{prima, analysis::formatConfigurazioneBilancio(f.configurazione())};
+         }},
+        {"Ricerca",
+         [] {
+             analysis::ui::TFormpRicerc f;
+             f.prepara();
+             figlio<QLineEdit>(f, u"Edit3"_s)->setText(u"AFFITTO"_s);
+             const QByteArray prima = analysis::formatConfigurazioneRicerca(f.configurazione());
+             f.JvXPButton6Click();
+             return std::pair{prima, analysis::formatConfigurazioneRicerca(f.configurazione())};
+         }},
+        {"Analisi",
+         [] {
+             analysis::ui::TFormpStat f;
+             f.IniziaFinestraAnalisi();
+             figlio<QLineEdit>(f, u"Edit2"_s)->setText(u"Il mio titolo"_s);
+             const QByteArray prima = analysis::formatConfigurazioneAnalisi(f.configurazione());
+             f.JvXPButton6Click();
+             return std::pair{prima, analysis::formatConfigurazioneAnalisi(f.configurazione())};
+         }},
+    };
+    for (const Finestra& w : finestre) {
+        SCOPED_TRACE(w.nome);
+        m_rec.clear();
+        const auto [prima, dopo] = w.carica();
+        EXPECT_EQ(dopo, prima);
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Il file "_s + file + u" è vuoto"_s});
+    }
 }
 
 TEST_F(FormBilancTest, Issue89_AListOfManyAccountsShowsSeveralColumnsWhenWide)
