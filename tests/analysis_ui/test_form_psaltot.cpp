@@ -343,4 +343,39 @@ TEST_F(SaldiTotaliProgramma, Issue107_TheFiguresAndThePrintoutFollowTheMonthAndT
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
 }
 
+// The figures computed again for a new month after "Ordina" go to each row's own account,
+// which the sort moved with its number.
+TEST_F(SaldiTotaliProgramma, Issue107_AMonthChosenAfterASortComputesEachRowsOwnAccount)
+{
+    const int anno = cashbook::statoContoAttivo().AnnoAttivo;
+    movimenti(1, {{5, 100, u"Incasso"_s, u"E0001"_s}});
+    movimenti(3, {{7, 50, u"Incasso"_s, u"E0001"_s}});
+    {
+        QFile f(
+            cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"02"_s, false, 3, anno));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
+        f.write(cashbook::formatMovement(base::ChiaveData(6, 3, anno), 900, u"Bonifico"_s,
+                                         u"U0001"_s, 1));
+    }
+    cashbook::statoContoAttivo().MeseAttivo = 3;
+    QStringList saldi;
+    quandoAperta(u"FormpSalTot"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpSalTot&>(w);
+        QTableWidget* g = f.griglia();
+        g->setCurrentCell(0, 3);
+        quandoAperta(u"FormTabOrd"_s, [](QWidget& ordina) {
+            ordina.findChild<QRadioButton*>(u"RadioGroup_Cre1"_s)->setChecked(true);
+            QTest::mouseClick(ordina.findChild<QPushButton*>(u"BitBtnOrdina"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(f.findChild<QPushButton*>(u"Button_Ordina"_s), Qt::LeftButton);
+        ASSERT_EQ(rigaCon(g, u"Banca"_s), 0) << "the sort moved Banca first";
+        QTest::mouseClick(f.findChild<QRadioButton*>(u"RadioGroup1_1"_s), Qt::LeftButton);
+        saldi << g->item(rigaCon(g, u"Cassa"_s), 3)->text()
+              << g->item(rigaCon(g, u"Banca"_s), 3)->text();
+        chiudi(f);
+    });
+    comando(u"SaldiTotali1"_s);
+    EXPECT_EQ(saldi, (QStringList{u"100,00"_s, QString()}));
+}
+
 }  // namespace

@@ -192,7 +192,9 @@ TFormpModDaa::TFormpModDaa(int modo, bool sceltaConto, const QString& codice, QW
         report::ui::GrigliaWidget g(m_tabella);
         const int col = c.cella.column() + g.fixedCols();
         const int riga = c.cella.row() + g.fixedRows();
-        const QString codice = NormalizzaCodice(g.cell(col, riga), true).left(MaxCodiceMovimento);
+        // Cut to a code's length only where the table is applied: the cell keeps what was
+        // typed.
+        const QString codice = NormalizzaCodice(g.cell(col, riga), true);
         if (codice != g.cell(col, riga))
             g.setCell(col, riga, codice);
         return true;
