@@ -254,8 +254,9 @@ TEST_F(SaldiTotaliProgramma, Issue107_AGroupLetterIsSavedAtItsAccountAfterASort)
             QTest::mouseClick(f.findChild<QPushButton*>(u"Button_Ordina"_s), Qt::LeftButton);
             ASSERT_EQ(rigaCon(g, u"Banca"_s), 0) << "the sort moved Banca first";
             EXPECT_EQ(g->item(0, 4)->text(), u"B"_s);
-            if (!c.lettera.isEmpty())
+            if (!c.lettera.isEmpty()) {
                 ASSERT_TRUE(testsupport::digitaCella(g, 0, 4, c.lettera, Qt::Key_Return));
+            }
             QTest::mouseClick(f.findChild<QPushButton*>(u"Button_SavTot"_s), Qt::LeftButton);
             QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
             cassa = g->item(rigaCon(g, u"Cassa"_s), 4)->text();
