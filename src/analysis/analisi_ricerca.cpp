@@ -227,7 +227,13 @@ std::optional<QStringList> ControllaNumeriDocumento(report::Griglia& g, int cont
         g.setCell(ColSegni, r, QString());
     const int n = conteggio;
     if (sigla) {
-        int max = base::TestoInInteroMsg(massimo);
+        // A "Max N.doc" that is no number is said and checks nothing, as one too large.
+        bool errato = false;
+        int max = base::TestoInInteroErr(massimo, errato);
+        if (errato) {
+            (void)base::TestoInInteroMsg(massimo);
+            return righe;
+        }
         if (max > n) {
             base::ErroreTrPiu(u"Max maggiore del numero di righe presenti nella tabella (Max="_s,
                               QString::number(max) + u'>' + QString::number(n));

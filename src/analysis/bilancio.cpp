@@ -1,6 +1,7 @@
 #include "analysis/bilancio.h"
 
 #include "analysis/totali_codici.h"
+#include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
@@ -168,9 +169,10 @@ bool ControllaPeriodoBilancio(const ParametriBilancio& p, bool apertura)
 
 QString TitoloBilancio(const ParametriBilancio& p)
 {
-    const auto data = [](int d, int m, int y) { return QDate(y, m, d).toString(u"dd/MM/yyyy"_s); };
-    return base::statoRoutineVarie().PrefissoTitoli + u"Bilancio dal "_s + data(p.d1, p.m1, p.y1) +
-           u" al "_s + data(p.d2, p.m2, p.y2) + u" del conto "_s + p.contoPrincipale;
+    // The system's short date: two year digits with "Anno a due cifre".
+    return base::statoRoutineVarie().PrefissoTitoli + u"Bilancio dal "_s +
+           base::DataInTesto(p.d1, p.m1, p.y1) + u" al "_s + base::DataInTesto(p.d2, p.m2, p.y2) +
+           u" del conto "_s + p.contoPrincipale;
 }
 
 QString FiltroCodiceBilancio(const QString& testo)

@@ -1,8 +1,10 @@
 #include "analysis/dati_grafico.h"
 
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 
@@ -295,7 +297,26 @@ bool SalvaDatiGrafico(const QString& dati, const QString& nome)
 
 bool CaricaDatiGrafico(const QString& nome, const QString& dati)
 {
-    return base::CopiaFileTesto(base::CambiaEstensione(nome, u"das"_s), dati);
+    // Read first: a file that cannot be read, or holds no line, leaves the chart's data as
+    // they are, and says so.
+    const QString origine = platform::findExistingPath(base::CambiaEstensione(nome, u"das"_s));
+    QStringList righe;
+    if (!platform::readTextLines(origine, righe)) {
+        base::ErroreTrPiu(u"Impossibile leggere il file "_s, origine);
+        return false;
+    }
+    if (std::all_of(righe.cbegin(), righe.cend(),
+                    [](const QString& r) { return r.trimmed().isEmpty(); })) {
+        base::ErroreTrPiuTr(u"Il file "_s, origine, u" è vuoto"_s);
+        return false;
+    }
+    if (const platform::Result r =
+            platform::writeTextLines(platform::findExistingPath(dati), righe);
+        !r) {
+        base::ErroreTrPiu(u"Nel salvataggio "_s, dati);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace analysis

@@ -112,7 +112,7 @@ bool LeggiDatiGraficoMulti(GraficoMulti& g, const QString& percorso, bool primaA
 /// Copies the chart data file to `nome` with its extension forced to "das".
 [[nodiscard]] bool SalvaDatiGrafico(const QString& dati, const QString& nome);
 /// Copies the saved chart data `nome` (extension forced to "das") over the chart data file;
-/// it stays as it was when `nome` cannot be read.
+/// it stays as it was, and the error is shown, when `nome` cannot be read or holds no line.
 [[nodiscard]] bool CaricaDatiGrafico(const QString& nome, const QString& dati);
 
 }  // namespace analysis

@@ -35,4 +35,12 @@ std::optional<QByteArray> LeggiFileConfigurazione(const QString& file)
     return f.readAll();
 }
 
+bool ConfigurazioneVuota(const QString& file, const QByteArray& bytes)
+{
+    if (!bytes.trimmed().isEmpty())
+        return false;
+    base::ErroreTrPiuTr(u"Il file "_s, file, u" è vuoto"_s);
+    return true;
+}
+
 }  // namespace analysis

@@ -20,12 +20,17 @@ platform::Result SalvaFileConfigurazione(const QString& file, const QByteArray& 
 /// The file's bytes; nullopt for no name or a file that cannot be opened (logged).
 [[nodiscard]] std::optional<QByteArray> LeggiFileConfigurazione(const QString& file);
 
-/// Reads file into c through leggi(bytes, errore); false when nothing could be read.
+/// "Il file ... è vuoto" for a file without a line of text: a window keeps its parameters
+/// rather than take the defaults of the missing lines.
+[[nodiscard]] bool ConfigurazioneVuota(const QString& file, const QByteArray& bytes);
+
+/// Reads file into c through leggi(bytes, errore); false when nothing could be read or the
+/// file is empty (c then stays as it was).
 template <typename Configurazione, typename Lettore>
 bool CaricaFileConfigurazione(const QString& file, Configurazione& c, Lettore leggi)
 {
     const std::optional<QByteArray> bytes = LeggiFileConfigurazione(file);
-    if (!bytes)
+    if (!bytes || ConfigurazioneVuota(file, *bytes))
         return false;
     bool errore = false;
     c = leggi(*bytes, errore);

@@ -4,6 +4,7 @@
 #include "analysis/totali_codici.h"
 #include "base/date.h"
 #include "base/messaggi.h"
+#include "base/routine_varie.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/file_mese.h"
 #include "platform/cp1252.h"
@@ -600,7 +601,9 @@ void ricercaNeiConti(const std::vector<cashbook::Conto>& conti, const PeriodoCon
             riga.mese = t.mese;
             riga.anno = t.anno;
             riga.codice = testo(t.inizio, t.lunghezzaCodice);
-            riga.annotazione = testo(t.inizio + t.lunghezzaCodice, t.lunghezzaAnnotazione);
+            // Shown as the sheet shows it: "Convertire le descrizioni" applies here too.
+            riga.annotazione = base::ApplicaStileTesto(
+                testo(t.inizio + t.lunghezzaCodice, t.lunghezzaAnnotazione));
             riga.importo = t.importo;
             riga.entrata = cashbook::CodiceEntrata(riga.codice);
             riga.progressivo = t.progressivo;

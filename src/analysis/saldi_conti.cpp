@@ -341,6 +341,19 @@ std::vector<SaldoConto> saldiTotali(const std::vector<cashbook::Conto>& conti, i
     return saldi;
 }
 
+namespace {
+
+/// The account of a listed row: its number in column "N.", which a sort carries along with
+/// the row; the row itself when that cell holds no account number.
+int numeroContoRiga(const report::Griglia& griglia, int r)
+{
+    bool ok = false;
+    const int n = griglia.cell(0, r).trimmed().toInt(&ok);
+    return ok && n >= 1 && n <= cashbook::MaxConti ? n : r;
+}
+
+}  // namespace
+
 void CalcolaSaldiTotali(report::Griglia& griglia, int conteggio, int mese, int anno, bool soloAnno,
                         int threads)
 {
@@ -351,7 +364,7 @@ void CalcolaSaldiTotali(report::Griglia& griglia, int conteggio, int mese, int a
         if (descrizione.trimmed().isEmpty())
             continue;
         cashbook::Conto c;
-        c.numero = base::DueCifre(r);
+        c.numero = base::DueCifre(numeroContoRiga(griglia, r));
         c.descrizione = descrizione;
         c.schedaUnica = descrizione.contains(unico);
         c.tipo = c.schedaUnica ? QChar(u'S') : QChar(u'C');
@@ -391,9 +404,11 @@ std::array<double, 7> TotaliGruppiConti(report::Griglia& griglia, int conteggio)
 
 void SalvaGruppiConti(const report::Griglia& griglia)
 {
+    // Each letter is kept at its account, wherever a sort has put the account's row.
     QString gruppi(100, u' ');
     for (int r = 1; r <= cashbook::MaxConti; ++r)
-        gruppi[r - 1] = (griglia.cell(5, r).trimmed().toUpper() + u'.').at(0);
+        gruppi[numeroContoRiga(griglia, r) - 1] =
+            (griglia.cell(5, r).trimmed().toUpper() + u'.').at(0);
     base::ultima().GruppiSaldiTotali = gruppi;
 }
 

@@ -75,7 +75,7 @@ std::vector<SaldoConto> saldiTotali(const std::vector<cashbook::Conto>& conti, i
                                     bool soloAnno, int threads);
 
 /// The totals of every listed account (rows 1..conteggio with a description; "   [unico]"
-/// marks a single sheet, the row its number) into the grid, as saldiTotali gives them.
+/// marks a single sheet, column "N." its number) into the grid, as saldiTotali gives them.
 void CalcolaSaldiTotali(report::Griglia& griglia, int conteggio, int mese, int anno, bool soloAnno,
                         int threads);
 
@@ -83,7 +83,8 @@ void CalcolaSaldiTotali(report::Griglia& griglia, int conteggio, int mese, int a
 /// (either case) select a group; "Importo errato" once for a balance that is no number.
 std::array<double, 7> TotaliGruppiConti(report::Griglia& griglia, int conteggio);
 
-/// GruppiSaldiTotali from column 5 of rows 1..99 ("." for an empty cell).
+/// GruppiSaldiTotali from column 5 of rows 1..99 ("." for an empty cell), each letter at
+/// the account number of its row's column "N.", so a sorted grid keeps each account's group.
 void SalvaGruppiConti(const report::Griglia& griglia);
 
 /// The notes of the printed total balances: an empty line, "Totali: ", then one line per

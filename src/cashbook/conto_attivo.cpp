@@ -120,6 +120,22 @@ void ImpostaContoAttivoN(int n, const QString& descrizione)
         ImpostaContoAttivo(CodiceContoN(n), descrizione);
 }
 
+void AggiornaContoAttivoDaLista()
+{
+    StatoContoAttivo& s = statoContoAttivo();
+    if (base::StringaVuota(s.NumContoAttivo))
+        return;
+    const QStringList lines = contiLines();
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QString codice = base::TogliSpazi(lines.at(i));
+        if (NumContoDaCodice(codice) != s.NumContoAttivo)
+            continue;
+        if (!base::StringaVuota(lines.at(i + 1)))
+            ImpostaContoAttivo(codice, lines.at(i + 1));
+        return;
+    }
+}
+
 void AttivaContoDaDescrizione(const QString& descrizione)
 {
     ImpostaContoAttivo(CodiceContoDaDescrizione(descrizione), descrizione);

@@ -47,6 +47,10 @@ void ImpostaTipoConto(QChar lettera);
 void ImpostaContoAttivo(const QString& codice, const QString& descrizione);
 void ImpostaContoAttivoN(int n, const QString& descrizione);
 void AttivaContoDaDescrizione(const QString& descrizione);
+/// The active account's description and kind taken again from the account list by its
+/// number, so the account stays active under a new name; nothing changes when the list has
+/// no described account of that number.
+void AggiornaContoAttivoDaLista();
 void AttivaContoDaVoce(const QString& voce);
 QString TogliNumeroVoce(const QString& voce);
 

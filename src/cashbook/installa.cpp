@@ -47,6 +47,8 @@ void installaAvvio()
         c.DesContoAttivo = u.DesContoAttivo;
         ImpostaTipoConto(u.TipContoAttivo.isEmpty() ? QChar(u'C') : u.TipContoAttivo.at(0));
         c.SchedaUnicaOk = u.SchedaUnicaOk;
+        // Renamed since, here or at another workstation: the list has the name now.
+        AggiornaContoAttivoDaLista();
     };
     base::serviziImpostazioni().AggiornaParametriRegDoc = [] { AggiornaParametriRegDoc(); };
 }

@@ -106,6 +106,8 @@ platform::Result SalvaGrigliaConti(const std::vector<RigaConti>& griglia)
         platform::writeTextLines(platform::findExistingPath(NomeFileConti()), righe);
     if (!esito.ok)
         base::MostraErrore(u"Nel salvataggio dei conti"_s);
+    else
+        AggiornaContoAttivoDaLista();  // a rename of the active account
     return esito;
 }
 

@@ -63,14 +63,19 @@ int applica(OperazioneModifica op, const TabModDaa& tab, int ultima, TMovPrimaNo
             m.code = s.CodiceA;
             return 1;
         case OperazioneModifica::Tabella: {
-            // Later rows see the code already converted: A to B then B to C gives C.
+            // Later rows see the code already converted: A to B then B to C gives C. The
+            // table's codes are read as the two code fields are (a table file of an earlier
+            // run may hold "e0004"); a "dal cod." as the file holds it still matches.
+            const auto codice = [](const QString& t) {
+                return NormalizzaCodice(t, true).left(MaxCodiceMovimento);
+            };
             int n = 0;
             for (int r = 1; r <= ultima; ++r) {
                 const RigaTabModDaa& riga = tab[std::size_t(r)];
                 if (base::StringaVuota(riga[ColDal]) || base::StringaVuota(riga[ColAl]) ||
-                    riga[ColDal] != m.code)
+                    (riga[ColDal] != m.code && codice(riga[ColDal]) != m.code))
                     continue;
-                m.code = riga[ColAl].left(MaxCodiceMovimento);
+                m.code = codice(riga[ColAl]);
                 ++n;
             }
             return n;

@@ -140,8 +140,10 @@ QStringList RigheRicevuta(int riga, const QString& separatore, const QString& ti
     StatoScheda& s = statoScheda();
     OpzioniScheda& o = s.opzioni;
     const std::vector<RigaScheda>& g = s.griglia;
+    // "n. di registrazioni da stampare" counts the current row: 1 prints it alone, 2 it and
+    // the next; 0 still prints the current row.
     const int ultimaStampata =
-        std::min(riga + std::max(o.registrazioniDaStampare, 0), static_cast<int>(g.size()) - 1);
+        std::min(riga + std::max(o.registrazioniDaStampare, 1) - 1, static_cast<int>(g.size()) - 1);
     const int r = static_cast<int>(separatore.size()) - 1;
     std::vector<int> larghezze(ColonneScheda, 3);
     for (int c = 0; c < ColonneScheda; ++c)

@@ -30,8 +30,8 @@ QStringList NotaTotaliScheda();
 /// a text, in the page's units) stays below 95% of the page and it is at most 239 long.
 QString SeparatoreRicevuta(const std::function<double(const QString&)>& larghezza,
                            double larghezzaPagina);
-/// Every line of the receipt of the row (and the next "n. di registrazioni da stampare"
-/// rows), all copies, under the window caption titolo.
+/// Every line of the receipt of "n. di registrazioni da stampare" rows from the row (at least
+/// the row itself), all copies, under the window caption titolo.
 QStringList RigheRicevuta(int riga, const QString& separatore, const QString& titolo);
 
 }  // namespace cashbook

@@ -1,6 +1,7 @@
 #include "cashbook/trasferimenti_scheda.h"
 
 #include "base/cartelle.h"
+#include "base/date.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
@@ -14,6 +15,7 @@
 #include "cashbook/progressivi.h"
 #include "cashbook/saldi.h"
 #include "cashbook/scheda.h"
+#include "platform/cp1252.h"
 #include "report/griglia.h"
 #include "shell/accessi.h"
 
@@ -104,6 +106,53 @@ void scambia(int a, int b)
     std::swap(griglia()[std::size_t(a)], griglia()[std::size_t(b)]);
 }
 
+/// A month file's movements as the file holds them: annotations as written, bare days bare.
+class MovimentiGrezzi final : public MovementSink {
+public:
+    struct Movimento {
+        qint32 chiave = 0;
+        double importo = 0;
+        QString annotazione;
+        QString codice;
+        qint32 progressivo = 0;
+    };
+    std::vector<Movimento> movimenti;
+
+    void movement(const RawMovement& m) override
+    {
+        movimenti.push_back({m.dateKey, m.amount, platform::decodeCp1252(m.annotation),
+                             platform::decodeCp1252(m.code), m.progressive});
+    }
+};
+
+/// January's movements, and which of them is a balance already carried there: day 1, the
+/// balance code, its description as annotation. -1 when none; false when the file could be
+/// read only in part (shown).
+bool cercaRiporto(const QString& percorso, int anno, const QString& codice,
+                  const QString& descrizione, MovimentiGrezzi& letti, int& riporto)
+{
+    riporto = -1;
+    letti.movimenti.clear();
+    const ReadOutcome r = scanMonthFile(percorso, letti);
+    if (r.partial()) {
+        segnalaLetturaParziale(percorso, r);
+        return false;
+    }
+    const auto pulita = [](const QString& t) {
+        return base::Maiuscolo(base::SoloStampabili(base::TogliSpazi(t)));
+    };
+    const int primo = base::ChiaveData(1, 1, anno);
+    for (std::size_t i = 0; i < letti.movimenti.size(); ++i) {
+        const MovimentiGrezzi::Movimento& m = letti.movimenti[i];
+        if (dataCompleta(m.chiave, 1, anno) == primo && m.codice == codice &&
+            pulita(m.annotazione) == pulita(descrizione)) {
+            riporto = int(i);
+            break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 EsitoTrasferimento trasferisciRigheScheda(const MeseConto& d, bool sposta, bool soloRiga,
@@ -183,24 +232,70 @@ EsitoRiporto RiportaSaldoGennaio()
     const double saldo = base::TestoInNumero(testoSaldo, tipo);
     const auto [codice, descrizione] = codiceSaldo();
     const bool entrata = CodiceEntrata(codice);
+    const QString gennaioTesto = u"Gennaio"_s + u' ' + QString::number(anno);
+
+    // A balance carried before is replaced, once the user agrees, never carried twice.
+    MovimentiGrezzi letti;
+    int riporto = -1;
+    if (!cercaRiporto(percorso, anno, codice, descrizione, letti, riporto))
+        return esito;
+    if (riporto >= 0) {
+        const QString riportato =
+            base::FormattaNumero(tipo, false, letti.movimenti[std::size_t(riporto)].importo);
+        if (riportato == testoSaldo) {
+            base::MostraMessaggio(u"Saldo ("_s + testoSaldo +
+                                  u") già riportato nella scheda di "_s + gennaioTesto);
+            return esito;
+        }
+        if (!base::Domanda(u"Nella scheda di "_s + gennaioTesto + u" è già riportato il saldo ("_s +
+                           riportato + u"): sostituirlo con il saldo attuale ("_s + testoSaldo +
+                           u")?"_s))
+            return esito;
+    }
 
     if (!base::AttendiBloccoArchivioTitolo(percorso, u"Prima Nota Contabile"_s))
         return esito;
     bool scritto = false;
     try {
-        LoadNumProgrPNota(false);
-        const QByteArray bytes =
-            formatMovement(1, saldo, descrizione, codice, ProssimoNumProgr(true));
-        SaveNumProgrPNota(false);
-        const auto accoda = [&]() {
-            const platform::Result r = appendMonthFile(percorso, bytes);
-            if (!r.ok)
-                base::MostraErrore(u"Nel salvataggio scheda"_s);
-            return r;
-        };
-        scritto = updateMonthWithTotals(gennaio.conto, anno, accoda,
-                                        {1, entrata ? saldo : 0, entrata ? 0 : saldo, true})
-                      .meseCambiato;
+        // Read again under the lock: another workstation may have written meanwhile.
+        const bool letto =
+            riporto < 0 || cercaRiporto(percorso, anno, codice, descrizione, letti, riporto);
+        if (letto && riporto >= 0) {
+            letti.movimenti[std::size_t(riporto)].importo = saldo;
+            QByteArray bytes;
+            double entrateMese = 0;
+            double usciteMese = 0;
+            for (const MovimentiGrezzi::Movimento& m : letti.movimenti) {
+                if (base::StringaVuota(m.codice + m.annotazione))
+                    continue;
+                bytes += formatMovementLines(m.chiave, m.importo, m.annotazione, m.codice,
+                                             QString::number(m.progressivo));
+                (CodiceEntrata(m.codice) ? entrateMese : usciteMese) += m.importo;
+            }
+            const auto riscrivi = [&]() {
+                const platform::Result r = writeMonthFile(percorso, bytes);
+                if (!r.ok)
+                    base::MostraErrore(u"Nel salvataggio scheda"_s);
+                return r;
+            };
+            scritto = updateMonthWithTotals(gennaio.conto, anno, riscrivi,
+                                            {1, entrateMese, usciteMese, false})
+                          .meseCambiato;
+        } else if (letto) {
+            LoadNumProgrPNota(false);
+            const QByteArray bytes =
+                formatMovement(1, saldo, descrizione, codice, ProssimoNumProgr(true));
+            SaveNumProgrPNota(false);
+            const auto accoda = [&]() {
+                const platform::Result r = appendMonthFile(percorso, bytes);
+                if (!r.ok)
+                    base::MostraErrore(u"Nel salvataggio scheda"_s);
+                return r;
+            };
+            scritto = updateMonthWithTotals(gennaio.conto, anno, accoda,
+                                            {1, entrata ? saldo : 0, entrata ? 0 : saldo, true})
+                          .meseCambiato;
+        }
     } catch (...) {
         sblocca(percorso);
         throw;
@@ -209,7 +304,7 @@ EsitoRiporto RiportaSaldoGennaio()
     esito.scritto = scritto;
     if (scritto)
         base::MostraMessaggio(u"Saldo ("_s + testoSaldo + u") riportato nella scheda di "_s +
-                              u"Gennaio"_s + u' ' + QString::number(anno));
+                              gennaioTesto);
     rileggiSaldiScheda();
     const RigaScheda& prima = griglia().size() > 1 ? griglia()[1] : RigaScheda{};
     esito.chiudi = scritto && base::StringaVuota(prima[ColGiorno]) &&

@@ -37,7 +37,9 @@ struct EsitoRiporto {
     bool chiudi = false;  ///< the sheet's first row is empty: the window closes
 };
 /// The sheet's total balance as one movement with date key 1 in January of the year after
-/// the sheet's, with its balance code, and added to that month's totals.
+/// the sheet's, with its balance code, and added to that month's totals. A balance carried
+/// there before (day 1, the balance code and its description) is never carried twice: the
+/// same figure is only reported, another replaces it when the user agrees.
 EsitoRiporto RiportaSaldoGennaio();
 
 /// Duplicates the row into the row below it (rows after it shift down, the grid grows when

@@ -672,4 +672,41 @@ TEST_F(FormAnalisiProgramma, Issue100_ThePrintoutsColumnChoiceOutlivesARestart)
     EXPECT_TRUE(altre.isEmpty()) << altre.join(u" | "_s).toStdString();
 }
 
+// "crea " ticked again after the year was changed and not run wrote a title naming that year:
+// the printout and the chart then put it over the figures of the year shown.
+TEST_F(FormAnalisiProgramma, Issue107_TheAutomaticTitleNamesTheFiguresShown)
+{
+    movimenti(2, {{3, 1000, u"Incasso negozio"_s, u"E0001"_s}});
+    const int a = cashbook::statoContoAttivo().AnnoAttivo;
+    const auto periodo = [](int anno) {
+        const QString y = QString::number(anno);
+        return u"Entrate x Mese dal 01/01/"_s + y + u" al 31/12/"_s + y;
+    };
+    QStringList titoli;
+    QString stampato;
+    quandoAperta(u"FormpStat"_s, [&](QWidget& w) {
+        auto* titolo = w.findChild<QLineEdit*>(u"Edit2"_s);
+        auto* crea = w.findChild<QCheckBox*>(u"CheckBox9"_s);
+        auto* anno = w.findChild<QSpinBox*>(u"SpinEdit_Anno"_s);
+        QTest::mouseClick(w.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+        titoli << titolo->text();
+        anno->setValue(a - 1);
+        QTest::mouseClick(crea, Qt::LeftButton);
+        QTest::mouseClick(crea, Qt::LeftButton);
+        titoli << titolo->text();
+        quandoAperta(u"FormAntStGrf"_s, [&stampato](QWidget& d) {
+            stampato = d.findChild<QLineEdit*>(u"Edit1"_s)->text();
+            d.findChild<QPushButton*>(u"BitBtn_Chiudi"_s)->click();
+        });
+        w.findChild<QAction*>(u"Stampa1"_s)->trigger();
+        QTest::mouseClick(w.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+        titoli << titolo->text();
+        chiudi(w);
+    });
+    comando(u"Grafici1"_s);
+    EXPECT_EQ(titoli, (QStringList{periodo(a), periodo(a), periodo(a - 1)}));
+    EXPECT_TRUE(stampato.endsWith(periodo(a))) << stampato.toStdString();
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+}
+
 }  // namespace

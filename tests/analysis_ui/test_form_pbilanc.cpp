@@ -1,9 +1,15 @@
 #include "analysis/analisi_fixture.h"
+#include "analysis/configurazione_analisi.h"
+#include "analysis/configurazione_bilancio.h"
+#include "analysis/configurazione_ricerca.h"
+#include "analysis/ui/form_analisi_dati.h"
 #include "analysis/ui/form_pbilanc.h"
 #include "analysis/ui/form_pricerc.h"
 #include "analysis_ui/programma_analisi.h"
+#include "base/impostazioni.h"
 #include "base/percorsi_condivisi.h"
 #include "report/configurazioni.h"
+#include "report/ui/form_ant_st_grf.h"
 #include "report/ui/griglia_widget.h"
 
 #include <QApplication>
@@ -236,6 +242,63 @@ TEST_F(FormBilancTest, ConfigurationRoundTripsThroughTheChooser)
     EXPECT_EQ(figlio<QComboBox>(g, u"ComboBox1"_s)->currentIndex(), 2);
 }
 
+// A named configuration whose file is empty loaded the defaults of every missing line over the
+// window's parameters (no account, no period, no filter). The three windows keep theirs and say
+// the file is empty.
+TEST_F(FormBilancTest, Issue107_AnEmptyConfigurationFileLeavesTheParametersAsTheyWere)
+{
+    // The chooser gives "Vuota", whose file holds an empty line only.
+    QString file;
+    report::finestraConfigurazioni() = [this, &file](const report::RichiestaConfigurazioni&) {
+        report::StatoConfigurazioni& s = report::statoConfigurazioni();
+        s.EsitoConfigurazioni = 1;
+        s.nomeScelto = u"Vuota"_s;
+        file = report::FileConfigurazione(u"Vuota"_s);
+        writeBytes(file, QByteArray("\r\n"));
+    };
+    struct Finestra {
+        const char* nome;
+        std::function<std::pair<QByteArray, QByteArray>()> carica;  ///< before and after loading
+    };
+    const std::vector<Finestra> finestre{
+        {"Bilancio",
+         [] {
+             analysis::ui::TFormpBilanc f;
+             f.prepara();
+             figlio<QComboBox>(f, u"ComboBox1"_s)->setCurrentText(u"Banca"_s);
+             figlio<QLineEdit>(f, u"Edit1d"_s)->setText(u"AFFITTO"_s);
+             const QByteArray prima = analysis::formatConfigurazioneBilancio(f.configurazione());
+             f.JvXPButton6Click();
+             return std::pair{prima, analysis::formatConfigurazioneBilancio(f.configurazione())};
+         }},
+        {"Ricerca",
+         [] {
+             analysis::ui::TFormpRicerc f;
+             f.prepara();
+             figlio<QLineEdit>(f, u"Edit3"_s)->setText(u"AFFITTO"_s);
+             const QByteArray prima = analysis::formatConfigurazioneRicerca(f.configurazione());
+             f.JvXPButton6Click();
+             return std::pair{prima, analysis::formatConfigurazioneRicerca(f.configurazione())};
+         }},
+        {"Analisi",
+         [] {
+             analysis::ui::TFormpStat f;
+             f.IniziaFinestraAnalisi();
+             figlio<QLineEdit>(f, u"Edit2"_s)->setText(u"Il mio titolo"_s);
+             const QByteArray prima = analysis::formatConfigurazioneAnalisi(f.configurazione());
+             f.JvXPButton6Click();
+             return std::pair{prima, analysis::formatConfigurazioneAnalisi(f.configurazione())};
+         }},
+    };
+    for (const Finestra& w : finestre) {
+        SCOPED_TRACE(w.nome);
+        m_rec.clear();
+        const auto [prima, dopo] = w.carica();
+        EXPECT_EQ(dopo, prima);
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Il file "_s + file + u" è vuoto"_s});
+    }
+}
+
 TEST_F(FormBilancTest, Issue89_AListOfManyAccountsShowsSeveralColumnsWhenWide)
 {
     QStringList conti;
@@ -310,6 +373,43 @@ TEST_F(BilancioProgramma, Issue100_OnlyTheControlsWithAHintOfTheirOwnCarryOne)
     EXPECT_EQ(gruppi, QStringList(5, QString())) << "the grouping boxes";
     EXPECT_EQ(nomi, (QStringList{u"Button_calc"_s, u"Button_riga"_s, u"Edit1c"_s, u"Edit1d"_s,
                                  u"JvXPButton5"_s, u"JvXPButton6"_s, u"SpeedButton3"_s}));
+}
+
+// The caption, and with it the printout's title, wrote the period's dates with four year
+// digits whatever "Anno a due cifre" says; the other windows write the system's short date.
+TEST_F(BilancioProgramma, Issue108_TheCaptionAndThePrintoutWriteTheSystemsShortDate)
+{
+    const QString aa = QString::number(anno % 100).rightJustified(2, u'0');
+    struct Caso {
+        bool dueCifre;
+        QString periodo;
+    };
+    const std::vector<Caso> casi{
+        {false, u"dal 01/01/"_s + QString::number(anno) + u" al 31/12/"_s + QString::number(anno)},
+        {true, u"dal 01/01/"_s + aa + u" al 31/12/"_s + aa},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.dueCifre ? "two year digits" : "four year digits");
+        base::impostazioni().AnnoDueCifreOk = c.dueCifre;
+        QString didascalia;
+        QString titolo;
+        quandoAperta(u"FormpBilanc"_s, [&](QWidget& f) {
+            // "Calcola" writes the caption again.
+            f.findChild<QPushButton*>(u"BitBtn3"_s)->click();
+            didascalia = f.windowTitle();
+            quandoAperta(u"FormAntStGrf"_s, [&titolo](QWidget& d) {
+                titolo = d.findChild<QLineEdit*>(u"Edit1"_s)->text();
+                d.findChild<QPushButton*>(u"BitBtn_Chiudi"_s)->click();
+            });
+            f.findChild<QPushButton*>(u"BitBtn2"_s)->click();
+            chiudi(f);
+        });
+        comando(u"Bilancio1"_s);
+        EXPECT_TRUE(didascalia.endsWith(u"Bilancio "_s + c.periodo + u" del conto Cassa"_s))
+            << didascalia.toStdString();
+        EXPECT_TRUE(titolo.contains(c.periodo)) << titolo.toStdString();
+    }
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
 }
 
 }  // namespace

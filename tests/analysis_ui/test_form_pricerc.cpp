@@ -4,6 +4,7 @@
 #include "app/programma.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "cashbook/conto_attivo.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -560,6 +562,186 @@ TEST_F(RicercaProgramma, Issue100_OnlyTheControlsWithAHintOfTheirOwnCarryOne)
                                  u"Edit_Ndoc"_s, u"Edit_Pref"_s, u"Edit_Suff"_s, u"JvXPButton5"_s,
                                  u"JvXPButton6"_s, u"RadioButton_Acqu"_s, u"RadioButton_Vend"_s,
                                  u"RichEdit1"_s, u"SpeedButton3"_s, u"SpeedButton4"_s}));
+}
+
+// "Convertire le descrizioni" changes the annotations the sheet shows; the search showed,
+// printed and copied them as the file holds them.
+TEST_F(RicercaProgramma, Issue108_AnnotationsAreShownAndCopiedAsTheSheetShowsThem)
+{
+    movimenti(1, {{3, 10, u"incasso vendite gennaio"_s, u"E0001"_s}});
+    struct Caso {
+        int conversione;  ///< ConvDescrizioni
+        QString annotazione;
+    };
+    const std::vector<Caso> casi{
+        {0, u"INCASSO VENDITE GENNAIO"_s},
+        {1, u"incasso vendite gennaio"_s},
+        {2, u"Incasso Vendite Gennaio"_s},
+    };
+    const QString mese = cashbook::NomeFileMese(1, cashbook::statoContoAttivo().AnnoAttivo);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.conversione);
+        base::impostazioni().ConvDescrizioni = c.conversione;
+        const cashbook::LetturaMese scheda = cashbook::leggiMese(mese);
+        ASSERT_EQ(scheda.movimenti.size(), 1u);
+        EXPECT_EQ(scheda.movimenti[0].annotation, c.annotazione) << "the sheet's reading";
+        QStringList annotazioni;
+        quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+            auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+            QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"vendite"_s);
+            QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+            annotazioni = colonna(f.griglia(), analysis::ColAnnotazione, 1);
+            f.griglia()->setCurrentCell(0, 0);
+            QTest::mouseClick(figlio<QPushButton>(f, u"Button_copyAll"_s), Qt::LeftButton);
+            chiudi(f);
+        });
+        comando(u"Ricerca1"_s);
+        EXPECT_EQ(annotazioni, QStringList{c.annotazione});
+        QFile appunti(cashbook::NomeFileAppuntiScheda());
+        ASSERT_TRUE(appunti.open(QIODevice::ReadOnly)) << appunti.fileName().toStdString();
+        const QStringList righe = QString::fromLatin1(appunti.readAll()).split(u"\r\n"_s);
+        ASSERT_GE(righe.size(), 4);
+        EXPECT_EQ(righe[2], c.annotazione) << "the copy for the sheet";
+    }
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+}
+
+// A click on "dal ..." when it was already the choice took the choice off (neither "anno" nor
+// "dal ..." stayed chosen) and put the year's period back over the dates typed. It stays the
+// choice and keeps the dates; only a new choice of "dal ..." takes the year's period.
+TEST_F(RicercaProgramma, Issue107_AClickOnDalAlreadyChosenKeepsTheDatesTyped)
+{
+    const int a = cashbook::statoContoAttivo().AnnoAttivo;
+    const QDate dal(a, 3, 15);
+    const QDate al(a, 5, 10);
+    const QDate lavoro(base::statoDate().AnnoLavoro, base::statoDate().MeseLavoro,
+                       base::statoDate().GiornoLavoro);
+    struct Passo {
+        const char* come;
+        std::function<void(QWidget&)> azione;
+        QDate dal, al;
+    };
+    const auto clic = [](const char* nome) {
+        return [nome](QWidget& f) {
+            QTest::mouseClick(f.findChild<QRadioButton*>(QString::fromLatin1(nome)),
+                              Qt::LeftButton);
+        };
+    };
+    const std::vector<Passo> passi{
+        {"dal ... chosen", clic("RadioButton_dal"), QDate(a, 1, 1), lavoro},
+        {"dates typed",
+         [&](QWidget& f) {
+             f.findChild<QDateEdit*>(u"DateTimePicker_dal"_s)->setDate(dal);
+             f.findChild<QDateEdit*>(u"DateTimePicker_al"_s)->setDate(al);
+         },
+         dal, al},
+        {"dal ... clicked again", clic("RadioButton_dal"), dal, al},
+        {"dal ... pressed with Space",
+         [](QWidget& f) {
+             auto* r = f.findChild<QRadioButton*>(u"RadioButton_dal"_s);
+             r->setFocus();
+             QTest::keyClick(r, Qt::Key_Space);
+         },
+         dal, al},
+        {"anno, then dal ... again",
+         [](QWidget& f) {
+             QTest::mouseClick(f.findChild<QRadioButton*>(u"RadioButton_anno"_s), Qt::LeftButton);
+             QTest::mouseClick(f.findChild<QRadioButton*>(u"RadioButton_dal"_s), Qt::LeftButton);
+         },
+         QDate(a, 1, 1), lavoro},
+    };
+    std::vector<std::pair<QDate, QDate>> visti;
+    std::vector<bool> scelto;
+    quandoAperta(u"FormpRicerc"_s, [&](QWidget& f) {
+        QApplication::setActiveWindow(&f);
+        for (const Passo& p : passi) {
+            p.azione(f);
+            visti.emplace_back(f.findChild<QDateEdit*>(u"DateTimePicker_dal"_s)->date(),
+                               f.findChild<QDateEdit*>(u"DateTimePicker_al"_s)->date());
+            scelto.push_back(f.findChild<QRadioButton*>(u"RadioButton_dal"_s)->isChecked() &&
+                             !f.findChild<QRadioButton*>(u"RadioButton_anno"_s)->isChecked());
+        }
+        chiudi(f);
+    });
+    comando(u"Ricerca1"_s);
+    ASSERT_EQ(visti.size(), passi.size());
+    for (std::size_t i = 0; i < passi.size(); ++i) {
+        SCOPED_TRACE(passi[i].come);
+        EXPECT_EQ(visti[i].first, passi[i].dal);
+        EXPECT_EQ(visti[i].second, passi[i].al);
+        EXPECT_TRUE(scelto[i]) << "\"dal ...\" is the choice";
+    }
+}
+
+// A text that is no number in "N.Prog.", "Max N.doc" or the "Somma riga" field was said and
+// then read as 0: a search for number 0 replaced the result, a check ran up to the count of
+// rows, the row was added to 0 over the text. Each is said and nothing else happens; the text
+// stays as typed.
+TEST_F(RicercaProgramma, Issue107_ATextThatIsNoNumberIsSaidAndActsAsNothing)
+{
+    const QString aa = QString::number(base::statoDate().AnnoLavoro % 100).rightJustified(2, u'0');
+    movimenti(2, {{3, 10, u"Fattura (V1A"_s + aa + u')', u"E0001"_s},
+                  {4, 7, u"Fattura spese"_s, u"U0001"_s}});
+    struct Caso {
+        const char* nome;
+        const char* campo;  ///< the field typed into
+        std::function<void(QWidget&)> comando;
+        QString risultati;  ///< the check's results box afterwards
+    };
+    const std::vector<Caso> casi{
+        {"N.Prog. and Ricerca", "Edit_np",
+         [](QWidget& f) {
+             QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+         },
+         QString()},
+        {"Max N.doc and Controlla", "Edit_Ndoc",
+         [](QWidget& f) {
+             QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn6"_s), Qt::LeftButton);
+         },
+         u"Risultati del controllo"_s},
+        {"Somma riga and a row clicked", "Edit_Somma",
+         [](QWidget& f) {
+             f.findChild<QCheckBox*>(u"CheckBox_Somma"_s)->setChecked(true);
+             auto* g = f.findChild<QTableWidget*>(u"JvSg"_s);
+             QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                               g->visualRect(g->model()->index(0, 3)).center());
+         },
+         QString()},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QStringList prima;
+        QStringList dopo;
+        QString campo;
+        QString risultati;
+        QStringList messaggi;
+        quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+            auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+            QApplication::setActiveWindow(&f);
+            QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"fattura"_s);
+            QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+            figlio<QCheckBox>(f, u"CheckBox_Cntr"_s)->click();
+            figlio<QRadioButton>(f, u"RadioButton_Vend"_s)->click();
+            prima = colonna(f.griglia(), analysis::ColAnnotazione, 2) + colonna(f.griglia(), 9, 2)
+                    << figlio<QLabel>(f, u"Label4"_s)->text();
+            auto* e = figlio<QLineEdit>(f, QString::fromLatin1(c.campo));
+            e->setText(u"1x"_s);
+            presenter.clear();
+            base::statoMessaggi().UltimoErrore.clear();  // the same error is not shown twice in 3 s
+            c.comando(f);
+            messaggi = presenter.texts();
+            dopo = colonna(f.griglia(), analysis::ColAnnotazione, 2) + colonna(f.griglia(), 9, 2)
+                   << figlio<QLabel>(f, u"Label4"_s)->text();
+            campo = e->text();
+            risultati = figlio<QTextEdit>(f, u"RichEdit1"_s)->toPlainText();
+            chiudi(f);
+        });
+        comando(u"Ricerca1"_s);
+        EXPECT_EQ(messaggi, QStringList{u"Errore: Valore numerico errato (1x)"_s});
+        EXPECT_EQ(dopo, prima) << "the result and its marks stay";
+        EXPECT_EQ(campo, u"1x"_s);
+        EXPECT_EQ(risultati, c.risultati);
+    }
 }
 
 }  // namespace

@@ -1,17 +1,26 @@
 #include "analysis/analisi_fixture.h"
 #include "analysis/ui/form_psalmen.h"
+#include "analysis_ui/programma_analisi.h"
+#include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/testo.h"
 #include "base/ui/colori.h"
+#include "report/ui/form_ant_st_grf.h"
 #include "report/ui/griglia_widget.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -122,14 +131,15 @@ TEST_F(FormSalMenTest, MonthRowOffersItsSheetQuartersDoNot)
     EXPECT_FALSE(scheda->isVisible());
 }
 
-TEST_F(FormSalMenTest, AccountChangeWaitsForCalcola)
+TEST_F(FormSalMenTest, AccountChangeComputesTheChosenAccount)
 {
     analysis::ui::TFormpSalMen f;
     f.prepara();
     f.show();
     auto* conto = figlio<QComboBox>(f, u"ComboBox1"_s);
     conto->setCurrentText(u"Banca"_s);
-    EXPECT_EQ(cella(f, 1, 1), u"100,00"_s);
+    EXPECT_EQ(cella(f, 1, 1), QString());
+    EXPECT_EQ(cella(f, 1, 2), u"900,00"_s);
     figlio<QPushButton>(f, u"BitBtn1"_s)->click();
     EXPECT_EQ(cella(f, 1, 1), QString());
     EXPECT_EQ(cella(f, 1, 2), u"900,00"_s);
@@ -178,6 +188,118 @@ TEST_F(FormSalMenTest, SheetButtonOpensTheMonthAndTheEntryRestoresTheAccount)
     EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa"_s);
     EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
     EXPECT_EQ(cashbook::statoContoAttivo().MeseAttivo, 3);
+}
+
+// "Saldi" from the main window on the walk data: Cassa has 100,00 of income in January of the
+// working year, Banca 900,00 of expense.
+class SaldiMensiliProgramma : public analisitest::ProgrammaAnalisi {};
+
+// The figures were those of the last "Calcola" while the account box and the year named
+// another choice, and "Stampa" printed them under that other choice's heading.
+TEST_F(SaldiMensiliProgramma, Issue107_TheFiguresAndThePrintoutFollowTheAccountAndTheYear)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    const int anno = cashbook::statoContoAttivo().AnnoAttivo;
+    movimenti(1, {{5, 100, u"Incasso"_s, u"E0001"_s}});
+    {
+        QFile f(
+            cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"02"_s, false, 1, anno));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
+        f.write(cashbook::formatMovement(base::ChiaveData(6, 1, anno), 900, u"Bonifico"_s,
+                                         u"U0001"_s, 1));
+    }
+    struct Passo {
+        const char* come;
+        std::function<void(QWidget&)> scelta;  ///< as a user makes it, by keyboard
+        QString entrate;                       ///< January's cells
+        QString uscite;
+        QString titolo;  ///< the printout's heading
+    };
+    const auto titolo = [](int a, const QString& conto) {
+        return u"Saldi relativi al "_s + QString::number(a) + u"  del conto: "_s + conto;
+    };
+    const std::vector<Passo> passi{
+        {"the window as it opens", [](QWidget&) {}, u"100,00"_s, QString(),
+         titolo(anno, u"Cassa"_s)},
+        {"the bank chosen in the account box",
+         [](QWidget& f) {
+             auto* conto = f.findChild<QComboBox*>(u"ComboBox1"_s);
+             conto->setFocus();
+             QTest::keyClick(conto, Qt::Key_Up);
+         },
+         QString(), u"900,00"_s, titolo(anno, u"Banca"_s)},
+        {"the year before typed and left with Tab",
+         [anno](QWidget& f) {
+             auto* spin = f.findChild<QSpinBox*>(u"SpinEdit1"_s);
+             spin->setFocus();
+             spin->selectAll();
+             QTest::keyClicks(spin, QString::number(anno - 1));
+             QTest::keyClick(spin, Qt::Key_Tab);
+         },
+         QString(), QString(), titolo(anno - 1, u"Banca"_s)},
+        {"the working year stepped up with the arrow key",
+         [](QWidget& f) {
+             auto* spin = f.findChild<QSpinBox*>(u"SpinEdit1"_s);
+             spin->setFocus();
+             QTest::keyClick(spin, Qt::Key_Up);
+         },
+         QString(), u"900,00"_s, titolo(anno, u"Banca"_s)},
+    };
+    QTemporaryDir cartella;
+    struct Visto {
+        QString entrate, uscite, titolo, pdf;
+    };
+    std::vector<Visto> visti;
+    quandoAperta(u"FormpSalMen"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpSalMen&>(w);
+        for (std::size_t i = 0; i < passi.size(); ++i) {
+            QApplication::setActiveWindow(&f);
+            passi[i].scelta(f);
+            QCoreApplication::processEvents();
+            Visto v;
+            const report::ui::GrigliaWidget g(f.griglia());
+            v.entrate = g.cell(1, 1).trimmed();
+            v.uscite = g.cell(2, 1).trimmed();
+            v.pdf = cartella.filePath(u"saldi%1.pdf"_s.arg(i));
+            quandoAperta(u"FormAntStGrf"_s, [this, &v](QWidget& d) {
+                auto& a = static_cast<report::ui::TFormAntStGrf&>(d);
+                v.titolo = a.findChild<QLineEdit*>(u"Edit1"_s)->text();
+                a.dialogoStampa = [&v](QPrinter& p) {
+                    p.setOutputFormat(QPrinter::PdfFormat);
+                    p.setOutputFileName(v.pdf);
+                    return true;
+                };
+                quandoAperta(u"FormAntStGrf"_s, [](QWidget& di) {
+                    di.findChild<QPushButton*>(u"BitBtn_Chiudi"_s)->click();
+                });
+                a.findChild<QPushButton*>(u"BitBtn2"_s)->click();
+            });
+            QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+            visti.push_back(v);
+        }
+        chiudi(f);
+    });
+    comando(u"SaldiMensili1"_s);
+    ASSERT_EQ(visti.size(), passi.size());
+    for (std::size_t i = 0; i < passi.size(); ++i) {
+        const Passo& p = passi[i];
+        const Visto& v = visti[i];
+        SCOPED_TRACE(p.come);
+        EXPECT_EQ(v.entrate, p.entrate);
+        EXPECT_EQ(v.uscite, p.uscite);
+        EXPECT_TRUE(v.titolo.endsWith(p.titolo)) << v.titolo.toStdString();
+        QProcess testo;
+        testo.start(u"pdftotext"_s, {u"-layout"_s, v.pdf, u"-"_s});
+        ASSERT_TRUE(testo.waitForFinished(60000));
+        const QString stampato = QString::fromUtf8(testo.readAllStandardOutput());
+        ASSERT_TRUE(stampato.contains(u"Gennaio"_s)) << stampato.toStdString();
+        for (const QString& cifra : {u"100,00"_s, u"900,00"_s})
+            EXPECT_EQ(stampato.contains(cifra), cifra == p.entrate || cifra == p.uscite)
+                << cifra.toStdString() << "\n"
+                << stampato.toStdString();
+    }
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
 }
 
 }  // namespace

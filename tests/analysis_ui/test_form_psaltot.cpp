@@ -1,14 +1,18 @@
 #include "analysis/analisi_fixture.h"
 #include "analysis/ui/form_psaltot.h"
 #include "analysis_ui/programma_analisi.h"
+#include "base/cartelle.h"
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
+#include "cashbook/file_mese.h"
+#include "report/ui/form_ant_st_grf.h"
 #include "report/ui/griglia_widget.h"
 #include "support/digita_cella.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -205,6 +209,174 @@ TEST_F(SaldiTotaliProgramma, Issue100_OnlyEnterOrTabOnAGroupLetterCountsTheGroup
     EXPECT_EQ(saldoDopoCalcola, u"100,00"_s);
     // "Calcola" lists and counts again: the figures, and the group letter that was not saved.
     EXPECT_EQ(dopoCalcola, u"|A"_s);
+}
+
+// Banca in group B, the grid sorted on "Saldo" so that Banca's row comes first: each group
+// letter stays with its account through "Salva gruppi" and the listing of "Calcola".
+TEST_F(SaldiTotaliProgramma, Issue107_AGroupLetterIsSavedAtItsAccountAfterASort)
+{
+    movimenti(1, {{5, 100, u"Incasso"_s, u"E0001"_s}});
+    {
+        // Banca, account 02, spends 50 in the same January.
+        QFile f(cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"02"_s, false, 1,
+                                        cashbook::statoContoAttivo().AnnoAttivo));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
+        f.write(cashbook::formatMovement(
+            base::ChiaveData(6, 1, cashbook::statoContoAttivo().AnnoAttivo), 50, u"Bonifico"_s,
+            u"U0001"_s, 1));
+    }
+    cashbook::statoContoAttivo().MeseAttivo = 1;
+    base::ultima().GruppiSaldiTotali = u"AB"_s;
+    struct Caso {
+        const char* come;
+        QString lettera;  ///< typed into Banca's group cell after the sort; none: kept
+        QString gruppi;   ///< GruppiSaldiTotali's first two letters after "Salva gruppi"
+    };
+    const std::vector<Caso> casi{
+        {"the letters loaded before the sort", QString(), u"AB"_s},
+        {"a letter typed on the sorted row", u"c"_s, u"AC"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        QString cassa;
+        QString banca;
+        quandoAperta(u"FormpSalTot"_s, [&](QWidget& w) {
+            auto& f = static_cast<analysis::ui::TFormpSalTot&>(w);
+            QTableWidget* g = f.griglia();
+            ASSERT_EQ(rigaCon(g, u"Cassa"_s), 0);
+            // "Ordina" on the current column "Saldo", ascending: Banca (-50) comes first.
+            g->setCurrentCell(0, 3);
+            quandoAperta(u"FormTabOrd"_s, [](QWidget& ordina) {
+                ordina.findChild<QRadioButton*>(u"RadioGroup_Cre1"_s)->setChecked(true);
+                QTest::mouseClick(ordina.findChild<QPushButton*>(u"BitBtnOrdina"_s),
+                                  Qt::LeftButton);
+            });
+            QTest::mouseClick(f.findChild<QPushButton*>(u"Button_Ordina"_s), Qt::LeftButton);
+            ASSERT_EQ(rigaCon(g, u"Banca"_s), 0) << "the sort moved Banca first";
+            EXPECT_EQ(g->item(0, 4)->text(), u"B"_s);
+            if (!c.lettera.isEmpty()) {
+                ASSERT_TRUE(testsupport::digitaCella(g, 0, 4, c.lettera, Qt::Key_Return));
+            }
+            QTest::mouseClick(f.findChild<QPushButton*>(u"Button_SavTot"_s), Qt::LeftButton);
+            QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+            cassa = g->item(rigaCon(g, u"Cassa"_s), 4)->text();
+            banca = g->item(rigaCon(g, u"Banca"_s), 4)->text();
+            chiudi(f);
+        });
+        comando(u"SaldiTotali1"_s);
+        EXPECT_EQ(cassa, u"A"_s);
+        EXPECT_EQ(banca, c.lettera.isEmpty() ? u"B"_s : c.lettera.toUpper());
+        EXPECT_EQ(base::ultima().GruppiSaldiTotali.left(2), c.gruppi);
+        EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
+    }
+}
+
+// The figures were those of the last "Calcola" while the month and the year named another
+// choice, and "Stampa" printed them under that choice. A change of either computes the figures
+// again, keeping a group letter typed and not saved.
+TEST_F(SaldiTotaliProgramma, Issue107_TheFiguresAndThePrintoutFollowTheMonthAndTheYear)
+{
+    const int anno = cashbook::statoContoAttivo().AnnoAttivo;
+    movimenti(1, {{5, 100, u"Incasso"_s, u"E0001"_s}});
+    movimenti(3, {{7, 50, u"Incasso"_s, u"E0001"_s}});
+    cashbook::statoContoAttivo().MeseAttivo = 1;
+    base::ultima().GruppiSaldiTotali = u"AA"_s;
+    struct Passo {
+        const char* come;
+        std::function<void(QWidget&)> scelta;
+        QString saldo;  ///< Cassa's
+        QString titolo;
+    };
+    const auto titolo = [](const QString& mese, int a) {
+        return u"Saldi relativi al mese di "_s + mese + u" del "_s + QString::number(a);
+    };
+    const std::vector<Passo> passi{
+        {"as it opens", [](QWidget&) {}, u"100,00"_s, titolo(u"Gennaio"_s, anno)},
+        {"March clicked",
+         [](QWidget& f) {
+             QTest::mouseClick(f.findChild<QRadioButton*>(u"RadioGroup1_3"_s), Qt::LeftButton);
+         },
+         u"150,00"_s, titolo(u"Marzo"_s, anno)},
+        {"the year before typed and left with Tab",
+         [anno](QWidget& f) {
+             auto* spin = f.findChild<QSpinBox*>(u"SpinEdit1"_s);
+             spin->setFocus();
+             spin->selectAll();
+             QTest::keyClicks(spin, QString::number(anno - 1));
+             QTest::keyClick(spin, Qt::Key_Tab);
+         },
+         QString(), titolo(u"Marzo"_s, anno - 1)},
+    };
+    struct Visto {
+        QString saldo, lettera, titolo;
+    };
+    std::vector<Visto> visti;
+    quandoAperta(u"FormpSalTot"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpSalTot&>(w);
+        QTableWidget* g = f.griglia();
+        const int cassa = rigaCon(g, u"Cassa"_s);
+        ASSERT_GE(cassa, 0);
+        ASSERT_TRUE(testsupport::digitaCella(g, cassa, 4, u"c"_s, Qt::Key_Return));
+        for (const Passo& p : passi) {
+            QApplication::setActiveWindow(&f);
+            p.scelta(f);
+            QCoreApplication::processEvents();
+            Visto v;
+            v.saldo = g->item(cassa, 3)->text();
+            v.lettera = g->item(cassa, 4)->text();
+            quandoAperta(u"FormAntStGrf"_s, [&v](QWidget& d) {
+                v.titolo = d.findChild<QLineEdit*>(u"Edit1"_s)->text();
+                d.findChild<QPushButton*>(u"BitBtn_Chiudi"_s)->click();
+            });
+            QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+            visti.push_back(v);
+        }
+        chiudi(f);
+    });
+    comando(u"SaldiTotali1"_s);
+    ASSERT_EQ(visti.size(), passi.size());
+    for (std::size_t i = 0; i < passi.size(); ++i) {
+        SCOPED_TRACE(passi[i].come);
+        EXPECT_EQ(visti[i].saldo, passi[i].saldo);
+        EXPECT_EQ(visti[i].lettera, u"C"_s) << "the letter typed stays";
+        EXPECT_TRUE(visti[i].titolo.endsWith(passi[i].titolo)) << visti[i].titolo.toStdString();
+    }
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
+}
+
+// The figures computed again for a new month after "Ordina" go to each row's own account,
+// which the sort moved with its number.
+TEST_F(SaldiTotaliProgramma, Issue107_AMonthChosenAfterASortComputesEachRowsOwnAccount)
+{
+    const int anno = cashbook::statoContoAttivo().AnnoAttivo;
+    movimenti(1, {{5, 100, u"Incasso"_s, u"E0001"_s}});
+    movimenti(3, {{7, 50, u"Incasso"_s, u"E0001"_s}});
+    {
+        QFile f(
+            cashbook::monthFilePath(base::cartelle().CartellaPrimaNota, u"02"_s, false, 3, anno));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
+        f.write(cashbook::formatMovement(base::ChiaveData(6, 3, anno), 900, u"Bonifico"_s,
+                                         u"U0001"_s, 1));
+    }
+    cashbook::statoContoAttivo().MeseAttivo = 3;
+    QStringList saldi;
+    quandoAperta(u"FormpSalTot"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpSalTot&>(w);
+        QTableWidget* g = f.griglia();
+        g->setCurrentCell(0, 3);
+        quandoAperta(u"FormTabOrd"_s, [](QWidget& ordina) {
+            ordina.findChild<QRadioButton*>(u"RadioGroup_Cre1"_s)->setChecked(true);
+            QTest::mouseClick(ordina.findChild<QPushButton*>(u"BitBtnOrdina"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(f.findChild<QPushButton*>(u"Button_Ordina"_s), Qt::LeftButton);
+        ASSERT_EQ(rigaCon(g, u"Banca"_s), 0) << "the sort moved Banca first";
+        QTest::mouseClick(f.findChild<QRadioButton*>(u"RadioGroup1_1"_s), Qt::LeftButton);
+        saldi << g->item(rigaCon(g, u"Cassa"_s), 3)->text()
+              << g->item(rigaCon(g, u"Banca"_s), 3)->text();
+        chiudi(f);
+    });
+    comando(u"SaldiTotali1"_s);
+    EXPECT_EQ(saldi, (QStringList{u"100,00"_s, QString()}));
 }
 
 }  // namespace

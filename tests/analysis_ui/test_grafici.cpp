@@ -7,6 +7,7 @@
 #include "analysis/ui/serie_dipinte.h"
 #include "analysis_ui/programma_analisi.h"
 #include "base/cartelle.h"
+#include "base/messaggi.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
 #include "cashbook/cassa_fixture.h"
@@ -333,6 +334,53 @@ TEST_F(GraficiTest, SaveAndOpenCopyTheChartDataAndImageSavesABitmap)
     f.findChild<QPushButton*>(u"Button_SvImm"_s)->click();
     const QByteArray bmp = readBytes(m_dir.filePath(u"figura.bmp"_s));
     EXPECT_TRUE(bmp.startsWith("BM"));
+}
+
+// "Apri" on an empty data file copied the emptiness over the chart's data (an empty chart, and
+// "Salva" then wrote it); "Aggiungi" of the multi-series window, on a file it could not read,
+// added the chart's old data again as if it were the file's. Each says why and changes nothing.
+TEST_F(GraficiTest, Issue107_AnEmptyOrUnreadableFileOpensOrAddsNothing)
+{
+    writeBytes(m_dir.filePath(u"vuoto.das"_s), "\r\n");
+    struct Caso {
+        const char* nome;
+        QString scelto;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi{
+        {"empty", m_dir.filePath(u"vuoto.das"_s),
+         u"Errore: Il file "_s + m_dir.filePath(u"vuoto.das"_s) + u" è vuoto"_s},
+        {"missing", m_dir.filePath(u"manca.das"_s),
+         u"Errore: Impossibile leggere il file "_s + m_dir.filePath(u"manca.das"_s)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        scrivi(mesi);
+        report::serviziFile().dialogoFile = [&c](const report::RichiestaFile&) { return c.scelto; };
+        {
+            TFormGrafico f(FormaGrafico::Barre);
+            f.prepara();
+            f.show();
+            m_rec.clear();
+            base::statoMessaggi().UltimoErrore.clear();
+            f.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+            EXPECT_EQ(m_rec.texts(), QStringList{c.messaggio});
+            EXPECT_EQ(f.grafico()->chart()->title(), u"Uscite 2024"_s);
+            EXPECT_EQ(f.grafico()->serie()[0].dati.punti.size(), 6u);
+            EXPECT_EQ(readBytes(base::PercorsoDGrafico()), mesi) << "the chart's data stay";
+        }
+        {
+            TFormGraficoMulti f(false);
+            f.prepara(12);
+            f.show();
+            const std::size_t serie = f.grafico()->serie().size();
+            m_rec.clear();
+            base::statoMessaggi().UltimoErrore.clear();
+            f.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+            EXPECT_EQ(m_rec.texts(), QStringList{c.messaggio});
+            EXPECT_EQ(f.grafico()->serie().size(), serie) << "no series added";
+        }
+    }
 }
 
 TEST_F(GraficiTest, Issue29_APictureNotSavedOnAFullDiskIsReportedAndTheOldOneKept)

@@ -11,6 +11,8 @@
 #include "report_ui/copione_modale.h"
 #include "shell_ui/form1_fixture.h"
 #include "support/control.h"
+#include "support/digita_cella.h"
+#include "support/print_qstring.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -385,6 +387,71 @@ TEST_F(Programma, CodiciMovimentoEditsTheActiveAccountsCodesOfTheInstallation)
     const QByteArray letto = file.readAll();
     EXPECT_TRUE(letto.startsWith("E0001\r\nIncasso vendite\r\n")) << letto.constData();
     EXPECT_TRUE(letto.contains("\r\n" + codice.toLatin1() + "\r\n")) << letto.constData();
+}
+
+// "Cassa" renamed in "Conti": the active account was kept by its old description, so the main
+// window's account box went blank, also after a restart, and "Apri" opened a sheet titled with
+// the old name. The active account follows its rename.
+TEST_F(Programma, Issue107_TheActiveAccountFollowsItsRename)
+{
+    preparaInstallazione();
+    shell::ui::TForm1& f = avviaProgramma();
+    ASSERT_TRUE(f.avvioCompletato());
+    attendi([this] { return modali.contains(u"Versione"_s); });
+    fermaChiusuraModali();
+    presenter.clear();
+    auto* conto = control<QComboBox>(f, "ComboBox1");
+    ASSERT_EQ(conto->currentText(), u"Cassa"_s);
+    QString scelta;
+    QString scheda;
+    testreport::CopioneModale copione(
+        {{u"FormpConti"_s,
+          [](QWidget* w) {
+              auto* griglia = w->findChild<QTableWidget*>(u"StringGrid1"_s);
+              QApplication::setActiveWindow(w);
+              // Row 1, "Descrizione" (column 0 is the fixed "N.").
+              if (!testsupport::digitaCella(griglia, 0, 1, u"Cassa contanti"_s))
+                  ADD_FAILURE() << "no editor on the description";
+              control<QPushButton>(*w, "BitBtn1")->click();
+              if (w->isVisible())
+                  static_cast<QDialog*>(w)->done(QDialog::Rejected);
+          }},
+         {u"FormpScSche"_s,
+          [&scelta](QWidget* w) {
+              scelta = control<QComboBox>(*w, "ComboBox1")->currentText();
+              control<QPushButton>(*w, "BitBtn1")->click();
+          }},
+         {u"FormpScheda"_s, [&scheda](QWidget* w) {
+              scheda = w->windowTitle();
+              static_cast<QDialog*>(w)->done(QDialog::Rejected);
+          }}});
+    f.voce(u"Conti1"_s)->trigger();
+    EXPECT_EQ(conto->currentText(), u"Cassa contanti"_s);
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa contanti"_s);
+    EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
+    f.voce(u"ApriScheda1"_s)->trigger();
+    ASSERT_TRUE(copione.finito());
+    EXPECT_EQ(scelta, u"Cassa contanti"_s);
+    EXPECT_TRUE(scheda.endsWith(u" - Cassa contanti"_s)) << scheda.toStdString();
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
+    ASSERT_TRUE(f.close());
+    base::ultima() = {};
+    base::LeggiUltima();
+    EXPECT_EQ(base::ultima().DesContoAttivo, u"Cassa contanti"_s);
+}
+
+// The last run's active account renamed meanwhile (at another workstation): the start takes
+// its name from the account list.
+TEST_F(Programma, Issue107_TheStartTakesTheActiveAccountsNameFromTheList)
+{
+    preparaInstallazione();
+    scriviConti({{u"CS001"_s, u"Cassa contanti"_s}, {u"BS002"_s, u"Banca"_s}});
+    shell::ui::TForm1& f = avviaProgramma();
+    ASSERT_TRUE(f.avvioCompletato());
+    EXPECT_EQ(base::ultima().DesContoAttivo, u"Cassa"_s) << "the last run's name";
+    EXPECT_EQ(control<QComboBox>(f, "ComboBox1")->currentText(), u"Cassa contanti"_s);
+    EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Cassa contanti"_s);
+    EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
 }
 
 // The second process of the two-process tests: starts the program on the shared base

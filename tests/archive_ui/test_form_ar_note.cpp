@@ -2,6 +2,7 @@
 #include "archive/note.h"
 #include "archive/ui/form_ar_note.h"
 #include "base/domanda.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
@@ -268,6 +269,23 @@ TEST_F(FormArNote, CopyAndPasteGoThroughTheExchangeFile)
     origine.findChild<QPushButton*>(u"BitBtn3"_s)->click();
     ASSERT_EQ(m_rec.texts().size(), 1);
     EXPECT_TRUE(m_rec.texts().front().contains(u"Scrittura non riuscita"_s));
+}
+
+// "Incolla da" on an empty exchange file emptied the note, which OK then saved empty.
+TEST_F(FormArNote, Issue107_AnEmptyExchangeFileLeavesTheNoteAsItIs)
+{
+    for (const QByteArray& vuoto : {QByteArray(), QByteArray("\r\n  \r\n")}) {
+        SCOPED_TRACE(vuoto.size());
+        writeBytes(archive::ui::FileAppuntiNote(), vuoto);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        TFormArNote f(u"Note"_s, {u"resta"_s}, false, 0);
+        f.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+        EXPECT_EQ(righeEditor(&f), QStringList{u"resta"_s});
+        EXPECT_FALSE(f.modificato());
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Il file "_s +
+                                             archive::ui::FileAppuntiNote() + u" è vuoto"_s});
+    }
 }
 
 TEST_F(FormArNote, NoteIsPrintedAsDocumentStampa)

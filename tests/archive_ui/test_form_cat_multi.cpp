@@ -403,4 +403,21 @@ TEST_F(FormCatMulti, Issue89_NamedConfigurationsAreOnlyLoadedThePageHasNoSaveKey
     EXPECT_EQ(controllo<QSpinBox>(f.get(), u"SpinEditColVis"_s)->value(), 2);
 }
 
+// "Leggi Configurazione" on an empty file put the defaults of every line over the page: no
+// columns, no fields ticked. The page stays and the file is said to be empty.
+TEST_F(FormCatMulti, Issue107_AnEmptyConfigurationLeavesThePageAsItIs)
+{
+    aggiungiArticoli(1);
+    auto f = apri();
+    const QString file = m_dir.path() + u"/Vuota.~19"_s;
+    writeBytes(file, "\r\n");
+    f->sceltaConfigurazione = [&] { return file; };
+    controllo<QSpinBox>(f.get(), u"SpinEditColVis"_s)->setValue(3);
+    const ParametriCatalogo prima = f->parametri();
+    m_rec.clear();
+    controllo<QPushButton>(f.get(), u"Button_Carica"_s)->click();
+    EXPECT_EQ(BytesParametriCatalogo(f->parametri()), BytesParametriCatalogo(prima));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Il file "_s + file + u" è vuoto"_s});
+}
+
 }  // namespace

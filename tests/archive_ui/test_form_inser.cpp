@@ -1621,4 +1621,69 @@ TEST_F(FormInserProgramma, Issue100_AnswerSiWithASaveTheChecksRefuseKeepsTheEdit
     EXPECT_EQ(dopo.readAll(), bytePrima);
 }
 
+// With "Proteggi (disattiva il tasto Salva)" ticked, "Si" to the closing question saved nothing
+// and said nothing. It says why nothing is saved and keeps the editor open with what was typed;
+// "No" closes without saving; unprotected, "Si" saves.
+TEST_F(FormInserProgramma, Issue107_SiToTheClosingQuestionOfAProtectedEditorSaysWhyNothingIsSaved)
+{
+    struct Caso {
+        const char* nome;
+        bool proteggi;
+        std::vector<int> risposte;  ///< to each closing question, the title-bar X pressed again
+        QStringList messaggi;
+        bool salvato;
+    };
+    const QString avviso =
+        u"Attenzione: Salvataggio disattivato da \"Proteggi\": le modifiche non sono state salvate"_s;
+    const std::vector<Caso> casi{
+        {"protected, Si then No",
+         true,
+         {base::RispostaSi, base::RispostaNo},
+         {u"Salvare le modifiche"_s, avviso, u"Salvare le modifiche"_s},
+         false},
+        {"unprotected, Si", false, {base::RispostaSi}, {u"Salvare le modifiche"_s}, true},
+    };
+    RecArchivio* clienti = statoArchivi().ArchClienti.get();
+    ASSERT_NE(clienti, nullptr);
+    ASSERT_NE(clienti->PE, nullptr);
+    const QString file = platform::findExistingPath(
+        base::UnisciPercorso(base::cartelle().CartellaArchivi, u"clienti.a1r"_s));
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString testo = u"Cliente protetto "_s + QString::number(++n);
+        presenter.clear();
+        presenter.answers = c.risposte;
+        std::vector<bool> aperta;
+        QString cellaDopo;
+        quandoAperta(u"FormInser"_s, [&](QWidget& w) {
+            auto* protezione = w.findChild<QCheckBox*>(u"CheckBox_sav"_s);
+            if (protezione->isChecked() != c.proteggi)
+                protezione->click();
+            auto* g = w.findChild<QTableWidget*>(u"StringGridk2"_s);
+            ASSERT_TRUE(testsupport::digitaCella(g, 0, 2, testo));
+            for (std::size_t i = 0; i < c.risposte.size() && w.isVisible(); ++i) {
+                w.windowHandle()->close();
+                aperta.push_back(w.isVisible());
+                if (i == 0)
+                    cellaDopo = g->item(0, 2)->text();
+            }
+            if (w.isVisible())
+                static_cast<QDialog&>(w).reject();
+        });
+        const bool salvato = ui::ModificaElemento(clienti, clienti->PE, ModoModifica, false, false);
+        EXPECT_EQ(presenter.texts(), c.messaggi);
+        EXPECT_EQ(aperta.size(), c.risposte.size());
+        if (c.proteggi) {
+            EXPECT_TRUE(aperta.front()) << "Si keeps the protected editor open";
+            EXPECT_EQ(cellaDopo, testo) << "with what was typed";
+        }
+        EXPECT_FALSE(aperta.back());
+        EXPECT_EQ(salvato, c.salvato);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().contains(testo.toLatin1()), c.salvato);
+    }
+}
+
 }  // namespace

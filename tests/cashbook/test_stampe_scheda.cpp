@@ -67,9 +67,9 @@ TEST_F(StampeSchedaTest, TextPrintEndsWithTheTotalsTheOptionAsksFor)
 }
 
 // Every option of the receipt group seen in the printed lines: "n. di registrazioni da stampare"
-// (the current row and the next N), "numero di copie" (0 prints one and is kept as 1), "righe
-// vuote iniziali", "stampare mittente", "Note" and "lunghezza minima della ricevuta" (padding
-// every copy but the last).
+// (N rows from the current one, at least that row), "numero di copie" (0 prints one and is kept as
+// 1), "righe vuote iniziali", "stampare mittente", "Note" and "lunghezza minima della ricevuta"
+// (padding every copy but the last).
 TEST_F(StampeSchedaTest, ReceiptLinesFollowEveryOptionOfItsGroup)
 {
     for (const QStringList& r : {QStringList{u"02"_s, u"E0003"_s, u"Incasso"_s, u"1500"_s},
@@ -99,7 +99,7 @@ TEST_F(StampeSchedaTest, ReceiptLinesFollowEveryOptionOfItsGroup)
          true,
          u"Grazie\nA presto"_s,
          20,
-         20 + 15,
+         20 + 14,
          2,
          {QString(), QString(), u"Studio Rossi"_s, u" "_s, titolo}},
     };
@@ -116,15 +116,15 @@ TEST_F(StampeSchedaTest, ReceiptLinesFollowEveryOptionOfItsGroup)
         EXPECT_EQ(righe.size(), c.righe) << righe.join(u'\n').toStdString();
         EXPECT_EQ(righe.mid(0, c.inizio.size()), c.inizio);
         EXPECT_EQ(o.numeroCopie, c.copieDopo);
-        // The printed rows between the two separators: the current row and the next ones.
+        // The printed rows between the two separators: the current row and the ones after it.
         const qsizetype sep = righe.indexOf(separatore);
         ASSERT_GE(sep, 0);
         EXPECT_TRUE(righe[sep - 1].startsWith(u"gg"_s)) << righe[sep - 1].toStdString();
-        EXPECT_EQ(righe.indexOf(separatore, sep + 1), sep + 1 + 1 + c.registrazioni);
+        EXPECT_EQ(righe.indexOf(separatore, sep + 1), sep + 1 + std::max(c.registrazioni, 1));
         EXPECT_TRUE(righe[sep + 1].startsWith(u"02"_s));
         EXPECT_TRUE(righe[sep + 1].contains(u"1 500,00"_s)) << righe[sep + 1].toStdString();
         if (c.registrazioni == 2)
-            EXPECT_TRUE(righe[sep + 3].startsWith(u"07"_s));
+            EXPECT_TRUE(righe[sep + 2].startsWith(u"05"_s));
         for (const QString& n : c.note.split(u'\n', Qt::SkipEmptyParts))
             EXPECT_EQ(righe.count(n), c.copie) << n.toStdString();
         if (c.copie == 2) {

@@ -454,7 +454,8 @@ TEST_F(TrasferimentiTest, CarryForwardWritesKeyOneIntoJanuaryOfTheNextYear)
         EXPECT_EQ(statoContoAttivo().AnnoAttivo, 2024);
         EXPECT_EQ(statoContoAttivo().MeseAttivo, 12);
     }
-    // An empty first row closes the sheet.
+    // An empty first row closes the sheet (January without a balance carried yet).
+    QFile::remove(pn(u"M0100001.25"_s));
     PreparaGrigliaScheda(RigheSchedaIniziali);
     riga(2, u"03"_s, u"U0001"_s, u"b"_s, QString(), u"1,00"_s, u"2"_s);
     EXPECT_TRUE(RiportaSaldoGennaio().chiudi);
@@ -484,6 +485,41 @@ TEST_F(TrasferimentiTest, Issue89_ABadAmountStopsTheCarryForward)
     EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Importo errato"_s});
     EXPECT_EQ(statoScheda().griglia[2][ColUscite], u"12,3x"_s);
     EXPECT_EQ(statoContoAttivo().AnnoAttivo, 2024);
+}
+
+// A carried balance replaced on a full disk: January's file and totals stay as they were and
+// the message says the save failed, not that the balance was carried.
+TEST_F(TrasferimentiTest, Issue107_AReplacedCarryThatCannotBeWrittenLeavesJanuaryAsItWas)
+{
+    writeBytes(conti(u"CodCassa.cmv"_s), "E0003\r\nIncassi\r\nE0099\r\nSaldo iniziale\r\n");
+    CaricaCodici(NomeFileCodici(), true);
+    statoContoAttivo().MeseAttivo = 12;
+    QFile::remove(pn(u"M0100001.25"_s));
+    QFile::remove(pn(u"SLD00001.25"_s));
+    PreparaGrigliaScheda(RigheSchedaIniziali);
+    riga(1, u"02"_s, u"E0003"_s, u"a"_s, u"100,00"_s, QString(), u"1"_s);
+    statoScheda().entratePrecedenti = 0;
+    statoScheda().uscitePrecedenti = 0;
+    ASSERT_TRUE(RiportaSaldoGennaio().scritto);
+    const QByteArray gennaio = readBytes(pn(u"M0100001.25"_s));
+    const QByteArray saldi = readBytes(pn(u"SLD00001.25"_s));
+    // December changed; the disk cannot take a January file as long as the one there.
+    riga(1, u"02"_s, u"E0003"_s, u"a"_s, u"150,00"_s, QString(), u"1"_s);
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            m_rec.clear();
+            m_rec.answers = {base::RispostaSi};
+            const bool scritto = RiportaSaldoGennaio().scritto;
+            report = m_rec.texts().join(u'\n').toUtf8();
+            return scritto ? 1 : 0;
+        },
+        rlim_t(gennaio.size() - 1));
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_TRUE(out.report.contains("sostituirlo")) << out.report.toStdString();
+    EXPECT_FALSE(out.report.contains(") riportato nella scheda")) << out.report.toStdString();
+    EXPECT_EQ(readBytes(pn(u"M0100001.25"_s)), gennaio);
+    EXPECT_EQ(readBytes(pn(u"SLD00001.25"_s)), saldi);
 }
 
 TEST_F(TrasferimentiTest, ClipboardTextPastesIntoColumnsAndDaysAreCleaned)

@@ -8,6 +8,7 @@
 #include "cashbook/ui/form_pmod_daa.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/posizione_finestre.h"
+#include "support/digita_cella.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -324,4 +325,69 @@ TEST_F(FormModDaaTest, Issue98_EscLeavesTheWindowOpen)
     });
     EXPECT_EQ(aperta, std::vector<bool>(4, true));
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+// A code typed in lower case into the conversion table went into the month file as typed, where
+// no code list knows it; the table's codes are read as "dal codice" and "al codice" are.
+TEST_F(FormModDaaTest, Issue107_TheTablesCodesAreWrittenInUpperCase)
+{
+    struct Caso {
+        const char* nome;
+        QString dal;         ///< typed into "dal cod."; empty: the table file of an earlier run
+        QString al;          ///< typed into "al cod."
+        QStringList celle;   ///< the two cells once typed
+        QStringList codici;  ///< the month file's codes afterwards
+    };
+    const std::vector<Caso> casi{
+        {"typed lower case",
+         u"E0001"_s,
+         u"e0004"_s,
+         {u"E0001"_s, u"E0004"_s},
+         {u"E0004"_s, u"U0001"_s}},
+        {"typed short", u"u1"_s, u"e4"_s, {u"U0001"_s, u"E0004"_s}, {u"E0001"_s, u"E0004"_s}},
+        {"a table file in lower case",
+         QString(),
+         QString(),
+         {u"u0001"_s, u"e0004"_s},
+         {u"E0001"_s, u"E0004"_s}},
+    };
+    const QByteArray mese = readBytes(pn(u"M0300002.24"_s));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        writeBytes(pn(u"M0300002.24"_s), mese);
+        QFile::remove(cashbook::percorsoTabModDaa());
+        if (c.dal.isEmpty()) {
+            cashbook::TabModDaa tab = cashbook::tabModDaaVuota();
+            tab[1][0] = u"u0001"_s;
+            tab[1][1] = u"e0004"_s;
+            writeBytes(cashbook::percorsoTabModDaa(), cashbook::formatTabModDaa(tab));
+        }
+        m_rec.clear();
+        QString risultato;
+        QStringList celle;
+        QString esito;
+        apri(QString(), true, 0, risultato, [&](TFormpModDaa& f) {
+            auto* conti = controllo<QComboBox>(f, "ComboBox1");
+            conti->setCurrentIndex(conti->findText(u"Banca"_s));
+            controllo<QRadioButton>(f, "RadioButton4")->click();
+            controllo<QDateEdit>(f, "DateTimePicker1")->setDate(QDate(2024, 3, 1));
+            QApplication::setActiveWindow(&f);
+            if (!c.dal.isEmpty()) {
+                ASSERT_TRUE(testsupport::digitaCella(f.tabella(), 0, 0, c.dal, Qt::Key_Tab));
+                ASSERT_TRUE(testsupport::digitaCella(f.tabella(), 0, 1, c.al, Qt::Key_Return));
+            }
+            const report::ui::GrigliaWidget g(f.tabella());
+            celle = QStringList{g.cell(0, 1), g.cell(1, 1)};
+            controllo<QPushButton>(f, "BitBtn1")->click();
+            esito = controllo<QLabel>(f, "Label6")->text();
+        });
+        EXPECT_EQ(celle, c.celle);
+        EXPECT_EQ(esito, u"Modificata 1 reg."_s);
+        (void)cashbook::LeggiFileMese(pn(u"M0300002.24"_s), true);
+        QStringList codici;
+        for (const cashbook::TMovPrimaNota& m : cashbook::statoMovimenti().ListaMovimenti)
+            codici << m.code;
+        EXPECT_EQ(codici, c.codici);
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+    }
 }

@@ -1244,6 +1244,47 @@ TEST_F(FormSchedaTest, Issue89_AReceiptWithNoCopiesKeepsTheOptionAsOne)
     f.close();
 }
 
+// "n. di registrazioni da stampare" at 1 printed the current row and the next one: the
+// receipt holds as many registrations as the option says, from the current row (at least
+// that row).
+TEST_F(FormSchedaTest, Issue107_TheReceiptPrintsAsManyRegistrationsAsTheOptionSays)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    scriviTreMovimenti();
+    TFormpScheda f;
+    mostra(f);
+    const QStringList righe{u"Affitto marzo"_s, u"Incasso fattura 12"_s, u"Fattura luce"_s};
+    struct Caso {
+        int registrazioni;
+        int stampate;  ///< rows from the first
+    };
+    const std::vector<Caso> casi{{0, 1}, {1, 1}, {2, 2}, {3, 3}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.registrazioni);
+        f.findChild<QSpinBox*>(u"SpinEdit4"_s)->setValue(c.registrazioni);
+        f.griglia()->setFocus();
+        f.griglia()->setCurrentIndex(f.griglia()->model()->index(0, 2));
+        const QString pdf = m_dir.path() + u"/ricevuta%1.pdf"_s.arg(c.registrazioni);
+        testreport::CopioneModale copione({{u"DialogoRicevuta"_s, [&pdf](QWidget* w) {
+                                                auto* d = static_cast<QPrintDialog*>(w);
+                                                d->printer()->setOutputFormat(QPrinter::PdfFormat);
+                                                d->printer()->setOutputFileName(pdf);
+                                                d->done(QDialog::Accepted);
+                                            }}});
+        figlio<QToolButton>(f, "JvXPButton1")->click();
+        ASSERT_TRUE(copione.finito());
+        QProcess testo;
+        testo.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        ASSERT_TRUE(testo.waitForFinished(60000));
+        const QString stampato = QString::fromUtf8(testo.readAllStandardOutput());
+        for (int r = 0; r < righe.size(); ++r)
+            EXPECT_EQ(stampato.contains(righe[r]), r < c.stampate) << righe[r].toStdString() << "\n"
+                                                                   << stampato.toStdString();
+    }
+    f.close();
+}
+
 QStringList& avvisiQt()
 {
     static QStringList a;

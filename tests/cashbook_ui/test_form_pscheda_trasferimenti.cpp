@@ -220,6 +220,80 @@ TEST_F(TrasferimentiSchedaTest, CarryForwardButtonWritesKeyOneIntoJanuary)
     f.close();
 }
 
+// "Saldo" pressed twice appended two balance rows to January: its income counted twice. A
+// second press finds the balance carried and says so; a changed balance replaces it once the
+// user agrees; January's other rows stay as they were.
+TEST_F(TrasferimentiSchedaTest, Issue107_ASecondCarryReplacesTheFirstOnceTheUserAgrees)
+{
+    cashbook::statoContoAttivo().MeseAttivo = 12;
+    const int dicembre = 35 * 12 + 500 * 2024;
+    const QByteArray altra =
+        cashbook::formatMovement(35 + 500 * 2025 + 10, 40, u"Incasso gennaio"_s, u"E0003"_s, 7);
+    writeBytes(pn(u"M0100001.25"_s), altra);
+    ASSERT_TRUE(cashbook::ricalcolaSaldi(cashbook::contoAttivo(), 2025).esito.ok);
+    const auto riporto = [](double saldo, int progressivo) {
+        return cashbook::formatMovement(1, saldo, u"Saldo iniziale"_s, u"E0099"_s, progressivo);
+    };
+    const auto entrateGennaio = [this] {
+        cashbook::SaldiMesi in{};
+        cashbook::SaldiMesi out{};
+        EXPECT_TRUE(cashbook::parseTotalsBytes(readBytes(pn(u"SLD00001.25"_s)), in, out).ok);
+        return in[1];
+    };
+    struct Pressione {
+        const char* come;
+        double incasso;             ///< December's income (its expense is 50)
+        std::vector<int> risposte;  ///< to the question
+        QStringList messaggi;
+        QByteArray gennaio;
+        double entrate;  ///< January's income total
+    };
+    const QString domanda =
+        u"Nella scheda di Gennaio 2025 è già riportato il saldo (250,00): sostituirlo con il "
+        u"saldo attuale (350,00)?"_s;
+    const std::vector<Pressione> pressioni{
+        {"the first carry",
+         300,
+         {},
+         {u"Saldo (250,00) riportato nella scheda di Gennaio 2025"_s},
+         altra + riporto(250, 1000),
+         290},
+        {"the same balance again",
+         300,
+         {},
+         {u"Saldo (250,00) già riportato nella scheda di Gennaio 2025"_s},
+         altra + riporto(250, 1000),
+         290},
+        {"a new balance, not replaced",
+         400,
+         {base::RispostaNo},
+         {domanda},
+         altra + riporto(250, 1000),
+         290},
+        {"a new balance, replaced",
+         400,
+         {base::RispostaSi},
+         {domanda, u"Saldo (350,00) riportato nella scheda di Gennaio 2025"_s},
+         altra + riporto(350, 1000),
+         390},
+    };
+    for (const Pressione& p : pressioni) {
+        SCOPED_TRACE(p.come);
+        writeBytes(mese(12),
+                   cashbook::formatMovement(dicembre + 2, p.incasso, u"Incasso"_s, u"E0003"_s, 1) +
+                       cashbook::formatMovement(dicembre + 3, 50, u"Affitto"_s, u"U0001"_s, 2));
+        TFormpScheda f;
+        mostra(f);
+        m_rec.clear();
+        m_rec.answers = p.risposte;
+        figlio<QToolButton>(f, u"Button_Saldo"_s)->click();
+        EXPECT_EQ(m_rec.texts(), p.messaggi);
+        EXPECT_EQ(readBytes(pn(u"M0100001.25"_s)), p.gennaio);
+        EXPECT_EQ(entrateGennaio(), p.entrate);
+        f.close();
+    }
+}
+
 TEST_F(TrasferimentiSchedaTest, DuplicateAndRowMovesKeepTheFocusInTheGrid)
 {
     writeBytes(mese(), treMovimenti());

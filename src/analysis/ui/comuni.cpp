@@ -247,8 +247,13 @@ void sommaRiga(QLineEdit* somma, QTableWidget* tabella, int colEntrate, int colU
     const report::ui::GrigliaWidget g(tabella);
     const int r = g.row();
     const int tipo = base::impostazioni().TipoArrImportiPN;
-    const double totale = base::TestoInNumeroMsg(somma->text(), tipo) +
-                          base::TestoInNumeroMsg(g.cell(colEntrate, r), tipo) -
+    // A sum typed that is no number is said and kept as typed: the row is not added to 0.
+    double attuale = 0;
+    if (!base::TestoInNumeroOk(somma->text(), attuale, tipo)) {
+        (void)base::TestoInNumeroMsg(somma->text(), tipo);
+        return;
+    }
+    const double totale = attuale + base::TestoInNumeroMsg(g.cell(colEntrate, r), tipo) -
                           base::TestoInNumeroMsg(g.cell(colUscite, r), tipo);
     somma->setText(base::FormattaNumero(tipo, true, totale));
 }

@@ -323,9 +323,11 @@ void TFormpStat::collegaPaginaDati()
              m_attivo, m_tutti, m_selezionati, m_somma, m_media})
         connect(b, &QAbstractButton::toggled, this, &TFormpStat::visibilita);
     connect(m_raggruppamento, &QButtonGroup::idToggled, this, &TFormpStat::visibilita);
+    // The title heads the grid's printout and chart: it names the figures shown, not choices
+    // made since and not yet run.
     connect(m_crea, &QCheckBox::toggled, this, [this](bool spuntata) {
         if (spuntata)
-            m_titolo->setText(TitoloAutomatico(parametri()));
+            m_titolo->setText(TitoloAutomatico(m_eseguita ? *m_eseguita : parametri()));
     });
 }
 
@@ -521,6 +523,7 @@ bool TFormpStat::BitBtn3Click()
     }();
     if (!eseguita)
         return false;
+    m_eseguita = p;
     memoriaAnalisi().usoGraficiAnalisi = m_usoGrafici->checkedId();
     setWindowTitle(base::statoRoutineVarie().PrefissoTitoli + u"Analisi "_s +
                    TestoPeriodoAnalisi(p));

@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QButtonGroup;
@@ -101,6 +102,8 @@ private:
     QLabel* m_descrizioneConto;
     QLineEdit* m_titolo;
     QCheckBox* m_crea;
+    /// The choices of the figures in the grid, which an automatic title names.
+    std::optional<ParametriAnalisi> m_eseguita;
 
     QCheckBox* m_filtro;
     QLineEdit* m_codice;

@@ -235,8 +235,8 @@ void TFormGrafico::BitBtn4Click()
     const QString scelto = scegliFile(u"Dati Analisi Statistica"_s, u"Analisi|*.das"_s, false);
     if (scelto.isEmpty())
         return;
-    (void)CaricaDatiGrafico(scelto, base::PercorsoDGrafico());
-    LeggiDatiGrafico();
+    if (CaricaDatiGrafico(scelto, base::PercorsoDGrafico()))
+        LeggiDatiGrafico();
 }
 
 void TFormGrafico::Button_SvImmClick()

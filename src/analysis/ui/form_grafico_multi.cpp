@@ -178,7 +178,9 @@ void TFormGraficoMulti::BitBtn4Click()
     const QString scelto = dialogo(r);
     if (scelto.isEmpty())
         return;
-    (void)CaricaDatiGrafico(scelto, base::PercorsoDGrafico());
+    // A file not loaded adds no series: the old data again would look like the file's.
+    if (!CaricaDatiGrafico(scelto, base::PercorsoDGrafico()))
+        return;
     (void)LeggiDatiGraficoMulti(m_dati, base::PercorsoDGrafico(), false, 0);
     ridisegna();
 }

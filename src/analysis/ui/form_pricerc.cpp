@@ -44,6 +44,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -298,10 +299,15 @@ void TFormpRicerc::collega()
              m_controlloNumeri.acquisti, m_controlloNumeri.prefissoSuffisso})
         connect(b, &QAbstractButton::clicked, this, &TFormpRicerc::visibilita);
     connect(m_pannello.perAnno, &QAbstractButton::clicked, this, &TFormpRicerc::periodoVisibile);
+    // A click (or key) on "dal ..." already chosen keeps the dates typed: only a new choice
+    // takes the year's period.
+    connect(m_pannello.perPeriodo, &QAbstractButton::pressed, this,
+            [this] { m_periodoGiaScelto = m_pannello.perPeriodo->isChecked(); });
     connect(m_pannello.perPeriodo, &QAbstractButton::clicked, this, [this] {
         const std::optional<std::pair<QDate, QDate>> periodo =
             PeriodoDaAnnoRicerca(m_pannello.anno->value());
-        if (m_pannello.perPeriodo->isChecked() && periodo) {
+        if (m_pannello.perPeriodo->isChecked() && !std::exchange(m_periodoGiaScelto, false) &&
+            periodo) {
             m_pannello.dal->setDate(periodo->first);
             m_pannello.al->setDate(periodo->second);
             ricordaPeriodo();
@@ -380,6 +386,12 @@ void TFormpRicerc::EseguiRicerca()
     const ParametriRicerca p = parametri();
     if (!ControllaPeriodoRicerca(p))
         return;
+    // A "N.Prog." that is no number is said and searches nothing: a search for number 0
+    // would show its result as the answer to what was typed.
+    if (bool errato = false; p.numero && (base::TestoInInteroErr(p.testoNumero, errato), errato)) {
+        (void)base::TestoInInteroMsg(p.testoNumero);
+        return;
+    }
     // The searched account becomes the active one: the grouping by code reads its codes.
     cashbook::AttivaContoDaDescrizione(p.contoPrincipale);
     setWindowTitle(TitoloRicerca(p));

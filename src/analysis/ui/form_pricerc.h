@@ -78,6 +78,8 @@ private:
     void cercaFrase(bool chiedi);
 
     int m_conteggio = 0;
+    /// "dal ..." was the choice already when the press that clicks it began.
+    bool m_periodoGiaScelto = false;
     PannelloPeriodoConti m_pannello;
     PannelloControlloNumeri m_controlloNumeri;
     QCheckBox* m_filtroCodice;

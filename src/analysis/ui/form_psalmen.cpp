@@ -53,6 +53,8 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
     m_periodo->addItems({u"Mensile"_s, u"Trimestrale"_s});
     m_anno = base::ui::makeSpinBox(this, u"SpinEdit1"_s, 1, 9999);
     m_anno->setGroupSeparatorShown(false);
+    // A year counts once typed in full (Enter, leaving the box) or stepped, not at each digit.
+    m_anno->setKeyboardTracking(false);
 
     auto* alto = new QHBoxLayout;
     alto->addWidget(new QLabel(u"Conto"_s, this));
@@ -80,6 +82,10 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
     connect(pulsante(this, basso, u"BitBtn2"_s, u"Chiudi"_s), &QPushButton::clicked, this,
             &QDialog::reject);
     connect(m_periodo, &QComboBox::activated, this, &TFormpSalMen::BitBtn1Click);
+    // The grid and its printout name the account and the year: a change of either computes,
+    // so no figures stand under a heading that is not theirs.
+    connect(m_conto, &QComboBox::currentIndexChanged, this, &TFormpSalMen::sceltaCambiata);
+    connect(m_anno, &QSpinBox::valueChanged, this, &TFormpSalMen::sceltaCambiata);
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(alto);
@@ -142,6 +148,13 @@ void TFormpSalMen::prepara()
     CalcolaSaldiMensili();
     AggiornaPulsanteScheda();
     setWindowTitle(base::AggiungiPrefissoTitolo(u"Saldi Mensili"_s));
+    m_pronta = true;
+}
+
+void TFormpSalMen::sceltaCambiata()
+{
+    if (m_pronta)
+        BitBtn1Click();
 }
 
 void TFormpSalMen::CalcolaSaldiMensili()
@@ -151,7 +164,8 @@ void TFormpSalMen::CalcolaSaldiMensili()
         m_calcolato = std::move(c);
     {
         const base::ui::CursoreAttesa attesa;
-        const SaldiAnno s = analysis::CalcolaSaldiMensili(m_calcolato, m_anno->value());
+        m_annoCalcolato = m_anno->value();
+        const SaldiAnno s = analysis::CalcolaSaldiMensili(m_calcolato, m_annoCalcolato);
         report::ui::GrigliaWidget g(m_griglia);
         RiempiSaldiMensili(g, s, trimestrale());
     }
@@ -167,7 +181,7 @@ void TFormpSalMen::AggiornaPulsanteScheda()
         return;
     cashbook::StatoContoAttivo& c = cashbook::statoContoAttivo();
     c.MeseAttivo = riga;
-    c.AnnoAttivo = m_anno->value();
+    c.AnnoAttivo = m_annoCalcolato;
     if (m_calcolato.schedaUnica) {
         m_scheda->setText(u"Vis. Scheda di P.N."_s);
         m_scheda->setToolTip(u"Visualizza la scheda di Prima Nota"_s);
@@ -215,7 +229,8 @@ void TFormpSalMen::apriScheda()
 void TFormpSalMen::BitBtn3Click()
 {
     report::ui::GrigliaWidget g(m_griglia);
-    StampaSaldiMensili(g, m_anno->value(), m_conto->currentText());
+    // The heading names what the figures are of.
+    StampaSaldiMensili(g, m_annoCalcolato, m_calcolato.descrizione);
 }
 
 void TFormpSalMen::larghezzeColonne()

@@ -41,6 +41,8 @@ private:
     void larghezzeColonne();
     void apriScheda();
     bool trimestrale() const;
+    /// The account or the year changed: computed again once the window is prepared.
+    void sceltaCambiata();
 
     QComboBox* m_conto;
     QComboBox* m_periodo;
@@ -49,6 +51,8 @@ private:
     QPushButton* m_scheda;
     /// The account of the last computation, whose sheet "Scheda" opens.
     cashbook::Conto m_calcolato;
+    int m_annoCalcolato = 0;  ///< the year of the figures shown
+    bool m_pronta = false;
 };
 
 /// The monthly balances of the active account; the active account is restored on return.

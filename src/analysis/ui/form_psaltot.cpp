@@ -132,8 +132,19 @@ QVBoxLayout* TFormpSalTot::creaLato()
     }
     m_anno = base::ui::makeSpinBox(this, u"SpinEdit1"_s, 1, 9999);
     m_anno->setGroupSeparatorShown(false);
+    // A year counts once typed in full (Enter, leaving the box) or stepped, not at each digit.
+    m_anno->setKeyboardTracking(false);
     m_soloAnno =
         base::ui::makeCheckBox(this, u"CheckBox1"_s, u"Solo anno attivo per i conti [unici]"_s);
+    // The figures and their printout's heading name the month and the year: a change of
+    // either (or of the single sheets' period) computes the figures again, keeping the rows,
+    // their order and the group letters typed.
+    connect(m_mese, &QButtonGroup::idToggled, this, [this](int, bool scelto) {
+        if (scelto)
+            sceltaCambiata();
+    });
+    connect(m_anno, &QSpinBox::valueChanged, this, &TFormpSalTot::sceltaCambiata);
+    connect(m_soloAnno, &QCheckBox::toggled, this, &TFormpSalTot::sceltaCambiata);
 
     auto* totali = new QGridLayout;
     totali->addWidget(new QLabel(u"totali:"_s, this), 0, 0, 1, 2);
@@ -170,6 +181,13 @@ void TFormpSalTot::prepara()
     CalcolaSaldiTotali();
     larghezzeColonne();
     setWindowTitle(base::AggiungiPrefissoTitolo(u"Saldi Totali"_s));
+    m_pronta = true;
+}
+
+void TFormpSalTot::sceltaCambiata()
+{
+    if (m_pronta)
+        CalcolaSaldiTotali();
 }
 
 void TFormpSalTot::IntestaSaldiTotali()
@@ -185,7 +203,9 @@ void TFormpSalTot::CalcolaSaldiTotali()
     {
         const base::ui::CursoreAttesa attesa;
         report::ui::GrigliaWidget g(m_griglia);
-        analysis::CalcolaSaldiTotali(g, m_conteggio, m_mese->checkedId() + 1, m_anno->value(),
+        m_meseCalcolato = m_mese->checkedId() + 1;
+        m_annoCalcolato = m_anno->value();
+        analysis::CalcolaSaldiTotali(g, m_conteggio, m_meseCalcolato, m_annoCalcolato,
                                      !m_soloAnno->isHidden() && m_soloAnno->isChecked(),
                                      threadLettura());
     }
@@ -219,7 +239,8 @@ void TFormpSalTot::Button_SavTotClick()
 void TFormpSalTot::BitBtn3Click()
 {
     report::ui::GrigliaWidget g(m_griglia);
-    StampaSaldiTotali(g, m_conteggio, m_totali, m_mese->checkedId() + 1, m_anno->value());
+    // The heading names what the figures are of.
+    StampaSaldiTotali(g, m_conteggio, m_totali, m_meseCalcolato, m_annoCalcolato);
 }
 
 void TFormpSalTot::Button_OrdinaClick()

@@ -48,6 +48,9 @@ private:
     void larghezzeColonne();
     /// The group letter upper-cased and the group totals again.
     bool lasciaCella(const base::ui::CellaLasciata& c);
+    /// The month, the year or the single sheets' period changed: the figures again, once the
+    /// window is prepared.
+    void sceltaCambiata();
 
     QTableWidget* m_griglia;
     QButtonGroup* m_mese;
@@ -57,6 +60,9 @@ private:
     std::array<QLabel*, 7> m_etichette{};
     int m_conteggio = 0;
     std::array<double, 7> m_totali{};
+    int m_meseCalcolato = 1;  ///< the month and year of the figures shown
+    int m_annoCalcolato = 0;
+    bool m_pronta = false;
 };
 
 /// The total balances; the active account is restored on return.

@@ -9,6 +9,7 @@
 #include "cashbook/ui/combo_conti.h"
 #include "report/ui/controlli_ui.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -146,6 +147,11 @@ void PannelloPeriodoConti::crea(QWidget* finestra, const OpzioniPannello& o)
     anno->setGroupSeparatorShown(false);
     perPeriodo = new QRadioButton(u"dal ..."_s, finestra);
     perPeriodo->setObjectName(u"RadioButton_dal"_s);
+    // A group of their own: loose, a click on the one chosen took it off whenever the window
+    // holds another chosen radio button in a box, which Qt counts among its siblings.
+    auto* periodoScelto = new QButtonGroup(finestra);
+    periodoScelto->addButton(perAnno);
+    periodoScelto->addButton(perPeriodo);
     dal = campoData(finestra, u"DateTimePicker_dal"_s);
     labelAl = new QLabel(o.testoAl, finestra);
     labelAl->setObjectName(u"Label_al"_s);

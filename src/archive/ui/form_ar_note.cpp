@@ -190,6 +190,11 @@ void TFormArNote::BitBtn4Click()
         base::ErroreTrPiu(u"Lettura non riuscita: "_s, esito.location);
         return;
     }
+    // An empty exchange file would empty the note: it stays, and the user is told why.
+    if (base::StringaVuota(letto.join(QString()))) {
+        base::ErroreTrPiuTr(u"Il file "_s, file, u" è vuoto"_s);
+        return;
+    }
     m_NuovoRichEdit->setPlainText(letto.join(u'\n'));
 }
 

@@ -465,8 +465,15 @@ void TFormCatMulti::StampaCatalogo()
 void TFormCatMulti::leggiConfigurazione()
 {
     const QString file = sceltaConfigurazione();
-    if (!file.isEmpty())
-        LeggiParametriCatalogo(file);
+    if (file.isEmpty())
+        return;
+    // A configuration without a line would put the defaults of every line over the page.
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed().isEmpty()) {
+        base::ErroreTrPiuTr(u"Il file "_s, file, u" è vuoto"_s);
+        return;
+    }
+    LeggiParametriCatalogo(file);
 }
 
 bool TFormCatMulti::eventFilter(QObject* oggetto, QEvent* evento)

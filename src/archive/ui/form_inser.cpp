@@ -9,6 +9,7 @@
 #include "archive/ui/griglie_inser.h"
 #include "archive/ui/pannello_dato_inser.h"
 #include "archive/ui/pulsante_riga.h"
+#include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
@@ -406,7 +407,16 @@ void TFormInser::salva()
 bool TFormInser::registra()
 {
     StatoInser& s = statoInser();
-    if (!(s.InserOk || s.ModificaOk) || s.opzioni.proteggi || !base::ui::confermaCelleAperte(this))
+    if (!(s.InserOk || s.ModificaOk))
+        return false;
+    // Reached with "Proteggi" on only by "Si" to the closing question: say why nothing is saved.
+    if (s.opzioni.proteggi) {
+        base::AvvisoTr(
+            u"Salvataggio disattivato da \"Proteggi\": le modifiche non sono state "
+            u"salvate"_s);
+        return false;
+    }
+    if (!base::ui::confermaCelleAperte(this))
         return false;
     if (s.InserOk ? !salvaInserimento() : !SalvaDati(true, false)) {
         aggiornaGriglie();

@@ -185,6 +185,20 @@ TFormpModDaa::TFormpModDaa(int modo, bool sceltaConto, const QString& codice, QW
     report::ui::ImpostaGrigliaSg(m_tabella);
     m_tabella->setTabKeyNavigation(true);
     scriviTabella(tabModDaaVuota());
+    // The two code columns are read as "dal codice" and "al codice" are: "e4" is E0004.
+    tabella->regole = [this](const base::ui::CellaLasciata& c) {
+        if (c.cella.column() > 1)
+            return true;
+        report::ui::GrigliaWidget g(m_tabella);
+        const int col = c.cella.column() + g.fixedCols();
+        const int riga = c.cella.row() + g.fixedRows();
+        // Cut to a code's length only where the table is applied: the cell keeps what was
+        // typed.
+        const QString codice = NormalizzaCodice(g.cell(col, riga), true);
+        if (codice != g.cell(col, riga))
+            g.setCell(col, riga, codice);
+        return true;
+    };
     // A double click chooses the code, with no editor left open under the chooser.
     tabella->doppioClic = [this](const QModelIndex&) {
         BitBtn_SelCodClick();
