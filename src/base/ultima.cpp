@@ -493,6 +493,12 @@ QString PercorsoUltima()
     return PercorsoSys(u"BRVultima.dat"_s);
 }
 
+int RigaPasswordEmailUltima(int k)
+{
+    constexpr std::array<int, 3> righe = {551, 593, 675};
+    return righe.at(std::size_t(k));
+}
+
 QString NomeDatiImportaXml(int n)
 {
     return u"DatiImportaXml"_s + QString::number(n);

@@ -148,6 +148,9 @@ Ultima& ultima();
 std::span<const RigaParametri> tabellaUltima();
 /// CartellaDatiSys + "BRVultima.dat".
 QString PercorsoUltima();
+/// The line (from 1) of the file that holds the password of mail account k (0-2): the third
+/// of the account's five texts, lines 549-553, 591-595 and 673-677.
+[[nodiscard]] int RigaPasswordEmailUltima(int k);
 
 /// Sets every value of the file, and the few beside it, to its default.
 void ImpostaDefaultUltima();

@@ -188,12 +188,11 @@ EsitoFirmaFE RegistraFirmaFE(const QString& cartellaAnno, const mail::DocumentoF
             return e;
     }
     const QString record = QDir(cartellaAnno).filePath(mail::NomeFileArchivioFE(d));
-    mail::RecordFE r;
-    (void)mail::CaricaArchivioFE(record, d, r);
-    r.fase2 = true;
-    r.dataFirma = data;
-    r.fileFirmato = nome;
-    if (!mail::SalvaArchivioFE(record, r)) {
+    if (!mail::AggiornaArchivioFE(record, d, [&](mail::RecordFE& r) {
+            r.fase2 = true;
+            r.dataFirma = data;
+            r.fileFirmato = nome;
+        })) {
         e.esito = platform::Result::failure(u"Errore nel salvataggio di "_s + record, record);
         return e;
     }
@@ -206,12 +205,11 @@ bool RegistraTrasmissioneFE(const QString& cartellaAnno, const mail::DocumentoFE
                             const QString& data)
 {
     const QString record = QDir(cartellaAnno).filePath(mail::NomeFileArchivioFE(d));
-    mail::RecordFE r;
-    (void)mail::CaricaArchivioFE(record, d, r);
-    r.fase3 = true;
-    r.dataTrasmissione = data;
-    r.canale = CanalePec;
-    return mail::SalvaArchivioFE(record, r);
+    return mail::AggiornaArchivioFE(record, d, [&](mail::RecordFE& r) {
+        r.fase3 = true;
+        r.dataTrasmissione = data;
+        r.canale = CanalePec;
+    });
 }
 
 }  // namespace docprint

@@ -1078,12 +1078,11 @@ EsitoFileFE ArchiviaFatturaPA(const FatturaFE& f, const SchemaFE& schema,
     e = CreaFileFatturaPA(f, schema, anno.filePath(nome + u".xml"_s));
     if (!e.ok)
         return e;
-    mail::RecordFE r;
     const QString record = anno.filePath(mail::NomeFileArchivioFE(d));
-    (void)mail::CaricaArchivioFE(record, d, r);
-    r.fileXml = nome + u".xml"_s;
-    mail::ImpostaDefaultFase1(r, d);
-    if (!mail::SalvaArchivioFE(record, r)) {
+    if (!mail::AggiornaArchivioFE(record, d, [&](mail::RecordFE& r) {
+            r.fileXml = nome + u".xml"_s;
+            mail::ImpostaDefaultFase1(r, d);
+        })) {
         e.ok = false;
         e.errori.append(u"Errore nel salvataggio di "_s + record);
     }

@@ -345,6 +345,10 @@ bool LeggiCopiaAccount(const QString& path, PaginaAccount& p)
     QString riga;
     if (!base::LoadDaAppuntiGlob(path, riga))
         return false;
+    // A line with no field at all would blank the whole page. A shorter line is read: copies
+    // written before the IMAP fields have fewer.
+    if (!riga.contains(u'|'))
+        return false;
     LeggiRigaCopiaAccount(riga, p);
     return true;
 }

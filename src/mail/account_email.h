@@ -88,7 +88,7 @@ QString PercorsoSavMail(int account);
 QString PercorsoAppMail();
 /// Writes the line to path (one line, whole-file save).
 [[nodiscard]] platform::Result ScriviCopiaAccount(const QString& path, const PaginaAccount& p);
-/// Reads path into p; false when it cannot be opened.
+/// Reads path into p; false (p untouched) when it cannot be opened or holds no field.
 [[nodiscard]] bool LeggiCopiaAccount(const QString& path, PaginaAccount& p);
 
 }  // namespace mail

@@ -81,38 +81,66 @@ StatoArchivioFE& statoArchivioFE()
     return s;
 }
 
-bool CaricaArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r)
+LetturaArchivioFE LeggiArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r)
 {
     r = RecordFE{};
     r.canale = base::ultima().CanaleTrasmissioneDefault;
     AzzeraGrigliaFE(r, 7);
     if (percorso.isEmpty()) {
         ImpostaDefaultFase1(r, d);
-        return false;
+        return LetturaArchivioFE::Mancante;
     }
     QFile file(platform::findExistingPath(percorso));
     const int codice = base::openWithIoCode(file, QIODevice::ReadOnly);
-    bool letto = false;
-    if (base::ControllaIOLettura(u"CaricaDa >>> "_s + percorso, codice)) {
+    auto esito = LetturaArchivioFE::Mancante;
+    if (!base::ControllaIOLettura(u"CaricaDa >>> "_s + percorso, codice)) {
+        if (platform::existsNoCase(percorso)) {
+            esito = LetturaArchivioFE::NonLetto;
+            base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + file.errorString());
+        }
+    } else if (file.size() > 0) {
+        // An empty file holds no history: it starts afresh, as a missing one does.
         LetturaRecordFE lettura;
-        const platform::Result esito = CaricaRecordFE(file, r, lettura);
-        if (esito) {
-            letto = true;
+        const platform::Result letto = CaricaRecordFE(file, r, lettura);
+        if (!letto) {
+            esito = LetturaArchivioFE::NonLetto;
+            base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + letto.message);
+        } else {
+            esito = lettura.incompleto || lettura.datiErrati ? LetturaArchivioFE::InParte
+                                                             : LetturaArchivioFE::Letto;
             if (lettura.versioneErrata)
                 base::ErroreTr(u"Versione File Archiviazione Fattura Elettronica Emessa errato"_s);
             base::SegnalaDatiErrati(lettura.datiErrati, QString());
-        } else {
-            base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + esito.message);
+            if (lettura.incompleto)
+                base::ErroreTrPiu(u"Lettura file "_s, percorso + u": letto solo in parte"_s);
         }
-    } else if (platform::existsNoCase(percorso)) {
-        base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + file.errorString());
     }
-    if (!letto) {
+    if (esito == LetturaArchivioFE::Mancante || esito == LetturaArchivioFE::NonLetto) {
         // Nothing read is a record of no rows, and the grid gets the 9 rows that gives.
         AzzeraGrigliaFE(r, 9);
         ImpostaDefaultFase1(r, d);
     }
-    return letto;
+    return esito;
+}
+
+bool CaricaArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r)
+{
+    const LetturaArchivioFE esito = LeggiArchivioFE(percorso, d, r);
+    return esito == LetturaArchivioFE::Letto || esito == LetturaArchivioFE::InParte;
+}
+
+bool AggiornaArchivioFE(const QString& percorso, const DocumentoFE& d,
+                        const std::function<void(RecordFE&)>& cambia)
+{
+    RecordFE r;
+    const LetturaArchivioFE esito = LeggiArchivioFE(percorso, d, r);
+    // Saving now would put one phase over the history the file holds.
+    if (esito == LetturaArchivioFE::NonLetto || esito == LetturaArchivioFE::InParte) {
+        base::ErroreTrPiu(u"Archivio del documento non aggiornato: "_s, percorso);
+        return false;
+    }
+    cambia(r);
+    return SalvaArchivioFE(percorso, r);
 }
 
 bool SalvaArchivioFE(const QString& percorso, const RecordFE& r)

@@ -108,12 +108,27 @@ bool RegistraNotificaDaFile(RecordFE& r, const QString& nomeFile, const QString&
 bool CercaNotificheFE(RecordFE& r, const QString& cartellaAnno, const QString& nfXml,
                       const QString& data);
 
+/// How loading a record went.
+enum class LetturaArchivioFE {
+    Letto,     ///< read whole
+    Mancante,  ///< no record yet (or no path): the phase-1 values of the document
+    NonLetto,  ///< there, but it could not be read: the phase-1 values of the document
+    InParte,   ///< read only in part: cut short, or a count or channel that is no number
+};
+
 /// A fresh record (channel default, empty grid of 7 rows) filled from the file, with the
 /// version and bad-number messages shown; the open is logged as "CaricaDa >>> " + path,
-/// an unreadable file is reported and a missing one is not. A file not read gives the grid
-/// of a record with no rows (9) and the phase-1 values of the document. True when the file
-/// was read.
+/// an unreadable file or one read only in part is reported ("Lettura file ...") and a
+/// missing one is not. A file not read gives the grid of a record with no rows (9) and the
+/// phase-1 values of the document.
+LetturaArchivioFE LeggiArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r);
+/// LeggiArchivioFE; true when the file was read, whole or in part.
 bool CaricaArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r);
+/// Loads the record, lets cambia change it and saves it. A record that is there but could
+/// not be read, or was read only in part, is never written over: the refusal is shown and
+/// false returned, as it is for a failed save.
+bool AggiornaArchivioFE(const QString& percorso, const DocumentoFE& d,
+                        const std::function<void(RecordFE&)>& cambia);
 /// Writes the record; a failure is logged as "SalvaIn" with its I/O code and shown, and the
 /// old file kept.
 bool SalvaArchivioFE(const QString& percorso, const RecordFE& r);

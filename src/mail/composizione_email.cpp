@@ -148,6 +148,27 @@ bool LeggiDatiEmailChiamante(const QString& file, DatiEmail& d)
     return true;
 }
 
+bool LeggiModelloEmail(const QString& file, DatiEmail& d)
+{
+    if (!LeggiFileDatiEmail(file, d)) {
+        if (platform::existsNoCase(file))
+            base::ErroreTrPiu(u"Lettura file "_s, file);
+        else
+            base::ErroreTrPiu(u"File non trovato: "_s, file);
+        return false;
+    }
+    if (d == DatiEmail{}) {
+        base::ErroreTrPiu(u"Lettura file "_s, file + u": il file è vuoto"_s);
+        return false;
+    }
+    return true;
+}
+
+QString AppuntiSenzaTesto()
+{
+    return u"Gli appunti non contengono testo"_s;
+}
+
 MailDefault MailDefaultImpostazioni(const std::array<QString, 8>& intestazione)
 {
     const ServiziDocumentoEmail& d = serviziDocumentoEmail();
@@ -161,8 +182,13 @@ platform::Result SalvaTastiRapidiEmail(const QString& file, const QString& tasti
                                        const std::function<DatiEmail()>& corrente)
 {
     DatiEmail d;
-    if (!LeggiFileDatiEmail(file, d))
+    if (!LeggiFileDatiEmail(file, d)) {
+        // Only a file that is not there yet takes the mail on screen.
+        if (platform::existsNoCase(file))
+            return platform::Result::failure(
+                u"Il file "_s + file + u" non è stato letto e non viene riscritto"_s, file);
         d = corrente();
+    }
     d.tastiRapidi = tasti;
     return SalvaFileDatiEmail(file, d);
 }

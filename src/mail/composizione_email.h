@@ -85,6 +85,11 @@ struct DalCorpo {
 /// Reads the caller's saved-mail file and remembers its Cc, Ccn and rapid keys in
 /// statoEmail(); false (d emptied) when it cannot be opened.
 [[nodiscard]] bool LeggiDatiEmailChiamante(const QString& file, DatiEmail& d);
+/// Reads a saved-mail file the user chose (a model, a rapid key's file); a missing, unreadable
+/// or empty file is said and false returned, so the mail on screen stays as it is.
+[[nodiscard]] bool LeggiModelloEmail(const QString& file, DatiEmail& d);
+/// What an "Incolla" says when the clipboard holds no text.
+[[nodiscard]] QString AppuntiSenzaTesto();
 /// The default mail of the current document type with the signatures of the settings and the
 /// firm's heading lines, for a caller's file that is missing.
 [[nodiscard]] MailDefault MailDefaultImpostazioni(const std::array<QString, 8>& intestazione);

@@ -82,6 +82,8 @@ LetturaRecordFE LeggiRecordFE(QByteArrayView bytes, RecordFE& r)
         f.SaltaAFineDati();
     }
     esito.datiErrati = f.datiErrati();
+    // A whole record ends with its last end line; reading past the end met a file cut short.
+    esito.incompleto = f.posizione() > f.righe().size();
     return esito;
 }
 
@@ -140,7 +142,8 @@ platform::Result CaricaRecordFE(QFile& file, RecordFE& r, LetturaRecordFE& lettu
 
 platform::Result SalvaRecordFE(const QString& percorso, const RecordFE& r)
 {
-    return platform::writeWholeFile(percorso, ScriviRecordFE(r));
+    // A record copied from another system in another case is saved over, not beside.
+    return platform::writeWholeFile(platform::findExistingPath(percorso), ScriviRecordFE(r));
 }
 
 }  // namespace mail

@@ -47,6 +47,7 @@ struct RecordFE {
 struct LetturaRecordFE {
     bool versioneErrata = false;  ///< line 1 is neither empty nor "$cFe#1"
     bool datiErrati = false;      ///< the channel or the row count was not a number
+    bool incompleto = false;      ///< the bytes ended before the record did (a file cut short)
 };
 
 /// Reads the lines of a record. The grid gets N + 9 rows (6..999, heading included), all

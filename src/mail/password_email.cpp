@@ -18,6 +18,8 @@
 
 #include <QFile>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace mail {
@@ -161,7 +163,9 @@ platform::Result SalvaPasswordEmail(int account, const QString& password)
 
 void SpostaPasswordUltima()
 {
-    QStringList spostate;
+    // The lines go by position: other lines of the file may hold the same text ("1" is a
+    // True flag and the scrambled form of a one-letter password alike).
+    std::vector<int> righe;
     for (std::size_t k = 0; k < base::ultima().AccountEmail.size(); ++k) {
         QString& vecchia = base::ultima().AccountEmail[k].texts[2];
         if (vecchia.isEmpty())
@@ -170,10 +174,10 @@ void SpostaPasswordUltima()
         if (LeggiPasswordEmail(account).isEmpty() &&
             !SalvaPasswordEmail(account, base::MascheraTesto(vecchia)))
             continue;
-        spostate << vecchia;
+        righe.push_back(base::RigaPasswordEmailUltima(account) - 1);
         vecchia.clear();
     }
-    if (spostate.isEmpty())
+    if (righe.empty())
         return;
     const QString principale = base::PercorsoUltima();
     QStringList file{principale, base::CambiaEstensione(principale, u"Old"_s)};
@@ -181,17 +185,18 @@ void SpostaPasswordUltima()
         file << base::CambiaEstensione(principale, u"Sv"_s + QString::number(n));
     for (const QString& nome : file) {
         const QString percorso = platform::findExistingPath(nome);
-        QStringList righe;
-        if (!QFile::exists(percorso) || !platform::readTextLines(percorso, righe))
+        QStringList righeFile;
+        if (!QFile::exists(percorso) || !platform::readTextLines(percorso, righeFile))
             continue;
         bool cambiato = false;
-        for (QString& riga : righe)
-            if (spostate.contains(riga)) {
-                riga.clear();
+        // A copy keeps the password the account had when it was made: it goes too.
+        for (const int i : righe)
+            if (i < righeFile.size() && !righeFile[i].isEmpty()) {
+                righeFile[i].clear();
                 cambiato = true;
             }
         if (cambiato)
-            (void)platform::writeTextLines(percorso, righe);
+            (void)platform::writeTextLines(percorso, righeFile);
     }
 }
 

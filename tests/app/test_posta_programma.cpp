@@ -9,6 +9,7 @@
 #include "base/date.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
@@ -36,6 +37,7 @@
 #include "mail/ui/form_vs_xml3.h"
 #include "mail/ui/form_write_doc.h"
 #include "mail/ui/trasporto_email.h"
+#include "report/scelta_file.h"
 #include "report_ui/copione_modale.h"
 #include "shell/accessi.h"
 #include "shell/note.h"
@@ -48,6 +50,7 @@
 #include "support/scrivi_dati_prova.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QHeaderView>
@@ -59,6 +62,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -959,3 +964,321 @@ TEST_F(PostaProgramma, Issue90_ModelliNamesWhoseDataByTheCurrentDocument)
 }
 
 }  // namespace
+
+// A caller's first mail, whose saved-mail file is not there yet, shows the default mail with the
+// rapid keys read last; closing with the keys unchanged writes no file.
+TEST_F(PostaProgramma, Issue108_ACallersMissingFileKeepsTheRapidKeysReadLast)
+{
+    const QString sollecito = QDir(mail::CartellaModelliEmail()).filePath(u"Sollecito.Tem"_s);
+    const QString noto = base::NomeFileSysUtente(u"EmailSt_noto"_s, u".dat"_s);
+    mail::DatiEmail d;
+    d.oggetto = u"Report"_s;
+    mail::TastiRapidi tasti;
+    tasti[0] = {sollecito, u"Sollecito"_s};
+    tasti[3] = {sollecito, u"Quarto"_s};
+    d.tastiRapidi = mail::TestoTastiRapidi(tasti);
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(noto, d));
+    const QString nuovo = base::NomeFileSysUtente(u"EmailSt_nuovo"_s, u".dat"_s);
+    std::vector<mail::TastiRapidi> visti;
+    QStringList oggetti;
+    for (const QString& file : {noto, nuovo}) {
+        SCOPED_TRACE(file.toStdString());
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    mail::TastiRapidi t;
+                                    for (int i = 0; i < 5; ++i) {
+                                        auto* b = w->findChild<QPushButton*>(
+                                            u"Button_Rapid"_s + QString::number(i + 1));
+                                        ASSERT_NE(b, nullptr);
+                                        t[std::size_t(i)] = {b->toolTip(), b->text()};
+                                    }
+                                    visti.push_back(t);
+                                    oggetti << control<QLineEdit>(w, "Edit_Ogg")->text();
+                                    control<QPushButton>(w, "BitBtn2")->click();
+                                }}});
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        arg.fileDati = file;
+        (void)mail::ui::ApriPostaElettronica(arg);
+        EXPECT_TRUE(copione.finito());
+    }
+    ASSERT_EQ(visti.size(), 2u);
+    EXPECT_EQ(visti[0], tasti);
+    EXPECT_EQ(visti[1], tasti);
+    // The default mail of the current document type stands in for the missing file.
+    EXPECT_TRUE(oggetti.value(1).startsWith(u"Invio "_s) && oggetti.value(1).endsWith(u" in Pdf"_s))
+        << oggetti.value(1).toStdString();
+    EXPECT_FALSE(QFile::exists(nuovo));
+
+    // Keys changed there are written to that caller's file and are the ones the next caller
+    // without a file of its own shows.
+    mail::DatiEmail modello;
+    modello.oggetto = u"Sollecito"_s;
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(sollecito, modello));
+    CopioneModale cambia({
+        {u"FormEmail"_s,
+         [](QWidget* w) {
+             QTimer::singleShot(0, control<QPushButton>(w, "Button_Sel2"), &QPushButton::click);
+         }},
+        {u"FormScNfil"_s,
+         [](QWidget* f) {
+             control<QLineEdit>(f, "Edit1")->setText(u"Sollecito"_s);
+             control<QPushButton>(f, "BitBtn1")->click();
+         }},
+        {u"FormLeggiStr"_s,
+         [](QWidget* f) {
+             control<QLineEdit>(f, "LabeledEdit1")->setText(u"Secondo"_s);
+             control<QPushButton>(f, "ButtonOk")->click();
+         }},
+        {u"FormEmail"_s, [](QWidget* w) { control<QPushButton>(w, "BitBtn2")->click(); }},
+    });
+    mail::ui::ArgomentiEmail arg;
+    arg.a = u"cliente@esempio.it"_s;
+    arg.fileDati = nuovo;
+    (void)mail::ui::ApriPostaElettronica(arg);
+    EXPECT_TRUE(cambia.finito());
+    mail::DatiEmail scritto;
+    ASSERT_TRUE(mail::LeggiFileDatiEmail(nuovo, scritto));
+    const mail::TastiRapidi nuovi = mail::LeggiTestoTastiRapidi(scritto.tastiRapidi);
+    EXPECT_EQ(nuovi[0], tasti[0]);
+    EXPECT_EQ(nuovi[1].nome, u"Secondo"_s);
+    QString secondo;
+    CopioneModale terzo({{u"FormEmail"_s, [&](QWidget* w) {
+                              secondo = control<QPushButton>(w, "Button_Rapid2")->text();
+                              control<QPushButton>(w, "BitBtn2")->click();
+                          }}});
+    arg.fileDati = base::NomeFileSysUtente(u"EmailSt_terzo"_s, u".dat"_s);
+    (void)mail::ui::ApriPostaElettronica(arg);
+    EXPECT_TRUE(terzo.finito());
+    EXPECT_EQ(secondo, u"Secondo"_s);
+}
+
+// A body typed in the dialog, saved with "Salva" and read back with "Leggi" through the
+// program's chooser, comes back in the editor's own typeface and size.
+TEST_F(PostaProgramma, Issue108_SalvaThenLeggiKeepsTheBodysTypeface)
+{
+    QFont prima;
+    QFont dopo;
+    QString testoDopo;
+    auto sceltaSaluti = [](QWidget* f) {
+        control<QLineEdit>(f, "Edit1")->setText(u"Saluti"_s);
+        control<QPushButton>(f, "BitBtn1")->click();
+    };
+    CopioneModale copione({
+        {u"FormEmail"_s,
+         [&](QWidget* w) {
+             auto* corpo = control<QTextEdit>(w, "Editor_TestoEmail");
+             corpo->setFocus();
+             QTest::keyClicks(corpo, u"Cordiali saluti"_s);
+             QTextCursor c(corpo->document());
+             c.movePosition(QTextCursor::NextCharacter);
+             prima = c.charFormat().font();
+             QTimer::singleShot(0, control<QPushButton>(w, "Button_Salva"), &QPushButton::click);
+         }},
+        {u"FormScNfil"_s, sceltaSaluti},
+        {u"FormEmail"_s,
+         [&](QWidget* w) {
+             control<QTextEdit>(w, "Editor_TestoEmail")->clear();
+             QTimer::singleShot(0, control<QPushButton>(w, "Button_Leggi"), &QPushButton::click);
+         }},
+        {u"FormScNfil"_s, sceltaSaluti},
+        {u"FormEmail"_s,
+         [&](QWidget* w) {
+             auto* corpo = control<QTextEdit>(w, "Editor_TestoEmail");
+             testoDopo = corpo->toPlainText();
+             QTextCursor c(corpo->document());
+             c.movePosition(QTextCursor::NextCharacter);
+             dopo = c.charFormat().font();
+             control<QPushButton>(w, "BitBtn2")->click();
+         }},
+    });
+    (void)mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, QString());
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(QFile::exists(QDir(mail::CartellaModelliEmail()).filePath(u"Saluti.Tem"_s)));
+    EXPECT_EQ(testoDopo, u"Cordiali saluti"_s);
+    EXPECT_NE(prima.family(), u"Arial"_s) << "the editor's font tells the two apart";
+    EXPECT_EQ(dopo.family(), prima.family());
+    EXPECT_EQ(dopo.pointSizeF(), prima.pointSizeF());
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
+}
+
+// "Incolla" with nothing in the clipboard leaves what was typed and says so: the e-mail
+// dialog's recipient and body, the calculator's expression. With text it takes it.
+TEST_F(PostaProgramma, Issue106_IncollaWithAnEmptyClipboardKeepsWhatIsTyped)
+{
+    struct Caso {
+        const char* finestra;
+        const char* pulsante;
+        std::function<void(QWidget*, const QString&)> scrivi;
+        std::function<QString(QWidget*)> leggi;
+        std::function<void()> apri;
+    };
+    const auto editA = [](QWidget* w, const QString& t) {
+        control<QLineEdit>(w, "Edit_A")->setText(t);
+    };
+    const auto corpo = [](QWidget* w, const QString& t) {
+        control<QTextEdit>(w, "Editor_TestoEmail")->setPlainText(t);
+    };
+    const auto espressione = [](QWidget* w, const QString& t) {
+        control<QComboBox>(w, "ComboEspressione")->setEditText(t);
+    };
+    const std::vector<Caso> casi = {
+        {"FormEmail", "Button_IncA", editA,
+         [](QWidget* w) { return control<QLineEdit>(w, "Edit_A")->text(); },
+         [] { (void)mail::ui::InviaTestoEmail(QString(), QString()); }},
+        {"FormEmail", "Button_Inc", corpo,
+         [](QWidget* w) { return control<QTextEdit>(w, "Editor_TestoEmail")->toPlainText(); },
+         [] { (void)mail::ui::InviaTestoEmail(QString(), QString()); }},
+        {"FormCalc", "ButtonIncolla", espressione,
+         [](QWidget* w) { return control<QComboBox>(w, "ComboEspressione")->currentText(); },
+         [] { (void)mail::ui::ApriCalcolatrice(QString(), false); }},
+    };
+    for (const Caso& c : casi) {
+        for (const bool vuoti : {true, false}) {
+            SCOPED_TRACE(c.pulsante);
+            SCOPED_TRACE(vuoti);
+            QApplication::clipboard()->clear();
+            if (!vuoti)
+                QApplication::clipboard()->setText(u"12*3"_s);
+            presenter.clear();
+            base::statoMessaggi().UltimoErrore.clear();
+            QString dopo;
+            CopioneModale copione({{QString::fromLatin1(c.finestra), [&](QWidget* w) {
+                                        c.scrivi(w, u"scritto"_s);
+                                        control<QPushButton>(w, c.pulsante)->click();
+                                        dopo = c.leggi(w);
+                                        w->close();
+                                    }}});
+            c.apri();
+            EXPECT_TRUE(copione.finito());
+            EXPECT_EQ(dopo, vuoti ? u"scritto"_s : u"12*3"_s);
+            EXPECT_EQ(presenter.texts().contains(u"Errore: Gli appunti non contengono testo"_s) ||
+                          presenter.texts().contains(u"Gli appunti non contengono testo"_s),
+                      vuoti)
+                << presenter.texts().join(u'|').toStdString();
+        }
+    }
+}
+
+// A rapid key or "Leggi" whose saved mail is missing or empty leaves the mail on screen as it
+// is, sends nothing and says why; a key with no file does nothing.
+TEST_F(PostaProgramma, Issue106_ARapidKeyOrLeggiWithAMissingOrEmptyFileKeepsTheMail)
+{
+    const QString cartella = mail::CartellaModelliEmail();
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString manca = QDir(cartella).filePath(u"Manca.Tem"_s);
+    const QString vuoto = QDir(cartella).filePath(u"Vuoto.Tem"_s);
+    testsupport::writeBytes(vuoto, {});
+    const QString fileDati = base::NomeFileSysUtente(u"EmailSt_tasti"_s, u".dat"_s);
+    mail::DatiEmail d;
+    d.oggetto = u"Report"_s;
+    mail::TastiRapidi tasti;
+    tasti[0] = {manca, u"Manca"_s};
+    tasti[1] = {vuoto, u"Vuoto"_s};
+    tasti[2] = {QString(), u"Nessuno"_s};
+    d.tastiRapidi = mail::TestoTastiRapidi(tasti);
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(fileDati, d));
+    struct Caso {
+        const char* pulsante;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"Button_Rapid1", u"File non trovato: "_s + manca},
+        {"Button_Rapid2", u"Lettura file "_s + vuoto + u": il file è vuoto"_s},
+        {"Button_Rapid3", QString()},
+        {"Button_Leggi", u"Lettura file "_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.pulsante);
+        presenter.clear();
+        // The same error again within moments is not shown twice.
+        base::statoMessaggi().UltimoErrore.clear();
+        QString oggetto;
+        QString testo;
+        bool aperto = false;
+        const bool leggi = QByteArray(c.pulsante) == "Button_Leggi";
+        auto guarda = [&](QWidget* w) {
+            oggetto = control<QLineEdit>(w, "Edit_Ogg")->text();
+            testo = control<QTextEdit>(w, "Editor_TestoEmail")->toPlainText();
+            aperto = w->isVisible();
+            control<QPushButton>(w, "BitBtn2")->click();
+        };
+        std::vector<CopioneModale::Passo> passi = {
+            {u"FormEmail"_s, [&](QWidget* w) {
+                 control<QLineEdit>(w, "Edit_Ogg")->setText(u"Scritto"_s);
+                 control<QTextEdit>(w, "Editor_TestoEmail")->setPlainText(u"Corpo scritto"_s);
+                 if (leggi) {
+                     QTimer::singleShot(0, control<QPushButton>(w, c.pulsante),
+                                        &QPushButton::click);
+                     return;
+                 }
+                 control<QPushButton>(w, c.pulsante)->click();
+                 guarda(w);
+             }}};
+        if (leggi) {
+            passi.push_back({u"FormScNfil"_s, [](QWidget* f) {
+                                 control<QLineEdit>(f, "Edit1")->setText(u"Vuoto"_s);
+                                 control<QPushButton>(f, "BitBtn1")->click();
+                             }});
+            passi.push_back({u"FormEmail"_s, guarda});
+        }
+        CopioneModale copione(passi);
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        arg.fileDati = fileDati;
+        EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+        EXPECT_TRUE(copione.finito());
+        EXPECT_TRUE(aperto);
+        EXPECT_EQ(oggetto, u"Scritto"_s);
+        EXPECT_EQ(testo, u"Corpo scritto"_s);
+        const QString testi = presenter.texts().join(u'|');
+        if (c.messaggio.isEmpty())
+            EXPECT_TRUE(testi.isEmpty()) << testi.toStdString();
+        else
+            EXPECT_TRUE(testi.contains(leggi ? u"Lettura file "_s + vuoto + u": il file è vuoto"_s
+                                             : c.messaggio))
+                << testi.toStdString();
+    }
+}
+
+// "Incolla Dati" and "Ripristina" over a copy file that is empty or holds a blank line change
+// nothing on the account page and say the data were not found.
+TEST_F(PostaProgramma, Issue106_PastingAnEmptyOrCutShortAccountCopyKeepsThePage)
+{
+    base::AccountPosta& a = base::ultima().AccountEmail[1];
+    a.sendMethod = 3;
+    a.texts = {u"smtps.pec.it"_s, u"ditta@pec.it"_s, QString(), u"ditta@pec.it"_s, u"Ditta"_s};
+    struct Caso {
+        const char* pulsante;
+        QString file;
+        QByteArray byte;
+    };
+    const std::vector<Caso> casi = {
+        {"Button_IncAcc", mail::PercorsoAppMail(), QByteArray()},
+        {"Button_IncAcc", mail::PercorsoAppMail(), QByteArray("   \r\n")},
+        {"Button_Rpr", mail::PercorsoSavMail(1), QByteArray("\r\n")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.pulsante);
+        SCOPED_TRACE(c.byte.toStdString());
+        QDir().mkpath(QFileInfo(c.file).path());
+        testsupport::writeBytes(c.file, c.byte);
+        presenter.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        QString prima;
+        QString dopo;
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    prima = control<QLineEdit>(w, "Edit6_Ind")->text();
+                                    control<QPushButton>(w, c.pulsante)->click();
+                                    dopo = control<QLineEdit>(w, "Edit6_Ind")->text();
+                                    control<QPushButton>(w, "BitBtn2")->click();
+                                }}});
+        (void)mail::ui::ApriDatiAccountEmail(1);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(prima, u"ditta@pec.it"_s);
+        EXPECT_EQ(dopo, prima);
+        EXPECT_TRUE(presenter.texts().join(u'|').contains(
+            u"Dati account nella cartella Server non trovati"_s))
+            << presenter.texts().join(u'|').toStdString();
+        QFile::remove(c.file);
+    }
+}

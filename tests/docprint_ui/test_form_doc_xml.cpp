@@ -1,4 +1,5 @@
 #include "base/cartelle.h"
+#include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/routine_varie.h"
 #include "base/ultima.h"
@@ -13,6 +14,7 @@
 #include "mail/archivio_fe.h"
 #include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
+#include "mail/fattura_fixture.h"
 #include "platform/state_reset.h"
 #include "report/ui/griglia_widget.h"
 #include "support/file_bytes.h"
@@ -1050,5 +1052,40 @@ TEST_F(FormDocXmlTest, Issue92_TheDeliveryNoteBlockCaptionCountsItsRows)
             return;
         EXPECT_TRUE(testsupport::readBytes(f.fileXml()).contains(caso.nelXml));
         f.conclusione();
+    }
+}
+
+// Creating the XML again over a record there that could not be read whole writes the file and
+// says the record was left as it was; it never puts phase 1 alone over the history.
+TEST_F(FormDocXmlTest, Issue106_CreatingTheXmlAgainLeavesARecordNotReadWholeAsItWas)
+{
+    const ContestoCreazioneFE c = contesto();
+    const QString anno = mail::CartellaAnnoFE(c.cartellaXml, c.documento.anno);
+    ASSERT_TRUE(QDir().mkpath(anno));
+    const QString record = QDir(anno).filePath(mail::NomeFileArchivioFE(c.documento));
+    for (const fatturatest::RecordDanneggiato& caso : fatturatest::recordDanneggiati()) {
+        SCOPED_TRACE(caso.caso);
+        caso.scrivi(record);
+        const QByteArray prima = testsupport::readBytes(record);
+        m_rec.clear();
+        // The same error again within moments is not shown twice.
+        base::statoMessaggi().UltimoErrore.clear();
+        TFormDocXml f(c);
+        f.show();
+        f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+        f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+        f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
+        f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+        EXPECT_FALSE(f.creato());
+        EXPECT_EQ(testsupport::readBytes(record), prima);
+        const QString testi = m_rec.texts().join(u'\n');
+        EXPECT_TRUE(testi.contains(u"Archivio del documento non aggiornato: "_s + record))
+            << testi.toStdString();
+        EXPECT_FALSE(testi.contains(u"Creato il file"_s)) << testi.toStdString();
+        const QString errori = f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText();
+        EXPECT_TRUE(errori.contains(u"Errore nel salvataggio di "_s + record))
+            << errori.toStdString();
+        // The file itself is written.
+        EXPECT_TRUE(QFileInfo::exists(QDir(anno).filePath(u"IT01234567890_00007.xml"_s)));
     }
 }

@@ -623,3 +623,62 @@ TEST_F(FormFasiXmlTest,
         EXPECT_EQ(m_aperti, QStringList{u"https://firma.example.it"_s});
     }
 }
+
+// A record there that could not be read whole keeps its history: neither archiving the signed
+// file nor marking the PEC as sent writes a record of one phase over it, and no success is
+// said.
+TEST_F(FormFasiXmlTest, Issue106_ARecordNotReadWholeIsNeverWrittenOverByAPhase)
+{
+    ParametriFasiFE p;
+    p.RadioButton_Mail3 = false;
+    p.RadioButton_link3 = true;
+    p.Edit_link3 = u"https://pec.example.it"_s;
+    ASSERT_TRUE(SalvaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
+    const mail::DocumentoFE d = contesto(1).documento;
+    const QString record = m_dir.filePath(mail::NomeFileArchivioFE(d));
+    for (const fatturatest::RecordDanneggiato& caso : fatturatest::recordDanneggiati()) {
+        for (const int modo : {1, 2}) {
+            SCOPED_TRACE(caso.caso);
+            SCOPED_TRACE(modo);
+            caso.scrivi(record);
+            const QByteArray prima = readBytes(record);
+            m_rec.clear();
+            // The same error again within moments is not shown twice.
+            base::statoMessaggi().UltimoErrore.clear();
+            ContestoFasiFE c = contesto(modo);
+            c.scegliFile = [](const QString&, const QString&, const QString&) {
+                return fatturatest::firmati().der;
+            };
+            TFormFasiXml f(std::move(c));
+            f.show();
+            if (modo == 1) {
+                trova<QPushButton>(f, u"Button_Archivia"_s)->click();
+            } else {
+                trova<QPushButton>(f, u"Button_Pec"_s)->click();
+                m_rec.answers = {base::RispostaSi};
+                trova<QPushButton>(f, u"Button_Contrassegna"_s)->click();
+            }
+            EXPECT_FALSE(f.risultato());
+            EXPECT_EQ(readBytes(record), prima);
+            const QString testi = m_rec.texts().join(u'\n');
+            EXPECT_TRUE(testi.contains(u"Archivio del documento non aggiornato: "_s + record))
+                << testi.toStdString();
+            EXPECT_FALSE(testi.contains(u"conclusa"_s)) << testi.toStdString();
+            EXPECT_FALSE(testi.contains(u"è stata aggiornata"_s)) << testi.toStdString();
+        }
+    }
+    // An empty file holds no history: the phase starts a record of its own.
+    testsupport::writeBytes(record, {});
+    ContestoFasiFE c = contesto(1);
+    c.scegliFile = [](const QString&, const QString&, const QString&) {
+        return fatturatest::firmati().der;
+    };
+    TFormFasiXml f(std::move(c));
+    f.show();
+    trova<QPushButton>(f, u"Button_Archivia"_s)->click();
+    EXPECT_TRUE(f.risultato());
+    mail::RecordFE r;
+    ASSERT_EQ(mail::LeggiArchivioFE(record, d, r), mail::LetturaArchivioFE::Letto);
+    EXPECT_TRUE(r.fase2);
+    EXPECT_EQ(r.numero, u"7"_s);
+}

@@ -5,6 +5,7 @@
 
 #include "base/cartelle.h"
 #include "base/presenter.h"
+#include "mail/file_cdx.h"
 #include "platform/state_reset.h"
 #include "support/test_env.h"
 
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace fatturatest {
 
@@ -255,5 +258,56 @@ protected:
     base::RecordingPresenter m_rec;
     std::unique_ptr<base::ScopedPresenter> m_guard;
 };
+
+/// An archive record with a history: phases 1 and 3 and three notifications.
+inline QByteArray recordConStorico()
+{
+    mail::RecordFE r;
+    r.fase1 = true;
+    r.numero = QStringLiteral("7");
+    r.data = QStringLiteral("15/01/2025");
+    r.fileXml = QStringLiteral("IT01234567890_00007.xml");
+    r.fase3 = true;
+    r.dataTrasmissione = QStringLiteral("16/01/2025");
+    r.canale = 2;
+    r.fase4 = true;
+    mail::AzzeraGrigliaFE(r, 12);
+    for (int i = 0; i < 3; ++i)
+        r.righe[std::size_t(i)] = {QString::number(i + 1), QStringLiteral("17/01/2025"),
+                                   QStringLiteral("3"),
+                                   QStringLiteral("IT01234567890_00007_RC_00") +
+                                       QString::number(i + 1) + QStringLiteral(".xml"),
+                                   QStringLiteral("RC - Ricevuta di consegna")};
+    return mail::ScriviRecordFE(r);
+}
+
+/// Records that cannot be read whole: each case writes its file at the path given.
+struct RecordDanneggiato {
+    const char* caso;
+    std::function<void(const QString&)> scrivi;
+};
+
+inline std::vector<RecordDanneggiato> recordDanneggiati()
+{
+    const QByteArray intero = recordConStorico();
+    return {
+        {"count that is no number",
+         [intero](const QString& p) {
+             QByteArray b = intero;
+             const QByteArray fine = "ScNfilVx9Ukj\r\n";
+             const qsizetype n = b.indexOf(fine) + fine.size();
+             b.replace(n, 1, "3x");
+             scrivi(p, b);
+         }},
+        {"cut short",
+         [intero](const QString& p) { scrivi(p, intero.left(intero.size() * 2 / 3)); }},
+        {"too large to be a record",
+         [intero](const QString& p) {
+             scrivi(p, intero);
+             QFile f(p);
+             ASSERT_TRUE(f.resize(17 * 1024 * 1024));  // sparse: no disk taken
+         }},
+    };
+}
 
 }  // namespace fatturatest

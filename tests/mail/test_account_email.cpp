@@ -313,3 +313,68 @@ TEST_F(AccountEmail, Issue46_AScrambledPasswordInTheSettingsMovesToTheStoreAtThe
 }
 
 }  // namespace
+
+namespace {
+
+// The start-up read moves the scrambled passwords out of the settings and clears their own
+// lines only, by position, in the file and in every copy: the one-letter password "G"
+// scrambles to "1", the text of every True flag, and those flags stay.
+TEST_F(AccountEmail, Issue106_MovingTheOldPasswordsClearsOnlyTheirLines)
+{
+    const QString g = base::MascheraTesto(u"G"_s);
+    ASSERT_EQ(g, u"1"_s);
+    base::Ultima& u = base::ultima();
+    u.AccountEmail[0].texts = {u"smtp.ditta.it"_s, u"1"_s, g, u"ditta@ditta.it"_s, u"1"_s};
+    u.AccountEmail[1].texts[0] = u"pec.ditta.it"_s;
+    u.AccountEmail[2].texts[2] = base::MascheraTesto(u"seconda"_s);
+    ASSERT_TRUE(base::ScriviUltima());
+    const QString principale = base::PercorsoUltima();
+    QStringList prima;
+    ASSERT_TRUE(platform::readTextLines(principale, prima));
+    // Each password lies on its account's line.
+    EXPECT_EQ(prima[base::RigaPasswordEmailUltima(0) - 1], g);
+    EXPECT_EQ(prima[base::RigaPasswordEmailUltima(1) - 1], QString());
+    EXPECT_EQ(prima[base::RigaPasswordEmailUltima(2) - 1], base::MascheraTesto(u"seconda"_s));
+    ASSERT_GT(prima.count(u"1"_s), 50);
+
+    // The copies: one as the file is, one from before the password changed, one cut short
+    // before the third account, one named in another case.
+    QStringList vecchia = prima;
+    vecchia[base::RigaPasswordEmailUltima(0) - 1] = base::MascheraTesto(u"vecchia"_s);
+    const QStringList corta = prima.mid(0, 600);
+    struct Copia {
+        QString nome;
+        QStringList righe;
+    };
+    const std::vector<Copia> copie = {{u"BRVultima.Old"_s, prima},
+                                      {u"BRVultima.Sv0"_s, vecchia},
+                                      {u"BRVultima.Sv5"_s, corta},
+                                      {u"BRVULTIMA.SV9"_s, prima}};
+    for (const Copia& c : copie)
+        ASSERT_TRUE(platform::writeTextLines(m_dir.path() + u'/' + c.nome, c.righe).ok);
+
+    platform::resetAllState();
+    base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+    mail::statoPassword().portachiavi = false;
+    mail::installa();
+    base::LeggiUltima();
+
+    EXPECT_EQ(mail::LeggiPasswordEmail(0), u"G"_s);
+    EXPECT_EQ(mail::LeggiPasswordEmail(2), u"seconda"_s);
+    EXPECT_TRUE(mail::LeggiPasswordEmail(1).isEmpty());
+    EXPECT_EQ(base::ultima().AccountEmail[0].texts[1], u"1"_s);
+    EXPECT_EQ(base::ultima().AccountEmail[0].texts[4], u"1"_s);
+    std::vector<Copia> attese = {{u"BRVultima.dat"_s, prima}};
+    attese.insert(attese.end(), copie.begin(), copie.end());
+    for (Copia& c : attese) {
+        SCOPED_TRACE(c.nome.toStdString());
+        for (const int k : {0, 2})
+            if (base::RigaPasswordEmailUltima(k) <= c.righe.size())
+                c.righe[base::RigaPasswordEmailUltima(k) - 1].clear();
+        QStringList dopo;
+        ASSERT_TRUE(platform::readTextLines(m_dir.path() + u'/' + c.nome, dopo));
+        EXPECT_EQ(dopo, c.righe);
+    }
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "base/messaggi.h"
 #include "fattura_fixture.h"
 #include "mail/archivio_fe.h"
 #include "mail/file_cdx.h"
@@ -346,3 +347,86 @@ TEST(FileFirmatoFE, Issue90_APkcs7EnvelopeAnXmlSignedInsideOrASignedPdf)
     EXPECT_TRUE(mail::FiltroFileFirmatoFE(u"F1"_s).endsWith(u"|File Xml|*.xml|File pdf|*.pdf"_s));
     EXPECT_EQ(mail::TitoloFileFirmatoFE(), u"File dopo l’eventuale firma digitale del documento"_s);
 }
+
+namespace {
+
+// Loading tells a missing record, an empty one, one that cannot be read and one read only in
+// part apart; only a whole record or none at all may be saved over by a phase.
+TEST_F(ArchivioFE, Issue106_LoadingTellsMissingEmptyUnreadableAndPartReadApart)
+{
+    base::RecordingPresenter rec;
+    base::ScopedPresenter guardia(&rec);
+    mail::DocumentoFE d;
+    d.sigla = u"FT"_s;
+    d.anno = 2025;
+    d.numero = u"7"_s;
+    d.data = QDate(2025, 1, 15);
+    const QString p = percorso(u"FT-2025-A-7-.CDX"_s);
+    struct Caso {
+        const char* caso;
+        std::function<void(const QString&)> scrivi;
+        mail::LetturaArchivioFE atteso;
+        QString messaggio;
+    };
+    std::vector<Caso> casi = {
+        {"missing", [](const QString&) {}, mail::LetturaArchivioFE::Mancante, QString()},
+        {"empty", [](const QString& f) { fatturatest::scrivi(f, {}); },
+         mail::LetturaArchivioFE::Mancante, QString()},
+        {"whole", [](const QString& f) { fatturatest::scrivi(f, fatturatest::recordConStorico()); },
+         mail::LetturaArchivioFE::Letto, QString()},
+    };
+    const std::vector<fatturatest::RecordDanneggiato> danneggiati =
+        fatturatest::recordDanneggiati();
+    const QString messaggi[] = {u"Dati numerici errati"_s, u": letto solo in parte"_s,
+                                u": File troppo grande"_s};
+    const mail::LetturaArchivioFE esiti[] = {mail::LetturaArchivioFE::InParte,
+                                             mail::LetturaArchivioFE::InParte,
+                                             mail::LetturaArchivioFE::NonLetto};
+    for (std::size_t i = 0; i < danneggiati.size(); ++i)
+        casi.push_back({danneggiati[i].caso, danneggiati[i].scrivi, esiti[i], messaggi[i]});
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        // The record is named in another case than the one looked up.
+        const QString cercato = percorso(u"FT-2025-A-7-.cdx"_s);
+        QFile::remove(p);
+        QFile::remove(cercato);
+        c.scrivi(p);
+        rec.clear();
+        // The same error again within moments is not shown twice.
+        base::statoMessaggi().UltimoErrore.clear();
+        mail::RecordFE r;
+        const mail::LetturaArchivioFE esito = mail::LeggiArchivioFE(cercato, d, r);
+        EXPECT_EQ(esito, c.atteso);
+        EXPECT_EQ(mail::CaricaArchivioFE(cercato, d, r),
+                  c.atteso == mail::LetturaArchivioFE::Letto ||
+                      c.atteso == mail::LetturaArchivioFE::InParte);
+        const QString testi = rec.texts().join(u'\n');
+        if (c.messaggio.isEmpty())
+            EXPECT_TRUE(testi.isEmpty()) << testi.toStdString();
+        else
+            EXPECT_TRUE(testi.contains(c.messaggio)) << testi.toStdString();
+        const QByteArray prima = testsupport::readBytes(p);
+        rec.clear();
+        const bool aggiornato =
+            mail::AggiornaArchivioFE(cercato, d, [](mail::RecordFE& x) { x.fase5 = true; });
+        const bool scrivibile = c.atteso == mail::LetturaArchivioFE::Letto ||
+                                c.atteso == mail::LetturaArchivioFE::Mancante;
+        EXPECT_EQ(aggiornato, scrivibile);
+        if (!scrivibile) {
+            EXPECT_EQ(testsupport::readBytes(p), prima);
+            EXPECT_TRUE(rec.texts().join(u'\n').contains(
+                u"Archivio del documento non aggiornato: "_s + cercato));
+            continue;
+        }
+        mail::RecordFE dopo;
+        ASSERT_EQ(mail::LeggiArchivioFE(cercato, d, dopo), mail::LetturaArchivioFE::Letto);
+        EXPECT_TRUE(dopo.fase5);
+        // A whole record keeps its history; a new one starts from the document.
+        EXPECT_EQ(mail::RigheNotificheUsate(dopo),
+                  c.atteso == mail::LetturaArchivioFE::Letto ? 3 : 0);
+        EXPECT_EQ(dopo.numero, u"7"_s);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 1);
+    }
+}
+
+}  // namespace

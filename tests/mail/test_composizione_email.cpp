@@ -156,6 +156,27 @@ TEST_F(ComposizioneEmail, ChangedRapidKeysRewriteTheFileKeepingItsMail)
     EXPECT_EQ(letto.tastiRapidi, u"k2"_s);
 }
 
+// A caller's file that is there but cannot be read never takes the mail on screen with the new
+// keys: the failure names the file, and nothing is written.
+TEST_F(ComposizioneEmail, Issue106_ChangedRapidKeysNeverWriteTheScreenOverAnUnreadableFile)
+{
+    // A folder where the file should be: it exists and cannot be opened.
+    const QString file = m_dir.filePath(u"EmailSt_y.dat"_s);
+    ASSERT_TRUE(QDir().mkpath(file));
+    int chiamate = 0;
+    const platform::Result r =
+        mail::SalvaTastiRapidiEmail(m_dir.filePath(u"EMAILST_Y.DAT"_s), u"k1"_s, [&] {
+            ++chiamate;
+            return mail::DatiEmail{};
+        });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(chiamate, 0);
+    EXPECT_TRUE(r.message.endsWith(u" non è stato letto e non viene riscritto"_s))
+        << r.message.toStdString();
+    EXPECT_TRUE(QFileInfo(file).isDir());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+}
+
 TEST_F(ComposizioneEmail, AccountDataChangeAsksTheSettingsRight)
 {
     EXPECT_FALSE(mail::ModificaAccountConsentita()) << "no access layer installed: refused";

@@ -3,10 +3,12 @@
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
+#include "base/messaggi.h"
 #include "base/percorsi_condivisi.h"
 #include "base/presenter.h"
 #include "base/ultima.h"
 #include "mail/archivio_fe.h"
+#include "mail/fattura_fixture.h"
 #include "mail/file_cdx.h"
 #include "mail/installa.h"
 #include "mail/ui/form_con_xml.h"
@@ -366,3 +368,45 @@ TEST_F(FormConXml, YearFolderGetsTheShippedStyleSheets)
 }
 
 }  // namespace
+
+// A record there that could not be read whole shows what was read (or the document's values)
+// and is written over only when the user says so at "Salva".
+TEST_F(FormConXml, Issue106_ARecordNotReadWholeIsSavedOverOnlyWhenTheUserSaysSo)
+{
+    ASSERT_TRUE(QDir().mkpath(cartellaAnno()));
+    for (const fatturatest::RecordDanneggiato& caso : fatturatest::recordDanneggiati()) {
+        for (const int risposta : {base::RispostaNo, base::RispostaSi}) {
+            SCOPED_TRACE(caso.caso);
+            SCOPED_TRACE(risposta);
+            caso.scrivi(record());
+            const QByteArray prima = testsupport::readBytes(record());
+            m_presenter.clear();
+            // The same error again within moments is not shown twice.
+            base::statoMessaggi().UltimoErrore.clear();
+            m_presenter.answers = {risposta};
+            CopioneModale copione({{u"FormConXml"_s, [](QWidget* w) {
+                                        control<QCheckBox>(w, "CheckBox_Fs5")->setChecked(true);
+                                        control<QPushButton>(w, "BitBtn1_Sav")->click();
+                                    }}});
+            EXPECT_EQ(mail::ui::ApriDatiArchiviazioneFE(false, false),
+                      risposta == base::RispostaSi);
+            EXPECT_TRUE(copione.finito());
+            const QStringList testi = m_presenter.texts();
+            EXPECT_TRUE(testi.join(u'\n').contains(u"Lettura file "_s + record()) ||
+                        testi.join(u'\n').contains(u"Dati numerici errati"_s))
+                << testi.join(u'\n').toStdString();
+            ASSERT_FALSE(testi.isEmpty());
+            EXPECT_TRUE(testi.back().startsWith(u"Il file "_s + record()))
+                << testi.back().toStdString();
+            EXPECT_TRUE(testi.back().endsWith(u": sostituirlo con i dati mostrati?"_s));
+            if (risposta == base::RispostaNo) {
+                EXPECT_EQ(testsupport::readBytes(record()), prima);
+            } else {
+                mail::RecordFE r;
+                ASSERT_EQ(mail::LeggiArchivioFE(record(), m_doc, r),
+                          mail::LetturaArchivioFE::Letto);
+                EXPECT_TRUE(r.fase5);
+            }
+        }
+    }
+}

@@ -259,7 +259,10 @@ TEST_F(FormEmail, Issue36_ARapidKeyWhoseFileIsGoneSendsNothing)
     arg.fileDati = fileDati;
     EXPECT_TRUE(mail::ui::ApriPostaElettronica(arg));
     EXPECT_TRUE(copione.finito());
-    EXPECT_TRUE(oggettoDopo.isEmpty());
+    // The mail on screen stays as it was (it used to be emptied), and the missing file is said.
+    EXPECT_EQ(oggettoDopo, u"Report mensile"_s);
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"File non trovato: "_s + tasti[0].file))
+        << m_presenter.texts().join(u'|').toStdString();
     EXPECT_TRUE(ancoraAperto);
     const std::vector<testmail::Sessione> sessioni = server.sessioni();
     ASSERT_EQ(sessioni.size(), 1u) << "only the rapid key with its file sent";

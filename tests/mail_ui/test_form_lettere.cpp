@@ -2149,3 +2149,102 @@ TEST_F(FormLettere, Issue90_MetafilePicturesOfAnOldModelAreShownAndKeptAsPng)
             png += r.pictureKind == platform::RtfPictureKind::Png;
     EXPECT_EQ(png, 2);
 }
+
+// The date and the " Anteprima di " choice the user set stay as set while the list is filled
+// again: by a key typed in "Cerca ..." and after "Modifica Modello", which keeps the model it
+// edited chosen. The letter then takes that date and is written for the current record only.
+TEST_F(FormLettere, Issue106_RefillingTheListKeepsTheDateThePreviewChoiceAndTheModel)
+{
+    scriviModello(u"Datata.mlc"_s, {u"Milano, {{403*Data}}"_s});
+    scriviModello(u"Auguri.mlc"_s, {u"Auguri"_s});
+    for (archive::ELEM* e = m_arc->PE; e; e = e->Psucc)
+        e->ValidoSel = true;
+    m_arc->PElemtr = m_arc->PE;
+    base::ultima().numeroRiga[376] = 0;
+    const QDate scelta(2023, 12, 20);
+    auto restano = [scelta](QWidget* w, const char* dopo) {
+        SCOPED_TRACE(dopo);
+        EXPECT_EQ(control<QDateEdit>(w, "DateTimePicker1")->date(), scelta);
+        EXPECT_TRUE(control<QRadioButton>(w, "RadioGroup_Ant_0")->isChecked());
+        EXPECT_FALSE(control<QRadioButton>(w, "RadioGroup_Ant_1")->isChecked());
+    };
+    QStringList lettere;
+    CopioneModale copione(
+        {{u"FormWriteDoc"_s,
+          [&](QWidget* w) {
+              auto* lista = control<QListWidget>(w, "ListBox1");
+              ASSERT_EQ(lista->count(), 3);
+              EXPECT_TRUE(control<QRadioButton>(w, "RadioGroup_Ant_1")->isChecked());
+              control<QDateEdit>(w, "DateTimePicker1")->setDate(scelta);
+              control<QRadioButton>(w, "RadioGroup_Ant_0")->click();
+              QTest::keyClicks(control<QLineEdit>(w, "Edit_Cerca"), u"dat"_s);
+              EXPECT_EQ(lista->count(), 2);
+              restano(w, "typing in the search box");
+              QTest::keyClick(control<QLineEdit>(w, "Edit_Cerca"), Qt::Key_Backspace);
+              QTest::keyClick(control<QLineEdit>(w, "Edit_Cerca"), Qt::Key_Backspace);
+              QTest::keyClick(control<QLineEdit>(w, "Edit_Cerca"), Qt::Key_Backspace);
+              ASSERT_EQ(lista->count(), 3);
+              lista->setCurrentRow(2);
+              ASSERT_EQ(lista->currentItem()->text(), u"Datata"_s);
+              QTimer::singleShot(0, control<QPushButton>(w, "BitBtn_Modifica"),
+                                 &QPushButton::click);
+          }},
+         {u"EditorMainForm"_s, [](QWidget* w) { w->close(); }},
+         {u"FormWriteDoc"_s,
+          [&](QWidget* w) {
+              restano(w, "editing the model");
+              auto* lista = control<QListWidget>(w, "ListBox1");
+              ASSERT_NE(lista->currentItem(), nullptr);
+              EXPECT_EQ(lista->currentItem()->text(), u"Datata"_s);
+              QTimer::singleShot(0, control<QPushButton>(w, "BitBtn_Anteprima"),
+                                 &QPushButton::click);
+          }},
+         {u"EditorMainForm"_s,
+          [&](QWidget* w) {
+              auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+              lettere.append(e->editor()->toPlainText());
+              e->azione(u"Chiudi1"_s)->trigger();
+          }},
+         {u"FormWriteDoc"_s, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }}});
+    (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, false, false, false, false);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(lettere, QStringList{u"Milano, 20/12/2023"_s});
+}
+
+// A model cut short shows what was read and says so; "Modifica Modello" then never saves that
+// part over the model by its name: "Salva" asks for a name.
+TEST_F(FormLettere, Issue106_AModelNotReadWholeIsNeverSavedOverByItsName)
+{
+    const QString m = scriviModello(u"Rotto.mlc"_s, {u"Gentile {{203*}}"_s, u"riga due"_s});
+    QByteArray rotto = readBytes(m);
+    rotto.chop(rotto.size() / 3);
+    writeBytes(m, rotto);
+    m_arc->PElemtr = m_arc->PE;
+    m_file.clear();  // the name asked for is refused
+    QString mostrato;
+    CopioneModale copione(
+        {{u"FormWriteDoc"_s,
+          [](QWidget* w) {
+              control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+              QTimer::singleShot(0, control<QPushButton>(w, "BitBtn_Modifica"),
+                                 &QPushButton::click);
+          }},
+         {u"EditorMainForm"_s,
+          [&](QWidget* w) {
+              auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+              mostrato = e->editor()->toPlainText();
+              QTest::keyClicks(e->editor(), u"x"_s);
+              m_richieste.clear();
+              e->azione(u"Salva1"_s)->trigger();
+              EXPECT_EQ(m_richieste.size(), 1u) << "Salva asks for a name";
+              m_rec.answers = {base::RispostaNo};
+              w->close();
+          }},
+         {u"FormWriteDoc"_s, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }}});
+    (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, true, false, false, false);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(mostrato.startsWith(u"Gentile"_s)) << mostrato.toStdString();
+    EXPECT_EQ(readBytes(m), rotto);
+    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"Lettura file "_s))
+        << m_rec.texts().join(u'|').toStdString();
+}

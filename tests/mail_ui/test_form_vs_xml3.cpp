@@ -20,10 +20,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -38,6 +42,7 @@
 
 #include <limits>
 #include <memory>
+#include <set>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -859,3 +864,71 @@ TEST_F(FormVsXml3, Issue69_TheSourceOfALargeInvoiceIsShownWithinBoundedMemory)
 }
 
 }  // namespace
+
+namespace {
+
+QString vsXml3TestoPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+// "Stampa" and "Anteprima di Stampa" of an invoice larger than the piece the page shows print
+// every line of it in one job, the heading once and no notice of the pieces; a whole invoice
+// prints as its page.
+TEST_F(FormVsXml3, Issue107_PrintAndPreviewTakeEveryLineOfALargeInvoice)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    struct Caso {
+        int righe;
+        const char* pulsante;
+    };
+    const std::vector<Caso> casi = {{600, "Button_St"}, {600, "Button_AntSt"}, {40, "Button_St"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.pulsante);
+        SCOPED_TRACE(c.righe);
+        scrivi(m_xml, fatturaGrande(7 * c.righe));
+        TFormVsXml3 w;
+        w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+        const QString pdf = percorso(u"stampa.pdf"_s);
+        QFile::remove(pdf);
+        int lavori = 0;
+        const auto suPdf = [&](QPrinter& p) {
+            ++lavori;
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+        };
+        w.dialogoStampa = [&](QPrinter& p) {
+            suPdf(p);
+            return true;
+        };
+        w.mostraAnteprima = [&](QPrintPreviewDialog& d) {
+            suPdf(*d.printer());
+            emit d.paintRequested(d.printer());
+        };
+        control<QPushButton>(w, c.pulsante)->click();
+        EXPECT_EQ(lavori, 1);
+        const QString testo = vsXml3TestoPdf(pdf);
+        // Each line's number in its first column; the description may wrap its own number.
+        static const QRegularExpression articolo(u"^\\s*(\\d+)\\s+Articolo\\b"_s,
+                                                 QRegularExpression::MultilineOption);
+        std::set<int> stampate;
+        for (auto it = articolo.globalMatch(testo); it.hasNext();)
+            stampate.insert(it.next().captured(1).toInt());
+        EXPECT_EQ(stampate.size(), std::size_t(c.righe)) << testo.left(3000).toStdString();
+        EXPECT_EQ(*stampate.begin(), 1);
+        EXPECT_EQ(*stampate.rbegin(), c.righe);
+        EXPECT_EQ(
+            testo.count(u"Ditta Fornitrice Srl"_s),
+            control<QTextBrowser>(w, "brsOutput")->toPlainText().count(u"Ditta Fornitrice Srl"_s));
+        EXPECT_FALSE(testo.contains(u"sono mostrate le righe"_s));
+        EXPECT_FALSE(testo.contains(u"Righe successive"_s));
+    }
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}

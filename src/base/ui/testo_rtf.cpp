@@ -272,9 +272,18 @@ platform::RtfDocument rtfFromTextDocument(const QTextDocument& source)
 {
     platform::RtfDocument doc;
     const QTextFrameFormat radice = source.rootFrame()->frameFormat();
-    if (radice.hasProperty(kDefaultFontProperty))
+    if (radice.hasProperty(kDefaultFontProperty)) {
         doc.defaultFont = radice.stringProperty(kDefaultFontProperty);
-    doc.defaultHalfPoints = qMax(0, radice.intProperty(kDefaultHalfPointsProperty));
+        doc.defaultHalfPoints = qMax(0, radice.intProperty(kDefaultHalfPointsProperty));
+    } else {
+        // Text typed or pasted into an editor shows in the editor's own font: the file says
+        // so, or it reads back in the format's default typeface.
+        const QFont editore = source.defaultFont();
+        if (!editore.family().isEmpty())
+            doc.defaultFont = editore.family();
+        if (editore.pointSizeF() > 0)
+            doc.defaultHalfPoints = int(std::nearbyint(editore.pointSizeF() * 2));
+    }
     for (QTextBlock b = source.begin(); b.isValid(); b = b.next()) {
         platform::RtfParagraph p;
         readBlockFormat(b, p);

@@ -9,6 +9,7 @@
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
 #include "mail/calcolatrice.h"
+#include "mail/composizione_email.h"
 #include "mail/rotolo.h"
 #include "mail/ui/form_calc_date.h"
 #include "mail/ui/form_calc_in.h"
@@ -155,8 +156,15 @@ TFormCalc::TFormCalc(const QString& testo, bool riporta, QWidget* parent) : QDia
         m_espressione->setEditText(QString());
         m_espressione->setFocus();
     });
-    connect(incolla, &QPushButton::clicked, this,
-            [this] { m_espressione->setEditText(QGuiApplication::clipboard()->text()); });
+    connect(incolla, &QPushButton::clicked, this, [this] {
+        // An empty clipboard leaves the expression as typed.
+        const QString testo = QGuiApplication::clipboard()->text();
+        if (testo.trimmed().isEmpty()) {
+            base::ErroreTr(AppuntiSenzaTesto());
+            return;
+        }
+        m_espressione->setEditText(testo);
+    });
     connect(copia, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(m_risultato->text()); });
     connect(copy, &QPushButton::clicked, this, [this] {

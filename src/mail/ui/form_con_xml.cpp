@@ -426,7 +426,7 @@ QString TFormConXml::AggiornaDatiDocumentoFE()
     }
     m_percorso = QDir(c.percorso).filePath(NomeFileArchivioFE(m_doc));
     RecordFE r;
-    (void)CaricaArchivioFE(m_percorso, m_doc, r);
+    m_lettura = LeggiArchivioFE(m_percorso, m_doc, r);
     const bool firma = imp.OpzioneSys170;
     findChild<QLabel*>(u"Label_Fs1_File"_s)
         ->setText(firma ? traduci(u"File prima della firma digitale"_s)

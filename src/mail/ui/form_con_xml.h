@@ -35,6 +35,8 @@ public:
     /// The window's values as a record.
     RecordFE record() const;
     QString percorso() const { return m_percorso; }
+    /// How the record was loaded: one not read, or read only in part, is not saved unasked.
+    LetturaArchivioFE lettura() const { return m_lettura; }
 
     // Commands, also driven by tests.
     void SalvaClick();
@@ -74,6 +76,7 @@ private:
     QString m_percorso;
     QString m_cartellaAnno;
     QString m_fotografia;
+    LetturaArchivioFE m_lettura = LetturaArchivioFE::Mancante;
     bool m_salva = false;
     bool m_chiusa = false;
     int m_riga = 1;

@@ -335,11 +335,14 @@ void TEditorMainForm::sequenzaApertura()
     const QString modello = s.FileModelloLettera;
     s.testoCompilatoOk = false;
     if (!modello.isEmpty()) {
-        if (platform::existsNoCase(modello))
-            (void)caricaFile(platform::findExistingPath(modello));
-        else
-            NuovoClick();
-        impostaNome(modello);
+        // A model that cannot be opened shows an empty document, not the letter before.
+        NuovoClick();
+        const bool letto =
+            !platform::existsNoCase(modello) || caricaFile(platform::findExistingPath(modello));
+        // A model there but not read whole keeps no name: "Salva" asks for one instead of
+        // writing what was shown over it.
+        if (letto)
+            impostaNome(modello);
         if (!s.ModificaModelloOk) {
             s.testoCompilatoOk = SostituisciChiaviClick();
             impostaNome(SenzaNome);

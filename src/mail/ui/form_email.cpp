@@ -20,6 +20,7 @@
 #include "mail/ui/form_write_doc.h"
 #include "mail/ui/pagina_account_email.h"
 #include "mail/ui/pannello_tasti_rapidi.h"
+#include "platform/paths.h"
 #include "platform/rtf.h"
 #include "platform/text_file.h"
 #include "report/scelta_file.h"
@@ -42,6 +43,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -182,10 +184,10 @@ void TFormEmail::mostraArgomenti()
             m_oggetto->setText(d.oggetto);
             m_corpo->setPlainText(d.testo);
         } else {
-            tasti = LeggiTestoTastiRapidi(st.TastiRapidiLetti);
             m_cc->setText(st.CcLettoOk ? st.CcLetto : QString());
             m_ccn->setText(st.CcnLettoOk ? st.CcnLetto : QString());
-        }
+        }  // a caller's first mail, with no file of its own yet, keeps the keys read last
+        tasti = LeggiTestoTastiRapidi(st.TastiRapidiLetti);
     }
     m_gruppoRapidi->imposta(tasti);
     m_testoTastiRapidi = TestoTastiRapidi(tasti);
@@ -328,7 +330,11 @@ void TFormEmail::collegaPaginaMail(QPushButton* tabA, QPushButton* incA, QPushBu
     comando(m_copiaCorpo, [this, appunti] { appunti(m_corpo->toPlainText()); });
     comando(m_copia, [this, appunti] { appunti(righeAllegati().value(0)); });
     comando(incA, [this] {
-        m_a->setText(QApplication::clipboard()->text());
+        // An empty clipboard leaves the recipient as typed.
+        const QString testo = QApplication::clipboard()->text();
+        if (base::ErroreSeTr(testo.trimmed().isEmpty(), AppuntiSenzaTesto()))
+            return;
+        m_a->setText(testo);
         aggiornaAllegati();
     });
     comando(tabA, [this] { m_a->setText(report::ScegliIndirizzoEmail(m_a->text())); });
@@ -460,6 +466,12 @@ void TFormEmail::creaBarra()
     comando(m_salta, [this] { Button3_SaltaClick(); });
     comando(m_default, [this] { Button_DefaultClick(); });
     comando(m_incolla, [this] {
+        // The body makes way only for something to paste.
+        const QClipboard* a = QApplication::clipboard();
+        if (base::ErroreSeTr(!m_corpo->canPaste() ||
+                                 (!a->mimeData()->hasImage() && a->text().trimmed().isEmpty()),
+                             AppuntiSenzaTesto()))
+            return;
         m_corpo->clear();
         m_corpo->paste();
     });
@@ -630,12 +642,9 @@ void TFormEmail::Button_Rapid1Click(int indice)
         return;
     const QString file = m_gruppoRapidi->file(indice);
     DatiEmail d;
-    if (!LeggiFileDatiEmail(file, d)) {
-        // No file: nothing is sent, and the default mail does not stand in for it.
-        m_oggetto->clear();
-        m_corpo->clear();
+    // Nothing is sent, and the mail on screen stays as it is.
+    if (file.trimmed().isEmpty() || !LeggiModelloEmail(file, d))
         return;
-    }
     applicaDatiEmail(d, false);
     if (!m_oggetto->text().trimmed().isEmpty())
         BitBtn1_InviaClick();
@@ -646,7 +655,7 @@ void TFormEmail::leggiModello()
     if (!ScegliModelloEmail(tr_(u"Leggere il testo da ..."_s), false))
         return;
     DatiEmail d;
-    if (LeggiFileDatiEmail(report::statoSceltaFile().FileScelto, d))
+    if (LeggiModelloEmail(report::statoSceltaFile().FileScelto, d))
         applicaDatiEmail(d, true);
 }
 
@@ -666,7 +675,7 @@ void TFormEmail::Button_DefaultClick()
     if (!base::DomandaTr(u"Confermi il salvataggio come \"Default\" della presente email"_s))
         return;
     nomeAllegato(false);
-    m_testoTastiRapidi = TestoTastiRapidi(m_gruppoRapidi->tasti());
+    m_testoTastiRapidi = statoEmail().TastiRapidiLetti = TestoTastiRapidi(m_gruppoRapidi->tasti());
     const platform::Result r = SalvaFileDatiEmail(m_arg.fileDati, datiDialogo());
     if (!r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + r.message);
@@ -779,8 +788,9 @@ void TFormEmail::conclusione()
     const QString tasti = TestoTastiRapidi(m_gruppoRapidi->tasti());
     if (m_account != 0 || tasti == m_testoTastiRapidi || m_arg.fileDati.trimmed().isEmpty())
         return;
-    // The rapid keys changed: rewrite the saved-mail file with them, keeping its mail.
-    m_testoTastiRapidi = tasti;
+    // Changed rapid keys go into the saved-mail file, keeping its mail, and are the ones the
+    // next caller without a file of its own shows.
+    m_testoTastiRapidi = statoEmail().TastiRapidiLetti = tasti;
     const platform::Result r =
         SalvaTastiRapidiEmail(m_arg.fileDati, tasti, [this] { return datiDialogo(); });
     if (!r)

@@ -34,6 +34,7 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -256,6 +257,11 @@ TFormVsXml3::TFormVsXml3(QWidget* parent) : QDialog(parent)
         g.sinistra = a.areaLavoro.x() + std::max(0, (a.areaLavoro.width() - g.larghezza) / 2);
     };
     aggiornaPulsantiAllegati();
+    dialogoStampa = [this](QPrinter& stampante) {
+        QPrintDialog dialogo(&stampante, this);
+        return dialogo.exec() == QDialog::Accepted;
+    };
+    mostraAnteprima = [](QPrintPreviewDialog& anteprima) { anteprima.exec(); };
 }
 
 void TFormVsXml3::caricaETrasforma(const QString& fileXml, const QString& fileXsl,
@@ -541,9 +547,8 @@ void TFormVsXml3::esportaAllegato()
 void TFormVsXml3::stampa()
 {
     QPrinter stampante;
-    QPrintDialog dialogo(&stampante, this);
-    if (dialogo.exec() == QDialog::Accepted)
-        m_browser->document()->print(&stampante);
+    if (dialogoStampa(stampante))
+        stampaDocumento(&stampante);
 }
 
 void TFormVsXml3::anteprimaStampa()
@@ -551,8 +556,32 @@ void TFormVsXml3::anteprimaStampa()
     QPrinter stampante;
     QPrintPreviewDialog dialogo(&stampante, this);
     connect(&dialogo, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { m_browser->document()->print(p); });
-    dialogo.exec();
+            [this](QPrinter* p) { stampaDocumento(p); });
+    mostraAnteprima(dialogo);
+}
+
+void TFormVsXml3::stampaDocumento(QPrinter* stampante)
+{
+    if (m_pezzo.intera()) {
+        m_browser->document()->print(stampante);
+        return;
+    }
+    // The page holds one piece of a large invoice: the printout takes the whole document,
+    // without the notice and the links between the pieces.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString risultato;
+    const EsitoXml esito = TrasformaXml(m_xml, leggiByte(m_fileXsl), risultato);
+    if (esito.ok && !risultato.trimmed().isEmpty()) {
+        QTextDocument documento;
+        documento.setDefaultFont(m_browser->document()->defaultFont());
+        documento.setHtml(risultato);
+        documento.print(stampante);
+    }
+    QApplication::restoreOverrideCursor();
+    if (!esito.ok)
+        base::MostraErrore(esito.errore);
+    else if (risultato.trimmed().isEmpty())
+        base::ErroreTr(u"Nella trasformazione"_s);
 }
 
 void MostraDocumentoElettronico(const QString& fileXml, const QString& fileXsl,

@@ -8,9 +8,12 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
+class QPrintPreviewDialog;
+class QPrinter;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -49,6 +52,11 @@ public:
     void caricaETrasforma(const QString& fileXml, const QString& fileXsl,
                           const QString& nomeRisultato, bool salvaRisultato);
 
+    /// The printer's dialogs, which tests replace: "Stampa" prints when the dialog is
+    /// accepted, "Anteprima di Stampa" paints the pages the preview asks for.
+    std::function<bool(QPrinter& stampante)> dialogoStampa;
+    std::function<void(QPrintPreviewDialog& anteprima)> mostraAnteprima;
+
 protected:
     void showEvent(QShowEvent* evento) override;
 
@@ -69,6 +77,8 @@ private:
     void esportaAllegato();
     void stampa();
     void anteprimaStampa();
+    /// Every line of the document, whatever piece the page shows.
+    void stampaDocumento(QPrinter* stampante);
 
     QString m_fileXml;
     QString m_fileXsl;

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -174,12 +175,13 @@ TFormWriteDoc::TFormWriteDoc(archive::RecArchivio* arc, const OpzioniLettere& op
         const QSignalBlocker blocco(m_raccoglitore);
         m_raccoglitore->setIndice(RaccoglitoreLettere());
     }
+    impostaAnteprima();
     riempiLista();
     resize(640, 420);
     m_cerca->setFocus();
 }
 
-void TFormWriteDoc::riempiLista()
+void TFormWriteDoc::riempiLista(const QString& daScegliere)
 {
     const bool articoli = m_arc && m_arc->DAT.TipoArchArticoliOk;
     const int b = std::max(0, m_raccoglitore->indice());
@@ -192,15 +194,23 @@ void TFormWriteDoc::riempiLista()
     // The folder may be stored relative to the data folder (".Archivi").
     m_modelli = ElencoModelli(base::CartellaODati(base::cartelle().CartellaArchivi),
                               s.EstensioneModelli, cerca);
+    int scelta = 0;
     {
         const QSignalBlocker blocco(m_lista);
         m_lista->clear();
         m_lista->addItem(NuovoModello);
-        for (const ModelloLettera& m : m_modelli)
+        for (const ModelloLettera& m : m_modelli) {
             m_lista->addItem(m.titolo);
+            if (!daScegliere.isEmpty() && m.titolo.compare(daScegliere, Qt::CaseInsensitive) == 0)
+                scelta = m_lista->count() - 1;
+        }
     }
-    m_lista->setCurrentRow(0);
+    m_lista->setCurrentRow(scelta);
+    aggiornaPulsanti();
+}
 
+void TFormWriteDoc::impostaAnteprima()
+{
     const bool anteprima = m_opzioni.anteprima;
     m_anteprima->setVisible(anteprima);
     m_data->setVisible(anteprima);
@@ -222,7 +232,6 @@ void TFormWriteDoc::riempiLista()
         m_anteprimaDi->setIndice(0);
         m_anteprimaDi->setVisible(false);
     }
-    aggiornaPulsanti();
 }
 
 void TFormWriteDoc::aggiornaPulsanti()
@@ -283,8 +292,11 @@ void TFormWriteDoc::AnteprimaClick()
 
 void TFormWriteDoc::ModificaClick()
 {
+    // The model edited stays chosen, when it is still there.
+    const int r = m_lista->currentRow();
+    const QString titolo = r > 0 ? m_lista->item(r)->text() : QString();
     scrivi(true, false);
-    riempiLista();
+    riempiLista(titolo);
 }
 
 void TFormWriteDoc::SceltaEmailClick()

@@ -48,7 +48,8 @@ public:
     TFormWriteDoc(archive::RecArchivio* arc, const OpzioniLettere& opzioni,
                   QWidget* parent = nullptr);
 
-    void riempiLista();
+    /// Fills the list again and selects the item of that title, else the first.
+    void riempiLista(const QString& daScegliere = QString());
     bool testoScelto() const { return m_testoScelto; }
     /// The model file of the selected item; empty for "<< Nuovo Modello >>".
     QString modelloSelezionato() const;
@@ -65,6 +66,8 @@ private:
     void scrivi(bool modifica, bool email);
     bool destinatariDisponibili() const;
     void aggiornaPulsanti();
+    /// The date and the " Anteprima di " choice, set once: refilling the list keeps them.
+    void impostaAnteprima();
 
     archive::RecArchivio* m_arc;
     OpzioniLettere m_opzioni;
