@@ -2,6 +2,8 @@
 
 #include "platform/text_file.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <cmath>
 #include <memory>
@@ -193,9 +195,13 @@ QByteArray CreaPayloadEpc(const QStringList& parti)
         importo.remove(0, 3);
     else if (importo.startsWith(u'€'))
         importo.remove(0, 1);
-    // "1.234,56" is the Italian way; a lone point before three digits is a thousands mark.
+    // "1.234,56" is the Italian way; without a comma a point before exactly three digits is a
+    // thousands mark ("1.234" and "1.234.567" have no cents), any other point the decimal one.
+    static const QRegularExpression migliaia(u"^\\d{1,3}(\\.\\d{3})+$"_s);
     if (importo.contains(u','))
         importo = importo.remove(u'.').replace(u',', u'.');
+    else if (migliaia.match(importo).hasMatch())
+        importo.remove(u'.');
     bool ok = false;
     const double valore = importo.toDouble(&ok);
     QString campoImporto;

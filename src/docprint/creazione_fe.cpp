@@ -1,6 +1,7 @@
 #include "docprint/creazione_fe.h"
 
 #include "archive/controlli_fiscali.h"
+#include "base/date.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
@@ -34,13 +35,17 @@ QString codiceInLista(const QStringList& voci, int posizione)
     return posizione >= 0 && posizione < voci.size() ? CodiceVoce(voci.at(posizione)) : QString();
 }
 
+// A typed date as the program reads typed dates ("10/01/25" too); blank or not a date, none
+// (ControllaTestiFE names a text that is not one).
 QDate data(const QString& testo)
 {
     const QString t = base::TogliSpazi(testo);
-    QDate d = QDate::fromString(t, u"dd/MM/yyyy"_s);
-    if (!d.isValid())
-        d = QDate::fromString(t, u"d/M/yyyy"_s);
-    return d;
+    int g = 0;
+    int m = 0;
+    int a = 0;
+    if (t.isEmpty() || !base::leggiDataCella(t, g, m, a))
+        return {};
+    return QDate(a, m, g);
 }
 
 // Amounts keep their cents: picture code 0 would round them to whole units.
@@ -594,6 +599,92 @@ QStringList ControllaFatturaFE(const FatturaFE& f, const OpzioniFinestraFE& o)
     if (o.CheckBox_ContrNatura)
         controllaNature(f, e);
     return e;
+}
+
+QStringList ControllaTestiFE(const DatiCreazioneFE& d, bool semplificata)
+{
+    QStringList e;
+    auto vuoto = [](const QString& t) { return base::TogliSpazi(t).isEmpty(); };
+    auto errore = [&e](const QString& dove, const QString& t, const QString& cosa) {
+        e.append(dove + u": \""_s + t.trimmed() + u"\" "_s + cosa);
+    };
+    auto unaData = [&](const QString& dove, const QString& t) {
+        if (!vuoto(t) && !data(t).isValid())
+            errore(dove, t, u"non è una data"_s);
+    };
+    auto unNumero = [&](const QString& dove, const QString& t) {
+        double x = 0;
+        if (!vuoto(t) && !base::TestoInNumeroOk(base::TogliSpazi(t), x, 12))
+            errore(dove, t, u"non è un numero"_s);
+    };
+    auto unIntero = [&](const QString& dove, const QString& t, int minimo, int massimo) {
+        bool ok = false;
+        const int n = base::TogliSpazi(t).toInt(&ok);
+        if (!vuoto(t) && (!ok || n < minimo || n > massimo))
+            errore(dove, t,
+                   u"non è un numero intero da "_s + QString::number(minimo) + u" a "_s +
+                       QString::number(massimo));
+    };
+    if (d.CheckBox_BolVirt)
+        unNumero(u"Importo Bollo"_s, d.Ed_21162);
+    if (d.CheckBox_2111)
+        unaData(u"Fattura emessa da un autotrasportatore, Data Fattura"_s, d.Ed_21112);
+    struct Tabella {
+        bool spuntata;
+        GrigliaDatiFE griglia;
+        const char16_t* nome;
+        int colonna;
+        const char16_t* titolo;
+    };
+    const Tabella tabelle[] = {
+        {d.CheckBox_212, GrigliaDatiFE::Ordini, u"Dati Ordine di Acquisto", 2, u"Data"},
+        {d.CheckBox_213, GrigliaDatiFE::Contratti, u"Dati Contratto", 2, u"Data"},
+        {d.CheckBox_214, GrigliaDatiFE::Convenzioni, u"Dati Convenzione", 2, u"Data"},
+        {d.CheckBox_215, GrigliaDatiFE::Ricezioni, u"Dati Ricezione", 2, u"Data"},
+        {d.CheckBox_216, GrigliaDatiFE::FattureCollegate, u"Dati Fatture Collegate", 2, u"Data"},
+        {d.CheckBox_218, GrigliaDatiFE::Ddt, u"Dati DdT", 1, u"Data DdT"},
+        {d.CheckBox_24, GrigliaDatiFE::Pagamenti, u"Dati Pagamenti", colDataScad, u"Data Scad."},
+    };
+    for (const Tabella& t : tabelle) {
+        if (!t.spuntata)
+            continue;
+        const GrigliaFE& g = d.griglia(t.griglia);
+        for (int r = 1; r <= int(g.righe.size()); ++r) {
+            const QString dove = QString::fromUtf16(t.nome) + u", riga "_s + QString::number(r) +
+                                 u", "_s + QString::fromUtf16(t.titolo);
+            unaData(dove, g.cella(r, t.colonna));
+            if (t.griglia == GrigliaDatiFE::Pagamenti)
+                unNumero(
+                    QString::fromUtf16(t.nome) + u", riga "_s + QString::number(r) + u", Importo"_s,
+                    g.cella(r, colImporto));
+        }
+    }
+    if (!semplificata && d.CheckBox_219) {
+        const QString t = u"Dati Trasporto, "_s;
+        unIntero(t + u"N. Colli"_s, d.Ed_2194, 1, 9999);
+        unNumero(t + u"Peso Lordo"_s, d.Ed_2197);
+        unNumero(t + u"Peso Netto"_s, d.Ed_2198);
+        unaData(t + u"Data Ritiro"_s, d.Ed_2199d);
+        unIntero(t + u"Ora del ritiro"_s, d.Ed_2199o, 0, 23);
+        unIntero(t + u"Minuti del ritiro"_s, d.Ed_2199m, 0, 59);
+        unaData(t + u"Data Inizio Trasporto"_s, d.Ed_21910);
+        unaData(t + u"Data Consegna"_s, d.Ed_21913d);
+        unIntero(t + u"Ora della consegna"_s, d.Ed_21913o, 0, 23);
+        unIntero(t + u"Minuti della consegna"_s, d.Ed_21913m, 0, 59);
+    }
+    return e;
+}
+
+QStringList NoteFatturaFE(const FatturaFE& f, const OpzioniFinestraFE& o)
+{
+    QStringList n;
+    const QString pec = base::TogliSpazi(f.pecDestinatario);
+    if (o.CheckBox_ContrDest && !f.versoPA && !pec.isEmpty() && !PecNelFileFE(f))
+        n.append(u"La pec del destinatario ("_s + pec +
+                 u") non è riportata nel file: si indica solo con il Codice SdI 0000000, "_s
+                 u"il documento sarà recapitato al codice "_s +
+                 base::TogliSpazi(f.codiceDestinatario).toUpper());
+    return n;
 }
 
 namespace {

@@ -129,6 +129,13 @@ struct ImportoDovutoFE {
 
 /// The problems the ticked checks find in the invoice; empty: it may be written.
 [[nodiscard]] QStringList ControllaFatturaFE(const FatturaFE& f, const OpzioniFinestraFE& o);
+/// Each typed date, hour, minute and number of the blocks in use that does not read as one,
+/// named with its block, row and column; empty: the file carries what was typed. A text that
+/// is no date or number is never written as another value, nor dropped without a word.
+[[nodiscard]] QStringList ControllaTestiFE(const DatiCreazioneFE& d, bool semplificata);
+/// What the ticked checks note without stopping the file: data of the window the file leaves
+/// out (a recipient's certified-mail address beside a code other than 0000000).
+[[nodiscard]] QStringList NoteFatturaFE(const FatturaFE& f, const OpzioniFinestraFE& o);
 /// The program's options; the first call after a reset takes the stored ones from
 /// base::ultima().
 OpzioniFinestraFE& opzioniFinestraFE();

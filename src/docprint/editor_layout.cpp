@@ -215,14 +215,15 @@ QString CellaVoce(const RecParDoc2& v, int colonna)
             return misura(v.y2);
         case 14:
             return v.Cart2;
+        // The second position's style, size, colour and alignment show 0 as "0".
         case 15:
-            return intero(v.Styl2t);
+            return QString::number(v.Styl2t);
         case 16:
-            return intero(v.Size2);
+            return QString::number(v.Size2);
         case 17:
-            return intero(v.Colr2);
+            return QString::number(v.Colr2);
         case 18:
-            return intero(v.Alln2);
+            return QString::number(v.Alln2);
         case 19:
             return misura(v.hCodBar);
         case 20:
@@ -292,12 +293,13 @@ QString CellaDisegno(const LayoutPdp& layout, int riga, int colonna)
             return misura(d.X2);
         case 6:
             return misura(d.Y2);
+        // A black line, a width of 0 and a black background are numbers too.
         case 7:
-            return intero(d.ColLinea);
+            return QString::number(d.ColLinea);
         case 8:
-            return intero(d.Spessore);
+            return QString::number(d.Spessore);
         case 9:
-            return intero(d.ColSfondo);
+            return QString::number(d.ColSfondo);
         default:
             return {};
     }

@@ -271,6 +271,8 @@ EsitoParametriExport CaricaParametriExport(const QString& percorso,
             const QByteArray bytes = f.readAll();
             e.letto = true;
             e.datiErrati = LeggiParametriExport(bytes, g);
+        } else {
+            e.nonLetto = true;
         }
     }
     ImpostaGrigliaConti(g, c, 1);
@@ -306,6 +308,12 @@ platform::Result SalvaParametriExport(const QString& percorso, const DatiGriglie
 QString MessaggioParametriExportSalvati()
 {
     return u"I parametri \"Export\" sono stati salvati"_s;
+}
+
+QString DomandaParametriExportModificati()
+{
+    return u"I parametri \"Export\" sono stati modificati e non salvati.\r\n"_s
+           u"Salvarli prima di esportare? (No: esporta con i dati mostrati senza salvarli)"_s;
 }
 
 ParametriExport ParametriExportDaGriglie(const DatiGriglieExport& g)

@@ -74,6 +74,7 @@ void ImpostaGrigliaConti(DatiGriglieExport& g, const ContestoParametriExport& c,
 /// The outcome of loading the parameters.
 struct EsitoParametriExport {
     bool letto = false;       ///< the file was there and read
+    bool nonLetto = false;    ///< the file was there and could not be read (the error shown)
     bool datiErrati = false;  ///< a count line did not read ("Dati numerici errati" + file)
     bool datoErrato = false;  ///< a datum number did not read ("Numero Dato Aggiuntivo")
 };
@@ -96,6 +97,9 @@ struct EsitoParametriExport {
                                                     const DatiGriglieExport& g);
 /// "I parametri \"Export\" sono stati salvati".
 [[nodiscard]] QString MessaggioParametriExportSalvati();
+/// The question of an export whose grids hold edits never saved: "Si" saves them first,
+/// "No" exports with them unsaved, "Annulla" exports nothing.
+[[nodiscard]] QString DomandaParametriExportModificati();
 
 /// The settings the TeamSystem and Datev writers read, taken from the grids.
 struct ParametriExport {

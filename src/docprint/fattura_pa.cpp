@@ -367,7 +367,9 @@ void trasmissione(Scrittore& w, const FatturaFE& f, const QString& formato)
     w.elemento("FormatoTrasmissione", formato);
     w.elemento("CodiceDestinatario", latino(f.codiceDestinatario, 7, true).toUpper());
     contatti(w, "ContattiTrasmittente", f.contattiTrasmittente, false);
-    w.opzionale("PECDestinatario", latino(f.pecDestinatario, 256, true));
+    // The format takes the address only with the code 0000000; beside a code it is refused.
+    if (PecNelFileFE(f))
+        w.opzionale("PECDestinatario", latino(f.pecDestinatario, 256, true));
     w.chiudi();
 }
 
@@ -910,6 +912,12 @@ QString TagliaAParola(const QString& testo, int massimo)
     if (fine <= 0)
         fine = massimo;
     return t.left(fine).trimmed() + u"..."_s;
+}
+
+bool PecNelFileFE(const FatturaFE& f)
+{
+    return QString(f.codiceDestinatario).remove(u' ').toUpper() == u"0000000" &&
+           !QString(f.pecDestinatario).remove(u' ').isEmpty();
 }
 
 QStringList ControlliCoerenzaFE(const FatturaFE& f)

@@ -212,6 +212,9 @@ struct FatturaFE {
 /// nature of a zero-rate contribution, the plain natures N2, N3 and N6 it refuses); empty
 /// when they hold.
 [[nodiscard]] QStringList ControlliCoerenzaFE(const FatturaFE& f);
+/// Whether the recipient's certified-mail address goes into the file: only beside the code
+/// 0000000, which asks the exchange system to deliver there.
+[[nodiscard]] bool PecNelFileFE(const FatturaFE& f);
 
 /// A compiled schema: load once, check many files.
 class SchemaFE {

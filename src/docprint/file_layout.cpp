@@ -835,23 +835,36 @@ QByteArray ScriviLayout(const LayoutPdp& l)
 
 namespace {
 
+/// The file is there, or its namesake in the alternative print-modules folder.
+bool esisteLayoutOModuli(const QString& file)
+{
+    if (platform::existsNoCase(platform::toInternalPath(file)))
+        return true;
+    const ModuliPersonalizzati& m = moduliPersonalizzati();
+    const QString nome = base::NomeFileDaPercorso(file);
+    return m.ModuliPersonalizzatiOk && !m.CartellaModuliPersonalizzati.isEmpty() &&
+           !nome.isEmpty() &&
+           platform::existsNoCase(base::UnisciPercorso(m.CartellaModuliPersonalizzati, nome));
+}
+
 /// ReadLayoutFile; senzaAvvisi tells whether the file was read whole with nothing shown.
-bool leggiFileLayout(const QString& file, LayoutPdp& layout, bool soloTitolo, bool& senzaAvvisi)
+LetturaLayout leggiFileLayout(const QString& file, LayoutPdp& layout, bool soloTitolo,
+                              bool& senzaAvvisi)
 {
     senzaAvvisi = false;
     if (!soloTitolo)
         ClearLayout(layout);
     QByteArray bytes;
     if (!leggiLayoutOModuli(file, bytes))
-        return false;
+        return esisteLayoutOModuli(file) ? LetturaLayout::NonLetta : LetturaLayout::Mancante;
     const EsitoLayout esito = LeggiLayout(bytes, layout, soloTitolo);
     if (esito.troppoGrande) {
         segnalaTroppoGrande(file);
-        return true;
+        return LetturaLayout::Errata;
     }
     if (esito.formato == FormatoLayout::Sconosciuto) {
         base::ErroreTr(u"File parametri errato"_s);
-        return true;
+        return LetturaLayout::Errata;
     }
     base::SegnalaDatiErrati(esito.datiErrati, file);
     if (esito.avvisoFilconad)
@@ -859,7 +872,12 @@ bool leggiFileLayout(const QString& file, LayoutPdp& layout, bool soloTitolo, bo
             u"Controllare nei \"Dati Aggiuntivi\" della testata documento i campi relativi al "
             u"Filconad"_s);
     senzaAvvisi = !esito.datiErrati && !esito.avvisoFilconad;
-    return true;
+    return esito.datiErrati ? LetturaLayout::InParte : LetturaLayout::Letta;
+}
+
+bool lettaDalFile(LetturaLayout l)
+{
+    return l != LetturaLayout::Mancante && l != LetturaLayout::NonLetta;
 }
 
 }  // namespace
@@ -867,7 +885,7 @@ bool leggiFileLayout(const QString& file, LayoutPdp& layout, bool soloTitolo, bo
 bool ReadLayoutFile(const QString& file, LayoutPdp& layout, bool soloTitolo)
 {
     bool senzaAvvisi = false;
-    return leggiFileLayout(file, layout, soloTitolo, senzaAvvisi);
+    return lettaDalFile(leggiFileLayout(file, layout, soloTitolo, senzaAvvisi));
 }
 
 void LoadLayoutFile(const QString& file, LayoutPdp& layout)
@@ -875,10 +893,16 @@ void LoadLayoutFile(const QString& file, LayoutPdp& layout)
     (void)ReadLayoutFile(file, layout, false);
 }
 
+LetturaLayout LeggiLayoutDaModificare(const QString& file, LayoutPdp& layout)
+{
+    bool senzaAvvisi = false;
+    return leggiFileLayout(file, layout, false, senzaAvvisi);
+}
+
 bool LoadLayoutFileSenzaAvvisi(const QString& file, LayoutPdp& layout)
 {
     bool senzaAvvisi = false;
-    return leggiFileLayout(file, layout, false, senzaAvvisi) && senzaAvvisi;
+    return lettaDalFile(leggiFileLayout(file, layout, false, senzaAvvisi)) && senzaAvvisi;
 }
 
 QString ReadLayoutTitle(const QString& file)

@@ -101,6 +101,16 @@ ModuliPersonalizzati& moduliPersonalizzati();
 bool ReadLayoutFile(const QString& file, LayoutPdp& layout, bool soloTitolo);
 /// ReadLayoutFile without the title-only flag, the result ignored.
 void LoadLayoutFile(const QString& file, LayoutPdp& layout);
+/// How a layout file was read for editing.
+enum class LetturaLayout {
+    Letta,     ///< whole
+    InParte,   ///< with values that did not read ("Dati numerici errati" shown)
+    Errata,    ///< not a layout, or too big: nothing taken (the error shown)
+    Mancante,  ///< no such file, here or in the alternative modules folder
+    NonLetta,  ///< there, but it could not be read (the error shown)
+};
+/// LoadLayoutFile telling apart what the editor must not write over without asking.
+[[nodiscard]] LetturaLayout LeggiLayoutDaModificare(const QString& file, LayoutPdp& layout);
 /// LoadLayoutFile that answers true only when the file was read whole and nothing was shown.
 [[nodiscard]] bool LoadLayoutFileSenzaAvvisi(const QString& file, LayoutPdp& layout);
 /// The title of the layout file, looked for as ReadLayoutFile does; empty when it cannot be

@@ -55,9 +55,14 @@ void RiportaBancaPredefinita(GrigliaFE& g, int riga, const BancaPredefinitaFE& b
     g.impostaCella(riga, colCodicePagamento, b.codicePagamento);
 }
 
+bool BancaConModalita(const QString& modo)
+{
+    return base::TogliSpazi(modo).toUpper() == u"MP05";
+}
+
 void PulisciBancaSeNonBonifico(GrigliaFE& g, int riga)
 {
-    if (base::TogliSpazi(g.cella(riga, colModalita)).toUpper() != u"MP05")
+    if (!BancaConModalita(g.cella(riga, colModalita)))
         svuota(g, riga, {colBanca, colIban, colAbi, colCab, colBic});
 }
 

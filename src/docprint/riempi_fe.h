@@ -27,6 +27,8 @@ struct BancaPredefinitaFE {
 
 /// Fills the bank columns of a row whose bank and IBAN are both empty.
 void RiportaBancaPredefinita(GrigliaFE& g, int riga, const BancaPredefinitaFE& banca);
+/// Whether a payment row of this mode keeps its bank columns: only a transfer, "MP05".
+[[nodiscard]] bool BancaConModalita(const QString& modo);
 /// A row whose mode is not "MP05" keeps no bank columns.
 void PulisciBancaSeNonBonifico(GrigliaFE& g, int riga);
 /// The same for every row of the payment grid.

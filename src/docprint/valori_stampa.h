@@ -19,6 +19,8 @@ struct ValoriStampa {
     std::array<int, 7> formato{};
     int indiceScadenzario = 0;       ///< the register of page "Anticipo Fatture"
     bool anticipoAbilitato = false;  ///< page "Anticipo Fatture" may appear
+
+    bool operator==(const ValoriStampa&) const = default;
 };
 
 enum class TipoValoreStampa { Booleano, Intero };

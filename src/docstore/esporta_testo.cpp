@@ -99,15 +99,16 @@ void AnnotaEsportazione(StatoEsportazione& s, int posizione, bool chiusura)
 {
     QString& r = s.ReportEsportazione;
     if (!chiusura) {
+        // "1 - 2 - 3": a hyphen stuck to a number would read as a minus sign.
         if (r.size() < lunghezzaReportEsportazione) {
             if (!r.isEmpty())
-                r += u" -"_s;
+                r += u" - "_s;
             r += base::FormattaNumero(1, false, posizione);
         } else if (!r.contains(u" ..."_s)) {
             r += u" ..."_s;
         }
     } else if (r.contains(u" ..."_s) && s.UltimaPosizioneEsportata > 0) {
-        r += base::FormattaNumero(1, false, s.UltimaPosizioneEsportata);
+        r += u' ' + base::FormattaNumero(1, false, s.UltimaPosizioneEsportata);
     }
     s.UltimaPosizioneEsportata = posizione;
 }

@@ -144,9 +144,12 @@ TEST(EpcTest, AmountsAreWrittenWithTwoDecimalsOrLeftOut)
         const char16_t* importo;
         const char16_t* atteso;
     };
-    for (const Caso k : {Caso{u"1234.5", u"EUR1234.50"}, Caso{u"12,3", u"EUR12.30"},
-                         Caso{u"1.000.000,00", u"EUR1000000.00"}, Caso{u"abc", u""},
-                         Caso{u"0", u""}, Caso{u"-5", u""}}) {
+    for (const Caso k :
+         {Caso{u"1234.5", u"EUR1234.50"}, Caso{u"12,3", u"EUR12.30"},
+          Caso{u"1.000.000,00", u"EUR1000000.00"}, Caso{u"abc", u""}, Caso{u"0", u""},
+          Caso{u"-5", u""}, Caso{u"1.23", u"EUR1.23"}, Caso{u"1.234", u"EUR1234.00"},
+          Caso{u"1.234.567", u"EUR1234567.00"}, Caso{u"EUR 12.345", u"EUR12345.00"},
+          Caso{u"1234.567", u"EUR1234.57"}, Caso{u"12.3456", u"EUR12.35"}}) {
         const QByteArray p =
             CreaPayloadEpc({u"A"_s, u"IT00"_s, u"B"_s, QString::fromUtf16(k.importo), u"R"_s});
         EXPECT_EQ(QString::fromUtf8(p.split('\n').at(7)).remove(u'\r'),

@@ -407,7 +407,7 @@ TEST_F(EsportaDocumentiTest, TheMessageNamesTheDocumentsExported)
     EsitoEsportaDocumenti e = EsportaDocumenti(m_a, m_imp, opzioni(0, true, 2, 2), registratore(r));
     EXPECT_EQ(e.messaggio, u"Il documento 2 è stato esportato"_s);
     e = EsportaDocumenti(m_a, m_imp, opzioni(0, false, 1, 4), registratore(r));
-    EXPECT_EQ(e.messaggio, u"I documenti \"1 -2 -4\" sono stati esportati"_s);
+    EXPECT_EQ(e.messaggio, u"I documenti \"1 - 2 - 4\" sono stati esportati"_s);
     e = EsportaDocumenti(m_a, m_imp, opzioni(0, false, 3, 3), registratore(r));
     EXPECT_TRUE(e.esito);
     EXPECT_TRUE(e.messaggio.isEmpty()) << "nothing exported, nothing said";

@@ -16,8 +16,10 @@
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/ultima.h"
+#include "docprint/creazione_fe.h"
 #include "docprint/dialogo_stampa.h"
 #include "docprint/esporta_documenti.h"
+#include "docprint/fattura_pa.h"
 #include "docprint/file_layout.h"
 #include "docprint/parametri_documento.h"
 #include "docprint/ui/pagina_filconad.h"
@@ -50,11 +52,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -235,6 +240,178 @@ TEST_F(DialogoStampaInstallazione, Issue87_TheCreationWindowOpenedAndClosedUncha
         EXPECT_EQ(readBytes(QDir(archivio).filePath(n)), bytes) << n.toStdString();
 }
 
+// Issue 107: sample invoice 1 went out with its customer's code ABC1234 and its certified-mail
+// address together, which the exchange system refuses; the address goes into the file only
+// beside the code 0000000, and the recipient check says when it is left out.
+TEST_F(DialogoStampaInstallazione, Issue107_TheRecipientsPecGoesIntoTheXmlOnlyBesideCode0000000)
+{
+    struct Caso {
+        QString codice;  ///< typed over the customer's; empty: the customer's own
+        bool pec;
+    };
+    opzioniFinestraFE().RadioGroup_Antpr = 2;  // no preview of the file made
+    for (const Caso& k : {Caso{QString(), false}, Caso{u"0000000"_s, true}}) {
+        SCOPED_TRACE(k.codice.toStdString());
+        QString errori;
+        QString codiceMostrato;
+        QString pecMostrata;
+        CopioneModale copione({{u"FormDocXml"_s, [&](QWidget* w) {
+                                    auto* codice = w->findChild<QLineEdit*>(u"Ed_CodUf1"_s);
+                                    codiceMostrato = codice->text();
+                                    pecMostrata = w->findChild<QLineEdit*>(u"Ed_PecCl1"_s)->text();
+                                    if (!k.codice.isEmpty())
+                                        codice->setText(k.codice);
+                                    w->findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+                                    errori =
+                                        w->findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText();
+                                    w->close();
+                                }}});
+        m_rec.clear();
+        auto f = dialogo(1, 3, 1);
+        control<QPushButton>(*f, "Button_Elct")->click();
+        ASSERT_TRUE(copione.finito()) << messaggi().toStdString();
+        EXPECT_EQ(codiceMostrato, u"ABC1234"_s);
+        EXPECT_EQ(pecMostrata, u"bianchi@pec.it"_s);
+        EXPECT_TRUE(errori.isEmpty()) << errori.toStdString();
+        const QStringList creati = m_rec.texts().filter(u"Creato il file "_s);
+        ASSERT_EQ(creati.size(), 1) << messaggi().toStdString();
+        const QString file = creati.first().mid(15).section(u"\r\n"_s, 0, 0);
+        const QByteArray xml = readBytes(file);
+        ASSERT_FALSE(xml.isEmpty()) << file.toStdString();
+        const QByteArray codice = k.codice.isEmpty() ? "ABC1234" : "0000000";
+        EXPECT_TRUE(xml.contains("<CodiceDestinatario>" + codice + "</CodiceDestinatario>"));
+        EXPECT_EQ(xml.contains("<PECDestinatario>bianchi@pec.it</PECDestinatario>"), k.pec)
+            << xml.left(1500).toStdString();
+        QString errore;
+        const auto schema = SchemaFE::carica(CartellaSchemiFE(), false, errore);
+        ASSERT_TRUE(schema) << errore.toStdString();
+        EXPECT_EQ(schema->valida(xml), QStringList());
+        // The check names the address left out, with the file made.
+        EXPECT_EQ(creati.first().contains(u"La pec del destinatario (bianchi@pec.it) non è "
+                                          u"riportata nel file"_s),
+                  !k.pec)
+            << creati.first().toStdString();
+    }
+}
+
+// Issue 107: a payment row's bank data stayed on screen when its mode was changed from a
+// transfer to cash, and the window's data dropped them without a word; the row's five bank cells
+// empty as the mode changes.
+TEST_F(DialogoStampaInstallazione, Issue107_AModeOtherThanATransferEmptiesTheRowsBankCellsAtOnce)
+{
+    const std::vector<std::pair<int, QString>> banca = {{6, u"BancaX"_s},
+                                                        {7, u"IT60X0542811101000000123456"_s},
+                                                        {8, u"05428"_s},
+                                                        {9, u"11101"_s},
+                                                        {10, u"BPMOIT22XXX"_s}};
+    opzioniFinestraFE().RadioGroup_Antpr = 2;  // no preview of the file made
+    QStringList dopoMP05;
+    QStringList dopoMP01;
+    QString errori;
+    CopioneModale copione({{u"FormDocXml"_s, [&](QWidget* w) {
+                                auto* spunta = w->findChild<QCheckBox*>(u"CheckBox_24"_s);
+                                if (!spunta->isChecked())
+                                    spunta->click();
+                                auto* g = w->findChild<QTableWidget*>(u"StringGrid_242"_s);
+                                auto celle = [&] {
+                                    QStringList t;
+                                    for (const auto& [c, v] : banca)
+                                        t << (g->item(0, c) ? g->item(0, c)->text() : QString());
+                                    return t;
+                                };
+                                ASSERT_TRUE(testsupport::digitaCella(g, 0, 1, u"MP05"_s));
+                                for (const auto& [c, v] : banca)
+                                    ASSERT_TRUE(testsupport::digitaCella(g, 0, c, v));
+                                // Another transfer code typed keeps them.
+                                ASSERT_TRUE(testsupport::digitaCella(g, 0, 1, u"mp05"_s));
+                                dopoMP05 = celle();
+                                ASSERT_TRUE(testsupport::digitaCella(g, 0, 1, u"MP01"_s));
+                                dopoMP01 = celle();
+                                w->findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+                                w->findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+                                errori =
+                                    w->findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText();
+                                w->close();
+                            }}});
+    auto f = dialogo(1, 3, 1);
+    f->show();
+    control<QPushButton>(*f, "Button_Elct")->click();
+    ASSERT_TRUE(copione.finito()) << messaggi().toStdString();
+    QStringList attese;
+    for (const auto& [c, v] : banca)
+        attese << v;
+    EXPECT_EQ(dopoMP05, attese);
+    EXPECT_EQ(dopoMP01, QStringList(5, QString()));
+    EXPECT_TRUE(errori.isEmpty()) << errori.toStdString();
+    const QStringList creati = m_rec.texts().filter(u"Creato il file "_s);
+    ASSERT_EQ(creati.size(), 1) << messaggi().toStdString();
+    const QByteArray xml = readBytes(creati.first().mid(15).section(u"\r\n"_s, 0, 0));
+    EXPECT_TRUE(xml.contains("<ModalitaPagamento>MP01</ModalitaPagamento>")) << xml.toStdString();
+    EXPECT_FALSE(xml.contains("IBAN")) << xml.toStdString();
+}
+
+// Issue 107 (kind): a transport date or hour typed wrong went into the e-invoice as no date or
+// as midnight, a weight or a number of packages that did not read as none, without a word. The
+// file is refused with the fields named; a date written the short way is a date.
+TEST_F(DialogoStampaInstallazione, Issue107_ATypedDateOrNumberThatDoesNotReadStopsTheXml)
+{
+    opzioniFinestraFE().RadioGroup_Antpr = 2;  // no preview of the file made
+    struct Caso {
+        const char* data;
+        const char* ora;
+        const char* colli;
+        const char* errori;  ///< the window's error list; empty: the file is made
+        const char* xml;     ///< what the file then holds
+    };
+    const std::vector<Caso> casi = {
+        {"31/02/2025", "1x", "3",
+         "Dati Trasporto, Data Ritiro: \"31/02/2025\" non è una data\n"
+         "Dati Trasporto, Ora del ritiro: \"1x\" non è un numero intero da 0 a 23",
+         ""},
+        {"16/04/2025", "8", "tre",
+         "Dati Trasporto, N. Colli: \"tre\" non è un numero intero da 1 a 9999", ""},
+        {"16/04/25", "8", "3", "", "<DataOraRitiro>2025-04-16T08:30:00"},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.data);
+        QString errori;
+        CopioneModale copione({{u"FormDocXml"_s, [&](QWidget* w) {
+                                    auto* spunta = w->findChild<QCheckBox*>(u"CheckBox_219"_s);
+                                    if (!spunta->isChecked())
+                                        spunta->click();
+                                    auto scrivi = [w](const char* nome, const QString& t) {
+                                        auto* e =
+                                            w->findChild<QLineEdit*>(QString::fromLatin1(nome));
+                                        ASSERT_NE(e, nullptr) << nome;
+                                        e->setText(t);
+                                    };
+                                    scrivi("Ed_2199d", QString::fromUtf8(k.data));
+                                    scrivi("Ed_2199o", QString::fromUtf8(k.ora));
+                                    scrivi("Ed_2199m", u"30"_s);
+                                    scrivi("Ed_2194", QString::fromUtf8(k.colli));
+                                    scrivi("Ed_CodUf1", u"0000000"_s);
+                                    w->findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+                                    errori =
+                                        w->findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText();
+                                    w->close();
+                                }}});
+        m_rec.clear();
+        auto f = dialogo(1, 3, 1);
+        control<QPushButton>(*f, "Button_Elct")->click();
+        ASSERT_TRUE(copione.finito()) << messaggi().toStdString();
+        EXPECT_EQ(errori, QString::fromUtf8(k.errori));
+        const QStringList creati = m_rec.texts().filter(u"Creato il file "_s);
+        if (!*k.xml) {
+            EXPECT_TRUE(creati.isEmpty()) << messaggi().toStdString();
+            continue;
+        }
+        ASSERT_EQ(creati.size(), 1) << messaggi().toStdString();
+        const QByteArray xml = readBytes(creati.first().mid(15).section(u"\r\n"_s, 0, 0));
+        EXPECT_TRUE(xml.contains(k.xml)) << xml.toStdString();
+        EXPECT_TRUE(xml.contains("<NumeroColli>3</NumeroColli>")) << xml.toStdString();
+    }
+}
+
 // Issue 87: a posting row's code stayed as typed ("+2") on page "Prima Nota" and reached the
 // cash book without a matching code.
 TEST_F(DialogoStampaInstallazione, Issue87_APostingRowsCodeIsNormalisedOnLeavingItAndBeforePosting)
@@ -307,7 +484,7 @@ TEST_F(DialogoStampaInstallazione, Issue87_ExportsAndCreaXmlSkipTheDocumentsTheU
         control<QPushButton>(*f, "Button_Exp")->click();
     }
     EXPECT_EQ(m_rec.texts().filter(u"sono stati esportati"_s).value(0).section(u'\n', 0, 0),
-              u"I documenti \"1 -3\" sono stati esportati"_s)
+              u"I documenti \"1 - 3\" sono stati esportati"_s)
         << messaggi().toStdString();
     const QStringList csv = QDir(base::CartellaODati(base::CartellaFileCsv()))
                                 .entryList({u"*.csv"_s}, QDir::Files, QDir::Name);
@@ -481,6 +658,113 @@ TEST_F(DialogoStampaInstallazione, Issue92_TheFilconadCommandGoesThroughThePrevi
     }
 }
 
+// Issue 108: the FILCONAD page's "Crea Filconad" showed beside the dialog's "Filconad" in the
+// FILCONAD modes; it shows where the dialog's command does not, and a run hides it until the
+// next refresh of the page "Documento".
+TEST_F(DialogoStampaInstallazione, Issue108_TheFilconadPagesCreateCommandShowsWhereFilconadDoesNot)
+{
+    ParametriPaginaFilconad par = CaricaParametriFilconad();
+    par.CodiceFornitoreGdo = u"12345"_s;
+    ASSERT_TRUE(SalvaParametriFilconad(par).ok);
+    for (const int modo : {1, 2, 9}) {
+        SCOPED_TRACE(modo);
+        auto f = dialogoConPagine(1, modo, 1);
+        const bool fil2 = modo != 1;
+        EXPECT_EQ(control<QPushButton>(*f, "Button_Fil2")->isVisibleTo(f.get()), fil2);
+        auto* fil3 = control<QPushButton>(*f, "Button_Fil3");
+        EXPECT_EQ(!fil3->isHidden(), !fil2);
+        if (fil2)
+            continue;
+        // A run through the page's own command hides it; choosing the document again shows it.
+        CopioneModale copione({{u"FormAntpSt"_s, [](QWidget* w) { w->close(); }}});
+        m_rec.answers = {base::RispostaSi};  // "Confermi esportazione su Filconad ..."
+        fil3->click();
+        EXPECT_TRUE(fil3->isHidden()) << messaggi().toStdString();
+        control<QRadioButton>(*f, "RadioButton4")->setChecked(true);
+        control<QRadioButton>(*f, "RadioButton3")->setChecked(true);
+        EXPECT_FALSE(fil3->isHidden());
+    }
+}
+
+// Issue 108: in the export mode the format choice and its two boxes stayed where the printing
+// options go, below the series; they take the place of the update boxes, which exporting hides.
+TEST_F(DialogoStampaInstallazione, Issue108_InTheExportModeTheFormatTakesThePlaceOfTheUpdateBoxes)
+{
+    auto f = dialogo(1, 0, 1);
+    f->resize(1000, 600);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    QWidget* pagina = control<QWidget>(*f, "TabSheet1");
+    auto* edi = control<QWidget>(*f, "RadioGroup_EDI");
+    auto* numero = control<QWidget>(*f, "RadioButton3");
+    ASSERT_TRUE(edi->isVisible());
+    const QRect r(edi->mapTo(pagina, QPoint()), edi->size());
+    // The left column, below the document's choice, where "Aggiornare:" stands in print mode.
+    EXPECT_LT(r.left(), pagina->width() / 3) << r.left() << " " << pagina->width();
+    EXPECT_GT(r.top(), numero->mapTo(pagina, QPoint()).y());
+    for (const char* k : {"RadioGroup_EDI_4", "RadioGroup_EDI_3"}) {
+        SCOPED_TRACE(k);
+        control<QRadioButton>(*f, k)->setChecked(true);
+        QWidget* casella =
+            control<QWidget>(*f, k == std::string("RadioGroup_EDI_4") ? "CheckBox6" : "CheckBox8");
+        ASSERT_TRUE(casella->isVisible());
+        const QPoint p = casella->mapTo(pagina, QPoint());
+        EXPECT_EQ(p.x(), r.left());
+        EXPECT_GT(p.y(), r.bottom());
+    }
+}
+
+// Issue 108: opening "Esporta Fatture" left "SysFatA.Old" and a ".Sv" copy beside the type's
+// print settings: a dialog that only opens, and closes, writes no file.
+TEST_F(DialogoStampaInstallazione, Issue108_TheExportDialogOpenedAndClosedWritesNoFile)
+{
+    auto istantanea = [this] {
+        std::map<QString, QByteArray> file;
+        QDirIterator it(m_base, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString n = it.next();
+            file[n] = readBytes(n);
+        }
+        return file;
+    };
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        const auto prima = istantanea();
+        // The menu's "Esporta Fatture".
+        CopioneModale copione({{u"FormFattSt"_s, [](QWidget* w) {
+                                    w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+                                }}});
+        shell::serviziPrincipale().ApriStampaDocumento(1, 0);
+        ASSERT_TRUE(copione.finito()) << messaggi().toStdString();
+        const auto dopo = istantanea();
+        QStringList nuovi;
+        for (const auto& [n, b] : dopo) {
+            const auto i = prima.find(n);
+            // The window's place and the program's log are the program's own notes.
+            if ((i == prima.end() || i->second != b) && !n.endsWith(u".pos"_s) &&
+                !n.endsWith(u"L_Avvio.txt"_s) && !n.endsWith(u".lck"_s))
+                nuovi << n.mid(m_base.size());
+        }
+        EXPECT_TRUE(nuovi.isEmpty()) << nuovi.join(u" "_s).toStdString();
+    }
+}
+
+// Issue 108: the run report of an export read "1 -2 -3", each hyphen stuck to its number like a
+// minus sign.
+TEST_F(DialogoStampaInstallazione, Issue108_TheExportReportSetsTheHyphensBetweenBlanks)
+{
+    auto f = dialogo(1, 0, 0);
+    control<QRadioButton>(*f, "RadioButton4")->setChecked(true);
+    control<QSpinBox>(*f, "NumberBox1")->setValue(1);
+    control<QSpinBox>(*f, "NumberBox2")->setValue(3);
+    control<QRadioButton>(*f, "RadioGroup_EDI_0")->setChecked(true);  // "Tarvo"
+    m_rec.clear();
+    control<QPushButton>(*f, "Button_Exp")->click();
+    EXPECT_EQ(m_rec.texts().filter(u"esportat"_s),
+              QStringList{u"I documenti \"1 - 2 - 3\" sono stati esportati"_s})
+        << messaggi().toStdString();
+}
+
 // Issue 88: "Sfoglia ..." asked for a module's parameters file through a bare file dialog,
 // past the program's chooser, and always started in the parameters folder.
 TEST_F(DialogoStampaInstallazione, Issue88_SfogliaChoosesTheModulesFileThroughTheProgramsChooser)
@@ -610,6 +894,68 @@ TEST_F(DialogoStampaInstallazione, Issue100_TabThroughTheModuleBoxesKeepsTheSele
         EXPECT_TRUE(control<QRadioButton>(*f, "RadioButton_4")->isChecked());
         EXPECT_FALSE(st3->isChecked());
     }
+}
+
+// Issue 106: a click on the module already chosen (its button, box or label) acted as a new
+// choice and cleared every "stampa anche" tick; only a change of module does.
+TEST_F(DialogoStampaInstallazione, Issue106_AClickOnTheModuleAlreadyChosenKeepsThePrintAlsoTicks)
+{
+    auto f = dialogo(1, 1, 1);
+    mostraPagina(*f, u"TabSheet2"_s);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    auto* st6 = control<QCheckBox>(*f, "CheckBox_St6");
+    auto* radio4 = control<QRadioButton>(*f, "RadioButton_4");
+    QTest::mouseClick(radio4, Qt::LeftButton, {}, QPoint(5, radio4->height() / 2));
+    ASSERT_TRUE(radio4->isChecked());
+    for (const char* k : {"RadioButton_4", "Label_4", "Edit_4"}) {
+        SCOPED_TRACE(k);
+        st6->setChecked(true);
+        QWidget* w = control<QWidget>(*f, k);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
+        EXPECT_TRUE(radio4->isChecked());
+        EXPECT_TRUE(st6->isChecked());
+    }
+    // What is printed as well reaches the job: module 4 and module 6 beside it.
+    EXPECT_EQ(f->LeggiOpzioniStampa().modulo, 4);
+    EXPECT_EQ(f->LeggiOpzioniStampa().mascheraStampaAnche, 1);
+    // Another module is a new choice.
+    auto* radio2 = control<QRadioButton>(*f, "RadioButton_2");
+    QTest::mouseClick(radio2, Qt::LeftButton, {}, QPoint(5, radio2->height() / 2));
+    EXPECT_TRUE(radio2->isChecked());
+    EXPECT_FALSE(st6->isChecked());
+}
+
+// Issue 106: a click on the series already chosen reloaded the series and put back the last
+// document, the copies and the update boxes over what the user had set.
+TEST_F(DialogoStampaInstallazione, Issue106_AClickOnTheSeriesAlreadyChosenKeepsWhatWasTyped)
+{
+    secondaSerie();
+    auto f = dialogo(1, 1, 0);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    auto* serieA = control<QRadioButton>(*f, "RadioGroup1_0");
+    auto* serieB = control<QRadioButton>(*f, "RadioGroup1_1");
+    ASSERT_TRUE(serieA->isChecked());
+    auto* numero = control<QSpinBox>(*f, "NumberBox4");
+    auto* copie = control<QSpinBox>(*f, "NumberBox3");
+    auto* magazzino = control<QCheckBox>(*f, "CheckBox1_Mag");
+    ASSERT_EQ(numero->value(), 3);  // the last invoice of the sample
+    numero->setValue(1);
+    copie->setValue(5);
+    control<QCheckBox>(*f, "CheckBox13")->setChecked(true);
+    magazzino->setChecked(false);
+    QTest::mouseClick(serieA, Qt::LeftButton, {}, QPoint(5, serieA->height() / 2));
+    EXPECT_TRUE(serieA->isChecked());
+    EXPECT_EQ(numero->value(), 1);
+    EXPECT_EQ(copie->value(), 5);
+    EXPECT_FALSE(magazzino->isChecked());
+    EXPECT_EQ(f->LeggiOpzioniStampa().numero, 1);
+    // The other series is a change: its last document and its own settings.
+    QTest::mouseClick(serieB, Qt::LeftButton, {}, QPoint(5, serieB->height() / 2));
+    EXPECT_TRUE(serieB->isChecked());
+    EXPECT_EQ(copie->value(), 3);
+    EXPECT_EQ(f->LeggiOpzioniStampa().serie, 1);
 }
 
 // Issue 100: the selected module's box was a fixed pale yellow; it takes the desktop theme's
@@ -1221,7 +1567,9 @@ TEST_F(DialogoStampaInstallazione, Issue99_TheCashBookConfirmationComesAfterTheW
 }
 
 // Issue 99: an export kept on the page the grid edits never saved, and a later "Salva parametri"
-// wrote them; the run itself wrote from the file.
+// wrote them; the run itself wrote from the file. The run and the page now agree: unchanged
+// grids are loaded again from their file (another station may have saved), and edits never
+// saved are asked about (issue 106) and, when not saved, written as the page shows them.
 TEST_F(DialogoStampaInstallazione, Issue99_AnExportLoadsTheExportGridsAgainFromTheirFile)
 {
     auto f = dialogoConPagine(1, 0, 1);
@@ -1237,22 +1585,176 @@ TEST_F(DialogoStampaInstallazione, Issue99_AnExportLoadsTheExportGridsAgainFromT
     const QString file = NomeFileParametriExport(1);
     const QByteArray salvato = readBytes(platform::findExistingPath(file));
     ASSERT_TRUE(salvato.contains("\r\nT22\r\n")) << salvato.toStdString();
+    const QString traf = base::UnisciPercorso(base::CartellaScambioEspansa(), u"TRAF2000.txt"_s);
 
-    // Changed and not saved.
+    // Another workstation saves a company code meanwhile: unchanged grids take it.
+    DatiGriglieExport altra;
+    (void)CaricaParametriExport(file, ContestoParametriExportCorrente(1), altra);
+    altra.CodiceDitta = u"55"_s;
+    ASSERT_TRUE(SalvaParametriExport(file, altra).ok);
+    m_rec.clear();
+    control<QPushButton>(*f, "Button_Exp")->click();
+    EXPECT_EQ(readBytes(platform::findExistingPath(traf)).left(5), "   55")
+        << messaggi().toStdString();
+    EXPECT_EQ(ditta->text(), u"55"_s);
+    EXPECT_TRUE(m_rec.texts().filter(u"modificati"_s).isEmpty()) << messaggi().toStdString();
+    const QByteArray altraStazione = readBytes(platform::findExistingPath(file));
+
+    // Changed and not saved; the run is told not to save them.
     ditta->setText(u"77"_s);
     ASSERT_TRUE(testsupport::digitaCella(iva, 0, 1, u"X22"_s));
     ASSERT_TRUE(testsupport::digitaCella(iva, 1, 0, u"10"_s));
     m_rec.clear();
+    m_rec.answers = {base::RispostaNo};
     control<QPushButton>(*f, "Button_Exp")->click();
-    const QString traf = base::UnisciPercorso(base::CartellaScambioEspansa(), u"TRAF2000.txt"_s);
-    EXPECT_EQ(readBytes(platform::findExistingPath(traf)).left(5), "   42")
+    EXPECT_EQ(readBytes(platform::findExistingPath(traf)).left(5), "   77")
         << messaggi().toStdString();
-    EXPECT_EQ(ditta->text(), u"42"_s);
-    EXPECT_EQ(iva->item(0, 0)->text(), u"22"_s);
-    EXPECT_EQ(iva->item(0, 1)->text(), u"T22"_s);
-    EXPECT_TRUE(iva->item(1, 0)->text().isEmpty());
-    control<QPushButton>(*f, "BitBtn8")->click();
-    EXPECT_EQ(readBytes(platform::findExistingPath(file)), salvato);
+    EXPECT_EQ(ditta->text(), u"77"_s);
+    EXPECT_EQ(iva->item(0, 1)->text(), u"X22"_s);
+    EXPECT_EQ(iva->item(1, 0)->text(), u"10"_s);
+    EXPECT_EQ(readBytes(platform::findExistingPath(file)), altraStazione);
+}
+
+// Issue 106 (kind): the printing dialog closed over edits of the "Dati Esporta" grids never
+// saved and dropped them without the save question.
+TEST_F(DialogoStampaInstallazione, Issue106_ClosingOverExportGridEditsNeverSavedAsksToSaveThem)
+{
+    const QString file = NomeFileParametriExport(1);
+    struct Caso {
+        int risposta;
+        bool chiuso;
+        bool salvati;
+    };
+    for (const Caso k : {Caso{base::RispostaAnnulla, false, false},
+                         Caso{base::RispostaNo, true, false}, Caso{base::RispostaSi, true, true}}) {
+        SCOPED_TRACE(k.risposta);
+        QFile::remove(platform::findExistingPath(file));
+        auto f = dialogoConPagine(1, 0, 1);
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        // Unchanged grids close without a word.
+        control<QRadioButton>(*f, "RadioGroup_EDI_2")->setChecked(true);  // txt (TeamSystem)
+        mostraPagina(*f, u"TabSheet6"_s);
+        m_rec.clear();
+        auto* iva = control<QTableWidget>(*f, "JvSg_Iva");
+        ASSERT_TRUE(testsupport::digitaCella(iva, 0, 0, u"22"_s));
+        ASSERT_TRUE(testsupport::digitaCella(iva, 0, 1, u"T22"_s));
+        m_rec.answers = {k.risposta};
+        control<QPushButton>(*f, "BitBtn2")->click();  // "Chiudi"
+        ASSERT_FALSE(m_rec.entries.empty());
+        EXPECT_EQ(m_rec.entries.front().text, u"Salvare le modifiche"_s);
+        EXPECT_EQ(f->isVisible(), !k.chiuso);
+        EXPECT_EQ(readBytes(platform::findExistingPath(file)).contains("\r\nT22\r\n"), k.salvati);
+    }
+    // Grids loaded and left as they were ask nothing.
+    auto f = dialogoConPagine(1, 0, 1);
+    f->show();
+    control<QRadioButton>(*f, "RadioGroup_EDI_2")->setChecked(true);
+    mostraPagina(*f, u"TabSheet6"_s);
+    m_rec.clear();
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << messaggi().toStdString();
+}
+
+// Issue 106 (kind): an export parameters' file that could not be read whole left the grids with
+// their defaults or part of its rows, and "Salva parametri" wrote them over it without a word.
+TEST_F(DialogoStampaInstallazione, Issue106_SaveParametersAsksBeforeWritingOverAFileNotReadWhole)
+{
+    const QString file = NomeFileParametriExport(1);
+    DatiGriglieExport g;
+    (void)CaricaParametriExport(QString(), ContestoParametriExportCorrente(1), g);
+    g.CodiceDitta = u"42"_s;
+    g.Iva[1] = {u"22"_s, u"T22"_s};
+    ASSERT_TRUE(SalvaParametriExport(file, g).ok);
+    QByteArray rotto = readBytes(platform::findExistingPath(file));
+    const QByteArray conteggio = "ScNfilVx9Ukj\r\n1\r\n";
+    ASSERT_TRUE(rotto.contains(conteggio));
+    rotto.replace(rotto.indexOf(conteggio), conteggio.size(), "ScNfilVx9Ukj\r\nuno\r\n");
+    for (const int risposta : {base::RispostaNo, base::RispostaSi}) {
+        SCOPED_TRACE(risposta);
+        testsupport::writeBytes(platform::findExistingPath(file), rotto);
+        auto f = dialogoConPagine(1, 0, 1);
+        f->show();
+        control<QRadioButton>(*f, "RadioGroup_EDI_2")->setChecked(true);  // txt (TeamSystem)
+        base::statoMessaggi().UltimoErrore.clear();
+        m_rec.clear();
+        mostraPagina(*f, u"TabSheet6"_s);
+        EXPECT_EQ(m_rec.texts().filter(u"Dati numerici errati"_s).size(), 1)
+            << messaggi().toStdString();
+        m_rec.clear();
+        m_rec.answers = {risposta};
+        control<QPushButton>(*f, "BitBtn8")->click();  // "Salva parametri"
+        ASSERT_FALSE(m_rec.entries.empty());
+        EXPECT_EQ(m_rec.entries.front().kind, base::RecordingPresenter::Kind::Question);
+        EXPECT_TRUE(m_rec.entries.front().text.contains(u"non è stato letto per intero"_s))
+            << messaggi().toStdString();
+        const QByteArray dopo = readBytes(platform::findExistingPath(file));
+        EXPECT_EQ(dopo == rotto, risposta == base::RispostaNo);
+        // Once saved, the next save asks nothing.
+        if (risposta == base::RispostaSi) {
+            m_rec.clear();
+            control<QPushButton>(*f, "BitBtn8")->click();
+            EXPECT_EQ(m_rec.texts(), QStringList{MessaggioParametriExportSalvati()});
+        }
+    }
+}
+
+// Issue 106: an export reloaded the "Dati Esporta" grids from their file and dropped, without a
+// word, the rows typed and not saved. Now it asks: "Si" saves them and exports with them, "No"
+// exports with them unsaved, "Annulla" exports nothing; nothing typed leaves the page.
+TEST_F(DialogoStampaInstallazione, Issue106_EsportaAsksAboutGridEditsNeverSavedAndKeepsThem)
+{
+    const QString file = NomeFileParametriExport(1);
+    const QString traf = base::UnisciPercorso(base::CartellaScambioEspansa(), u"TRAF2000.txt"_s);
+    struct Caso {
+        int risposta;
+        const char* traf;  ///< the company code the run writes; empty: no run
+        bool salvati;
+    };
+    for (const Caso k :
+         {Caso{base::RispostaSi, "   77", true}, Caso{base::RispostaNo, "   77", false},
+          Caso{base::RispostaAnnulla, "", false}}) {
+        SCOPED_TRACE(k.risposta);
+        QFile::remove(platform::findExistingPath(traf));
+        DatiGriglieExport g;
+        (void)CaricaParametriExport(QString(), ContestoParametriExportCorrente(1), g);
+        g.CodiceDitta = u"42"_s;
+        ASSERT_TRUE(SalvaParametriExport(file, g).ok);
+        const QByteArray prima = readBytes(platform::findExistingPath(file));
+        auto f = dialogoConPagine(1, 0, 1);
+        f->show();
+        control<QRadioButton>(*f, "RadioGroup_EDI_2")->setChecked(true);  // txt (TeamSystem)
+        mostraPagina(*f, u"TabSheet6"_s);
+        auto* ditta = control<QLineEdit>(*f, "Edit_CodDitta");
+        auto* iva = control<QTableWidget>(*f, "JvSg_Iva");
+        ASSERT_EQ(ditta->text(), u"42"_s);
+        ditta->setText(u"77"_s);
+        ASSERT_TRUE(testsupport::digitaCella(iva, 0, 0, u"22"_s));
+        ASSERT_TRUE(testsupport::digitaCella(iva, 0, 1, u"T22"_s));
+        m_rec.clear();
+        m_rec.answers = {k.risposta};
+        control<QPushButton>(*f, "Button_Exp")->click();
+        ASSERT_FALSE(m_rec.entries.empty());
+        EXPECT_EQ(m_rec.entries.front().kind, base::RecordingPresenter::Kind::Question);
+        EXPECT_EQ(m_rec.entries.front().text,
+                  u"I parametri \"Export\" sono stati modificati e non salvati.\r\n"
+                  u"Salvarli prima di esportare? (No: esporta con i dati mostrati senza "
+                  u"salvarli)"_s);
+        if (*k.traf) {
+            EXPECT_EQ(readBytes(platform::findExistingPath(traf)).left(5), k.traf)
+                << messaggi().toStdString();
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(platform::findExistingPath(traf)));
+        }
+        const QByteArray dopo = readBytes(platform::findExistingPath(file));
+        EXPECT_EQ(dopo != prima, k.salvati);
+        EXPECT_EQ(dopo.contains("\r\nT22\r\n"), k.salvati);
+        // What was typed stays on the page in every case.
+        EXPECT_EQ(ditta->text(), u"77"_s);
+        EXPECT_EQ(iva->item(0, 0)->text(), u"22"_s);
+        EXPECT_EQ(iva->item(0, 1)->text(), u"T22"_s);
+    }
 }
 
 // Issue 99: a bad additional-datum number met by a Datev export was reported as a bad number of

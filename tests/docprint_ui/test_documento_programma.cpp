@@ -463,6 +463,25 @@ TEST_F(DocumentoProgrammaTest, Issue67_ACancelledNameWritesNothingAndSaysNothing
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
 }
 
+// Issue 107: in the print mode "-> PDF" with "Crea anche il PDF" ticked, a cancelled name
+// dialog still wrote the document's PDF into its folder and asked for the print-also copy.
+TEST_F(DocumentoProgrammaTest, Issue107_ACancelledPdfNameWritesNoPdfBesideIt)
+{
+    scriviLayout(base::cartelle().CartellaParametri);
+    auto f = dialogo(1);
+    trova<QCheckBox>(*f, u"CheckBox14"_s)->setChecked(true);
+    // Module 6 printed as well: its copy would ask for a name of its own.
+    trova<QCheckBox>(*f, u"CheckBox_St6"_s)->setChecked(true);
+    trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
+    EXPECT_EQ(m_richieste.size(), 1);
+    const QDir scambio(base::cartelle().CartellaScambio);
+    EXPECT_TRUE(!scambio.exists() ||
+                scambio.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+        << scambio.entryList().join(u' ').toStdString();
+    EXPECT_EQ(testata(1).StampatoDoc3, 0);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
+}
+
 TEST_F(DocumentoProgrammaTest, Issue67_ARangeToPdfOnANewInstallationMakesItsFolders)
 {
     scriviLayout(base::cartelle().CartellaParametri);

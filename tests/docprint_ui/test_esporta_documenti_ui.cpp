@@ -58,7 +58,7 @@ TEST_F(EsportaDocumentiDialogoTest, Traf2000TakesTheCompanyCodeFromTheSavedParam
 
     ui::EsportaDocumentiDialogo(a, opzioni(2));
     ASSERT_FALSE(m_presenter.texts().isEmpty());
-    EXPECT_EQ(m_presenter.texts().last(), u"I documenti \"1 -2\" sono stati esportati"_s);
+    EXPECT_EQ(m_presenter.texts().last(), u"I documenti \"1 - 2\" sono stati esportati"_s);
     const QByteArray traf = testsupport::readBytes(percorso(u"TRAF2000.txt"_s));
     ASSERT_EQ(traf.size(), 2 * 7002);
     EXPECT_EQ(traf.left(5), "00042");

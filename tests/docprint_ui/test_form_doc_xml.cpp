@@ -307,7 +307,8 @@ TEST_F(FormDocXmlTest, ReservedCommandsLetTheXmlNameBeSaved)
     auto* salva = f.findChild<QCheckBox*>(u"CheckBox_SavNfXml"_s);
     auto* nome = f.findChild<QLineEdit*>(u"Edit_NfXml3"_s);
     EXPECT_TRUE(salva->isVisible());
-    EXPECT_TRUE(nome->isReadOnly());
+    // Editable while "Salva" shows (issue 108), ticked or not.
+    EXPECT_FALSE(nome->isReadOnly());
     salva->setChecked(true);
     EXPECT_FALSE(nome->isReadOnly());
     nome->setText(u"../IT01234567890_00099"_s);
@@ -322,6 +323,33 @@ TEST_F(FormDocXmlTest, ReservedCommandsLetTheXmlNameBeSaved)
 
     f.conclusione();
     EXPECT_EQ(f.testata().nf_Xml, u"IT01234567890_00099"_s);  // a bare name only
+}
+
+// Issue 108: the XML name was read-only until "Salva" was ticked; it is editable while "Salva"
+// shows, and a name typed ticks it, so what the user typed is the name saved.
+TEST_F(FormDocXmlTest, Issue108_TheXmlNameIsEditableWhileSaveShowsAndTypingItKeepsIt)
+{
+    for (const bool riservati : {false, true}) {
+        SCOPED_TRACE(riservati);
+        ContestoCreazioneFE c = contesto();
+        c.comandiRiservati = riservati;
+        TFormDocXml f(c);
+        f.show();
+        f.findChild<QAction*>(u"Action_PaginaAltriDati"_s)->trigger();
+        auto* salva = f.findChild<QCheckBox*>(u"CheckBox_SavNfXml"_s);
+        auto* nome = f.findChild<QLineEdit*>(u"Edit_NfXml3"_s);
+        EXPECT_EQ(salva->isVisible(), riservati);
+        EXPECT_EQ(nome->isReadOnly(), !riservati);
+        EXPECT_FALSE(salva->isChecked());
+        if (!riservati)
+            continue;
+        nome->setFocus();
+        nome->selectAll();
+        QTest::keyClicks(nome, u"IT01234567890_00042"_s);
+        EXPECT_TRUE(salva->isChecked());
+        f.conclusione();
+        EXPECT_EQ(f.testata().nf_Xml, u"IT01234567890_00042"_s);
+    }
 }
 
 TEST_F(FormDocXmlTest, ModeNineConvertsTheOlderDataFileWithoutAWindow)

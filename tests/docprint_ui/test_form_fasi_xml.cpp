@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -260,6 +261,41 @@ TEST_F(FormFasiXmlTest, OnlyWebAddressesAndExistingProgramsAreOpened)
         trova<QPushButton>(f, u"Button_Firma"_s)->click();
         EXPECT_TRUE(m_avviati.isEmpty());
     }
+}
+
+// Issue 107: after a first recording that worked, a second "Contrassegna come inviato" whose
+// record could not be written still said the phase was updated.
+TEST_F(FormFasiXmlTest, Issue107_MarkingAsSentSaysWhatThisRecordingDid)
+{
+    ParametriFasiFE p;
+    p.RadioButton_Mail3 = false;
+    p.RadioButton_link3 = true;
+    p.Edit_link3 = u"https://pec.example.it"_s;
+    ASSERT_TRUE(SalvaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
+    TFormFasiXml f(contesto(2));
+    f.show();
+    trova<QPushButton>(f, u"Button_Pec"_s)->click();
+    QPushButton* contrassegna = trova<QPushButton>(f, u"Button_Contrassegna"_s);
+    ASSERT_TRUE(contrassegna->isEnabled());
+    const QString fatto =
+        u"La Fase, relativa alla Trasmissione del documento, è stata aggiornata"_s;
+    const QString nonFatto =
+        u"La Fase, relativa alla Trasmissione del documento, non è stata aggiornata"_s;
+    m_rec.answers = {base::RispostaSi};
+    contrassegna->click();
+    EXPECT_TRUE(m_rec.texts().contains(fatto)) << m_rec.texts().join(u" | "_s).toStdString();
+    ASSERT_TRUE(fase3());
+    // The record cannot be written now: a folder stands where its file was.
+    const mail::DocumentoFE d = contesto(2).documento;
+    const QString record = m_dir.filePath(mail::NomeFileArchivioFE(d));
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(QDir().mkpath(record));
+    m_rec.clear();
+    m_rec.answers = {base::RispostaSi};
+    contrassegna->click();
+    EXPECT_FALSE(m_rec.texts().contains(fatto)) << m_rec.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_rec.texts().filter(nonFatto).size(), 1)
+        << m_rec.texts().join(u" | "_s).toStdString();
 }
 
 // "Contrassegna come inviato" follows a sending through a web page and records the phase only

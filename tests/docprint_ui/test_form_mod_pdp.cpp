@@ -369,18 +369,43 @@ TEST_F(FormModPdP, ThePageSizeBoxSetsTheSwitchOfThePrintRunsNotTheLayout)
     });
 }
 
-TEST_F(FormModPdP, ABadNumberIsReportedOnceAndTheFileIsWrittenAllTheSame)
+// Issue 107 changed this test: the file was written all the same with the bad number as 0. The
+// number is refused where it stands, the message names it once, and nothing is written until it
+// reads.
+TEST_F(FormModPdP, Issue107_ABadNumberIsReportedOnceAndRefusedWhereItStands)
 {
-    EXPECT_TRUE(apri([](TFormModPdP* w) {
+    const QByteArray prima = leggi(file());
+    EXPECT_TRUE(apri([&](TFormModPdP* w) {
         w->griglia(4)->item(0, 2)->setText(u"largo"_s);
         w->griglia(1)->item(8, 2)->setText(u"44"_s);
         control<QPushButton>(w, "BitBtnOk")->click();
+        ASSERT_TRUE(w->isVisible()) << "the editor stays open";
+        ASSERT_EQ(m_rec.texts().size(), 1);
+        EXPECT_EQ(m_rec.texts()[0],
+                  u"Errore: Dati numerici errati -> Totali, riga 1, L1 [largo]"_s);
+        EXPECT_EQ(w->pagine()->tabText(w->pagine()->currentIndex()), u"Totali "_s);
+        EXPECT_EQ(w->griglia(4)->currentRow(), 0);
+        EXPECT_EQ(w->griglia(4)->currentColumn(), 2);
+        EXPECT_EQ(w->griglia(4)->item(0, 2)->text(), u"largo"_s);
+        EXPECT_EQ(leggi(file()), prima);
+        w->griglia(4)->item(0, 2)->setText(u"12,5"_s);
+        // A box of the settings likewise, named by its caption.
+        auto* passo = control<QLineEdit>(w, "PassoRighe");
+        passo->setText(u"4,x"_s);
+        control<QPushButton>(w, "BitBtnOk")->click();
+        ASSERT_TRUE(w->isVisible());
+        ASSERT_EQ(m_rec.texts().size(), 2);
+        EXPECT_EQ(m_rec.texts()[1],
+                  u"Errore: Dati numerici errati -> Dimensioni, Passo righe (mm) [4,x]"_s);
+        EXPECT_EQ(passo->text(), u"4,x"_s);
+        passo->setText(u"4,5"_s);
+        control<QPushButton>(w, "BitBtnOk")->click();
     }));
-    ASSERT_EQ(m_rec.texts().size(), 1);
-    EXPECT_TRUE(m_rec.texts()[0].contains(u"Dati numerici errati"_s));
+    ASSERT_EQ(m_rec.texts().size(), 2);
     LayoutPdp letto;
     (void)LeggiLayout(leggi(file()), letto);
     EXPECT_EQ(letto.ParTestata[8].Lung1, 44);
+    EXPECT_EQ(letto.ParTotali[0].Lung1, 12.5);
 }
 
 TEST_F(FormModPdP, WithoutTheArchivesTheEditorDoesNotOpen)
@@ -797,6 +822,98 @@ TEST_F(FormModPdP, EveryCellOfTheGridsIsEditableAndTakenBack)
     EXPECT_EQ(l.ParTotali[6], v);
     EXPECT_EQ(l.NoteDisegni[1], u"Riquadro"_s);
     EXPECT_EQ(l.Disegni[1], (RecDisegnoPdp{1, 255, 65535, 2, 5, 100, 6, 50}));
+}
+
+// Issue 108: the second position's style, size, colour and alignment and the drawings'
+// colours and width showed a blank for 0, where they are plain numbers; the first position's
+// keep their blank.
+TEST_F(FormModPdP, Issue108_TheSecondPositionAndTheDrawingsShowZeroAsANumber)
+{
+    EXPECT_TRUE(apri([](TFormModPdP* w) {
+        QTableWidget* g = w->griglia(1);
+        // The number item: a first position only, every other integer 0.
+        for (int c : {15, 16, 17, 18}) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(g->item(8, c)->text(), u"0"_s);
+        }
+        for (int c : {6, 8, 9}) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(g->item(8, c)->text(), QString());
+        }
+        EXPECT_EQ(g->item(8, 7)->text(), u"10"_s);
+        // The frame: black lines, black background, width 1; an unused drawing reads 0 too.
+        QTableWidget* d = w->griglia(7);
+        EXPECT_EQ(d->item(0, 7)->text(), u"0"_s);
+        EXPECT_EQ(d->item(0, 8)->text(), u"1"_s);
+        EXPECT_EQ(d->item(0, 9)->text(), u"0"_s);
+        EXPECT_EQ(d->item(1, 8)->text(), u"1"_s);
+        d->item(0, 8)->setText(u"0"_s);
+        control<QPushButton>(w, "BitBtnOk")->click();
+    }));
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
+    LayoutPdp l;
+    ASSERT_NE(LeggiLayout(leggi(file()), l).formato, FormatoLayout::Sconosciuto);
+    EXPECT_EQ(l.Disegni[0], (RecDisegnoPdp{1, 0, 0, 0, 10, 200, 80, 245}));
+    EXPECT_EQ(l.ParTestata[8].Size2, 0);
+    EXPECT_EQ(l.ParTestata[8].Size1, 10);
+}
+
+// Issue 106 (kind): a layout file that is no layout, or cannot be read, opened the editor
+// empty, and its confirm wrote the emptiness over the file; a file read only in part was written
+// back without a word.
+TEST_F(FormModPdP, Issue106_AFileTheEditorCannotReadWholeIsNotWrittenOverUnasked)
+{
+    const QByteArray valido = leggi(file());
+    // The sheet's width, line 3, does not read.
+    QList<QByteArray> righe = valido.split('\n');
+    ASSERT_EQ(righe[3], QByteArray("210\r"));
+    righe[3] = "21O\r";
+    const QByteArray inParte = righe.join('\n');
+    struct Caso {
+        const char* nome;
+        QByteArray contenuto;
+        bool editor;   ///< the editor opens
+        int risposta;  ///< to the question on confirm; -1: none asked
+        bool riscritto;
+    };
+    const std::vector<Caso> casi = {
+        {"no layout", QByteArray("questo non e' un file parametri\r\n"), false, -1, false},
+        {"read in part, kept", inParte, true, base::RispostaNo, false},
+        {"read in part, replaced", inParte, true, base::RispostaSi, true},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        ASSERT_TRUE(platform::writeWholeFile(file(), k.contenuto).ok);
+        m_rec.clear();
+        if (k.risposta >= 0)
+            m_rec.answers = {k.risposta};
+        bool aperto = false;
+        QTimer chiudi;
+        QObject::connect(&chiudi, &QTimer::timeout, [&] {
+            if (auto* w = qobject_cast<TFormModPdP*>(QApplication::activeModalWidget())) {
+                aperto = true;
+                control<QPushButton>(w, "BitBtnOk")->click();
+            }
+        });
+        chiudi.start(5);
+        const bool salvato = ui::EditLayoutFile(u"Fattura"_s, u"Pdp"_s, 0, false, 0, 0);
+        chiudi.stop();
+        EXPECT_EQ(aperto, k.editor);
+        EXPECT_EQ(salvato, k.riscritto);
+        const QStringList domande = [&] {
+            QStringList d;
+            for (const auto& e : m_rec.entries)
+                if (e.kind == base::RecordingPresenter::Kind::Question)
+                    d << e.text;
+            return d;
+        }();
+        EXPECT_EQ(domande.size(), k.risposta >= 0 ? 1 : 0)
+            << m_rec.texts().join(u" | "_s).toStdString();
+        if (k.risposta >= 0 && !domande.isEmpty()) {
+            EXPECT_TRUE(domande.first().contains(u"letto solo in parte"_s));
+        }
+        EXPECT_EQ(leggi(file()) != k.contenuto, k.riscritto);
+    }
 }
 
 TEST_F(FormModPdP, ALogoAddedInTheEditorIsDrawnInTheLayoutsPdf)

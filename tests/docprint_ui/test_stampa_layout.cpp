@@ -335,6 +335,43 @@ TEST_F(StampaLayoutTest, Issue97_AnAmountWrittenWithItsCurrencyStaysInTheTransfe
     }
 }
 
+// Issue 107: a whole total of a thousand or more prints as "1.234" (no cents); the transfer
+// code read its thousands point as the decimal one, "EUR1.23", or carried no amount.
+TEST_F(StampaLayoutTest, Issue107_AWholeTotalOfAThousandOrMoreKeepsItsThousandsInTheTransferCode)
+{
+    CodicePdp& sepa = m_layout->Codici[5];
+    sepa.Inserire = true;
+    sepa.X = 20;
+    sepa.Y = 180;
+    sepa.L = 50;
+    sepa.H = 50;
+    sepa.Testo =
+        u"Società Rossi<i>IT60X0542811101000000123456<i>BPMOIT22XXX<i>[TT15]<i>Fattura 42<i>"_s;
+    m_layout->Disegni[0] = {};
+    base::cartelle().CartellaParametri = m_dir.path() + u"/"_s;
+    // Amounts shown with cents only when they have some, thousands marked by a point: 1234
+    // prints "1.234".
+    base::impostazioni().TipoArrImporti = 10;
+    base::impostazioni().SeparatoreMigliaia = 0;
+    scriviLayout();
+    struct Caso {
+        double totale;
+        const char* atteso;
+    };
+    for (const Caso k :
+         {Caso{1234, "EUR1234.00"}, Caso{1234567, "EUR1234567.00"}, Caso{1000, "EUR1000.00"},
+          Caso{999, "EUR999.00"}, Caso{1234.5, "EUR1234.50"}}) {
+        SCOPED_TRACE(k.totale);
+        m_doc.testata.TOT_FATTURA = k.totale;
+        MemoriaGeneratoreCodici() = {};
+        ASSERT_TRUE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, true, false, true, false, m_doc,
+                                            ui::OpzioniProgramma()));
+        const QList<QByteArray> righe = MemoriaGeneratoreCodici().dati.split('\n');
+        ASSERT_GT(righe.size(), 7);
+        EXPECT_EQ(righe[7].trimmed(), QByteArray(k.atteso));
+    }
+}
+
 // Issue 92: a code block's payload went to the encoder as UTF-8 without the last line's end.
 TEST_F(StampaLayoutTest, Issue92_ACodeBlockCarriesItsLinesInTheSingleByteCodePage)
 {

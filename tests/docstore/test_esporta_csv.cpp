@@ -137,7 +137,7 @@ TEST(EsportaDocumentoCsv, ExplainedFileThenTabsForTheNextDocumentOfTheRun)
     secondo.posizione = 4;
     ASSERT_TRUE(EsportaDocumentoCsv(secondo, p, dir.path() + u"/2.csv"_s, s).ok);
     EXPECT_FALSE(s.CsvConSpiegazione);
-    EXPECT_EQ(s.ReportEsportazione, u"3 -4"_s);
+    EXPECT_EQ(s.ReportEsportazione, u"3 - 4"_s);
 
     const QString sep = u" | "_s;
     QStringList etichette = {u"Tipo Record Testata=01"_s,

@@ -83,19 +83,21 @@ TEST(AnnotaEsportazione, NotesPositionsThenElidesAndClosesWithTheLast)
     StatoEsportazione s;
     for (int pos : {5, 6, 7})
         AnnotaEsportazione(s, pos, false);
-    EXPECT_EQ(s.ReportEsportazione, u"5 -6 -7"_s);
+    // Issue 108: "5 -6 -7" read as minus signs; the hyphen stands between blanks.
+    EXPECT_EQ(s.ReportEsportazione, u"5 - 6 - 7"_s);
     EXPECT_EQ(s.UltimaPosizioneEsportata, 7);
     AnnotaEsportazione(s, 0, true);
-    EXPECT_EQ(s.ReportEsportazione, u"5 -6 -7"_s) << "no \" ...\": closing adds nothing";
+    EXPECT_EQ(s.ReportEsportazione, u"5 - 6 - 7"_s) << "no \" ...\": closing adds nothing";
 
     StatoEsportazione lungo;
     for (int pos = 1; pos <= 30; ++pos)
         AnnotaEsportazione(lungo, pos, false);
-    // 1..14 bring the report to 45 characters; 15 adds " ..." and the rest nothing.
-    EXPECT_EQ(lungo.ReportEsportazione, u"1 -2 -3 -4 -5 -6 -7 -8 -9 -10 -11 -12 -13 -14 ..."_s);
+    // 1..12 bring the report to 45 characters; 13 adds " ..." and the rest nothing.
+    EXPECT_EQ(lungo.ReportEsportazione, u"1 - 2 - 3 - 4 - 5 - 6 - 7 - 8 - 9 - 10 - 11 - 12 ..."_s);
     EXPECT_EQ(lungo.UltimaPosizioneEsportata, 30);
     AnnotaEsportazione(lungo, 0, true);
-    EXPECT_EQ(lungo.ReportEsportazione, u"1 -2 -3 -4 -5 -6 -7 -8 -9 -10 -11 -12 -13 -14 ...30"_s);
+    EXPECT_EQ(lungo.ReportEsportazione,
+              u"1 - 2 - 3 - 4 - 5 - 6 - 7 - 8 - 9 - 10 - 11 - 12 ... 30"_s);
 
     StatoEsportazione migliaia;
     AnnotaEsportazione(migliaia, 12345, false);
@@ -456,7 +458,7 @@ TEST_F(EsportaTestoFile, ARangeReadFromTheArchiveGivesBothFilesByteForByte)
                             {21, "Milano"},
                             {22, "MI"},
                             {24, "20100"}}));
-    EXPECT_EQ(s.ReportEsportazione, u"1 -2 -4"_s);
+    EXPECT_EQ(s.ReportEsportazione, u"1 - 2 - 4"_s);
     EXPECT_EQ(s.ChiaviAnagrafeEsportate, u"|01234567890|RSSMRA80A01F205X|"_s);
 
     // Straight from the archive, headers only: the same bytes.
@@ -466,7 +468,7 @@ TEST_F(EsportaTestoFile, ARangeReadFromTheArchiveGivesBothFilesByteForByte)
     EXPECT_EQ(readBytes(diretto), readBytes(percorso));
     EXPECT_EQ(readBytes(m_dir.path() + u"/Anagraf_Diretto.txt"_s),
               readBytes(m_dir.path() + u"/Anagraf_Export.txt"_s));
-    EXPECT_EQ(s2.ReportEsportazione, u"1 -2 -4"_s);
+    EXPECT_EQ(s2.ReportEsportazione, u"1 - 2 - 4"_s);
 }
 
 TEST_F(EsportaTestoFile, AnArchiveLockedByAnotherWorkstationStopsTheExport)

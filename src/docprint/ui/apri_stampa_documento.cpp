@@ -133,14 +133,17 @@ PagineStampa PreparaPagineStampa(ContestoStampa& c)
     PagineStampa p;
     p.esporta = new PaginaEsporta(c.tipo);
     PaginaEsporta* esporta = p.esporta;
-    // A TeamSystem or Datev run loads the grids again and writes from them: edits never
-    // saved are gone from the page as from the run.
+    // A TeamSystem or Datev run writes with what the grids show: unchanged grids are loaded
+    // again from their file first; edits never saved are asked about, never dropped.
     if (c.lavori.esporta)
         c.lavori.esporta = [esporta](const OpzioniStampaDocumenti& o, const IntervalloStampa& r) {
-            EsportaDocumentiStampa(o, r, [esporta] {
-                esporta->CaricaParametriExport();
-                return esporta->ParametriExportDaGriglie();
-            });
+            if (!FormatoConParametriExport(o.formatoEsporta)) {
+                EsportaDocumentiStampa(o, r, {});
+                return;
+            }
+            const std::optional<ParametriExport> p = esporta->parametriPerEsportare();
+            if (p)
+                EsportaDocumentiStampa(o, r, [p] { return *p; });
         };
     p.filconad = new PaginaFilconad(documentoFilconad(c.tipo, c.anno, c.serie, c.posizione));
     PaginaFilconad* filconad = p.filconad;
@@ -165,6 +168,7 @@ void InserisciPagineStampa(TFormFattSt& f, const PagineStampa& p)
     f.aggiungiPagina(filconad, u"Filconad/EDI"_s, [&f] { return f.filconadVisibile(); });
     f.aggiungiPagina(p.esporta, u"Dati Esporta"_s,
                      [&f] { return f.formatoEsportaVisibile() == 2; });
+    f.aggiungiControlloChiusura([esporta = p.esporta] { return esporta->chiusura(); });
     f.aggiungiPagina(p.esporta->paginaDatev(), u"Dati Esporta"_s,
                      [&f] { return f.formatoEsportaVisibile() == 7; });
     QObject::connect(filconad, &PaginaFilconad::attivaPagina, &f,
@@ -179,6 +183,9 @@ void InserisciPagineStampa(TFormFattSt& f, const PagineStampa& p)
                      });
     QObject::connect(filconad, &PaginaFilconad::testiComandi, &f,
                      &TFormFattSt::impostaTestiFilconad);
+    QObject::connect(&f, &TFormFattSt::visibilitaFil3, filconad,
+                     &PaginaFilconad::impostaFil3Visibile);
+    filconad->impostaFil3Visibile(f.fil3Visibile());
     filconad->AggiornaPaginaFilconad();
 }
 

@@ -549,6 +549,14 @@ void TFormDocXml::CreaXml()
     m_paginaParametri->leggi(o);
     if (o.CheckBox_CausaleAgg && !base::TogliSpazi(o.Ed_CausaleAgg).isEmpty())
         f.causali.append(o.Ed_CausaleAgg.trimmed());
+    // A date or number typed that does not read stops the file whatever the checks ticked:
+    // the file would carry another value or none.
+    if (const QStringList testi = ControllaTestiFE(m_dati, m_c.testata.FE_SemplificataOk);
+        !testi.isEmpty()) {
+        m_errori->setPlainText(testi.join(u'\n'));
+        m_pagine->setCurrentWidget(m_errori);
+        return;
+    }
     if (QStringList problemi = ControllaFatturaFE(f, o); !problemi.isEmpty()) {
         problemi += schema->valida(ScriviFatturaPA(f)) + ControlliCoerenzaFE(f);
         m_errori->setPlainText(problemi.join(u'\n'));
@@ -577,7 +585,11 @@ void TFormDocXml::CreaXml()
     if (m_c.testata.nf_Xml.trimmed().isEmpty())
         m_c.testata.nf_Xml = m_c.documento.nfXml;
     aggiornaXml(true);
-    base::MessaggioTrPiu(u"Creato il file "_s, e.percorso);
+    // What the file leaves out of the window's data is said with the file made.
+    const QStringList note = NoteFatturaFE(f, o);
+    base::MessaggioTrPiu(
+        u"Creato il file "_s,
+        e.percorso + (note.isEmpty() ? QString() : u"\r\n"_s + note.join(u"\r\n"_s)));
     if (m_c.anteprima && o.RadioGroup_Antpr != 2)
         m_c.anteprima(m_fileXml, o.RadioGroup_Antpr == 1);
 }

@@ -620,8 +620,11 @@ void TFormFasiXml::TrasmissionePec()
         const bool confermata = s.MailConfermaAutoOk && m_c.tipoInvio && m_c.tipoInvio() == 3;
         s.MailConfermaAutoOk = autoPrima;
         s.MailConfermataOk = confermataPrima;
-        if (inviata && (confermata || base::DomandaTr(u"La mail è stata inviata con successo?"_s)))
-            registraInvio();
+        if (inviata &&
+            (confermata || base::DomandaTr(u"La mail è stata inviata con successo?"_s)) &&
+            !registraInvio())
+            base::ErroreTr(
+                u"La Fase, relativa alla Trasmissione del documento, non è stata aggiornata"_s);
     } else {
         return;
     }
@@ -629,10 +632,12 @@ void TFormFasiXml::TrasmissionePec()
     m_fase = 3;
 }
 
-void TFormFasiXml::registraInvio()
+bool TFormFasiXml::registraInvio()
 {
-    if (RegistraTrasmissioneFE(m_c.cartellaAnno, m_c.documento, m_c.dataLavoro))
-        m_risultato = true;
+    if (!RegistraTrasmissioneFE(m_c.cartellaAnno, m_c.documento, m_c.dataLavoro))
+        return false;
+    m_risultato = true;
+    return true;
 }
 
 void TFormFasiXml::archiviaFirmato()
@@ -666,10 +671,13 @@ void TFormFasiXml::contrassegna()
 {
     if (!base::DomandaTr(u"Confermi che l’invio tramite pec è stato eseguito correttamente"_s))
         return;
-    registraInvio();
-    if (m_risultato)
+    // Only this recording speaks: an earlier one of the same opening says nothing of it.
+    if (registraInvio())
         base::MessaggioTr(
             u"La Fase, relativa alla Trasmissione del documento, è stata aggiornata"_s);
+    else
+        base::ErroreTr(
+            u"La Fase, relativa alla Trasmissione del documento, non è stata aggiornata"_s);
 }
 
 bool ApriFasiFatturaElettronica(ContestoFasiFE contesto)

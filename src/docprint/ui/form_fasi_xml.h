@@ -111,7 +111,8 @@ private:
     void pulsantePec();
     void contrassegna();
     void marca();
-    void registraInvio();
+    /// Records phase 3; false when the archive record was not written.
+    bool registraInvio();
     void archiviaFirmato();
     void mostraPagina(QWidget* pagina);
     void caricaInfo();

@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/ui/controlli_comuni.h"
+#include "base/ui/griglia_modificabile.h"
 #include "docprint/editor_layout.h"
 #include "docprint/ui/pagina_anticipo.h"
 #include "docprint/ui/pagina_modulo.h"
@@ -22,6 +23,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,8 +60,10 @@ TFormFattSt::TFormFattSt(ContestoStampa contesto, QWidget* parent)
     CambiaBollettario(false);
     if (m_c.posizione <= 0) {
         m_c.serie = m_c.serieDefault;
-        if (m_c.serie >= 0 && m_c.serie < int(m_serie.size()))
+        if (m_c.serie >= 0 && m_c.serie < int(m_serie.size())) {
+            const QSignalBlocker b(m_serie[std::size_t(m_c.serie)]);
             m_serie[std::size_t(m_c.serie)]->setChecked(true);
+        }
         CambiaBollettario(true);
     } else {
         m_d.numero->setValue(m_c.posizione);
@@ -97,7 +102,7 @@ void TFormFattSt::costruisci()
 {
     m_pagine = new QTabWidget(this);
     m_pagine->setObjectName(u"PageControl1"_s);
-    m_documento = CreaPaginaDocumento(this, m_d);
+    m_documento = CreaPaginaDocumento(this, m_d, m_c.modo);
     collegaDocumento();
     m_pagine->addTab(m_documento, u"Documento"_s);
     m_modulo = new PaginaModulo(this);
@@ -321,6 +326,14 @@ void TFormFattSt::mostraPagina(QWidget* pagina)
     m_pagine->setCurrentWidget(pagina);
 }
 
+void TFormFattSt::reject()
+{
+    // Esc, "Chiudi" and the title bar alike: what was typed is asked about, never dropped.
+    if (base::ui::confermaCelleAperte(this) &&
+        std::ranges::all_of(m_controlliChiusura, [](const auto& c) { return !c || c(); }))
+        QDialog::reject();
+}
+
 int TFormFattSt::formatoEsportaVisibile() const
 {
     return vista(m_d.edi) ? formatoScelto() : -1;
@@ -369,18 +382,8 @@ void TFormFattSt::ImpostaFinestraPerModo()
     for (QRadioButton* r : m_serie)
         r->deleteLater();
     m_serie.clear();
-    auto* gruppo = new QButtonGroup(m_d.bollettario);
-    for (int i = 0; i < m_c.nomiSerie.size(); ++i) {
-        auto* r = new QRadioButton(m_c.nomiSerie[i], m_d.bollettario);
-        r->setObjectName(u"RadioGroup1_"_s + QString::number(i));
-        gruppo->addButton(r, i);
-        m_d.bollettario->layout()->addWidget(r);
-        m_serie.push_back(r);
-        connect(r, &QRadioButton::clicked, this, [this] { CambiaBollettario(true); });
-    }
-    m_d.bollettario->setVisible(m_c.nomiSerie.size() > 1);
-    if (m_c.serie >= 0 && m_c.serie < int(m_serie.size()))
-        m_serie[std::size_t(m_c.serie)]->setChecked(true);
+    m_serie = CreaRadioSerie(m_d.bollettario, m_c.nomiSerie, m_c.serie,
+                             [this] { CambiaBollettario(true); });
     {
         const QSignalBlocker b(m_d.anno);
         m_d.anno->setValue(m_c.anno);
@@ -389,10 +392,7 @@ void TFormFattSt::ImpostaFinestraPerModo()
     m_d.nomeDoc->setText(nomeTipo);
     const bool aggiornamenti =
         modo == 1 || modo == 5 || (modo == 4 && m_c.parametri.numero[483] != 0);
-    m_pec->setText(m_c.portale ? u"Portale"_s : u"Invio pec"_s);
-    m_pec->setToolTip(m_c.portale ? u"Contrassegna che la FE è stata caricata sul portale"_s
-                                  : u"Consente di inviare tramite posta certificata il documento "
-                                    u"elettronico"_s);
+    ImpostaTestiComandi(m_c.tipo, m_c.portale, m_pec, m_cliente);
     setWindowTitle(TitoloModo(modo) + u' ' + nomeTipo);
     m_stampa->setVisible(modo == 1);
     m_esporta->setVisible(modo == 0);
@@ -421,11 +421,6 @@ void TFormFattSt::ImpostaFinestraPerModo()
     m_d.mag->setText(m_c.tipo == 2 && !qtaMag ? u"Quantità Attuale"_s
                      : qtaMag                 ? u"Q.tà+Magazzino"_s
                                               : u"Magazzino"_s);
-    const bool vendita = m_c.tipo >= 1 && m_c.tipo <= 4;
-    m_cliente->setText(vendita ? u"Cliente"_s : u"Fornitore"_s);
-    m_cliente->setToolTip(vendita
-                              ? u"Visualizza l'anagrafica del Cliente destinatario del documento"_s
-                              : u"Visualizza l'anagrafica del Fornitore"_s);
     m_d.consentiModifica->setVisible(vista(m_d.mag) || vista(m_d.eco));
     applicaParametriTipo();
     ImpostaOpzioniAggiornamento(255);
@@ -593,6 +588,7 @@ void TFormFattSt::AggiornaVisibilitaDocumento()
     m_d.emailFil->setVisible(fil1);
     m_d.gruppoFil->setVisible(fil1);
     m_fil2->setVisible(modo == 2 || modo == 9);
+    emit visibilitaFil3(fil3Visibile());
     m_d.edi->setVisible(modo == 0);
     const int formato = vista(m_d.edi) ? formatoScelto() : 0;
     m_d.checkBox6->setVisible(modo == 0 && formato >= 4 && formato <= 6);

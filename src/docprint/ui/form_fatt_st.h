@@ -10,6 +10,7 @@
 #include "docstore/scadenzari.h"
 
 #include <QDialog>
+#include <QPushButton>
 
 #include <functional>
 #include <optional>
@@ -20,7 +21,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
@@ -151,10 +151,18 @@ public:
                         std::function<bool()> visibile = {});
     /// Makes the page the current one.
     void mostraPagina(QWidget* pagina);
+    /// Asked before the dialog closes (a page's edits never saved); false keeps it open.
+    void aggiungiControlloChiusura(std::function<bool()> controllo)
+    {
+        m_controlliChiusura.push_back(std::move(controllo));
+    }
+    void reject() override;
     /// The export format chosen while the choice shows; -1 when it is hidden.
     [[nodiscard]] int formatoEsportaVisibile() const;
     /// A FILCONAD command shows.
     [[nodiscard]] bool filconadVisibile() const;
+    /// The FILCONAD page's own create command shows: the dialog's "Filconad" does not.
+    [[nodiscard]] bool fil3Visibile() const { return !m_fil2 || m_fil2->isHidden(); }
     /// The controls' state the jobs read.
     [[nodiscard]] OpzioniStampaDocumenti LeggiOpzioniStampa() const;
     [[nodiscard]] const ContestoStampa& contesto() const { return m_c; }
@@ -174,6 +182,10 @@ public:
     /// W) with the page's hints.
     void impostaTestiFilconad(const QString& parola, const QString& suggerimento,
                               const QString& suggerimentoEmail);
+
+signals:
+    /// At every refresh of the document page's visibility.
+    void visibilitaFil3(bool visibile);
 
 private:
     void costruisci();
@@ -212,6 +224,7 @@ private:
     bool m_registriCaricati = false;
     bool m_moduliDaRicaricare = true;
     std::vector<std::pair<QWidget*, std::function<bool()>>> m_pagineAggiunte;
+    std::vector<std::function<bool()>> m_controlliChiusura;
     int m_ultimoDocumento = 0;
     std::optional<docstore::Rec_TestFatt2v> m_testata;
 

@@ -22,7 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace docprint::ui {
 
-QWidget* CreaPaginaDocumento(QWidget* parent, ControlliDocumento& d)
+QWidget* CreaPaginaDocumento(QWidget* parent, ControlliDocumento& d, int modo)
 {
     auto* pagina = new QWidget(parent);
     pagina->setObjectName(u"TabSheet1"_s);
@@ -170,6 +170,14 @@ QWidget* CreaPaginaDocumento(QWidget* parent, ControlliDocumento& d)
     aggiorna->addWidget(d.senzaConferma, 3, 1);
     aggiorna->addWidget(d.contabilizza, 4, 0);
     aggiorna->addWidget(d.soloMag, 4, 1);
+    // Exporting updates nothing: the format takes the place of "Aggiornare:" and its two
+    // boxes that of "Consenti Modifica", where the eye looks first.
+    const bool esporta = modo == 0;
+    if (esporta) {
+        aggiorna->addWidget(d.edi, 0, 0, 1, 2);
+        aggiorna->addWidget(d.checkBox6, 3, 0, 1, 2);
+        aggiorna->addWidget(d.checkBox8, 3, 0, 1, 2);
+    }
 
     auto* stampa = new QGridLayout;
     stampa->addWidget(d.label3, 0, 0);
@@ -178,9 +186,11 @@ QWidget* CreaPaginaDocumento(QWidget* parent, ControlliDocumento& d)
     stampa->addWidget(d.nonStampare, 1, 0, 1, 3);
     stampa->addWidget(d.raggrAtt, 2, 0, 1, 2);
     stampa->addWidget(d.raggrDef, 2, 2);
-    stampa->addWidget(d.edi, 3, 0, 1, 3);
-    stampa->addWidget(d.checkBox6, 4, 0, 1, 3);
-    stampa->addWidget(d.checkBox8, 5, 0, 1, 3);
+    if (!esporta) {
+        stampa->addWidget(d.edi, 3, 0, 1, 3);
+        stampa->addWidget(d.checkBox6, 4, 0, 1, 3);
+        stampa->addWidget(d.checkBox8, 5, 0, 1, 3);
+    }
     stampa->addWidget(d.gruppoFil, 6, 0, 1, 2);
     stampa->addWidget(d.pdfInCart, 6, 2);
     stampa->addWidget(d.anticipo, 7, 0, 1, 3);
@@ -198,6 +208,42 @@ QWidget* CreaPaginaDocumento(QWidget* parent, ControlliDocumento& d)
     riga->addLayout(destra, 2);
 
     return pagina;
+}
+
+void ImpostaTestiComandi(int tipo, bool portale, QPushButton* pec, QPushButton* cliente)
+{
+    pec->setText(portale ? u"Portale"_s : u"Invio pec"_s);
+    pec->setToolTip(portale ? u"Contrassegna che la FE è stata caricata sul portale"_s
+                            : u"Consente di inviare tramite posta certificata il documento "
+                              u"elettronico"_s);
+    const bool vendita = tipo >= 1 && tipo <= 4;
+    cliente->setText(vendita ? u"Cliente"_s : u"Fornitore"_s);
+    cliente->setToolTip(vendita
+                            ? u"Visualizza l'anagrafica del Cliente destinatario del documento"_s
+                            : u"Visualizza l'anagrafica del Fornitore"_s);
+}
+
+std::vector<QRadioButton*> CreaRadioSerie(QGroupBox* gruppo, const QStringList& nomi, int serie,
+                                          const std::function<void()>& cambiata)
+{
+    std::vector<QRadioButton*> radio;
+    auto* bottoni = new QButtonGroup(gruppo);
+    for (int i = 0; i < nomi.size(); ++i) {
+        auto* r = new QRadioButton(nomi[i], gruppo);
+        r->setObjectName(u"RadioGroup1_"_s + QString::number(i));
+        bottoni->addButton(r, i);
+        gruppo->layout()->addWidget(r);
+        r->setChecked(i == serie);
+        radio.push_back(r);
+        // Only a change reloads the series: a click on the one already chosen keeps the range
+        // and the options typed.
+        QObject::connect(r, &QRadioButton::toggled, r, [cambiata](bool scelto) {
+            if (scelto && cambiata)
+                cambiata();
+        });
+    }
+    gruppo->setVisible(nomi.size() > 1);
+    return radio;
 }
 
 }  // namespace docprint::ui

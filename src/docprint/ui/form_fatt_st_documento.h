@@ -3,6 +3,9 @@
 // Page "Documento" of the printing dialog: its controls, made for the dialog, which connects
 // them and reads them.
 
+#include <QStringList>
+
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -66,7 +69,15 @@ struct ControlliDocumento {
     QCheckBox* anticipo = nullptr;  ///< page "Anticipo Fatture" may appear
 };
 
-/// The page with its controls in d; parent owns it.
-QWidget* CreaPaginaDocumento(QWidget* parent, ControlliDocumento& d);
+/// The page with its controls in d, placed for the dialog's mode; parent owns it.
+QWidget* CreaPaginaDocumento(QWidget* parent, ControlliDocumento& d, int modo);
+/// The captions and hints that follow the document type and the portal setting: "Invio pec"
+/// or "Portale", "Cliente" or "Fornitore".
+void ImpostaTestiComandi(int tipo, bool portale, QPushButton* pec, QPushButton* cliente);
+/// One radio button a series name in the group " Bollettario ", the group shown only for two
+/// or more; serie checked. cambiata runs when the user chooses another series: a click on the
+/// series already chosen is no new choice.
+std::vector<QRadioButton*> CreaRadioSerie(QGroupBox* gruppo, const QStringList& nomi, int serie,
+                                          const std::function<void()>& cambiata);
 
 }  // namespace docprint::ui

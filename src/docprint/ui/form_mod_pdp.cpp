@@ -667,9 +667,79 @@ void TFormModPdP::inserisciTag()
     g->setFocus();
 }
 
+bool TFormModPdP::numeriLeggibili()
+{
+    // Columns read as measures (picture 11, as the grids show them) and as integers
+    // (VoceDaRiga, DisegnoDaRiga).
+    constexpr int misure = 11;
+    static const std::vector<int> misureVoci{2, 3, 4, 11, 12, 13, 19, 20, 21, 22};
+    static const std::vector<int> interiVoci{6, 7, 8, 9, 15, 16, 17, 18};
+    static const std::vector<int> misureDisegni{3, 4, 5, 6};
+    static const std::vector<int> interiDisegni{7, 8, 9};
+    auto pagina = [this](QWidget* w) {
+        while (w && m_pagine->indexOf(w) < 0)
+            w = w->parentWidget();
+        return w;
+    };
+    auto segnala = [&](QWidget* dove, const QString& campo) {
+        if (QWidget* p = pagina(dove)) {
+            m_pagine->setCurrentWidget(p);
+            base::SegnalaDatiErrati(true, m_pagine->tabText(m_pagine->indexOf(p)).trimmed() +
+                                              (campo.isEmpty() ? QString() : u", "_s + campo));
+        } else {
+            base::SegnalaDatiErrati(true, campo);
+        }
+        dove->setFocus();
+    };
+    for (int tipo = 1; tipo <= NumGriglieEditor; ++tipo) {
+        QTableWidget* g = griglia(tipo);
+        const bool schema = tipo == GrigliaSchema;
+        for (int r = 0; r < g->rowCount(); ++r) {
+            if (rigaInvariata(tipo, r + 1))
+                continue;
+            for (const bool misura : {true, false}) {
+                const std::vector<int>& colonne = schema ? (misura ? misureDisegni : interiDisegni)
+                                                         : (misura ? misureVoci : interiVoci);
+                for (const int c : colonne) {
+                    bool errato = false;
+                    const QString t = testoCella(g, r, c);
+                    if (misura)
+                        (void)base::TestoInNumeroErr(t, misure, errato);
+                    else
+                        (void)base::TestoInInteroErr(t, errato);
+                    if (!errato)
+                        continue;
+                    const QTableWidgetItem* titolo = g->horizontalHeaderItem(c);
+                    g->setCurrentCell(r, c);
+                    segnala(g, u"riga "_s + QString::number(r + 1) + u", "_s +
+                                   (titolo ? titolo->text() : QString()));
+                    return false;
+                }
+            }
+        }
+    }
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        bool errato = false;
+        if (e->property("numeroLayout").toBool())
+            (void)base::TestoInNumeroErr(e->text(), misure, errato);
+        if (errato) {
+            // Named by its caption, the label whose buddy it is.
+            QString campo;
+            for (const QLabel* l : findChildren<QLabel*>())
+                if (l->buddy() == e)
+                    campo = l->text().remove(u'&');
+            segnala(e, campo);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TFormModPdP::conferma()
 {
-    if (!base::ui::confermaCelleAperte(this))
+    // A number that does not read is refused where it stands, kept as typed: saved, it would
+    // become 0.
+    if (!base::ui::confermaCelleAperte(this) || !numeriLeggibili())
         return;
     statoEditorLayout().salvato = true;
     accept();

@@ -94,6 +94,9 @@ private:
     void aggiornaTestiAppunti();
     void inserisciTag();
     void conferma();
+    /// Every number typed in the grids and boxes reads; the first that does not is shown with
+    /// the program's message and made current, and false is returned.
+    bool numeriLeggibili();
     [[nodiscard]] bool rigaInvariata(int tipo, int riga) const;
     /// The grids' rows back into the layout; false when a number did not read.
     bool prendiGriglie();

@@ -184,6 +184,9 @@ EsitoPdf creaPdf(const OpzioniStampaDocumenti& o, bool nelleCartelle)
     const ServiziConsegna s = consegna(o);
     const TipoPdf tipo = nelleCartelle || !o.unSoloDocumento ? TipoPdf::Cartella : TipoPdf::Chiedi;
     const EsitoPdf e = CreaPdfIntervallo(pdf(o, 0, tipo, 2), s);
+    // A cancelled name dialog ends the command: no print-also file, no PDF beside it.
+    if (e.annullato)
+        return e;
     pdfAncheStampa(o);
     for (int k = 1; k <= 6; ++k) {
         if (!stampaAnche(o, k))

@@ -80,6 +80,8 @@ QLineEdit* LegamiLayout::reale(QWidget* parent, const QString& nome, CampoLayout
     auto* w = new QLineEdit(parent);
     w->setObjectName(nome);
     w->setMaximumWidth(90);
+    // The editor's confirm refuses a text here that does not read as a number.
+    w->setProperty("numeroLayout", true);
     // Two decimals are shown: an untouched text keeps the value's other digits.
     auto mostrato = std::make_shared<QString>();
     m_legami.push_back({[this, w, c, mostrato] {

@@ -4,6 +4,7 @@
 #include "archive/archivio.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
@@ -68,7 +69,13 @@ bool modifica(const QString& nome, const QString& estensione, int tipo, bool man
     st.fileParametri = docstore::NomeFileSysDoc(doc.TipoDocCorrente, serie);
 
     LayoutPdp layout;
-    LoadLayoutFile(st.fileLayout, layout);
+    const LetturaLayout lettura = LeggiLayoutDaModificare(st.fileLayout, layout);
+    // A file that is there and could not be read, or is no layout, is never shown empty: a
+    // confirm would write the emptiness over it. A missing one is a new layout.
+    if (lettura == LetturaLayout::NonLetta || lettura == LetturaLayout::Errata) {
+        doc.TipoDocCorrente = tipoPrima;
+        return true;
+    }
     ParametriDocumento parametri =
         LeggiParametriDocumento(st.fileParametri, contestoParametriCorrente());
     ContestoValori c;
@@ -100,6 +107,11 @@ bool modifica(const QString& nome, const QString& estensione, int tipo, bool man
     editor.exec();
     st.VisualizzaDimensioneDati = editor.dimensioneMax();
 
+    // A file read only in part is written back only when the user says so.
+    if (st.salvato && lettura == LetturaLayout::InParte &&
+        !base::Domanda(u"Il file "_s + st.fileLayout +
+                       u" è stato letto solo in parte: sostituirlo con i dati dell'editor"_s))
+        st.salvato = false;
     if (st.salvato) {
         const bool letti = editor.SalvaControlli();
         base::SegnalaDatiErrati(!letti, st.fileLayout);

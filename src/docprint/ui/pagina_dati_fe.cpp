@@ -362,12 +362,12 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         riporta->setObjectName(u"Button_RipPag"_s);
         riporta->setAutoDefault(false);
         m_modificabili.push_back(riporta);
-        connect(riporta, &QPushButton::clicked, this, [this] {
-            RiportaModalitaSuRighe(findChild<QTableWidget*>(u"StringGrid_242"_s),
-                                   m_condPag->currentText());
-        });
+        QTableWidget* righe = SeguiModalitaPagamenti(
+            griglia(pag.corpo, u"StringGrid_242"_s, GrigliaDatiFE::Pagamenti));
+        connect(riporta, &QPushButton::clicked, this,
+                [this, righe] { RiportaModalitaSuRighe(righe, m_condPag->currentText()); });
         g->addWidget(riporta, 0, 4);
-        g->addWidget(griglia(pag.corpo, u"StringGrid_242"_s, GrigliaDatiFE::Pagamenti), 1, 0, 1, 5);
+        g->addWidget(righe, 1, 0, 1, 5);
         g->setRowStretch(1, 1);
     }
     aggiungi(pag);

@@ -1,5 +1,6 @@
 #include "docprint/ui/pagina_esporta.h"
 
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
@@ -223,20 +224,64 @@ void PaginaEsporta::CaricaParametriExport()
     const EsitoParametriExport e = docprint::CaricaParametriExport(file, m_contesto, g);
     mostra(g);
     m_caricato = true;
+    m_salvati = BytesParametriExport(dati());
+    m_lettoInParte = e.nonLetto || e.datiErrati;
     SegnalaParametriExportErrati(e, file);
 }
 
-void PaginaEsporta::SalvaParametriExport()
+bool PaginaEsporta::SalvaParametriExport()
 {
     if (!base::ui::confermaCelleAperte(this))
-        return;
-    const platform::Result r =
-        docprint::SalvaParametriExport(NomeFileParametriExport(m_tipo), dati());
+        return false;
+    const QString file = NomeFileParametriExport(m_tipo);
+    // What the grids show of a file not read whole is not all it holds.
+    if (m_lettoInParte &&
+        !base::Domanda(u"Il file "_s + file +
+                       u" non è stato letto per intero: sostituirlo con i dati delle griglie"_s))
+        return false;
+    const DatiGriglieExport g = dati();
+    const platform::Result r = docprint::SalvaParametriExport(file, g);
     if (!r) {
         base::MostraErrore(r.message + u"\r\n"_s + r.location);
-        return;
+        return false;
     }
+    m_salvati = BytesParametriExport(g);
+    m_lettoInParte = false;
     base::MostraMessaggio(MessaggioParametriExportSalvati());
+    return true;
+}
+
+bool PaginaEsporta::modificati() const
+{
+    return m_caricato && BytesParametriExport(dati()) != m_salvati;
+}
+
+bool PaginaEsporta::chiusura()
+{
+    if (!modificati())
+        return true;
+    return base::chiusuraConSalvataggio([this] { return SalvaParametriExport(); });
+}
+
+std::optional<ParametriExport> PaginaEsporta::parametriPerEsportare()
+{
+    if (!base::ui::confermaCelleAperte(this))
+        return std::nullopt;
+    if (!modificati()) {
+        CaricaParametriExport();
+        return ParametriExportDaGriglie();
+    }
+    switch (base::ChiediDomanda(QString(), DomandaParametriExportModificati(), false, true)) {
+        case base::RispostaSi:
+            if (!SalvaParametriExport())
+                return std::nullopt;
+            break;
+        case base::RispostaNo:
+            break;
+        default:
+            return std::nullopt;
+    }
+    return ParametriExportDaGriglie();
 }
 
 void PaginaEsporta::AggiornaDatiAggiuntiviExport()

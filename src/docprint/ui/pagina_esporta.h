@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -29,8 +31,8 @@ public:
     /// Loads the grids from the file; showing either page does it the first time after
     /// azzeraCaricamento().
     void CaricaParametriExport();
-    /// Writes the grids into the file ("Salva parametri").
-    void SalvaParametriExport();
+    /// Writes the grids into the file ("Salva parametri"); false when nothing was written.
+    bool SalvaParametriExport();
     /// The grids loaded again at the next showing (every showing of the dialog).
     void azzeraCaricamento() { m_caricato = false; }
     /// Columns 0 and 2 of the additional-data grid from the numbers.
@@ -40,6 +42,16 @@ public:
     [[nodiscard]] DatiGriglieExport dati() const;
     /// The writers' settings from the grids as they are now.
     [[nodiscard]] ParametriExport ParametriExportDaGriglie() const;
+    /// Whether the grids or the company code differ from what was last loaded or saved.
+    [[nodiscard]] bool modificati() const;
+    /// The settings an export writes with: the file's when the grids hold no edit (loaded
+    /// again, another workstation may have saved meanwhile); with edits never saved, the
+    /// question whether to save them first, and then what the grids show. Nothing when the
+    /// user cancels or the save failed.
+    [[nodiscard]] std::optional<ParametriExport> parametriPerEsportare();
+    /// Before the dialog closes: edits never saved are asked about ("Salvare le modifiche");
+    /// false keeps the dialog open.
+    [[nodiscard]] bool chiusura();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -56,6 +68,10 @@ private:
     int m_tipo;
     ContestoParametriExport m_contesto;
     bool m_caricato = false;
+    /// The file's bytes for what the grids held when last loaded or saved.
+    QByteArray m_salvati;
+    /// The last load found the file and could not read it whole: a save asks first.
+    bool m_lettoInParte = false;
 
     QTableWidget* m_JvSg_Iva = nullptr;
     QTableWidget* m_JvSg_Boll = nullptr;

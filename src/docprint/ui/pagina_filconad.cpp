@@ -430,6 +430,11 @@ void PaginaFilconad::filconadEseguito()
     AggiornaPaginaFilconad();
 }
 
+void PaginaFilconad::impostaFil3Visibile(bool visibile)
+{
+    m_Button_Fil3->setVisible(visibile);
+}
+
 void PaginaFilconad::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);

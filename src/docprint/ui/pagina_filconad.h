@@ -74,6 +74,8 @@ public:
     void Button_Fil1Click();
     /// The dialog ran the FILCONAD preview.
     void filconadEseguito();
+    /// "Crea " + W of the page: shown where the dialog's own FILCONAD command is not.
+    void impostaFil3Visibile(bool visibile);
 
 signals:
     /// The dialog makes this page the current one.

@@ -65,7 +65,11 @@ PaginaModulo::PaginaModulo(QWidget* parent) : QWidget(parent)
         auto* l = new EtichettaCliccabile(this);
         l->setObjectName(u"Label_"_s + n);
         l->setMinimumWidth(260);
-        l->clic = [this, k] { SelezionaModulo(k); };
+        // A click on the module already chosen keeps its print-also ticks.
+        l->clic = [this, k] {
+            if (m_gruppo->checkedId() != k)
+                SelezionaModulo(k);
+        };
         auto* c = base::ui::makeCheckBox(this, u"CheckBox_St"_s + n, u"stampa anche"_s);
         c->setToolTip(k == 6 ? u"Es. copia con codici a barre"_s : QString());
         m_radio[std::size_t(k - 1)] = r;
@@ -77,7 +81,10 @@ PaginaModulo::PaginaModulo(QWidget* parent) : QWidget(parent)
         griglia->addWidget(e, k - 1, 1);
         griglia->addWidget(l, k - 1, 2);
         griglia->addWidget(c, k - 1, 3);
-        connect(r, &QRadioButton::clicked, this, [this, k] { SelezionaModulo(k); });
+        connect(r, &QRadioButton::toggled, this, [this, k](bool scelto) {
+            if (scelto)
+                SelezionaModulo(k);
+        });
         // Only a click selects: Tab passing through the boxes must keep the print-also ticks.
         e->installEventFilter(this);
         connect(e, &QLineEdit::editingFinished, this, [this] { AggiornaEtichette(); });
@@ -263,7 +270,10 @@ void PaginaModulo::SelezionaModulo(int k)
 {
     if (k < 1 || k > 6)
         return;
-    m_radio[std::size_t(k - 1)]->setChecked(true);
+    {
+        const QSignalBlocker b(m_radio[std::size_t(k - 1)]);
+        m_radio[std::size_t(k - 1)]->setChecked(true);
+    }
     for (QCheckBox* c : m_stampaAnche)
         c->setChecked(false);
     {

@@ -212,6 +212,9 @@ PaginaAltriDatiFE::PaginaAltriDatiFE(QWidget* parent) : QWidget(parent)
     l->setColumnStretch(1, 1);
     connect(m_consenti, &QCheckBox::toggled, this, &PaginaAltriDatiFE::aggiornaStati);
     connect(m_salvaNome, &QCheckBox::toggled, this, &PaginaAltriDatiFE::aggiornaStati);
+    // A name typed is one to keep: "Salva" follows it, so the next refresh does not put the
+    // file's name back over it.
+    connect(m_nomeXml, &QLineEdit::textEdited, this, [this] { m_salvaNome->setChecked(true); });
     connect(m_blocco, &QCheckBox::toggled, this, &PaginaAltriDatiFE::bloccoCambiato);
 }
 
@@ -248,7 +251,7 @@ void PaginaAltriDatiFE::aggiornaStati()
     m_statoFE->setEnabled(modifica);
     const bool salva = m_stato.modificabile && m_stato.comandiRiservati;
     m_salvaNome->setVisible(salva);
-    m_nomeXml->setReadOnly(!(salva && m_salvaNome->isChecked()));
+    m_nomeXml->setReadOnly(!salva);
     m_blocco->setEnabled(m_stato.modificabile);
 }
 

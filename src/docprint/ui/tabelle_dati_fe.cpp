@@ -61,6 +61,27 @@ void ColoraTipoDocumentoFE(QComboBox* tipo, bool semplificata)
     tipo->setPalette(p);
 }
 
+void PulisciBancaRiga(QTableWidget* t, int riga)
+{
+    const QTableWidgetItem* modo = t->item(riga, colModalita);
+    if (BancaConModalita(modo ? modo->text() : QString()))
+        return;
+    for (const int c : {colBanca, colIban, colAbi, colCab, colBic}) {
+        QTableWidgetItem* i = t->item(riga, c);
+        if (i && !i->text().isEmpty())
+            i->setText(QString());
+    }
+}
+
+QTableWidget* SeguiModalitaPagamenti(QTableWidget* t)
+{
+    QObject::connect(t, &QTableWidget::itemChanged, t, [t](QTableWidgetItem* i) {
+        if (i->column() == colModalita)
+            PulisciBancaRiga(t, i->row());
+    });
+    return t;
+}
+
 void RiportaModalitaSuRighe(QTableWidget* t, const QString& voce)
 {
     // The rows take the mode's code, as the exchange system reads it.

@@ -25,6 +25,11 @@ bool causaleInRiga1(const QTableWidget* t);
 QGridLayout* grigliaCompatta(QWidget* w);
 /// The document-kind box takes the colour of its kind, or the window's.
 void ColoraTipoDocumentoFE(QComboBox* tipo, bool semplificata);
+/// The bank columns of payment row riga (from 0) emptied when its mode is no transfer.
+void PulisciBancaRiga(QTableWidget* t, int riga);
+/// The payment grid t, whose row loses its bank cells as soon as its mode changes to one that
+/// is no transfer, as the data the window hands on would.
+QTableWidget* SeguiModalitaPagamenti(QTableWidget* t);
 /// Every payment row with an amount takes the code of the mode's item; a row that is then
 /// no transfer loses its bank columns.
 void RiportaModalitaSuRighe(QTableWidget* t, const QString& voce);

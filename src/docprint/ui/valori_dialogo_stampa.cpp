@@ -45,7 +45,11 @@ ValoriStampa ValoriLasciati(const TFormFattSt& f, ValoriStampa v)
 
 void RegistraValoriStampa(const TFormFattSt& f)
 {
-    const ValoriStampa v = ValoriLasciati(f, LeggiValoriStampa(base::ultima()));
+    const ValoriStampa prima = LeggiValoriStampa(base::ultima());
+    const ValoriStampa v = ValoriLasciati(f, prima);
+    // A dialog that only opened and closed writes nothing, not even the file's backups.
+    if (v == prima)
+        return;
     if (!SalvaValoriStampa(v))
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, base::PercorsoUltima());
 }
