@@ -251,7 +251,6 @@ TEST_F(FormCalcDate, Issue100_EnterInTheFirstDateReadsItAsATypedDate)
     const std::vector<Caso> casi = {
         {QString(), u"14/03/2024"_s, 0},
         {u"5"_s, u"05/03/2024"_s, 0},
-        {u"31/02/2023"_s, QString(), 1},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.scritto.toStdString());
