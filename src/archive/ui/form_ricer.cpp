@@ -652,7 +652,9 @@ void TFormRicer::cerca(bool tuttoArchivio, bool mostraTutti)
     leggiControlli();
     {
         const base::ui::CursoreAttesa attesa;
-        EseguiRicercaArchivio(tuttoArchivio, true, mostraTutti, true);
+        // A refused value (shown already) searches nothing: no action runs on the old table.
+        if (!EseguiRicercaArchivio(tuttoArchivio, true, mostraTutti, true))
+            return;
         const QString valore = m_valore[0]->currentText();
         if (!base::StringaVuota(valore) && statoRicerca().TrovatiRicerca > 0) {
             const int i = m_valore[0]->findText(valore, Qt::MatchExactly);
