@@ -12,6 +12,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "report/configurazioni.h"
 #include "shell/ui/contratto_finestra.h"
@@ -293,11 +294,16 @@ void TFormCatMulti::LeggiParametriCatalogo(const QString& percorso)
 {
     if (percorso.trimmed().isEmpty())
         return;
-    QFile file(percorso);
+    QFile file(platform::findExistingPath(percorso));
     if (!file.open(QIODevice::ReadOnly))
         return;
+    const QByteArray bytes = file.readAll();
+    // An empty file holds no parameters: read as all 0 it would blank the cards, and closing
+    // would write the blanks back.
+    if (bytes.trimmed().isEmpty())
+        return;
     bool errato = false;
-    impostaParametri(archive::LeggiParametriCatalogo(file.readAll(), errato));
+    impostaParametri(archive::LeggiParametriCatalogo(bytes, errato));
     base::SegnalaDatiErrati(errato, objectName());
 }
 
@@ -464,9 +470,25 @@ void TFormCatMulti::StampaCatalogo()
 
 void TFormCatMulti::leggiConfigurazione()
 {
-    const QString file = sceltaConfigurazione();
-    if (!file.isEmpty())
-        LeggiParametriCatalogo(file);
+    const QString scelto = sceltaConfigurazione();
+    if (scelto.isEmpty())
+        return;
+    // A configuration that is missing, unreadable or empty is reported and changes nothing.
+    const QString percorso = platform::findExistingPath(scelto);
+    QFile file(percorso);
+    if (!QFileInfo::exists(percorso)) {
+        base::ErroreTrPiuTr(u"File ["_s, scelto, u"] non trovato"_s);
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        base::ErroreTrPiuTr(u"File ["_s, scelto, u"] non leggibile"_s);
+        return;
+    }
+    if (file.readAll().trimmed().isEmpty()) {
+        base::ErroreTrPiuTr(u"File ["_s, scelto, u"] vuoto"_s);
+        return;
+    }
+    LeggiParametriCatalogo(percorso);
 }
 
 bool TFormCatMulti::eventFilter(QObject* oggetto, QEvent* evento)
