@@ -652,7 +652,6 @@ void TFormRicer::cerca(bool tuttoArchivio, bool mostraTutti)
     leggiControlli();
     {
         const base::ui::CursoreAttesa attesa;
-        // A refused value (shown already) searches nothing: no action runs on the old table.
         if (!EseguiRicercaArchivio(tuttoArchivio, true, mostraTutti, true))
             return;
         const QString valore = m_valore[0]->currentText();
