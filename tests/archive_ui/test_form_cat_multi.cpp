@@ -407,7 +407,7 @@ TEST_F(FormCatMulti, Issue89_NamedConfigurationsAreOnlyLoadedThePageHasNoSaveKey
 // "Leggi Configurazione" read an empty file as all 0 and blank, and a file it could not open as
 // nothing, without a word; the blanks were written to the parameters file at closing. A file
 // missing, unreadable or empty is reported and the parameters shown stay; a parameters file
-// found empty at opening leaves the defaults, which closing writes.
+// found empty at opening (in whatever case) leaves the defaults, which closing writes there.
 TEST_F(FormCatMulti, Issue107_AConfigurationMissingUnreadableOrEmptyIsReportedAndChangesNothing)
 {
     aggiungiArticoli(1);
@@ -442,7 +442,9 @@ TEST_F(FormCatMulti, Issue107_AConfigurationMissingUnreadableOrEmptyIsReportedAn
     }
     f.reset();
 
-    const QString parametri = archive::ui::NomeFileParametriCatalogo(*m_arc);
+    // The parameters file as a Windows folder may name it.
+    const QString nome = archive::ui::NomeFileParametriCatalogo(*m_arc);
+    const QString parametri = QFileInfo(nome).path() + u'/' + QFileInfo(nome).fileName().toLower();
     writeBytes(parametri, QByteArray());
     quandoAperta([](TFormCatMulti* w) {
         EXPECT_EQ(controllo<QSpinBox>(w, u"SpinEditColVis"_s)->value(),
@@ -451,6 +453,7 @@ TEST_F(FormCatMulti, Issue107_AConfigurationMissingUnreadableOrEmptyIsReportedAn
     });
     EXPECT_FALSE(archive::ui::ApriCatalogo(m_arc, false));
     EXPECT_EQ(readBytes(parametri), BytesParametriCatalogo(ParametriCatalogo{}));
+    EXPECT_FALSE(QFileInfo::exists(nome)) << "no second file in the name's own case";
 }
 
 }  // namespace

@@ -532,7 +532,8 @@ bool ApriCatalogo(RecArchivio* arc, bool stampa)
             // A reload of the archive frees the element that was current.
             if (!EsisteElementoCorrente(arc))
                 return false;
-            const QString file = NomeFileParametriCatalogo(*arc);
+            // Read and written where it is, in whatever case a Windows folder gave its name.
+            const QString file = platform::findExistingPath(NomeFileParametriCatalogo(*arc));
             TFormCatMulti finestra(*arc, stampa, QApplication::activeWindow());
             finestra.LeggiParametriCatalogo(file);
             finestra.exec();
