@@ -491,12 +491,49 @@ void RicercaSuCampo(bool tuttoArchivio, bool normale, bool mostraTutti, int cond
     }
 }
 
-void EseguiRicercaArchivio(bool tuttoArchivio, bool normale, bool mostraTutti, bool conRigheAnd)
+bool ValoreConfrontoValido(int condizione, const QString& valore, const QString& campo)
 {
-    QElapsedTimer tempo;
-    tempo.start();
+    const StatoRicerca& s = statoRicerca();
+    const RecArchivio* arc = s.ArchivioRicerca;
+    if (!arc)
+        return true;
+    const int pos = PosizioneDaVoceCampo(arc, campo, s.VisualizzaNumeroCampo);
+    if (pos == 0)
+        return true;
+    QString espanso;
+    SostituisciMacroDoc(valore, {}, {}, espanso, {}, {});
+    const QString v = base::MaiuscoloPulito(espanso);
+    const int tipo = TipoCondizione(condizione, v);
+    const int numok = numokCampo(arc, pos);
+    if (tipo < 4 || tipo > 7 || v.isEmpty())
+        return true;
+    if (numok == 2 && base::TestoDataInChiave(v) == 0) {
+        base::ErroreTrPiuTr(u"Data \""_s, base::TogliSpazi(valore), u"\" errata"_s);
+        return false;
+    }
+    double x = 0;
+    if (numok == 1 && !base::TestoInNumeroOk(v, x, 30)) {
+        base::ErroreTrPiuTr(u"Valore numerico errato ("_s, base::TogliSpazi(valore), u")"_s);
+        return false;
+    }
+    return true;
+}
+
+bool EseguiRicercaArchivio(bool tuttoArchivio, bool normale, bool mostraTutti, bool conRigheAnd)
+{
     StatoRicerca& s = statoRicerca();
     const ParametriRicerca p = s.parametri;
+    // Every row's value is checked before any row runs, so a refused search leaves the table
+    // as it was.
+    const bool righeAnd = !mostraTutti && conRigheAnd && s.RigaDueOk;
+    if (!mostraTutti && !ValoreConfrontoValido(p.condizione1, p.valore1, p.campo1))
+        return false;
+    if (righeAnd && !ValoreConfrontoValido(p.condizione2, p.valore2, p.campo2))
+        return false;
+    if (righeAnd && s.RigaTreOk && !ValoreConfrontoValido(p.condizione3, p.valore3, p.campo3))
+        return false;
+    QElapsedTimer tempo;
+    tempo.start();
     RicercaSuCampo(tuttoArchivio, normale, mostraTutti, p.condizione1, p.valore1, p.campo1);
     if (conRigheAnd && s.RigaDueOk) {
         RicercaSuCampo(false, true, false, p.condizione2, p.valore2, p.campo2);
@@ -509,6 +546,7 @@ void EseguiRicercaArchivio(bool tuttoArchivio, bool normale, bool mostraTutti, b
     if (!mostraTutti)
         MemorizzaRicerca();
     s.TempoRicerca = TestoTempoRicerca(tempo.elapsed());
+    return true;
 }
 
 void AggiornaTotaleRicerca(int elementi)

@@ -133,9 +133,13 @@ void ImpostaFiltroAttivi();
 /// One condition over the elements (the whole archive or those in the table).
 void RicercaSuCampo(bool tuttoArchivio, bool normale, bool mostraTutti, int condizione,
                     const QString& valore, const QString& campo);
+/// False, with "Data ... errata" or "Valore numerico errato (...)" shown, when a comparison
+/// (>, <, >=, <=) on a date or number field has a value that is no date or number.
+bool ValoreConfrontoValido(int condizione, const QString& valore, const QString& campo);
 /// Row 1, then with conRigheAnd the rows 2 and 3 shown over what row 1 found; the table is
-/// filled and, unless mostraTutti, the search remembered.
-void EseguiRicercaArchivio(bool tuttoArchivio, bool normale, bool mostraTutti, bool conRigheAnd);
+/// filled and, unless mostraTutti, the search remembered. False, with nothing searched, when a
+/// row's value does not pass ValoreConfrontoValido.
+bool EseguiRicercaArchivio(bool tuttoArchivio, bool normale, bool mostraTutti, bool conRigheAnd);
 /// The active-state and stock filters (with filtro), then the table; the total counts the
 /// archive's elements now, and the table's current row is RigaInizialeRicerca().
 void RiempiTabellaRisultati(bool filtro);

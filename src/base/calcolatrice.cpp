@@ -548,8 +548,15 @@ QString OreInEspressione(const QString& text)
         return text;
     const int fattori[] = {3600, 60, 1};
     long long secondi = 0;
-    for (qsizetype i = 0; i < parti.size(); ++i)
-        secondi += static_cast<long long>(TestoInIntero(parti[i].toString())) * fattori[i];
+    for (qsizetype i = 0; i < parti.size(); ++i) {
+        // A part that is no number ("1:3x") leaves the text as typed, for the reader to refuse:
+        // counted as 0 it gave another time. An empty part ("1:") is 0.
+        const QString parte = parti[i].toString();
+        double x = 0;
+        if (!TestoInNumeroOk(parte, x, 0))
+            return text;
+        secondi += static_cast<long long>(TestoInIntero(parte)) * fattori[i];
+    }
     return (negativo ? u"-"_s : QString()) + QString::number(secondi) + u"/3600"_s;
 }
 

@@ -331,10 +331,11 @@ bool TestoInData(const QString& testo, int& giorno, int& mese, int& anno)
     for (QChar& c : s)
         if (!isDigit(c))
             c = u'/';
-
-    bool errore = false;
+    // Letters alone are no date: only an empty text stands for the working date.
+    bool errore = !vuoto && std::none_of(s.begin(), s.end(), isDigit);
     const std::array<int, 3> lavoro = {stato.GiornoLavoro, stato.MeseLavoro, stato.AnnoLavoro};
     std::array<int, 3> valori{};
+    std::array<bool, 3> digitati{};
     for (std::size_t i = 0; i < valori.size(); ++i) {
         QString parte;
         const qsizetype barra = s.indexOf(u'/');
@@ -345,16 +346,29 @@ bool TestoInData(const QString& testo, int& giorno, int& mese, int& anno)
             parte = s.left(barra);
             s = s.mid(barra + 1, 99);
         }
-        if (!parte.isEmpty())
+        digitati[i] = !parte.isEmpty();
+        if (digitati[i])
             valori[i] = TestoInInteroErr(parte, errore);
         else
             valori[i] = stato.CompletaDataOk ? lavoro[i] : 0;
     }
-    if (!stato.DataGiornoPrimaOk && !vuoto)
+    // A fourth number ("1x/05/2026" cuts into 1, "", 05 and 2026) means the text was misread.
+    if (std::any_of(s.begin(), s.end(), isDigit))
+        errore = true;
+    if (!stato.DataGiornoPrimaOk && !vuoto) {
         std::swap(valori[0], valori[2]);
+        std::swap(digitati[0], digitati[2]);
+    }
     giorno = valori[0];
     mese = valori[1];
     anno = AnnoQuattroCifre(valori[2]);
+    // A typed part out of range, or a day its month lacks, makes no date of the text; a part
+    // left at 0 by the switched-off completion stays as it is.
+    if ((digitati[0] && (giorno < 1 || giorno > 31)) || (digitati[1] && (mese < 1 || mese > 12)) ||
+        (digitati[2] && (valori[2] < 0 || valori[2] > 2899)))
+        errore = true;
+    if (giorno >= 1 && mese >= 1 && mese <= 12 && giorno > GiorniMese(mese, anno))
+        errore = true;
     return !errore;
 }
 
@@ -418,7 +432,10 @@ QString TogliPrefissoData(const QString& testo)
 QString NormalizzaData(const QString& testo)
 {
     int g = 0, m = 0, a = 0;
-    if (TestoInData(TogliPrefissoData(testo), g, m, a))
+    const QString data = TogliPrefissoData(testo);
+    // A weekday with no date after it ("Lun", "abc") is no date, not the working date.
+    const bool soloPrefisso = TogliSpazi(data).isEmpty() && !TogliSpazi(testo).isEmpty();
+    if (!soloPrefisso && TestoInData(data, g, m, a))
         return DataInTesto(g, m, a);
     ErroreTrPiuTr(u"Data \""_s, testo, u"\" errata"_s);
     return testo;

@@ -64,7 +64,9 @@ int MesePrecedente(int mese);
 int AnnoQuattroCifre(int anno);
 
 // Reading typed dates
-/// False when a part could not be read; day and month are not checked.
+/// False for a text that is no date: a part that is no number, more than three numbers, letters
+/// alone, a typed day, month or year out of range (year above 2899), or a day its month lacks.
+/// Only an empty text stands for the working date. The parts are set as read even when false.
 bool TestoInData(const QString& testo, int& giorno, int& mese, int& anno);
 QString MeseInNumero(const QString& testo);
 QString InserisciBarreData(const QString& testo);

@@ -169,21 +169,27 @@ void riparaRiga145()
         riservato(145) = 1;
 }
 
+// The file holds colours as signed numbers: a negative line is below 10 as well.
+bool coloreSottoDieci(quint32 colore)
+{
+    return static_cast<qint32>(colore) < 10;
+}
+
 void riparaColoreClienti()
 {
-    if (impostazioni().ColoreClienti < 10)
+    if (coloreSottoDieci(impostazioni().ColoreClienti))
         impostazioni().ColoreClienti = Impostazioni{}.ColoreClienti;
 }
 
 void riparaColoreFornitori()
 {
-    if (impostazioni().ColoreFornitori < 10)
+    if (coloreSottoDieci(impostazioni().ColoreFornitori))
         impostazioni().ColoreFornitori = Impostazioni{}.ColoreFornitori;
 }
 
 void riparaColoreIntestazioni()
 {
-    if (impostazioni().ColoreIntestTabelle < 10)
+    if (coloreSottoDieci(impostazioni().ColoreIntestTabelle))
         impostazioni().ColoreIntestTabelle = Impostazioni{}.ColoreIntestTabelle;
 }
 

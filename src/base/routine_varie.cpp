@@ -419,7 +419,8 @@ quint32 ColoreImporto(const QString& testo)
 void ColoriGradienteDefault()
 {
     Impostazioni& imp = impostazioni();
-    if (imp.ColoriFinestreOk && imp.ColoreChiaro > 10)
+    // Compared as the signed number the settings file holds.
+    if (imp.ColoriFinestreOk && static_cast<qint32>(imp.ColoreChiaro) > 10)
         return;
     imp.ColoreChiaro = 15793151;
     imp.ColoreScuro = 4227327;

@@ -381,11 +381,11 @@ TMovPrimaNota MovimentoRigaScheda(const RigaScheda& riga)
     int g = 0;
     int mm = 0;
     int aa = 0;
-    // Letters are no date (the save refuses them); a day the calendar lacks is read as it
-    // stands, for the paste to refuse it.
+    // Letters are no date (the save refuses them); the parts of any other text are taken as
+    // read, so that the paste refuses a day the calendar lacks (31/11) and the save the rest.
     const QString& data = riga[ColGiorno];
-    if (std::any_of(data.begin(), data.end(), [](QChar c) { return c.isDigit(); }) &&
-        base::TestoInData(base::TogliPrefissoData(data), g, mm, aa)) {
+    if (std::any_of(data.begin(), data.end(), [](QChar c) { return c.isDigit(); })) {
+        (void)base::TestoInData(base::TogliPrefissoData(data), g, mm, aa);
         m.day = g;
         m.month = mm;
         m.year = aa;

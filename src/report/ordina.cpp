@@ -144,10 +144,14 @@ void ordina(Griglia& g, int colonna, int primaColonnaMossa, int primaRiga, int u
             continue;
         for (int c = da; c < colonne; ++c) {
             const QString& testo = celle[std::size_t(origine) * larghezza + (c - da)];
-            if (data && c == colonna)
+            if (data && c == colonna) {
+                // A cell that is no date sorts as key 0 and keeps its text.
+                const int chiave = int(chiavi[std::size_t(origine)].valore);
                 g.setCell(c, primaRiga + i,
-                          base::ChiaveInTestoData(int(chiavi[std::size_t(origine)].valore)));
-            else if (origine != i)
+                          chiave > 0                  ? base::ChiaveInTestoData(chiave)
+                          : base::StringaVuota(testo) ? QString()
+                                                      : testo);
+            } else if (origine != i)
                 g.setCell(c, primaRiga + i, testo);
         }
     }

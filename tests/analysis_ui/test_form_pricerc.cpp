@@ -223,6 +223,41 @@ TEST_F(FormRicercTest, Issue89_EachClickAndEachKeyAddTheirRowToTheSumOnce)
     EXPECT_EQ(somma->text(), u"2 960,00"_s);
 }
 
+// Grouped by month the date column holds "03/2024", which was read as day 3 of month 2024: the
+// average balance then counted days between such made-up dates. A text that is no date has key
+// 0, so no day counts and the average is 0; grouped by day the dates count as before.
+TEST_F(FormRicercTest, Issue107_GroupedByMonthTheAverageBalanceCountsNoDays)
+{
+    mese(u"01"_s, 4, 2024, {{2, 4, 2024, 300, u"E0011", u"negozio di aprile"}});
+    struct Caso {
+        const char* pulsante;
+        QStringList date;
+        QString media;
+        QString suggerimento;
+    };
+    const std::vector<Caso> casi = {
+        {"SpeedButton6",
+         {u"03/2024"_s, u"04/2024"_s},
+         u"Saldo medio 0,00"_s,
+         u"Saldo medio calcolato su 0 giorni"_s},
+        {"SpeedButton5",
+         {u"14/03/2024"_s, u"20/03/2024"_s, u"02/04/2024"_s},
+         u"Saldo medio 972,63"_s,
+         u"Saldo medio calcolato su 19 giorni"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.pulsante);
+        analysis::ui::TFormpRicerc f;
+        cercaNegozio(f);
+        ASSERT_EQ(f.conteggio(), 3);
+        figlio<QPushButton>(f, QString::fromLatin1(c.pulsante))->click();
+        EXPECT_EQ(colonna(f.griglia(), analysis::ColData, int(c.date.size())), c.date);
+        const QLabel* media = figlio<QLabel>(f, u"Label2"_s);
+        EXPECT_TRUE(media->text().startsWith(c.media)) << media->text().toStdString();
+        EXPECT_TRUE(media->toolTip().startsWith(c.suggerimento)) << media->toolTip().toStdString();
+    }
+}
+
 TEST_F(FormRicercTest, DoubleClickOnTheResultsSavesThemAndShowsThemAsHelp)
 {
     base::cartelle().CartellaTmp = m_dir.filePath(u"Altri/Tmp/"_s);

@@ -442,7 +442,7 @@ TEST_F(GriglieModificabili, Issue87_EveryEditableGridAppliesItsRulesWhereTheEdit
                       {{0, 2, u"1/5/"_s + QString::number(m_anno),
                         {base::DataInTesto(1, 5, m_anno)}},
                        {0, 3, u"12"_s, {u"12,00"_s}},
-                       {1, 3, u"abc"_s, {QString()}, u"abc"_s}},
+                       {1, 3, u"abc"_s, {u"abc"_s}, u"abc"_s}},
                       mostraPagina(u"TabSheet3"_s)}}},
         {.nome = "the category lists",
          .apri = [] { report::serviziTabella().apriCategorie(3); },

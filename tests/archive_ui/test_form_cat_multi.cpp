@@ -1,5 +1,6 @@
 #include "archive/parametri_catalogo.h"
 #include "archive/ui/form_cat_multi.h"
+#include "base/messaggi.h"
 #include "base/numeri.h"
 #include "catalogo_fixture.h"
 
@@ -401,6 +402,58 @@ TEST_F(FormCatMulti, Issue89_NamedConfigurationsAreOnlyLoadedThePageHasNoSaveKey
     controllo<QSpinBox>(f.get(), u"SpinEditColVis"_s)->setValue(2);
     controllo<QPushButton>(f.get(), u"Button_Carica"_s)->click();
     EXPECT_EQ(controllo<QSpinBox>(f.get(), u"SpinEditColVis"_s)->value(), 2);
+}
+
+// "Leggi Configurazione" read an empty file as all 0 and blank, and a file it could not open as
+// nothing, without a word; the blanks were written to the parameters file at closing. A file
+// missing, unreadable or empty is reported and the parameters shown stay; a parameters file
+// found empty at opening (in whatever case) leaves the defaults, which closing writes there.
+TEST_F(FormCatMulti, Issue107_AConfigurationMissingUnreadableOrEmptyIsReportedAndChangesNothing)
+{
+    aggiungiArticoli(1);
+    ParametriCatalogo salvati;
+    salvati.ColonneVista = 6;
+    writeBytes(m_dir.path() + u"/Vetrina.~19"_s, BytesParametriCatalogo(salvati));
+    writeBytes(m_dir.path() + u"/Vuota.~19"_s, "\r\n  \r\n");
+    QDir().mkpath(m_dir.path() + u"/Cartella.~19"_s);
+    struct Caso {
+        QString file;
+        QString messaggio;
+        int colonne;
+    };
+    const std::vector<Caso> casi = {
+        {u"/Manca.~19"_s, u"Errore: File [%1] non trovato"_s, 2},
+        {u"/Cartella.~19"_s, u"Errore: File [%1] non leggibile"_s, 2},
+        {u"/Vuota.~19"_s, u"Errore: Il file %1 è vuoto"_s, 2},
+        {u"/VETRINA.~19"_s, QString(), 6},
+    };
+    auto f = apri();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.file.toStdString());
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        const QString file = m_dir.path() + c.file;
+        f->sceltaConfigurazione = [&] { return file; };
+        controllo<QSpinBox>(f.get(), u"SpinEditColVis"_s)->setValue(2);
+        controllo<QPushButton>(f.get(), u"Button_Carica"_s)->click();
+        EXPECT_EQ(controllo<QSpinBox>(f.get(), u"SpinEditColVis"_s)->value(), c.colonne);
+        EXPECT_EQ(m_rec.texts(),
+                  c.messaggio.isEmpty() ? QStringList() : QStringList{c.messaggio.arg(file)});
+    }
+    f.reset();
+
+    // The parameters file as a Windows folder may name it.
+    const QString nome = archive::ui::NomeFileParametriCatalogo(*m_arc);
+    const QString parametri = QFileInfo(nome).path() + u'/' + QFileInfo(nome).fileName().toLower();
+    writeBytes(parametri, QByteArray());
+    quandoAperta([](TFormCatMulti* w) {
+        EXPECT_EQ(controllo<QSpinBox>(w, u"SpinEditColVis"_s)->value(),
+                  ParametriCatalogo{}.ColonneVista);
+        controllo<QPushButton>(w, u"BitBtn1"_s)->click();
+    });
+    EXPECT_FALSE(archive::ui::ApriCatalogo(m_arc, false));
+    EXPECT_EQ(readBytes(parametri), BytesParametriCatalogo(ParametriCatalogo{}));
+    EXPECT_FALSE(QFileInfo::exists(nome)) << "no second file in the name's own case";
 }
 
 // "Leggi Configurazione" on an empty file put the defaults of every line over the page: no

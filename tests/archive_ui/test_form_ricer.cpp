@@ -969,3 +969,82 @@ TEST_F(FormRicer, Issue100_TheResultsTableIsDrawnOnTheColourOfTheArchivesKind)
 }
 
 }  // namespace
+
+namespace {
+
+// A comparison (>, <, >=, <=) on a number or date field read a value that is no number as 0 and
+// one that is no date ("1x/05/2026") as another date or 0, and selected by it: the selection
+// then went on to printing and exports. Such a value is refused with its message and the table
+// keeps what the last search found.
+TEST_F(FormRicer, Issue107_AComparisonWithAValueThatIsNoNumberOrDateIsRefused)
+{
+    LiberaElementi(*m_arc);
+    archiviotest::impostaCampi(*m_arc, {{"Codice", 6}, {"Fido", 8, 1}, {"Dal", 10, 2}});
+    RicalcolaCampiAttivi(*m_arc);
+    ELEM* prima = nullptr;
+    for (const auto& [codice, fido, dal] :
+         std::vector<std::array<const char*, 3>>{{"C001", "100", "01/02/2024"},
+                                                 {"C002", "-5", "15/06/2025"},
+                                                 {"C003", "2500", "10/10/2023"}}) {
+        ELEM* e = newElement(*m_arc);
+        REC_254 rec;
+        rec.s = QByteArray(24, ' ');
+        ScriviCampoPos(m_arc, rec, QString::fromUtf8(codice), 1);
+        ScriviCampoPos(m_arc, rec, QString::fromUtf8(fido), 2);
+        ScriviCampoPos(m_arc, rec, QString::fromUtf8(dal), 3);
+        ImpostaTestoElemento(e, rec);
+        e->CodiceInt = ContaElementi(m_arc->PE) + 1;
+        linkAfter(*m_arc, prima, e);
+        prima = e;
+    }
+    struct Caso {
+        QString campo;
+        int condizione;
+        QString valore;
+        QStringList codici;  ///< the table after the search
+        QString messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {u"Fido"_s, 4, u"0"_s, {u"C001"_s, u"C003"_s}, QString()},
+        {u"Fido"_s, 4, u"abc"_s, {u"C001"_s, u"C003"_s}, u"Errore: Valore numerico errato (abc)"_s},
+        {u"Dal"_s,
+         5,
+         u"1x/05/2026"_s,
+         {u"C001"_s, u"C003"_s},
+         u"Errore: Data \"1x/05/2026\" errata"_s},
+        {u"Dal"_s, 4, u"03/2026"_s, {u"C001"_s, u"C003"_s}, u"Errore: Data \"03/2026\" errata"_s},
+        {u"Dal"_s,
+         7,
+         u"31/02/2024"_s,
+         {u"C001"_s, u"C003"_s},
+         u"Errore: Data \"31/02/2024\" errata"_s},
+        {u"Dal"_s, 6, u"1/2/24"_s, {u"C001"_s, u"C002"_s}, QString()},
+        {u"Fido"_s, 7, u"100"_s, {u"C001"_s, u"C002"_s}, QString()},
+    };
+    std::vector<QStringList> trovati;
+    std::vector<QStringList> messaggi;
+    quandoAperta([&](TFormRicer* f) {
+        for (const Caso& c : casi) {
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            cerca(f, c.campo, c.condizione, c.valore);
+            QStringList codici;
+            for (int r = 0; r < tabella(f)->rowCount(); ++r)
+                if (tabella(f)->item(r, 2) && !tabella(f)->item(r, 2)->text().isEmpty())
+                    codici << tabella(f)->item(r, 2)->text();
+            trovati.push_back(codici);
+            messaggi.push_back(m_rec.texts());
+        }
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    ASSERT_EQ(trovati.size(), casi.size());
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        SCOPED_TRACE(casi[i].valore.toStdString());
+        EXPECT_EQ(trovati[i], casi[i].codici);
+        EXPECT_EQ(messaggi[i],
+                  casi[i].messaggio.isEmpty() ? QStringList() : QStringList{casi[i].messaggio});
+    }
+}
+
+}  // namespace

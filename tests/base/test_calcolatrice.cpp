@@ -255,6 +255,30 @@ TEST_F(Calcolatrice, ErrorTexts)
     }
 }
 
+// A time typed with a part that is no number ("1:3x") counted that part as 0 and was read as
+// another time without a word; it is no number now, and the readers that report say so.
+TEST_F(Calcolatrice, Issue107_ATimeWithAPartThatIsNoNumberIsNoNumber)
+{
+    struct Caso {
+        QString testo;
+        bool letto;
+        double valore;
+    };
+    const std::vector<Caso> casi = {
+        {u"1:3x"_s, false, 0},    {u"a:30"_s, false, 0}, {u"1:30:z"_s, false, 0},
+        {u"1:30"_s, true, 1.5},   {u"1:"_s, true, 1},    {u":30"_s, true, 0.5},
+        {u"-1:30"_s, true, -1.5},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        double x = -1;
+        EXPECT_EQ(TestoInNumeroOk(c.testo, x, 12), c.letto);
+        if (c.letto) {
+            EXPECT_NEAR(x, c.valore, 1e-9);
+        }
+    }
+}
+
 TEST_F(Calcolatrice, NotationPrePassesOfTheNumberParser)
 {
     struct Case {
@@ -271,7 +295,8 @@ TEST_F(Calcolatrice, NotationPrePassesOfTheNumberParser)
         {"range minutes carry", OreInEspressione(u"8:00-9:60"_s), u"10,00-8,00"_s},
         {"h:m", OreInEspressione(u"1:30"_s), u"5400/3600"_s},
         {"h:m:s", OreInEspressione(u"1:30:15"_s), u"5415/3600"_s},
-        {"bad part", OreInEspressione(u"a:30"_s), u"1800/3600"_s},
+        {"bad part", OreInEspressione(u"a:30"_s), u"a:30"_s},
+        {"empty part", OreInEspressione(u"1:"_s), u"3600/3600"_s},
         {"negative", OreInEspressione(u"-1:30"_s), u"-5400/3600"_s},
         {"too many parts", OreInEspressione(u"1:2:3:4"_s), u"1:2:3:4"_s},
         {"percent", PercentoInEspressione(u"22%"_s), u"22/100"_s},

@@ -135,9 +135,10 @@ TEST_F(DateTest, TestoInDataCompletesFromTheWorkingDate)
         {u""_s, {15, 3, 2024}},           {u"   "_s, {15, 3, 2024}},
         {u"05/04/2024"_s, {5, 4, 2024}},  {u"15324"_s, {15, 3, 2024}},
         {u"05042024"_s, {5, 4, 2024}},    {u"5-4-81"_s, {5, 4, 1981}},
-        {u"31/02/2024"_s, {31, 2, 2024}}, {u"1/1/80"_s, {1, 1, 2080}},
-        {u"1/1/5000"_s, {1, 1, 2899}},    {u"12 DICEMBRE"_s, {12, 12, 2024}},
-        {u"5//2023"_s, {5, 3, 2023}},
+        {u"29/02/2024"_s, {29, 2, 2024}}, {u"1/1/80"_s, {1, 1, 2080}},
+        {u"1/1/2899"_s, {1, 1, 2899}},    {u"12 DICEMBRE"_s, {12, 12, 2024}},
+        {u"5//2023"_s, {5, 3, 2023}},     {u"05/03/2024."_s, {5, 3, 2024}},
+        {u"5/4/0"_s, {5, 4, 2000}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo.toStdString());
@@ -200,13 +201,71 @@ TEST_F(DateTest, TextHelpersOfTheReader)
 TEST_F(DateTest, NormalizzaDataRewritesOrReportsTheText)
 {
     EXPECT_EQ(NormalizzaData(u"Lun 5/3/24"_s), u"05/03/2024"_s);
-    EXPECT_EQ(NormalizzaData(u"31/02/2024"_s), QString());
     EXPECT_TRUE(rec.texts().isEmpty());
     EXPECT_EQ(NormalizzaData(u"1/1/99999999999"_s), u"1/1/99999999999"_s);
     ASSERT_EQ(rec.entries.size(), 1u);
     EXPECT_TRUE(rec.entries[0].text.contains(u"Data \"1/1/99999999999\" errata"_s));
     EXPECT_EQ(NormalizzaDataOVuota(u"  "_s), QString());
     EXPECT_EQ(NormalizzaDataOVuota(u" 5 "_s), u"05/03/2024"_s);
+}
+
+// A text is a date only when it holds at most three numbers, each in range, that make a day
+// of the calendar: anything else is no date for every reader, never a completed or shifted one.
+TEST_F(DateTest, Issue107_ATextThatIsNoDateGetsNoDate)
+{
+    const std::vector<QString> casi = {
+        u"1x/05/2026"_s,    // four numbers: 1, (month), 05, 2026
+        u"03/2026"_s,       // month 2026
+        u"31/02/2024"_s,    // 31 February
+        u"29/02/2023"_s,    // not a leap year
+        u"31/11/2026"_s,    // 31 November
+        u"32/01/2024"_s,    // day 32
+        u"0/1/2024"_s,      // day 0
+        u"00/00/0000"_s,    // the "no date" of some data files
+        u"5/13/2024"_s,     // month 13
+        u"5/0/2024"_s,      // month 0
+        u"1/1/5000"_s,      // a year past the calendar's last
+        u"1234567"_s,       // seven digits: one day number
+        u"05/03/2024/7"_s,  // a fourth number
+        u"abc"_s,           // letters alone
+        u"-.-"_s,
+    };
+    for (const QString& testo : casi) {
+        SCOPED_TRACE(testo.toStdString());
+        rec.clear();
+        statoMessaggi() = {};
+        bool ok = true;
+        leggi(testo, &ok);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(TestoDataInChiave(testo), 0);
+        EXPECT_EQ(TestoDataInAAAAMMGG(testo), QString());
+        EXPECT_EQ(AnnoDaTestoData(testo), QString());
+        EXPECT_EQ(NomeGiornoTesto(testo), QString());
+        // NormalizzaData keeps the text and says so, where 31 February used to become blank.
+        EXPECT_EQ(NormalizzaData(testo), testo);
+        ASSERT_EQ(rec.texts().size(), 1);
+        EXPECT_TRUE(rec.texts()[0].contains(u"Data \""_s + testo + u"\" errata"_s))
+            << rec.texts()[0].toStdString();
+    }
+    // The same numbers written as a date read as one.
+    EXPECT_EQ(TestoDataInChiave(u"01/05/2026"_s), ChiaveData(1, 5, 2026));
+    EXPECT_EQ(TestoDataInChiave(u"28/02/2023"_s), ChiaveData(28, 2, 2023));
+    // A weekday before the date is dropped by TogliPrefissoData alone.
+    bool ok = true;
+    leggi(u"Lun 05/03/2024"_s, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(NormalizzaData(u"Lun 05/03/2024 "_s), u"05/03/2024"_s);
+}
+
+// A day completed from the working date is checked against the typed month too.
+TEST_F(DateTest, Issue107_ACompletedDayTheTypedMonthLacksIsNoDate)
+{
+    lavoroIl(QDate(2024, 1, 31));
+    bool ok = true;
+    leggi(u"/2"_s, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(leggi(u"/3"_s, &ok), (Data{31, 3, 2024}));
+    EXPECT_TRUE(ok);
 }
 
 // Letters typed into a date cell read as no date at all, where TestoInData reads them as the

@@ -252,6 +252,41 @@ TEST_F(ImpostazioniSistema, RepairsOfSingleValues)
     }
 }
 
+// A colour line holds a signed number: a negative one is below 10 like 5 is, gets its
+// default as it is read, and the default is what the next save writes.
+TEST_F(ImpostazioniSistema, Issue108_ANegativeColourLineTakesItsDefault)
+{
+    struct Caso {
+        std::vector<std::pair<int, QString>> righe;
+        int riga;
+        QString scritto;
+    };
+    const std::vector<Caso> casi = {
+        {{{103, u"-5"_s}}, 103, u"15269887"_s},
+        {{{105, u"-1"_s}}, 105, u"16510950"_s},
+        {{{374, u"-2147483648"_s}}, 374, u"16118257"_s},
+        // Custom window colours are kept only with a start colour above 10.
+        {{{149, u"1"_s}, {150, u"-5"_s}, {151, u"255"_s}}, 150, u"15793151"_s},
+        {{{149, u"1"_s}, {150, u"-5"_s}, {151, u"255"_s}}, 151, u"4227327"_s},
+        // Large colours stay as they are.
+        {{{103, u"16777215"_s}}, 103, u"16777215"_s},
+        {{{149, u"1"_s}, {150, u"11"_s}, {151, u"255"_s}}, 151, u"255"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.riga);
+        writeLines(fileSys(), conRighe(fixtureDaTabella(tabellaSys()), c.righe));
+        LeggiSys();
+        ASSERT_TRUE(ScriviSys());
+        EXPECT_EQ(readLines(fileSys()).at(c.riga - 1), c.scritto);
+    }
+    writeLines(fileSys(), conRighe(fixtureDaTabella(tabellaSys()),
+                                   {{103, u"-5"_s}, {149, u"1"_s}, {150, u"-5"_s}}));
+    LeggiSys();
+    EXPECT_EQ(impostazioni().ColoreClienti, 0xE8FFFFu);
+    EXPECT_EQ(impostazioni().ColoreChiaro, 0xF0FBFFu);
+    EXPECT_EQ(impostazioni().ColoreScuro, 0x4080FFu);
+}
+
 TEST_F(ImpostazioniSistema, LineOf339TrueClearsLine335)
 {
     writeLines(fileSys(), conRighe(fixtureDaTabella(tabellaSys()), {{339, u"1"_s}}));

@@ -1800,6 +1800,55 @@ TEST_F(FormSchedaTest, Issue97_LettersInTheSingleSheetsDateColumnAreReportedAndK
         << scritto.toStdString();
 }
 
+// A date with a letter in it ("1x/05/2026") was read as four parts and became 01/03/2005; a month
+// and year alone ("03/2026") became day 3 of the working month. Both are no date: reported, kept
+// as typed, and refused by the save until a date is typed.
+TEST_F(FormSchedaTest, Issue107_ADateCellThatIsNoDateIsReportedKeptAndNotSaved)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    writeConti({u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s, u"SS003"_s, u"Unica"_s});
+    cashbook::ImpostaContoAttivoN(3, u"Unica"_s);
+    base::ImpostaDataLavoro();
+    const QString file = cashbook::NomeFileSchedaUnica(3);
+    QStringList visti;
+    const auto [chiusaOk, finito] = apriScheda([&](TFormpScheda& f) {
+        const auto data = [&](const QString& testo) {
+            f.griglia()->vaiA(cashbook::ColGiorno, 1);
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            digita(f, testo);
+            visti << cella(f, cashbook::ColGiorno, 1) + u'|' + m_rec.texts().join(u'|');
+        };
+        for (const QString& testo : {u"1x/05/2026"_s, u"03/2026"_s, u"5/13/2026"_s}) {
+            data(testo);
+            if (testo == u"1x/05/2026"_s) {
+                digita(f, u"+3"_s);
+                digita(f, u"Vendita"_s);
+                digita(f, u"12"_s);
+            }
+        }
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        figlio<QToolButton>(f, "ToolButton4")->click();
+        visti << m_rec.texts().join(u'|') + u'|' +
+                     (QFile::exists(file) ? u"scritto"_s : u"nessun file"_s);
+        data(u"1/5/2026"_s);
+        figlio<QToolButton>(f, "ToolButton11")->click();
+    });
+    EXPECT_TRUE(finito);
+    EXPECT_TRUE(chiusaOk);
+    EXPECT_EQ(visti,
+              (QStringList{u"1x/05/2026|Errore: Data \"1x/05/2026\" errata"_s,
+                           u"03/2026|Errore: Data \"03/2026\" errata"_s,
+                           u"5/13/2026|Errore: Data \"5/13/2026\" errata"_s,
+                           u"Errore: data errata|Errore: Nel salvataggio scheda|nessun file"_s,
+                           u"01/05/2026|"_s}));
+    const QByteArray scritto = readBytes(file);
+    EXPECT_TRUE(scritto.startsWith(QByteArray::number(base::ChiaveData(1, 5, 2026)) + "\r\n"))
+        << scritto.toStdString();
+}
+
 // A bad amount gave two boxes when typed ("Valore numerico errato", then the totals' "Importo
 // errato") and one more at every move to another row. It is reported once when typed and again
 // when a save needs it.

@@ -558,6 +558,51 @@ TEST_F(FormFattStTest, Issue97_LettersInAnInstalmentsDateAreReportedKeptAndNotCo
     f.hide();
 }
 
+// A payment-term code that is no number was read as code 0, and "Calcola" put one instalment of
+// the whole total on the document date in place of the instalments shown. It is refused with
+// its message and the instalments stay; a blank code is code 0. An amount that is no number was
+// blanked as a 0 after its message: it stays as typed.
+TEST_F(FormFattStTest, Issue107_ACodeOrAmountThatIsNoNumberIsRefusedAndKept)
+{
+    ContestoStampa c = contesto(1);
+    c.anticipoAbilitato = true;
+    TFormFattSt f(c);
+    pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+    f.show();
+    auto* griglia = trova<QTableWidget>(f, u"StringGrid2"_s);
+    auto* codice = trova<QLineEdit>(f, u"Edit1"_s);
+    trova<QRadioButton>(f, u"RadioGroup2_1"_s)->click();
+    const auto rate = [griglia] {
+        QStringList r;
+        for (int i = 0; i < 4; ++i)
+            r << griglia->item(i, 2)->text() + u' ' + griglia->item(i, 3)->text();
+        return r;
+    };
+    const QStringList delDocumento = rate();
+    ASSERT_EQ(delDocumento.first(), u"10/02/2024 500,00"_s);
+    for (const QString& testo : {u"abc"_s, u"A1"_s}) {
+        SCOPED_TRACE(testo.toStdString());
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        codice->setText(testo);
+        trova<QPushButton>(f, u"Button3"_s)->click();
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Valore numerico errato ("_s + testo + u')'});
+        EXPECT_EQ(rate(), delDocumento);
+        EXPECT_EQ(codice->text(), testo);
+    }
+    m_rec.clear();
+    base::statoMessaggi() = {};
+    ASSERT_TRUE(testsupport::digitaCella(griglia, 1, 3, u"12a"_s));
+    EXPECT_EQ(griglia->item(1, 3)->text(), u"12a"_s);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Valore numerico errato (12a)"_s});
+    m_rec.clear();
+    codice->clear();
+    trova<QPushButton>(f, u"Button3"_s)->click();
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_NE(rate(), delDocumento);
+    f.hide();
+}
+
 // Issue 92: "Riporta Scadenze" labelled the instalments with the invoice's number alone, not
 // with the document label (its "[...]" part lost), and the grid was drawn with the window's own
 // colours.

@@ -1036,6 +1036,49 @@ TEST_F(FinestraScadenze, Issue97_LettersInADateCellAreReportedKeptAndNeverSaved)
     EXPECT_EQ(base::ChiaveData(l[1].SG, l[1].SM, l[1].SA), base::ChiaveData(5, 3, 2026));
 }
 
+// A due date with a letter in it ("1x/05/2026") was read as 01/03/2005 and a payment date of a
+// month and year ("03/2026") as day 3 of the working month, shown and saved so. Both are now
+// reported, kept as typed and refused by the save.
+TEST_F(FinestraScadenze, Issue107_ADateCellThatIsNoDateIsReportedKeptAndNeverSaved)
+{
+    base::ImpostaDataLavoro();
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    QStringList visti;
+    QStringList attesi;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<docstore::ui::TFormScaden*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        auto* g = control<QTableWidget>(f, "JvSg");
+        const auto scrivi = [&](int r, int c, const QString& testo) {
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            digita(g, r, c, testo);
+            visti << cella(g, r, c) + u'|' + cella(g, r, ColGiornoSc) + u'|' +
+                         m_rec.texts().join(u'|');
+        };
+        scrivi(0, ColDataSc, u"1x/05/2026"_s);
+        attesi << u"1x/05/2026||Errore: Data \"1x/05/2026\" errata"_s;
+        scrivi(0, ColDataPagSc, u"03/2026"_s);
+        attesi << u"03/2026||Errore: Data \"03/2026\" errata"_s;
+        m_rec.clear();
+        control<QPushButton>(f, "BitBtn2")->click();
+        visti << m_rec.texts().join(u'|');
+        attesi << u"Errore: Nel salvataggio dati: Data \"1x/05/2026\" errata (riga 1, Data)"_s;
+        scrivi(0, ColDataSc, u"1/5/2026"_s);
+        attesi << u"01/05/2026|Ven|"_s;
+        scrivi(0, ColDataPagSc, u"3/4/2026"_s);
+        attesi << u"03/04/2026|Ven|"_s;
+        control<QPushButton>(f, "BitBtn2")->click();
+    });
+    EXPECT_TRUE(docstore::ui::ApriScadenzario(true, false, QString()));
+    EXPECT_EQ(visti, attesi) << visti.join(u'#').toStdString();
+    CaricaScadenze();
+    const std::vector<RecGSCA>& l = statoScadenze().ListaScadenze;
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(base::ChiaveData(l[0].SG, l[0].SM, l[0].SA), base::ChiaveData(1, 5, 2026));
+    EXPECT_EQ(l[0].DataPag, base::ChiaveData(3, 4, 2026));
+}
+
 // A bad amount was reported again at every click or Enter elsewhere (the totals follow every
 // move), and letters typed meanwhile went into the box. It is reported once when typed and
 // again when a save needs it; the boxes are real, so a box that came up would take the keys.

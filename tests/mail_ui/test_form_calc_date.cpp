@@ -251,7 +251,6 @@ TEST_F(FormCalcDate, Issue100_EnterInTheFirstDateReadsItAsATypedDate)
     const std::vector<Caso> casi = {
         {QString(), u"14/03/2024"_s, 0},
         {u"5"_s, u"05/03/2024"_s, 0},
-        {u"31/02/2023"_s, QString(), 1},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.scritto.toStdString());
@@ -271,6 +270,59 @@ TEST_F(FormCalcDate, Issue100_EnterInTheFirstDateReadsItAsATypedDate)
             << testi.join(u'|').toStdString();
         EXPECT_EQ(testi.size(), c.errori) << testi.join(u'|').toStdString();
     }
+}
+
+// 31 February typed in "dalla Data" emptied the box without a word when it was left with Tab
+// (and with Enter gave "Data errata", then the empty box read as the working date). A text that
+// is no date is reported once, as the interest calculator does, and the box, the calendar and
+// "alla Data" keep the date they had.
+TEST_F(FormCalcDate, Issue108_ADateThatIsNoDateIsReportedAndTheBoxKeepsItsDate)
+{
+    struct Caso {
+        QString scritto;
+        Qt::Key tasto;
+        bool seconda;
+    };
+    const std::vector<Caso> casi = {
+        {u"31/02/2023"_s, Qt::Key_Tab, false}, {u"31/02/2023"_s, Qt::Key_Return, false},
+        {u"1x/05/2026"_s, Qt::Key_Tab, false}, {u"abc"_s, Qt::Key_Return, false},
+        {u"31/02/2023"_s, Qt::Key_Tab, true},  {u"03/2026"_s, Qt::Key_Tab, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.scritto.toStdString() + (c.seconda ? " alla Data" : " dalla Data"));
+        m_presenter.entries.clear();
+        base::statoMessaggi() = {};
+        TFormCalcDate w(u"15/01/2023"_s, false, false);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        if (c.seconda)
+            scegli(&w, u"RadioGroupCalcolo"_s, 1);
+        auto* campo = casella(&w, c.seconda ? u"EditSecondaData"_s : u"EditPrimaData"_s);
+        const QString prima = campo->text();
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, c.scritto);
+        QTest::keyClick(campo, c.tasto);
+        EXPECT_EQ(m_presenter.texts(),
+                  QStringList{u"Errore: Data \""_s + c.scritto + u"\" errata"_s});
+        EXPECT_EQ(campo->text(), prima);
+        EXPECT_EQ(controllo<QSpinBox>(&w, u"SpinMese"_s)->value(), 1);
+        EXPECT_EQ(controllo<QSpinBox>(&w, u"SpinAnno"_s)->value(), 2023);
+        EXPECT_EQ(controllo<QLabel>(&w, u"PanelData"_s)->text(), u"15/01/2023"_s);
+    }
+    // A date is still read as typed.
+    m_presenter.entries.clear();
+    TFormCalcDate w(u"15/01/2023"_s, false, false);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* prima = casella(&w, u"EditPrimaData"_s);
+    prima->setFocus();
+    prima->selectAll();
+    QTest::keyClicks(prima, u"5/2/23"_s);
+    QTest::keyClick(prima, Qt::Key_Tab);
+    EXPECT_EQ(prima->text(), u"05/02/2023"_s);
+    EXPECT_EQ(controllo<QSpinBox>(&w, u"SpinMese"_s)->value(), 2);
+    EXPECT_TRUE(m_presenter.texts().isEmpty()) << m_presenter.texts().join(u'|').toStdString();
 }
 
 // The calendar was drawn with Qt's own selection and a grey weekday column: its cells are drawn

@@ -300,3 +300,27 @@ TEST_F(FormTabOrd, Issue98_ADateCellIsReadWithoutTrimming)
 }
 
 }  // namespace
+
+namespace {
+
+// Sorting a column as dates read "1x/05/2026" as 1 March 2005 and wrote that date into the cell;
+// "03/2026" and 31 February became other dates, and a text that is no date became blank. A cell
+// that is no date sorts first, as key 0, and keeps its text; the dates come back in standard form.
+TEST_F(FormTabOrd, Issue107_ASortByDateKeepsTheTextOfACellThatIsNoDate)
+{
+    QTableWidget t;
+    riempi(t, {u"1/2/2023"_s, u"1x/05/2026"_s, u"15/1/2023"_s, u"03/2026"_s, u"31/02/2024"_s,
+               u"nessuna"_s});
+    CopioneModale copione({{u"FormTabOrd"_s, [](QWidget* w) {
+                                control<QRadioButton>(w, "RadioGroup_Tp2")->setChecked(true);
+                                control<QRadioButton>(w, "RadioGroup_Cre1")->setChecked(true);
+                                control<QPushButton>(w, "BitBtnOrdina")->click();
+                            }}});
+    report::ui::OrdinaDatiSg(&t, QString(), QString(), 1, 0, 1, -1, 2, 2, 2, false);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(colonna(t, 1), (QStringList{u"1x/05/2026"_s, u"03/2026"_s, u"31/02/2024"_s,
+                                          u"nessuna"_s, u"15/01/2023"_s, u"01/02/2023"_s}));
+    EXPECT_EQ(colonna(t, 2), (QStringList{u"n2"_s, u"n4"_s, u"n5"_s, u"n6"_s, u"n3"_s, u"n1"_s}));
+}
+
+}  // namespace

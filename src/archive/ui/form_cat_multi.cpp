@@ -12,6 +12,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
+#include "platform/paths.h"
 #include "platform/save_file.h"
 #include "report/configurazioni.h"
 #include "shell/ui/contratto_finestra.h"
@@ -293,11 +294,16 @@ void TFormCatMulti::LeggiParametriCatalogo(const QString& percorso)
 {
     if (percorso.trimmed().isEmpty())
         return;
-    QFile file(percorso);
+    QFile file(platform::findExistingPath(percorso));
     if (!file.open(QIODevice::ReadOnly))
         return;
+    const QByteArray bytes = file.readAll();
+    // An empty file holds no parameters: read as all 0 it would blank the cards, and closing
+    // would write the blanks back.
+    if (bytes.trimmed().isEmpty())
+        return;
     bool errato = false;
-    impostaParametri(archive::LeggiParametriCatalogo(file.readAll(), errato));
+    impostaParametri(archive::LeggiParametriCatalogo(bytes, errato));
     base::SegnalaDatiErrati(errato, objectName());
 }
 
@@ -464,16 +470,25 @@ void TFormCatMulti::StampaCatalogo()
 
 void TFormCatMulti::leggiConfigurazione()
 {
-    const QString file = sceltaConfigurazione();
-    if (file.isEmpty())
+    const QString scelto = sceltaConfigurazione();
+    if (scelto.isEmpty())
         return;
-    // A configuration without a line would put the defaults of every line over the page.
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly) && f.readAll().trimmed().isEmpty()) {
-        base::ErroreTrPiuTr(u"Il file "_s, file, u" è vuoto"_s);
+    // A configuration that is missing, unreadable or empty is reported and changes nothing.
+    const QString percorso = platform::findExistingPath(scelto);
+    QFile file(percorso);
+    if (!QFileInfo::exists(percorso)) {
+        base::ErroreTrPiuTr(u"File ["_s, scelto, u"] non trovato"_s);
         return;
     }
-    LeggiParametriCatalogo(file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        base::ErroreTrPiuTr(u"File ["_s, scelto, u"] non leggibile"_s);
+        return;
+    }
+    if (file.readAll().trimmed().isEmpty()) {
+        base::ErroreTrPiuTr(u"Il file "_s, scelto, u" è vuoto"_s);
+        return;
+    }
+    LeggiParametriCatalogo(percorso);
 }
 
 bool TFormCatMulti::eventFilter(QObject* oggetto, QEvent* evento)
@@ -517,7 +532,8 @@ bool ApriCatalogo(RecArchivio* arc, bool stampa)
             // A reload of the archive frees the element that was current.
             if (!EsisteElementoCorrente(arc))
                 return false;
-            const QString file = NomeFileParametriCatalogo(*arc);
+            // Read and written where it is, in whatever case a Windows folder gave its name.
+            const QString file = platform::findExistingPath(NomeFileParametriCatalogo(*arc));
             TFormCatMulti finestra(*arc, stampa, QApplication::activeWindow());
             finestra.LeggiParametriCatalogo(file);
             finestra.exec();

@@ -652,7 +652,8 @@ void TFormRicer::cerca(bool tuttoArchivio, bool mostraTutti)
     leggiControlli();
     {
         const base::ui::CursoreAttesa attesa;
-        EseguiRicercaArchivio(tuttoArchivio, true, mostraTutti, true);
+        if (!EseguiRicercaArchivio(tuttoArchivio, true, mostraTutti, true))
+            return;
         const QString valore = m_valore[0]->currentText();
         if (!base::StringaVuota(valore) && statoRicerca().TrovatiRicerca > 0) {
             const int i = m_valore[0]->findText(valore, Qt::MatchExactly);

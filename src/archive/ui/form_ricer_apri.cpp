@@ -114,15 +114,13 @@ bool apri(RecArchivio* arc, const QString& titolo, const QString& valore, int co
             const int attivi = s.parametri.attivi;
             s.parametri.attivi = 2;
             if (!valore.isEmpty() || ContaElementi(arc->PE) <= 1000) {
-                EseguiRicercaArchivio(true, false, false, false);
-                cercato = true;
+                cercato = EseguiRicercaArchivio(true, false, false, false);
             } else {
                 RiempiTabellaRisultati(true);
             }
             s.parametri.attivi = attivi;
         } else if (p > 0) {
-            EseguiRicercaArchivio(true, false, false, false);
-            cercato = true;
+            cercato = EseguiRicercaArchivio(true, false, false, false);
         }
         finestra.mostraStato();
         finestra.riempiTabella();

@@ -179,8 +179,17 @@ void PaginaAnticipo::RateDaDocumento()
 
 void PaginaAnticipo::CalcolaRate()
 {
+    // A code that is no number is refused: read as 0 it would give one instalment on the
+    // document date. A blank code is code 0.
+    const QString testo = m_codice->text().trimmed();
+    bool errore = false;
+    const int codice = base::TestoInInteroErr(testo, errore);
+    if (errore) {
+        base::ErroreTrPiuTr(u"Valore numerico errato ("_s, testo, u")"_s);
+        return;
+    }
     riempi(docprint::CalcolaRate(m_testata.DGG, m_testata.DMM, m_testata.DAA, m_testata.TOT_FATTURA,
-                                 m_codice->text().trimmed().toInt()));
+                                 codice));
 }
 
 void PaginaAnticipo::ScegliCodiceScadenze()
@@ -238,9 +247,13 @@ void PaginaAnticipo::uscitaCella(int riga, int colonna)
             giorno->setText(data && !data->isEmpty() ? base::NomeGiornoBreveTesto(*data)
                                                      : QString());
     } else if (colonna == 3) {
+        // An amount that is no number is reported and stays as typed, not blanked as a 0.
         const int tipo = base::impostazioni().TipoArrScadenze;
-        const double x = base::TestoInNumeroMsg(item->text(), tipo);
-        item->setText(base::FormattaNumero(tipo, true, x));
+        double x = 0;
+        if (base::TestoInNumeroOk(item->text(), x, tipo))
+            item->setText(base::FormattaNumero(tipo, true, x));
+        else
+            base::ErroreTrPiuTr(u"Valore numerico errato ("_s, item->text(), u")"_s);
     }
 }
 

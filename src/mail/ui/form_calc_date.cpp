@@ -227,6 +227,8 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
 
     connect(m_calcola, &QPushButton::clicked, this, &TFormCalcDate::Calcola);
     m_risultato->installEventFilter(this);
+    m_prima->installEventFilter(this);
+    m_seconda->installEventFilter(this);
     connect(m_calcolaRiporta, &QPushButton::clicked, this, [this] {
         if (!m_risultato->isHidden())
             Calcola();
@@ -252,16 +254,9 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
             [this] { QGuiApplication::clipboard()->setText(m_giornoAnno->text()); });
     connect(copiaRisultato, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(m_risultato->text()); });
-    connect(m_prima, &QLineEdit::returnPressed, this, [this] {
-        statoCalcolaDate().ClicSecondaDataOk = false;
-        riempiDaPrimaData();
-    });
-    connect(m_prima, &QLineEdit::editingFinished, this, [this] {
-        statoCalcolaDate().ClicSecondaDataOk = false;
-        m_prima->setText(base::NormalizzaData(m_prima->text()));
-        aggiornaInformazioni(m_prima->text());
-        riempiDaPrimaData();
-    });
+    // Enter and leaving the box read the date alike: a text that is no date is reported once.
+    connect(m_prima, &QLineEdit::returnPressed, this, &TFormCalcDate::lasciaPrima);
+    connect(m_prima, &QLineEdit::editingFinished, this, &TFormCalcDate::lasciaPrima);
     connect(m_seconda, &QLineEdit::editingFinished, this, &TFormCalcDate::lasciaSeconda);
     connect(m_griglia, &QTableWidget::cellClicked, this, &TFormCalcDate::clicCella);
     // A day reached with the arrow keys is picked as a clicked one is.
@@ -296,6 +291,8 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     m_prima->setText(s.DataIniziale);
     aggiornaInformazioni(s.DataIniziale);
     m_seconda->setText(s.OggiTesto);
+    m_primaLetta = s.DataIniziale;
+    m_secondaLetta = s.OggiTesto;
     m_calcolo->setIndice(0);
     impostaEtichette(true);
     s.CalendarioAttivoOk = true;
@@ -312,6 +309,16 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     if (sceltaData)
         m_calcolaRiporta->setText(traduci(u"Riporta data"_s));
     resize(sceltaData ? 520 : 640, sceltaData ? 340 : 480);
+}
+
+TFormCalcDate::~TFormCalcDate()
+{
+    // The date boxes lose the focus while the children go: their signals and events must not
+    // reach members already destroyed.
+    for (QLineEdit* casella : {m_prima, m_seconda, m_risultato}) {
+        casella->disconnect(this);
+        casella->removeEventFilter(this);
+    }
 }
 
 SceltaCalcolo TFormCalcDate::scelta() const
@@ -453,11 +460,35 @@ void TFormCalcDate::clicCella(int riga, int colonna)
     }
 }
 
+void TFormCalcDate::lasciaPrima()
+{
+    statoCalcolaDate().ClicSecondaDataOk = false;
+    if (!normalizzaCasella(m_prima, m_primaLetta))
+        return;
+    aggiornaInformazioni(m_prima->text());
+    riempiDaPrimaData();
+}
+
+bool TFormCalcDate::normalizzaCasella(QLineEdit* casella, QString& letta)
+{
+    // NormalizzaData reports a text that is no date (31/02, letters) and gives it back; the box
+    // then holds the date it had, never a blank that reads as the working date.
+    const QString data = base::NormalizzaData(casella->text());
+    DataCalendario d;
+    if (!leggiDataCalendario(data, d, true)) {
+        casella->setText(letta);
+        return false;
+    }
+    casella->setText(data);
+    letta = data;
+    return true;
+}
+
 void TFormCalcDate::lasciaSeconda()
 {
     statoCalcolaDate().ClicSecondaDataOk = scelta() == SceltaCalcolo::Distanza;
     if (scelta() == SceltaCalcolo::Distanza)
-        m_seconda->setText(base::NormalizzaData(m_seconda->text()));
+        normalizzaCasella(m_seconda, m_secondaLetta);
     else
         m_seconda->setText(base::RiformattaNumero(m_seconda->text(), 17, true));
 }
@@ -467,6 +498,13 @@ bool TFormCalcDate::eventFilter(QObject* oggetto, QEvent* evento)
     // A click on the result box calculates.
     if (oggetto == m_risultato && evento->type() == QEvent::MouseButtonRelease)
         Calcola();
+    // The date a box holds when the user enters it is the one a bad date typed there gives back.
+    DataCalendario d;
+    if (evento->type() == QEvent::FocusIn && (oggetto == m_prima || oggetto == m_seconda)) {
+        auto* casella = static_cast<QLineEdit*>(oggetto);
+        if (leggiDataCalendario(casella->text(), d))
+            (casella == m_prima ? m_primaLetta : m_secondaLetta) = casella->text();
+    }
     return QDialog::eventFilter(oggetto, evento);
 }
 

@@ -36,6 +36,7 @@ class TFormCalcDate : public QDialog {
     Q_OBJECT
 public:
     TFormCalcDate(const QString& data, bool riporta, bool sceltaData, QWidget* parent = nullptr);
+    ~TFormCalcDate() override;
 
     /// The information panel's date (date-pick mode) or the result box's text.
     QString dataScelta() const;
@@ -55,7 +56,11 @@ private:
     void riempi(int mese, int anno, bool daData);
     void aggiornaInformazioni(const QString& testo);
     void clicCella(int riga, int colonna);
+    void lasciaPrima();
     void lasciaSeconda();
+    /// The box's text as a date; a text that is no date is reported and the box gets back
+    /// letta, the last date it held.
+    bool normalizzaCasella(QLineEdit* casella, QString& letta);
     SceltaCalcolo scelta() const;
     UnitaDate unita() const;
 
@@ -80,6 +85,8 @@ private:
     QPushButton* m_calcolaRiporta;
     QPushButton* m_calcola;
     bool m_sceltaData;
+    QString m_primaLetta;
+    QString m_secondaLetta;
 };
 
 /// result starts as data; it changes only when the user hands a result back.
