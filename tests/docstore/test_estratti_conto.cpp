@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -920,6 +921,80 @@ protected:
         return out;
     }
 };
+
+// Issue 108: a statement was loaded from the key read before its slot was taken, so one that
+// another workstation rewrote while this one waited for the slot was read from a key that no
+// longer held: the records it named were deleted and the statement showed nothing. The key
+// is now read under the same hold as the chain, and LeggiChiaveEstratto waits for the slot
+// too.
+TEST_F(DuePostazioni, Issue108_AStatementRewrittenWhileWaitingForTheSlotIsReadFromItsNewKey)
+{
+    archive::ELEM* e = elemento(1);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {riga(1, u"a"_s, 1), riga(2, u"b"_s, 2)}).ok);
+    const QByteArray keyPrima = leggi(key());
+    const QByteArray arcPrima = leggi(arc());
+    // The other workstation empties the statement and writes it anew past the old records.
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {}).ok);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {riga(3, u"c"_s, 3), riga(4, u"d"_s, 4)}).ok);
+    const QByteArray keyDopo = leggi(key());
+    const QByteArray arcDopo = leggi(arc());
+    ASSERT_EQ(LeggiFileChiaviEC(keyDopo).record.at(0).PrimoMovimento, 2);
+    const int slot = SlotEstratti(m_arc->TipoArc7);
+
+    const auto letto = [&](const std::function<std::vector<QString>()>& leggiEstratto) {
+        scrivi(key(), keyPrima);
+        scrivi(arc(), arcPrima);
+        int avvia[2];
+        int tenuto[2];
+        if (::pipe(avvia) != 0 || ::pipe(tenuto) != 0)
+            return std::vector<QString>{u"pipe"_s};
+        const pid_t altra = ::fork();
+        if (altra == 0) {
+            base::impostazioni().NumPostazione = 2;
+            char c = 0;
+            if (base::BloccaSlotMultiUt(slot, false) != 0 || ::write(tenuto[1], "1", 1) != 1 ||
+                ::read(avvia[0], &c, 1) != 1)
+                ::_exit(1);
+            QFile k(key());
+            QFile a(arc());
+            const bool scritto = k.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                                 k.write(keyDopo) == keyDopo.size() &&
+                                 a.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                                 a.write(arcDopo) == arcDopo.size();
+            k.close();
+            a.close();
+            base::LiberaSlotMultiUt(slot, true, false);
+            ::_exit(scritto ? 0 : 2);
+        }
+        char c = 0;
+        const bool preso = ::read(tenuto[0], &c, 1) == 1;
+        bool finita = false;
+        // This workstation finds the slot held: the other one ends its rewrite meanwhile.
+        base::statoMultiutente().wait = [&](double) {
+            if (finita)
+                return;
+            finita = true;
+            (void)::write(avvia[1], "1", 1);
+            int stato = 0;
+            ::waitpid(altra, &stato, 0);
+        };
+        std::vector<QString> out = preso ? leggiEstratto() : std::vector<QString>{u"slot"_s};
+        if (!finita) {
+            (void)::write(avvia[1], "1", 1);
+            ::waitpid(altra, nullptr, 0);
+        }
+        base::statoMultiutente().wait = [](double) {};
+        for (int fd : {avvia[0], avvia[1], tenuto[0], tenuto[1]})
+            ::close(fd);
+        EXPECT_TRUE(finita) << "the slot was not waited for";
+        return out;
+    };
+    EXPECT_EQ(letto([&] { return descrizioni(*e); }), (std::vector<QString>{u"c"_s, u"d"_s}));
+    EXPECT_EQ(letto([&] {
+                  return std::vector<QString>{QString::number(LeggiChiaveEstratto(*m_arc, *e))};
+              }),
+              std::vector<QString>{u"2"_s});
+}
 
 TEST_F(DuePostazioni, TwoWorkstationsPostingToOneCustomerLoseNothingAndKeepTheChains)
 {
