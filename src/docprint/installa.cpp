@@ -15,6 +15,7 @@
 #include "docstore/campi_doc.h"
 #include "docstore/codici_scadenze.h"
 #include "docstore/distinta_base.h"
+#include "docstore/filconad_scrittura.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
@@ -37,6 +38,9 @@ void installa()
     base::serviziAvvio().settleInterruptedPostings = [] {
         (void)SaldaContabilizzazioniInterrotte(
             base::CartellaODati(base::cartelle().CartellaParametri));
+    };
+    docstore::serviziFilconad().CaricaParametriTipoDocumento = [] {
+        CaricaParametriTipoDocumento();
     };
     using docstore::ARTC;
     using docstore::Rec_TestFatt2v;

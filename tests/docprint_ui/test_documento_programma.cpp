@@ -28,8 +28,11 @@
 #include "docprint/ui/stampante_documenti.h"
 #include "docstore/edi_corrente.h"
 #include "docstore/edi_mittente.h"
+#include "docstore/filconad.h"
 #include "docstore/installa.h"
 #include "docstore/tipi_documento.h"
+#include "docstore/ui/form_leg_pfc.h"
+#include "docstore/ui/form_mod_pfc.h"
 #include "docstore/uscita_doc.h"
 #include "mail/installa.h"
 #include "platform/file_faults.h"
@@ -44,6 +47,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +60,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -267,6 +272,56 @@ protected:
 // Issue 84: the record editor's "Visualizza Tabella Vuoti" of a customer shows the containers
 // its latest document of the working year lists, through the hook the document windows
 // install.
+// Issue 108: the FILCONAD layout list made the series current and nothing else, so its editor
+// titled the additional data of its catalogue (entries 349-381) with the parameters of
+// whichever kind was current before. The list makes the kind it is opened for current and
+// loads that kind's document parameters.
+TEST_F(DocumentoProgrammaTest, Issue108_TheFilconadListTitlesItsCatalogueWithTheKindsOwnData)
+{
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.TipoDocCorrente = 2;
+    (void)docstore::ImpostaSerieDoc(2, 1);
+    const QString fileDdt = docstore::NomeFileSysDoc(2, 1);
+    ParametriDocumento p = LeggiParametriDocumento(fileDdt, contestoParametriCorrente());
+    p.doc.NomiDatiAggDoc[0] = u"Vettore DdT"_s;
+    ASSERT_TRUE(SalvaParametriDocumento(fileDdt, p));
+    // The store is on the invoices, as the printing dialog of an invoice leaves it.
+    s.TipoDocCorrente = 1;
+    (void)docstore::ImpostaSerieDoc(1, 0);
+    CaricaParametriTipoDocumento();
+    ASSERT_NE(s.ParametriDoc.NomiDatiAggDoc[0], u"Vettore DdT"_s);
+    ASSERT_TRUE(docstore::SalvaListaTracciatiFilconad({u"Conad"_s}).ok);
+
+    QStringList catalogo;
+    bool listaAperta = false;
+    QTimer::singleShot(0, [&] {
+        auto* lista = qobject_cast<docstore::ui::TFormLegPfc*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(lista);
+        listaAperta = true;
+        QTimer::singleShot(0, [&] {
+            auto* editor =
+                qobject_cast<docstore::ui::TFormModPfc*>(QApplication::activeModalWidget());
+            if (editor) {
+                auto* campi = editor->findChild<QComboBox*>(u"ComboBox1_Test1"_s);
+                for (int i = 0; campi && i < campi->count(); ++i)
+                    catalogo << campi->itemText(i);
+                editor->reject();
+            }
+        });
+        auto* griglia = trova<QTableWidget>(*lista, u"StringGrid1"_s);
+        griglia->setCurrentCell(0, 1);
+        trova<QPushButton>(*lista, u"BitBtnTracciato"_s)->click();
+        lista->reject();
+    });
+    docstore::ui::ApriListaTracciatiFilconad(2, 1);
+    ASSERT_TRUE(listaAperta) << m_rec.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(s.TipoDocCorrente, 2);
+    EXPECT_EQ(docstore::SerieDoc(2), 1);
+    const QStringList dato1 = catalogo.filter(QRegularExpression(u"^349 "_s));
+    ASSERT_EQ(dato1.size(), 1) << catalogo.join(u" | "_s).toStdString();
+    EXPECT_TRUE(dato1[0].contains(u"Vettore DdT"_s)) << dato1[0].toStdString();
+}
+
 TEST_F(DocumentoProgrammaTest, Issue84_TheEmptiesTableOfACustomerIsItsLatestDocumentsContainers)
 {
     const auto fattura = [this](int n, int giorno, int cliente, const QString& vuoti) {

@@ -10,6 +10,8 @@
 #include "base/ui/entry_point.h"
 #include "base/ui/griglia_modificabile.h"
 #include "docstore/filconad.h"
+#include "docstore/filconad_scrittura.h"
+#include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/ui/form_mod_pfc.h"
 #include "platform/paths.h"
@@ -288,7 +290,11 @@ void ApriListaTracciatiFilconad(int tipoDoc, int serie)
     base::ui::entryPoint([&] {
         if (!shell::AccessoModulo(6, true, true))
             return;
+        // The kind and its parameters, which title the catalogue's additional data.
+        stato().TipoDocCorrente = tipoDoc;
         (void)ImpostaSerieDoc(tipoDoc, serie);
+        if (const auto& carica = serviziFilconad().CaricaParametriTipoDocumento)
+            carica();
         TFormLegPfc f(QApplication::activeWindow());
         f.exec();
     });
