@@ -25,6 +25,8 @@
 #include "docprint/print_layout.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/installa.h"
+#include "docprint/ui/pagina_esporta.h"
+#include "docprint/ui/pagina_filconad.h"
 #include "docprint/ui/stampante_documenti.h"
 #include "docstore/edi_corrente.h"
 #include "docstore/edi_mittente.h"
@@ -787,6 +789,50 @@ TEST_F(DocumentoProgrammaTest, Issue67_AnEdiExportSaysWhereTheFileWent)
     // Issue 92 changed this test: the message named the file besides the document.
     EXPECT_TRUE(m_rec.texts().contains(u"Il documento 1 è stato esportato"_s))
         << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+// Issue 108: the file-name suffix of the type's print parameters never reached the EURITMO and
+// FILCONAD file names. Both take it after a blank, reduced to the characters a file name
+// keeps: the series suffix "/B" that new parameters of a second series hold would otherwise
+// make a folder of the name.
+TEST_F(DocumentoProgrammaTest, Issue108_TheParametersFileSuffixNamesTheEdiAndFilconadFiles)
+{
+    docstore::MittenteEdi m = docstore::LeggiMittenteEdi(QByteArray()).dati;
+    m.testo(docstore::TestoMittente::Edit_Edi_Mitt_1) = u"01234567890"_s;
+    m.testo(docstore::TestoMittente::Edit_RAGSOCF) = u"ROSSI SRL"_s;
+    ASSERT_TRUE(docstore::SalvaMittenteEdi(docstore::FileMittenteEDI(), m));
+    struct Caso {
+        QString riga212;
+        QString suffisso;  // after the number in the EDI name, at the end of FILCONAD's
+    };
+    const Caso casi[] = {{u"Nord"_s, u" Nord"_s}, {u"/B"_s, u" B"_s}, {QString(), QString()}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.riga212.toStdString());
+        docstore::stato().TipoDocCorrente = 1;
+        (void)docstore::ImpostaSerieDoc(1, 0);
+        const QString file = docstore::NomeFileSysDoc(1, 0);
+        ParametriDocumento p = LeggiParametriDocumento(file, contestoParametriCorrente());
+        p.testo[212] = k.riga212;
+        ASSERT_TRUE(SalvaParametriDocumento(file, p));
+        m_rec.clear();
+        // The FILCONAD page as the program makes it for the dialog on invoice 1.
+        ContestoStampa c;
+        c.tipo = 1;
+        c.posizione = 1;
+        ImpostaServiziStampa(c);
+        const PagineStampa pagine = PreparaPagineStampa(c);
+        const std::unique_ptr<QWidget> paginaFilconad(pagine.filconad);
+        const std::unique_ptr<QWidget> paginaEsporta(pagine.esporta);
+        const QString filconad = QFileInfo(pagine.filconad->fileFilconad()).fileName();
+        EXPECT_TRUE(filconad.endsWith(u"Fatt    1"_s + k.suffisso)) << filconad.toStdString();
+
+        auto f = dialogo(0);
+        trova<QRadioButton>(*f, u"RadioGroup_EDI_4"_s)->setChecked(true);
+        trova<QPushButton>(*f, u"Button_Exp"_s)->click();
+        const QString edi = QFileInfo(docstore::statoEdi().ultimoFile).fileName();
+        ASSERT_FALSE(edi.isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(edi.contains(u"_    1"_s + k.suffisso + u"_Cliente1"_s)) << edi.toStdString();
+    }
 }
 
 // Issue 67: the EURITMO messages of one document had one file name whatever their kind, so
