@@ -375,6 +375,19 @@ ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
     return s;
 }
 
+bool OrdineScadenzeCambiato(const GrigliaScadenze& prima, const GrigliaScadenze& dopo, int tipoArr)
+{
+    if (prima == dopo)
+        return false;
+    ScadenzeDaGriglia a = ScadenzeDaGriglie(prima, {}, tipoArr);
+    ScadenzeDaGriglia b = ScadenzeDaGriglie(dopo, {}, tipoArr);
+    if (!a.esito.ok || !b.esito.ok)
+        return true;
+    OrdinaScadenze(a.lista);
+    OrdinaScadenze(b.lista);
+    return a.lista != b.lista;
+}
+
 platform::Result SalvaGriglieScadenze(const GrigliaScadenze& visibili,
                                       const GrigliaScadenze& nascoste, const QString& titolo)
 {

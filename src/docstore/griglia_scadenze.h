@@ -106,6 +106,12 @@ struct ScadenzeDaGriglia {
                                                   const GrigliaScadenze& nascoste, int tipoArr,
                                                   const QStringList& illegibili = {});
 
+/// Whether the register saved from dopo reads back otherwise than saved from prima, the same
+/// rows in another order: a load sorts by date and description, so only entries equal in both
+/// keep the order they are saved in. A grid that does not read counts as changed.
+[[nodiscard]] bool OrdineScadenzeCambiato(const GrigliaScadenze& prima, const GrigliaScadenze& dopo,
+                                          int tipoArr);
+
 /// Rebuilds ListaScadenze from the grids and writes it (SalvaScadenze); logs "Mod. " +
 /// titolo. A grid that does not read, or a failed write, leaves the register file and the
 /// loaded list as they were and says why.

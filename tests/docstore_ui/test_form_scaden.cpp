@@ -6,6 +6,7 @@
 #include "archive/ui/form_ricer.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
@@ -53,6 +54,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -977,6 +979,72 @@ TEST_F(FinestraScadenze, Issue91_SortingByTheCurrentColumnKeepsEachRowsColour)
     EXPECT_EQ(cella(g, 2, ColGiornoSc), u"Ven <"_s);
     EXPECT_EQ(g->item(2, ColDescrizioneSc)->background().color(), scaduta);
     EXPECT_EQ(g->item(0, ColDescrizioneSc)->background().color(), normale);
+}
+
+// Issue 106: "Ordina" reorders the rows the register is saved in, and did not count as a
+// change. A load sorts the register by date and description, so entries of one date and one
+// description come back in the order they were saved: a sort that moved those was lost by
+// "Chiudi" without the save question. Such a sort now asks on closing. A sort whose order the
+// next load makes anyway, a sort dialog closed without sorting and a register only browsed
+// ask nothing.
+TEST_F(FinestraScadenze, Issue106_ASortThatMovesWhatTheRegisterKeepsIsAskedAboutOnClosing)
+{
+    // Two instalments of one date and description, the larger saved first.
+    const std::vector<RecGSCA> registro = {voce(1, 3, 2024, u"Rata"_s, 20),
+                                           voce(1, 3, 2024, u"Rata"_s, 10),
+                                           voce(1, 5, 2024, u"Affitto"_s, 30)};
+    struct Caso {
+        const char* nome;
+        bool modifica;
+        int colonna;
+        bool ordina;  // "Ordina" (ascending) in the sort dialog, else its "Chiudi"
+        int risposta;
+        bool chiesto;
+        std::vector<double> salvati;  // the amounts the register reads back
+    };
+    const std::vector<double> iniziali = {20, 10, 30};
+    const Caso casi[] = {
+        {"by amount, yes", true, ColImportoSc, true, base::RispostaSi, true, {10, 20, 30}},
+        {"by amount, no", true, ColImportoSc, true, base::RispostaNo, true, iniziali},
+        {"by description", true, ColDescrizioneSc, true, base::RispostaSi, false, iniziali},
+        {"sort dialog closed", true, ColImportoSc, false, base::RispostaSi, false, iniziali},
+        {"browsing", false, ColImportoSc, true, base::RispostaSi, false, iniziali},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        scriviRegistro(registro);
+        m_rec.clear();
+        m_rec.answers = {k.risposta};
+        bool finestra = false;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<docstore::ui::TFormScaden*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(f);
+            finestra = true;
+            auto* g = control<QTableWidget>(f, "JvSg");
+            g->setCurrentCell(0, k.colonna);
+            const QString primaDescrizione = cella(g, 0, ColDescrizioneSc);
+            quandoApertoScaden<report::ui::TFormTabOrd>([&](report::ui::TFormTabOrd& o) {
+                control<QRadioButton>(o, "RadioGroup_Cre1")->click();
+                control<QPushButton>(o, k.ordina ? "BitBtnOrdina" : "BitBtnChiudi")->click();
+            });
+            control<QPushButton>(f, "Button_Ordina")->click();
+            if (k.ordina && k.colonna == ColDescrizioneSc)
+                EXPECT_EQ(cella(g, 0, ColDescrizioneSc), u"Affitto"_s) << "the grid is sorted";
+            else if (!k.ordina)
+                EXPECT_EQ(cella(g, 0, ColDescrizioneSc), primaDescrizione);
+            control<QPushButton>(f, "BitBtnChiudi")->click();
+            EXPECT_FALSE(f->isVisible());
+        });
+        (void)docstore::ui::ApriScadenzario(k.modifica, !k.modifica, QString());
+        ASSERT_TRUE(finestra);
+        EXPECT_EQ(!m_rec.texts().filter(u"Salvare le modifiche"_s).isEmpty(), k.chiesto)
+            << m_rec.texts().join(u'\n').toStdString();
+        CaricaScadenze();
+        std::vector<double> salvati;
+        for (const RecGSCA& v : statoScadenze().ListaScadenze)
+            salvati.push_back(v.IMPORTO);
+        EXPECT_EQ(salvati, k.salvati);
+    }
 }
 
 // Letters in a date cell were stripped to nothing and read as the working date, shown and saved

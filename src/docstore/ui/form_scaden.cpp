@@ -310,6 +310,10 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
         const int colonna = std::max(0, m_jvSg->currentColumn());
         report::ui::OrdinaDatiJvSg(m_jvSg, u"Ordina "_s + m_titolo, IntestazioneScadenze(colonna),
                                    colonna, 0, 1, ultima, 2, 2, 2, false);
+        // Saved in the grid's order, read back by date and description: a sort is a change
+        // where it moved entries those leave in the order they are saved in.
+        if (OrdineScadenzeCambiato(g, leggi(m_jvSg), m_tipoArr))
+            segnaModificato();
         ricolora(m_jvSg);
         aggiornaTotali();
     });
