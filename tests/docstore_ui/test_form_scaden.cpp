@@ -48,6 +48,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1044,6 +1045,82 @@ TEST_F(FinestraScadenze, Issue106_ASortThatMovesWhatTheRegisterKeepsIsAskedAbout
         for (const RecGSCA& v : statoScadenze().ListaScadenze)
             salvati.push_back(v.IMPORTO);
         EXPECT_EQ(salvati, k.salvati);
+    }
+}
+
+// Issue 106: a register whose file could not be read opened empty without a word, and "Salva"
+// wrote what was typed into that empty grid over the register. The window now says the file
+// was not read, and a save asks before replacing it: "No" keeps the window open and writes
+// nothing.
+TEST_F(FinestraScadenze, Issue106_ARegisterThatCouldNotBeReadIsReplacedOnlyAfterAsking)
+{
+    // A folder where the register's file is: it exists and does not read.
+    const QString registro = NomeFileScadenze();
+    ASSERT_TRUE(QDir().mkpath(registro + u"/dentro"_s));
+    const QString domanda =
+        u"Il file "_s + registro + u" non è stato letto: sostituirlo con i dati della finestra"_s;
+    struct Caso {
+        const char* nome;
+        int risposta;
+        bool salvataggioTentato;
+    };
+    const Caso casi[] = {{"no", base::RispostaNo, false}, {"yes", base::RispostaSi, true}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        CaricaScadenze();
+        EXPECT_TRUE(statoScadenze().ListaScadenze.empty());
+        m_rec.clear();
+        m_rec.answers = {k.risposta, base::RispostaNo};
+        bool finestra = false;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<docstore::ui::TFormScaden*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(f);
+            finestra = true;
+            auto* g = control<QTableWidget>(f, "JvSg");
+            digita(g, 0, ColDataSc, u"10/06/2024"_s);
+            digita(g, 0, ColDescrizioneSc, u"Assicurazione"_s);
+            control<QPushButton>(f, "BitBtn2")->click();
+            EXPECT_TRUE(f->isVisible()) << "nothing was saved";
+            // "No" to the save question on closing.
+            control<QPushButton>(f, "BitBtnChiudi")->click();
+        });
+        EXPECT_FALSE(docstore::ui::ApriScadenzario(true, false, QString()));
+        ASSERT_TRUE(finestra);
+        const QStringList testi = m_rec.texts();
+        EXPECT_FALSE(testi.filter(registro + u" non è stato letto"_s).isEmpty())
+            << testi.join(u'\n').toStdString();
+        EXPECT_EQ(testi.filter(domanda).size(), 1) << testi.join(u'\n').toStdString();
+        EXPECT_EQ(!testi.filter(u"Nel salvataggio dati"_s).isEmpty(), k.salvataggioTentato)
+            << testi.join(u'\n').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(registro + u"/dentro"_s));
+    }
+}
+
+// Issue 106: "Incolla" counted as a change whatever the clipboard held, so an empty clipboard
+// made "Chiudi" ask to save a register nothing had changed. Only rows pasted count.
+TEST_F(FinestraScadenze, Issue106_PastingAnEmptyClipboardIsNoChangeToAskAbout)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    struct Caso {
+        const char* nome;
+        QString appunti;
+        bool chiesto;
+    };
+    const Caso casi[] = {{"empty", QString(), false},
+                         {"one row", u"10/06/2024\tAssicurazione\t75"_s, true}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QApplication::clipboard()->setText(k.appunti);
+        m_rec.clear();
+        m_rec.answers = {base::RispostaSi, base::RispostaNo};
+        docstore::ui::TFormScaden f(true, false, QString());
+        f.show();
+        control<QPushButton>(f, "Button_Incolla")->click();
+        EXPECT_EQ(f.modificato(), k.chiesto);
+        control<QPushButton>(f, "BitBtnChiudi")->click();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(!m_rec.texts().filter(u"Salvare le modifiche"_s).isEmpty(), k.chiesto)
+            << m_rec.texts().join(u'\n').toStdString();
     }
 }
 

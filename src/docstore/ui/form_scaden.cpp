@@ -14,6 +14,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "docstore/scadenzari.h"
+#include "docstore/ui/file_non_letto.h"
 #include "report/anteprima.h"
 #include "report/griglia.h"
 #include "report/tabella.h"
@@ -292,9 +293,12 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
         if (!base::DomandaTr(u"Incollo i dati degli appunti sulla tabella delle scadenze"_s))
             return;
         // Added after the last due date: the register's own entries are never emptied.
+        const GrigliaScadenze prima = leggi(m_jvSg);
         report::ui::IncollaAppuntiSg(m_jvSg, true, ColDataSc, NumColonneSc - 1);
         ricolora(m_jvSg);
-        segnaModificato();
+        // An empty clipboard adds nothing to ask about on closing.
+        if (leggi(m_jvSg) != prima)
+            segnaModificato();
         aggiornaTotali();
     });
     connect(m_copia, &QPushButton::clicked, this, [this] {
@@ -745,6 +749,9 @@ void TFormScaden::ModificaClick(bool spuntato)
 
 bool TFormScaden::salva()
 {
+    // An empty grid over a register that could not be read would replace it.
+    if (statoScadenze().RegistroNonLetto && !SostituireFileNonLetto(NomeFileScadenze()))
+        return false;
     const platform::Result r = SalvaGriglieScadenze(leggi(m_jvSg), leggi(m_jvSg2), m_titolo);
     if (!r) {
         base::MostraErrore(u"Nel salvataggio dati: "_s + r.message +
@@ -788,6 +795,9 @@ bool ApriScadenzario(bool modifica, bool scorrimento, const QString& paginaAiuto
 {
     return base::ui::entryPoint(
         [&] {
+            // An empty grid is not an empty register.
+            if (statoScadenze().RegistroNonLetto)
+                base::MostraErrore(u"Il file "_s + NomeFileScadenze() + u" non è stato letto"_s);
             TFormScaden finestra(modifica, scorrimento, paginaAiuto, QApplication::activeWindow());
             finestra.exec();
             if (!finestra.bloccoPreso().isEmpty())
