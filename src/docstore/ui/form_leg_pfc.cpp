@@ -13,6 +13,7 @@
 #include "docstore/filconad_scrittura.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "docstore/ui/file_non_letto.h"
 #include "docstore/ui/form_mod_pfc.h"
 #include "platform/paths.h"
 #include "report/anteprima.h"
@@ -143,6 +144,7 @@ TFormLegPfc::TFormLegPfc(QWidget* parent) : QDialog(parent)
         for (qsizetype i = 0; i < nomiLetti.size(); ++i)
             aggiungiRiga(QString::number(PrimoTracciatoUtente + i), nomiLetti[i]);
     } else {
+        m_nonLetto = platform::existsNoCase(NomeFileListaFilconad());
         for (const QString& nome : ListaTracciatiPredefinita())
             aggiungiRiga(QString::number(PrimoTracciatoUtente), nome);
     }
@@ -267,6 +269,10 @@ void TFormLegPfc::tracciato()
 void TFormLegPfc::salva()
 {
     if (!base::ui::confermaCelleAperte(this))
+        return;
+    // The numbers of the layouts follow their places in the file: a list not read whole
+    // would number them anew.
+    if (m_nonLetto && !SostituireFileNonLetto(NomeFileListaFilconad()))
         return;
     const platform::Result r = SalvaListaTracciatiFilconad(nomi());
     if (!r) {
