@@ -811,6 +811,13 @@ platform::Result AggiornaEstrattoConto(archive::RecArchivio& arc, archive::ELEM*
     }
 
     Estratto est = CaricaEstratto(arc, *e, false);
+    // A movement file there but not read (busy, refused): saving the new movement alone would
+    // write over the chain it could not read.
+    if (!est.aperto && esiste(percorso(arc, u"ARC"_s))) {
+        base::SbloccaArchivio(blocco);
+        return platform::Result::failure(u"Archivio Estratti Conto non letto"_s,
+                                         percorso(arc, u"ARC"_s));
+    }
     bool chiesto = false;
     if (!est.aperto && !arc.DAT.CreatoEC_Ok) {
         const QString domanda = u"Archivio E/C Vuoto, Lo creo"_s;

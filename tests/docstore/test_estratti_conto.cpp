@@ -5,6 +5,7 @@
 #include "archive/elementi.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
@@ -994,6 +995,64 @@ TEST_F(DuePostazioni, Issue108_AStatementRewrittenWhileWaitingForTheSlotIsReadFr
                   return std::vector<QString>{QString::number(LeggiChiaveEstratto(*m_arc, *e))};
               }),
               std::vector<QString>{u"2"_s});
+}
+
+// Issue 106: a posting whose statement could not be read (another workstation held the
+// statements, and the user stopped waiting) went on as if the statement were empty: once the
+// slot was free it wrote the new movement alone over the customer's chain, and the earlier
+// movements were gone. A statement that is there and was not read is left as it is and the
+// posting fails, to be done again.
+TEST_F(DuePostazioni, Issue106_AStatementNotReadIsNeverWrittenOverByThePosting)
+{
+    archive::ELEM* e = elemento(1);
+    m_arc->DAT.CreatoEC_Ok = true;
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {riga(1, u"a"_s, 1), riga(2, u"b"_s, 2)}).ok);
+    const QByteArray arcPrima = leggi(arc());
+    const int slot = SlotEstratti(m_arc->TipoArc7);
+
+    int avvia[2];
+    int tenuto[2];
+    ASSERT_EQ(::pipe(avvia), 0);
+    ASSERT_EQ(::pipe(tenuto), 0);
+    const pid_t altra = ::fork();
+    if (altra == 0) {
+        base::impostazioni().NumPostazione = 2;
+        char c = 0;
+        if (base::BloccaSlotMultiUt(slot, false) != 0 || ::write(tenuto[1], "1", 1) != 1 ||
+            ::read(avvia[0], &c, 1) != 1)
+            ::_exit(1);
+        base::LiberaSlotMultiUt(slot, false, false);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(tenuto[0], &c, 1), 1);
+    // "No" to each "Archivio occupato, riprovare": the keys and the statement are not read.
+    // The other workstation lets the slot go at the next wait.
+    base::RecordingPresenter rec;
+    base::ScopedPresenter presenter(&rec);
+    base::statoMessaggi().RispostaAutomaticaOk = false;
+    rec.answers = {base::RispostaNo, base::RispostaNo};
+    bool libero = false;
+    base::statoMultiutente().wait = [&](double) {
+        if (libero || rec.texts().filter(u"Archivio occupato"_s).size() < 2)
+            return;
+        libero = true;
+        (void)::write(avvia[1], "1", 1);
+        ::waitpid(altra, nullptr, 0);
+    };
+    const platform::Result r = AggiornaEstrattoConto(
+        *m_arc, e, SalvaContestoDoc(), 3, 3, 2024, 2024, u"nuovo"_s, u"Fatt. 9"_s, 10, 0, 9, 0, 0);
+    if (!libero) {
+        (void)::write(avvia[1], "1", 1);
+        ::waitpid(altra, nullptr, 0);
+    }
+    base::statoMultiutente().wait = [](double) {};
+    for (int fd : {avvia[0], avvia[1], tenuto[0], tenuto[1]})
+        ::close(fd);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(leggi(arc()), arcPrima) << rec.texts().join(u" | "_s).toStdString();
+    CaricaChiaviEstrattiConto(*m_arc, false, false);
+    EXPECT_EQ(descrizioni(*e), (std::vector<QString>{u"a"_s, u"b"_s}));
 }
 
 TEST_F(DuePostazioni, TwoWorkstationsPostingToOneCustomerLoseNothingAndKeepTheChains)
