@@ -1055,6 +1055,100 @@ TEST_F(DuePostazioni, Issue106_AStatementNotReadIsNeverWrittenOverByThePosting)
     EXPECT_EQ(descrizioni(*e), (std::vector<QString>{u"a"_s, u"b"_s}));
 }
 
+// Issue 106: the same for a personal price list. A list whose change a crash cut short could
+// not be settled before reading (another workstation held the lists, and the user stopped
+// waiting) read as empty, and a posting that makes lists for every customer then wrote the
+// document's rows alone as the customer's list. Such a list is left as it is and the posting
+// fails.
+TEST_F(DuePostazioni, Issue106_APriceListNotReadIsNeverWrittenOverByThePosting)
+{
+    constexpr int slotListini = 107;
+    const auto listino = [](std::int32_t cliente) {
+        std::vector<QString> c;
+        for (const RigaListino& r : CaricaListino(1, cliente, false))
+            c.push_back(r.CodArt);
+        return c;
+    };
+    RigaListino r;
+    r.PRZ = 1;
+    r.Giorno = r.Mese = 1;
+    r.Anno = 2024;
+    std::vector<RigaListino> vecchia(2, r);
+    vecchia[0].CodArt = u"A"_s;
+    vecchia[1].CodArt = u"B"_s;
+    ASSERT_TRUE(SalvaListino(1, 3, vecchia).ok);
+    const QString key = NomeFileListino(1, u"KEY"_s);
+    const QString dtt = NomeFileListino(1, u"DTT"_s);
+    const QString rip = NomeFileListino(1, u"RIP"_s);
+    const QByteArray k0 = leggi(key);
+    const QByteArray d0 = leggi(dtt);
+    // A save killed once its mark is down: the mark is there for the next reader to settle.
+    std::map<QString, QByteArray> dopoIlTaglio;
+    for (int passo = 1; passo < 40 && dopoIlTaglio.empty(); ++passo) {
+        scrivi(key, k0);
+        scrivi(dtt, d0);
+        QFile::remove(rip);
+        std::vector<RigaListino> nuova = vecchia;
+        nuova[0].CodArt = u"C"_s;
+        (void)testsupport::runInChild([&](QByteArray&) {
+            platform::injectFileFault(passo, platform::FileFault::Kill);
+            return SalvaListino(1, 3, nuova).ok ? 0 : 1;
+        });
+        if (QFile::exists(rip))
+            for (const QString& f : {key, dtt, rip})
+                dopoIlTaglio[f] = leggi(f);
+    }
+    ASSERT_FALSE(dopoIlTaglio.empty()) << "no save left its mark";
+    // What the list reads once the mark is settled.
+    const std::vector<QString> sistemata = listino(3);
+    ASSERT_FALSE(sistemata.empty());
+    for (const auto& [f, b] : dopoIlTaglio)
+        scrivi(f, b);
+
+    int avvia[2];
+    int tenuto[2];
+    ASSERT_EQ(::pipe(avvia), 0);
+    ASSERT_EQ(::pipe(tenuto), 0);
+    const pid_t altra = ::fork();
+    if (altra == 0) {
+        base::impostazioni().NumPostazione = 2;
+        char c = 0;
+        if (base::BloccaSlotMultiUt(slotListini, false) != 0 || ::write(tenuto[1], "1", 1) != 1 ||
+            ::read(avvia[0], &c, 1) != 1)
+            ::_exit(1);
+        base::LiberaSlotMultiUt(slotListini, false, false);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(tenuto[0], &c, 1), 1);
+    // "No" to "Archivio occupato, riprovare" while reading; the other workstation lets the
+    // lists go at the next wait.
+    base::RecordingPresenter rec;
+    base::ScopedPresenter presenter(&rec);
+    base::statoMessaggi().RispostaAutomaticaOk = false;
+    rec.answers = {base::RispostaNo};
+    bool libero = false;
+    base::statoMultiutente().wait = [&](double) {
+        if (libero || rec.texts().filter(u"Archivio occupato"_s).isEmpty())
+            return;
+        libero = true;
+        (void)::write(avvia[1], "1", 1);
+        ::waitpid(altra, nullptr, 0);
+    };
+    const platform::Result esito =
+        AggiornaListinoPersonale(1, 3, 2, {{u"Z"_s, 5, 0, 0, 0, 5}}, 3, 3, 2024);
+    if (!libero) {
+        (void)::write(avvia[1], "1", 1);
+        ::waitpid(altra, nullptr, 0);
+    }
+    base::statoMultiutente().wait = [](double) {};
+    for (int fd : {avvia[0], avvia[1], tenuto[0], tenuto[1]})
+        ::close(fd);
+    EXPECT_FALSE(esito.ok) << rec.texts().join(u" | "_s).toStdString();
+    base::statoMessaggi().RispostaAutomaticaOk = true;
+    EXPECT_EQ(listino(3), sistemata) << rec.texts().join(u" | "_s).toStdString();
+}
+
 TEST_F(DuePostazioni, TwoWorkstationsPostingToOneCustomerLoseNothingAndKeepTheChains)
 {
     constexpr int turni = 12;
