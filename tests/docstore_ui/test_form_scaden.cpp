@@ -1048,6 +1048,32 @@ TEST_F(FinestraScadenze, Issue106_ASortThatMovesWhatTheRegisterKeepsIsAskedAbout
     }
 }
 
+// Issue 106: a second click on "Modifica" once editing had begun unticked the box while the
+// register stayed open for editing, its lock held. The box stays ticked: editing lasts until
+// the window closes.
+TEST_F(FinestraScadenze, Issue106_ASecondClickOnModificaLeavesItTickedAndTheRegisterEditable)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    bool finestra = false;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<docstore::ui::TFormScaden*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        finestra = true;
+        auto* modifica = control<QCheckBox>(f, "CheckBoxModifica");
+        auto* g = control<QTableWidget>(f, "JvSg");
+        for (int clic = 1; clic <= 2; ++clic) {
+            SCOPED_TRACE(clic);
+            QTest::mouseClick(modifica, Qt::LeftButton);
+            EXPECT_TRUE(modifica->isChecked());
+            EXPECT_NE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
+            EXPECT_EQ(control<QPushButton>(f, "BitBtn2")->text(), u"&Salva"_s);
+        }
+        control<QPushButton>(f, "BitBtnChiudi")->click();
+    });
+    (void)docstore::ui::ApriScadenzario(false, true, QString());
+    EXPECT_TRUE(finestra);
+}
+
 // Issue 106: a register whose file could not be read opened empty without a word, and "Salva"
 // wrote what was typed into that empty grid over the register. The window now says the file
 // was not read, and a save asks before replacing it: "No" keeps the window open and writes

@@ -744,6 +744,9 @@ void TFormScaden::ModificaClick(bool spuntato)
     riempi();
     m_modifica = true;
     applicaModi();
+    // Editing lasts until the window closes: a second click would untick a box that no
+    // longer says how the register is open.
+    m_checkModifica->setEnabled(false);
     m_jvSg->setFocus();
 }
 
