@@ -571,7 +571,7 @@ TEST_F(FinestraEdi, Issue91_AFailedSaveOfTheSenderDataIsSaidAndTheDocumentIsExpo
     // The folder does not read either: replacing it is asked first (issue 106).
     m_rec.answers = {base::RispostaSi};
     EXPECT_TRUE(docstore::ui::ApriEsportazioneEDI(EdiModoFinestra));
-    EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"non è stato letto: sostituirlo"_s))
+    EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"non è stato letto per intero: sostituirlo"_s))
         << m_rec.texts().join(u" | "_s).toStdString();
     EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"Nel salvataggio dati"_s))
         << m_rec.texts().join(u" | "_s).toStdString();
@@ -620,7 +620,8 @@ TEST_F(FinestraEdi, Issue106_ASenderFileNotReadWholeIsReplacedOnlyAfterAsking)
     parziale.replace(0, parziale.indexOf('\r'), "x");
     const QString file = percorso(u"Mitt_EDI.dat"_s);
     const QString domanda =
-        u"Il file "_s + file + u" non è stato letto: sostituirlo con i dati della finestra"_s;
+        u"Il file "_s + file +
+        u" non è stato letto per intero: sostituirlo con i dati della finestra"_s;
     struct Caso {
         const char* nome;
         bool esporta;  // "Esporta" with the boxes ticked, else "Salva Parametri" of the sender

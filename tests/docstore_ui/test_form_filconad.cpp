@@ -270,7 +270,8 @@ TEST_F(FinestreFilconad, Issue106_AListOrLayoutNotReadWholeIsReplacedOnlyAfterAs
         m_rec.clear();
         m_rec.answers = {k.risposta};
         const QString domanda =
-            u"Il file "_s + file + u" non è stato letto: sostituirlo con i dati della finestra"_s;
+            u"Il file "_s + file +
+            u" non è stato letto per intero: sostituirlo con i dati della finestra"_s;
         std::unique_ptr<QDialog> f;
         if (k.lista) {
             f = std::make_unique<TFormLegPfc>();

@@ -1084,7 +1084,8 @@ TEST_F(FinestraScadenze, Issue106_ARegisterThatCouldNotBeReadIsReplacedOnlyAfter
     const QString registro = NomeFileScadenze();
     ASSERT_TRUE(QDir().mkpath(registro + u"/dentro"_s));
     const QString domanda =
-        u"Il file "_s + registro + u" non è stato letto: sostituirlo con i dati della finestra"_s;
+        u"Il file "_s + registro +
+        u" non è stato letto per intero: sostituirlo con i dati della finestra"_s;
     struct Caso {
         const char* nome;
         int risposta;

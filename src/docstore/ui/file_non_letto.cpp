@@ -9,7 +9,7 @@ namespace docstore::ui {
 bool SostituireFileNonLetto(const QString& percorso)
 {
     return base::Domanda(u"Il file "_s + percorso +
-                         u" non è stato letto: sostituirlo con i dati della finestra"_s);
+                         u" non è stato letto per intero: sostituirlo con i dati della finestra"_s);
 }
 
 }  // namespace docstore::ui
