@@ -6,6 +6,7 @@
 
 #include "docstore/scadenzari.h"
 #include "platform/result.h"
+#include "report/griglia.h"
 
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,14 @@ using ImportiSegnalati = std::set<std::pair<int, QString>>;
 [[nodiscard]] std::optional<QString> ImportoDaSegnalare(const GrigliaScadenze& g,
                                                         const TotaliScadenze& t,
                                                         ImportiSegnalati& segnalati, bool tutti);
+
+/// The last row (from 1) with a description, 0 for none: where sorting and printing stop.
+[[nodiscard]] int UltimaRigaConDescrizione(const GrigliaScadenze& g);
+/// The headings, then rows 1..ultima of the grid, as the printout takes them.
+[[nodiscard]] report::GrigliaTesti GrigliaStampaScadenze(const GrigliaScadenze& g, int ultima);
+/// The printout's notes: "Totali: ", then the three captions and the three sums, each after
+/// a tab (right-aligned in a fifth of the line, after a blank fifth).
+[[nodiscard]] QString NoteStampaScadenze(const TotaliScadenze& t, int tipoArr);
 
 /// Marks the row paid on the working date.
 void SegnaPagata(RigaScadenze& r, int chiaveLavoro);

@@ -307,10 +307,7 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     });
     connect(m_ordina, &QPushButton::clicked, this, [this] {
         const GrigliaScadenze g = leggi(m_jvSg);
-        int ultima = 0;
-        for (int r = int(g.size()); r >= 1 && ultima == 0; --r)
-            if (!g[std::size_t(r - 1)][ColDescrizioneSc].trimmed().isEmpty())
-                ultima = r;
+        const int ultima = UltimaRigaConDescrizione(g);
         const int colonna = std::max(0, m_jvSg->currentColumn());
         report::ui::OrdinaDatiJvSg(m_jvSg, u"Ordina "_s + m_titolo, IntestazioneScadenze(colonna),
                                    colonna, 0, 1, ultima, 2, 2, 2, false);
@@ -701,23 +698,9 @@ void TFormScaden::StampaClick()
     // The printed totals count a bad amount as 0: it is reported again.
     aggiornaTotali(Segnala::Tutti);
     const GrigliaScadenze g = leggi(m_jvSg);
-    int ultima = 0;
-    for (int r = int(g.size()); r >= 1 && ultima == 0; --r)
-        if (!g[std::size_t(r - 1)][ColDescrizioneSc].trimmed().isEmpty())
-            ultima = r;
-    report::GrigliaTesti stampa(NumColonneSc, ultima + 1);
-    for (int c = 0; c < NumColonneSc; ++c)
-        stampa.setCell(c, 0, IntestazioneScadenze(c));
-    for (int r = 1; r <= ultima; ++r)
-        for (int c = 0; c < NumColonneSc; ++c)
-            stampa.setCell(c, r, g[std::size_t(r - 1)][std::size_t(c)]);
-    const TotaliScadenze& t = m_totali;
-    // Tabs set each caption and sum right-aligned in a fifth of the line, after a blank fifth.
-    const auto riga = [](const QStringList& v) { return u'\t' + v.join(u'\t'); };
-    const QString note = u"Totali: |"_s + riga({u"Pagate"_s, u"Non pagate"_s, u"Sommano"_s}) +
-                         u'|' +
-                         riga({somma(t.pagate, m_tipoArr), somma(t.nonPagate, m_tipoArr),
-                               somma(t.tutte(), m_tipoArr)});
+    const int ultima = UltimaRigaConDescrizione(g);
+    report::GrigliaTesti stampa = GrigliaStampaScadenze(g, ultima);
+    const QString note = NoteStampaScadenze(m_totali, m_tipoArr);
     // Texts to the left, the amount to the right, as on screen.
     report::InsiemeColonne sinistra;
     for (int c = 0; c < NumColonneSc; ++c)
