@@ -15,6 +15,7 @@
 #include "docstore/campi_doc.h"
 #include "docstore/codici_scadenze.h"
 #include "docstore/distinta_base.h"
+#include "docstore/filconad_scrittura.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
@@ -37,6 +38,9 @@ void installa()
     base::serviziAvvio().settleInterruptedPostings = [] {
         (void)SaldaContabilizzazioniInterrotte(
             base::CartellaODati(base::cartelle().CartellaParametri));
+    };
+    docstore::serviziFilconad().CaricaParametriTipoDocumento = [] {
+        CaricaParametriTipoDocumento();
     };
     using docstore::ARTC;
     using docstore::Rec_TestFatt2v;
@@ -89,8 +93,12 @@ void installa()
             docstore::ColliComeQta(base::impostazioni().OpzioneSys175, d.TipoDocCorrente),
             base::impostazioni().TipoArrQuantita);
     };
-    // Every caption asks for them: the settings in memory, which the print run reloads.
+    // A print run reloads the shared settings once; every caption then reads them in memory.
     s.CaricaNomiSpese = [] {
+        const docstore::StatoDocumenti& d = docstore::stato();
+        (void)docstore::CaricaNomiSpese(d.TipoDocCorrente, d.ParametriDoc);
+    };
+    s.NomiSpese = [] {
         const docstore::StatoDocumenti& d = docstore::stato();
         return docstore::NomiSpeseTipo(d.TipoDocCorrente, d.ParametriDoc);
     };
@@ -210,6 +218,7 @@ base::HookList hooks()
         {h, t, "TestoScadenzeDoc", bool(s.TestoScadenzeDoc), K::Installed},
         {h, t, "CampoScadenzeDoc", bool(s.CampoScadenzeDoc), K::Installed},
         {h, t, "CaricaNomiSpese", bool(s.CaricaNomiSpese), K::Installed},
+        {h, t, "NomiSpese", bool(s.NomiSpese), K::Installed},
         {h, t, "CampoNumArticolo", bool(s.CampoNumArticolo), K::Installed},
         {h, t, "DescrizioneBreveArticolo", bool(s.DescrizioneBreveArticolo), K::Installed},
         {h, t, "CampoArticoloDaCodice", bool(s.CampoArticoloDaCodice), K::Installed},

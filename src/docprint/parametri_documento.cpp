@@ -14,6 +14,7 @@
 #include "docprint/layout.h"
 #include "docprint/valori_layout.h"
 #include "docstore/campi_doc.h"
+#include "docstore/edi_corrente.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "platform/paths.h"
@@ -721,6 +722,8 @@ void CaricaParametriTipoDocumento()
     ParametriDocumento& p = parametriCorrenti();
     p = LeggiParametriDocumento(docstore::NomeFileSysDoc(c.tipo, c.serie), c);
     docstore::stato().ParametriDoc = p.doc;
+    // The EURITMO and FILCONAD file names end with it: a "/" of a series suffix is no folder.
+    docstore::statoEdi().suffissoFile = base::SoloCaratteriNome(p.testo[212]);
 }
 
 bool LoadLayoutNames(ParametriDocumento& p, const QString& nome, const QString& estensione,

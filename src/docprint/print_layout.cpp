@@ -1320,6 +1320,9 @@ void PreparaDocumentoLayout(DocumentoLayout& doc, const LayoutPdp& layout,
     if (opzioni.GestioneVuotiOk && doc.parametri.StampaTabVuotiOk)
         BuildEmptiesTags(TagCHCorrenti(), doc.testata.sVuotiDoc, opzioni.arrotondamentiVuoti,
                          opzioni.servizi ? *opzioni.servizi : ServiziDocumento{});
+    // Another workstation may have renamed a charge since the settings were read.
+    if (opzioni.servizi && opzioni.servizi->CaricaNomiSpese)
+        opzioni.servizi->CaricaNomiSpese();
     if (raggruppa)
         docstore::RaggruppaRigheDoc(doc.righe, 1, false, 0, 0);
     if (!doc.parametri.NoteScontoMerceOk)

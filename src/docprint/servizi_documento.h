@@ -56,9 +56,14 @@ struct ServiziDocumento {
     std::function<QString(const docstore::Rec_TestFatt2v& testata, int max)> TestoScadenzeDoc;
     /// Installed by docprint::installa(). The due dates alone within max characters; empty: "".
     std::function<QString(const docstore::Rec_TestFatt2v& testata, int max)> CampoScadenzeDoc;
+    /// Installed by docprint::installa(). Reads the shared settings again, so that the
+    /// captions of the charges are those another workstation may have given since; a print
+    /// run and the layout editor call it once at their start. Empty: nothing is read.
+    std::function<void()> CaricaNomiSpese;
     /// Installed by docprint::installa(). Captions of transport, sundry, stamp duty,
-    /// withholding, contributions; empty: the suite's defaults.
-    std::function<std::array<QString, 5>()> CaricaNomiSpese;
+    /// withholding, contributions as the settings in memory hold them; empty: the suite's
+    /// defaults.
+    std::function<std::array<QString, 5>()> NomiSpese;
     /// Installed by docprint::installa(). Numeric field n of the row's article; empty: 0.
     std::function<double(const docstore::ARTC& riga, int n)> CampoNumArticolo;
     /// Installed by docprint::installa(). The short description of the article found by its code

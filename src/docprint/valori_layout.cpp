@@ -70,8 +70,8 @@ QString nomeColli(const ContestoValori& c)
 
 std::array<QString, 5> nomiSpese(const ContestoValori& c)
 {
-    if (servizi(c).CaricaNomiSpese)
-        return servizi(c).CaricaNomiSpese();
+    if (servizi(c).NomiSpese)
+        return servizi(c).NomiSpese();
     return {u"Trasporto"_s, u"Spese varie"_s, u"Spese bolli"_s, u"Ritenuta d'Acc."_s,
             u"Contributi"_s};
 }

@@ -23,6 +23,8 @@
 #include "report/tabella.h"
 #include "shell/accessi.h"
 
+#include <QFile>
+
 using namespace Qt::StringLiterals;
 
 namespace docstore {
@@ -476,7 +478,13 @@ std::array<QString, 5> NomiSpese(const QString& lista, bool conaiPerPeso, int Ti
 
 std::array<QString, 5> CaricaNomiSpese(int tipo, const DocTypeParams& p)
 {
-    base::LeggiMulti();
+    // A shared file that does not open would put every shared setting back to its default:
+    // the settings in memory are kept then.
+    QFile f(platform::findExistingPath(base::PercorsoMulti()));
+    if (f.open(QIODevice::ReadOnly)) {
+        f.close();
+        base::LeggiMulti();
+    }
     return NomiSpeseTipo(tipo, p);
 }
 

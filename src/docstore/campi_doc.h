@@ -96,7 +96,8 @@ void LeggiCodiceIva(double iva, bool opzioneNatura, QString& natura, QString& de
 /// The five charge labels from a "|" list, each empty one by its default.
 [[nodiscard]] std::array<QString, 5> NomiSpese(const QString& lista, bool conaiPerPeso,
                                                int TipoContributoDefault);
-/// Reads the shared settings again, then NomiSpese of the sales or purchase list of tipo.
+/// Reads the shared settings again, when their file opens, then NomiSpese of the sales or
+/// purchase list of tipo.
 [[nodiscard]] std::array<QString, 5> CaricaNomiSpese(int tipo, const DocTypeParams& p);
 /// NomiSpese of the sales or purchase list of tipo as the settings in memory hold it.
 [[nodiscard]] std::array<QString, 5> NomiSpeseTipo(int tipo, const DocTypeParams& p);

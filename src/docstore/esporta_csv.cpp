@@ -22,12 +22,21 @@ constexpr int primoCampoScadenze = 154;
 constexpr int massimoScadenze = 6;
 
 /// The value with every separator made a blank, again until none is left: " | " replaced
-/// once in "a | | b" leaves "a | b", a field more for the reader.
+/// once in "a | | b" leaves "a | b", a field more for the reader. A value ending in " |"
+/// would form one with the separator written after it, so that end becomes a blank too.
 QString senzaSeparatore(QString v, const QString& sep)
 {
-    while (v.contains(sep))
-        v.replace(sep, u" "_s);
-    return v;
+    const QString fine = sep.chopped(1);
+    for (;;) {
+        if (v.contains(sep)) {
+            v.replace(sep, u" "_s);
+        } else if (!fine.isEmpty() && v.endsWith(fine)) {
+            v.chop(fine.size());
+            v.append(u' ');
+        } else {
+            return v;
+        }
+    }
 }
 
 /// Record and label lines as text, encoded at the end: the form every text takes, a
@@ -77,7 +86,8 @@ public:
         char* p = m_out.data() + inizio;
         bool ascii = true;
         // The separator inside a value becomes one blank, left to right as replace does; a
-        // blank so made that forms a new separator sends the value the slow way.
+        // blank so made that forms a new separator, or an end in " |", sends the value the
+        // slow way.
         if (m_tab) {
             for (std::size_t i = 0; i < n && ascii; ++i) {
                 const char16_t c = valore[qsizetype(i)].unicode();
@@ -100,7 +110,8 @@ public:
         }
         const std::string_view scritto(m_out.data() + inizio,
                                        std::size_t(p - m_out.data()) - inizio);
-        if (ascii && (m_tab || scritto.find(m_sep) == std::string_view::npos)) {
+        if (ascii && (m_tab || (scritto.find(m_sep) == std::string_view::npos &&
+                                !scritto.ends_with(m_sep.substr(0, 2))))) {
             m_out.resize(std::size_t(p - m_out.data()));
         } else {
             m_out.resize(inizio);

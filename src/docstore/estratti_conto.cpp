@@ -550,16 +550,25 @@ std::int32_t LeggiChiaveEstratto(const archive::RecArchivio& arc, const archive:
 {
     if (!recuperaSeServe(arc).ok)
         return NessunMovimentoEC;
-    return primoDaChiave(percorso(arc, u"KEY"_s), e);
+    const int slot = slotEstratti(arc);
+    if (base::BloccaSlotMultiUt(slot, true) != 0)
+        return NessunMovimentoEC;
+    const std::int32_t primo = primoDaChiave(percorso(arc, u"KEY"_s), e);
+    base::LiberaSlotMultiUt(slot, false, false);
+    return primo;
 }
 
 Estratto CaricaEstratto(const archive::RecArchivio& arc, const archive::ELEM& e, bool scansione)
 {
     Estratto out;
-    const std::int32_t primo = LeggiChiaveEstratto(arc, e);
+    const bool recuperato = recuperaSeServe(arc).ok;
     const int slot = slotEstratti(arc);
     if (base::BloccaSlotMultiUt(slot, true) != 0)
         return out;
+    // The key is read under the same hold as the chain: another workstation rewriting the
+    // files in between would leave it pointing into records that are no longer its own.
+    const std::int32_t primo =
+        recuperato ? primoDaChiave(percorso(arc, u"KEY"_s), e) : NessunMovimentoEC;
     const QString pathArc = percorso(arc, u"ARC"_s);
     platform::PlannedFile f(pathArc);
     bool aperto = false;
@@ -802,6 +811,13 @@ platform::Result AggiornaEstrattoConto(archive::RecArchivio& arc, archive::ELEM*
     }
 
     Estratto est = CaricaEstratto(arc, *e, false);
+    // A movement file there but not read (busy, refused): saving the new movement alone would
+    // write over the chain it could not read.
+    if (!est.aperto && esiste(percorso(arc, u"ARC"_s))) {
+        base::SbloccaArchivio(blocco);
+        return platform::Result::failure(u"Archivio Estratti Conto non letto"_s,
+                                         percorso(arc, u"ARC"_s));
+    }
     bool chiesto = false;
     if (!est.aperto && !arc.DAT.CreatoEC_Ok) {
         const QString domanda = u"Archivio E/C Vuoto, Lo creo"_s;

@@ -105,7 +105,8 @@ void CaricaChiaviEstrattiContoAvvio();
 /// keeping the old ones as SVK and SVA; the elements' key numbers follow on success only.
 [[nodiscard]] platform::Result CompattaEstrattiConto(archive::RecArchivio& arc);
 
-/// The first movement of the element's chain, 99999999 when none.
+/// The first movement of the element's chain, read under the statements' slot; 99999999
+/// when none or when the slot was not granted.
 [[nodiscard]] std::int32_t LeggiChiaveEstratto(const archive::RecArchivio& arc,
                                                const archive::ELEM& e);
 

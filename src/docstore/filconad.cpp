@@ -548,6 +548,9 @@ platform::Result CaricaListaTracciatiFilconad(QStringList& nomi)
     bool errore = false;
     platform::Result r = LeggiListaTracciatiFilconadBytes(f.readAll(), nomi, errore);
     base::SegnalaDatiErrati(errore, u"ListaParFilconad"_s);
+    // A count that is no number read as none: the list was read only in part.
+    if (r.ok && errore)
+        r = platform::Result::failure(u"Lista tracciati con dati errati"_s, percorso);
     return r;
 }
 

@@ -106,6 +106,10 @@ struct ServiziFilconad {
     /// default when the user cancels.
     std::function<int(const QString& titolo, const QString& richiesta, int predefinito)>
         LeggiNumero;
+    /// Installed by docprint::installa(). Loads the document parameters of the store's current
+    /// type and series into its DocTypeParams (CaricaParametriTipoDocumento): the layout list
+    /// takes the additional-data titles of its field catalogue from them.
+    std::function<void()> CaricaParametriTipoDocumento;
 };
 ServiziFilconad& serviziFilconad();
 

@@ -375,6 +375,46 @@ ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
     return s;
 }
 
+int UltimaRigaConDescrizione(const GrigliaScadenze& g)
+{
+    for (int r = int(g.size()); r >= 1; --r)
+        if (!g[std::size_t(r - 1)][ColDescrizioneSc].trimmed().isEmpty())
+            return r;
+    return 0;
+}
+
+report::GrigliaTesti GrigliaStampaScadenze(const GrigliaScadenze& g, int ultima)
+{
+    report::GrigliaTesti stampa(NumColonneSc, ultima + 1);
+    for (int c = 0; c < NumColonneSc; ++c)
+        stampa.setCell(c, 0, IntestazioneScadenze(c));
+    for (int r = 1; r <= ultima && r <= int(g.size()); ++r)
+        for (int c = 0; c < NumColonneSc; ++c)
+            stampa.setCell(c, r, g[std::size_t(r - 1)][std::size_t(c)]);
+    return stampa;
+}
+
+QString NoteStampaScadenze(const TotaliScadenze& t, int tipoArr)
+{
+    const auto riga = [](const QStringList& v) { return u'\t' + v.join(u'\t'); };
+    const auto somma = [tipoArr](double x) { return base::FormattaNumero(tipoArr, true, x); };
+    return u"Totali: |"_s + riga({u"Pagate"_s, u"Non pagate"_s, u"Sommano"_s}) + u'|' +
+           riga({somma(t.pagate), somma(t.nonPagate), somma(t.tutte())});
+}
+
+bool OrdineScadenzeCambiato(const GrigliaScadenze& prima, const GrigliaScadenze& dopo, int tipoArr)
+{
+    if (prima == dopo)
+        return false;
+    ScadenzeDaGriglia a = ScadenzeDaGriglie(prima, {}, tipoArr);
+    ScadenzeDaGriglia b = ScadenzeDaGriglie(dopo, {}, tipoArr);
+    if (!a.esito.ok || !b.esito.ok)
+        return true;
+    OrdinaScadenze(a.lista);
+    OrdinaScadenze(b.lista);
+    return a.lista != b.lista;
+}
+
 platform::Result SalvaGriglieScadenze(const GrigliaScadenze& visibili,
                                       const GrigliaScadenze& nascoste, const QString& titolo)
 {

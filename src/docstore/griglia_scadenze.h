@@ -6,6 +6,7 @@
 
 #include "docstore/scadenzari.h"
 #include "platform/result.h"
+#include "report/griglia.h"
 
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,14 @@ using ImportiSegnalati = std::set<std::pair<int, QString>>;
                                                         const TotaliScadenze& t,
                                                         ImportiSegnalati& segnalati, bool tutti);
 
+/// The last row (from 1) with a description, 0 for none: where sorting and printing stop.
+[[nodiscard]] int UltimaRigaConDescrizione(const GrigliaScadenze& g);
+/// The headings, then rows 1..ultima of the grid, as the printout takes them.
+[[nodiscard]] report::GrigliaTesti GrigliaStampaScadenze(const GrigliaScadenze& g, int ultima);
+/// The printout's notes: "Totali: ", then the three captions and the three sums, each after
+/// a tab (right-aligned in a fifth of the line, after a blank fifth).
+[[nodiscard]] QString NoteStampaScadenze(const TotaliScadenze& t, int tipoArr);
+
 /// Marks the row paid on the working date.
 void SegnaPagata(RigaScadenze& r, int chiaveLavoro);
 /// The due date a year later, paid mark cleared.
@@ -105,6 +114,12 @@ struct ScadenzeDaGriglia {
 [[nodiscard]] ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
                                                   const GrigliaScadenze& nascoste, int tipoArr,
                                                   const QStringList& illegibili = {});
+
+/// Whether the register saved from dopo reads back otherwise than saved from prima, the same
+/// rows in another order: a load sorts by date and description, so only entries equal in both
+/// keep the order they are saved in. A grid that does not read counts as changed.
+[[nodiscard]] bool OrdineScadenzeCambiato(const GrigliaScadenze& prima, const GrigliaScadenze& dopo,
+                                          int tipoArr);
 
 /// Rebuilds ListaScadenze from the grids and writes it (SalvaScadenze); logs "Mod. " +
 /// titolo. A grid that does not read, or a failed write, leaves the register file and the

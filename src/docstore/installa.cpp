@@ -169,6 +169,8 @@ base::HookList hooks()
          bool(serviziFilconad().EsportaFatturaEDI), K::Installed},
         {"docstore/filconad_scrittura.h", "ServiziFilconad", "LeggiNumero",
          bool(serviziFilconad().LeggiNumero), K::Installed},
+        {"docstore/filconad_scrittura.h", "ServiziFilconad", "CaricaParametriTipoDocumento",
+         bool(serviziFilconad().CaricaParametriTipoDocumento), K::Installed},
         {"docstore/estratti_conto.h", "ServiziEstratti", "ProssimoProgressivo",
          bool(e.ProssimoProgressivo), K::Installed},
         {"docstore/estratti_conto.h", "ServiziEstratti", "MovimentoAggiunto",

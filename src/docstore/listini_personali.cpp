@@ -271,25 +271,33 @@ std::int32_t LeggiChiaveListino(int numeroArchivio, std::int32_t codice, bool av
     return LeggiFileChiaviLP(b).front();
 }
 
-std::vector<RigaListino> CaricaListino(int numeroArchivio, std::int32_t codice, bool avvisa)
+std::vector<RigaListino> CaricaListino(int numeroArchivio, std::int32_t codice, bool avvisa,
+                                       bool* letto)
 {
     std::vector<RigaListino> out;
+    const auto nonLetto = [&out, letto] {
+        if (letto)
+            *letto = false;
+        return out;
+    };
+    if (letto)
+        *letto = true;
     // A change a kill cut short is undone before anything of it is read.
     const QString marca = NomeFileListino(numeroArchivio, u"RIP"_s);
     if (QFileInfo::exists(marca)) {
         if (base::BloccaSlotMultiUt(slotListini, false) != 0)
-            return out;
+            return nonLetto();
         const bool ok = RipristinaDaMarca(marca).ok;
         base::LiberaSlotMultiUt(slotListini, false, false);
         if (!ok)
-            return out;
+            return nonLetto();
     }
     const std::int32_t primo = LeggiChiaveListino(numeroArchivio, codice, avvisa);
     if (primo <= 0 || primo >= NessunRecordLP)
         return out;
     QFile f(NomeFileListino(numeroArchivio, u"DTT"_s));
     if (!f.open(QIODevice::ReadOnly))
-        return out;
+        return f.exists() ? nonLetto() : out;
     const qint64 conteggio = f.size() / LunghezzaDettaglioLP;
     std::unordered_set<std::int32_t> visti;
     for (std::int32_t n = primo;
@@ -368,7 +376,14 @@ platform::Result AggiornaListinoPersonale(int numeroArchivio, std::int32_t codic
     const QString blocco = archive::NomeRisorsaArchivio(u"LisPer"_s, archive::AClienti7, codice);
     if (!base::AttendiBloccoArchivioTitolo(blocco, u"Listini Personalizzati"_s))
         return platform::Result::failure(u"Listino occupato"_s);
-    std::vector<RigaListino> lista = CaricaListino(numeroArchivio, codice, false);
+    bool letto = true;
+    std::vector<RigaListino> lista = CaricaListino(numeroArchivio, codice, false, &letto);
+    // The document's rows alone would be written over the list it could not read.
+    if (!letto) {
+        base::SbloccaArchivio(blocco);
+        return platform::Result::failure(u"Listino Personalizzato non letto"_s,
+                                         NomeFileListino(numeroArchivio, u"DTT"_s));
+    }
     platform::Result r = platform::Result::success();
     if ((impostazione == 2 || !lista.empty()) &&
         ApplicaRigheListino(lista, righe, giorno, mese, anno))

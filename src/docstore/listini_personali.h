@@ -66,8 +66,11 @@ struct DettaglioListino {
 /// With avvisa a code 7,200,000 or more past the key file's end shows "Codice interno
 /// fuori intervallo".
 [[nodiscard]] std::int32_t LeggiChiaveListino(int numeroArchivio, std::int32_t codice, bool avvisa);
+/// letto, when given, turns false when a file of the lists is there and was not read (a
+/// change cut short that could not be settled, the detail file not opened): the empty list
+/// then is no empty list of the customer's.
 [[nodiscard]] std::vector<RigaListino> CaricaListino(int numeroArchivio, std::int32_t codice,
-                                                     bool avvisa);
+                                                     bool avvisa, bool* letto = nullptr);
 /// Writes the list back as the customer's chain: old records reused in order, new ones
 /// taken from the free list before the file grows, surplus ones freed; the key follows in
 /// the same change. A failure leaves both files as they were.

@@ -3,6 +3,7 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
+#include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
@@ -263,9 +264,35 @@ platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti, bool qu
         bool questo = false;
         out.byte += ScriviRecMovMag(m, questo);
         lungo = lungo || questo;
+        if (questo)
+            out.tagliati << m.CodArt3.trimmed();
     }
     statoMovMag().TestoMovMagLungo = lungo;
     return platform::Result::success();
+}
+
+void SegnalaTestiMovMagTagliati(const std::vector<AccodoMovMag>& accodi)
+{
+    QStringList articoli;
+    QStringList file;
+    for (const AccodoMovMag& a : accodi) {
+        if (a.tagliati.isEmpty())
+            continue;
+        file << a.percorso;
+        for (const QString& codice : a.tagliati)
+            if (!articoli.contains(codice))
+                articoli << codice;
+    }
+    if (file.isEmpty())
+        return;
+    // A long run names its first articles only.
+    constexpr qsizetype massimo = 10;
+    QString elenco = articoli.mid(0, massimo).join(u", "_s);
+    if (articoli.size() > massimo)
+        elenco += u" ..."_s;
+    base::MostraAvviso(u"Testo dei movimenti di magazzino troncato a "_s +
+                       QString::number(CapacitaTestoMovMag) + u" caratteri (articoli: "_s + elenco +
+                       u") in "_s + file.join(u", "_s));
 }
 
 namespace {
@@ -275,7 +302,8 @@ constexpr int TentativiAperturaMovMag = 6;
 
 }  // namespace
 
-platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quantita)
+platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quantita,
+                                    AccodoMovMag* scritto)
 {
     if (movimenti.empty())
         return platform::Result::success();
@@ -300,8 +328,14 @@ platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quan
         // A new file is asked about once.
         creazioneAccettata = creazioneAccettata || accodo.offset == 0;
         r = platform::appendWithMark(accodo.percorso, accodo.byte, accodo.percorso + u".acc"_s);
-        if (r.ok)
+        if (r.ok) {
+            accodo.byte.clear();
+            if (scritto)
+                *scritto = std::move(accodo);
+            else
+                SegnalaTestiMovMagTagliati({accodo});
             return r;
+        }
     }
     return r;
 }

@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -121,6 +122,8 @@ struct AccodoMovMag {
     QString percorso;
     qint64 offset = 0;
     QByteArray byte;
+    /// The article codes of the movements whose text was cut to fit its slot.
+    QStringList tagliati;
 };
 /// Numbers the movements of one year and builds their bytes, record 0 first for a missing
 /// file (created only after asking, unless creazioneAccettata says the user agreed already).
@@ -128,6 +131,10 @@ struct AccodoMovMag {
 [[nodiscard]] platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti,
                                                    bool quantita, AccodoMovMag& out,
                                                    bool creazioneAccettata = false);
+
+/// Tells the user, in one notice, which movements written by the appends had their text
+/// cut; nothing when none had.
+void SegnalaTestiMovMagTagliati(const std::vector<AccodoMovMag>& accodi);
 
 /// Numbers the records of movements bytes from primo on, as their places in a file.
 void RinumeraMovMag(QByteArray& movimenti, std::int32_t primo);
@@ -140,8 +147,11 @@ void RinumeraMovMag(QByteArray& movimenti, std::int32_t primo);
 /// The same for several movements of one year with one open and one write. The movements
 /// are on disk when it returns; a power cut before leaves a mark beside the file
 /// ("<file>.acc") that the next writer of the year settles, taking them out. An append that
-/// fails (the file busy at another workstation) is tried again, six times in all.
-[[nodiscard]] platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quantita);
+/// fails (the file busy at another workstation) is tried again, six times in all. Movements
+/// whose text was cut are reported once written; with scritto, that append is handed back
+/// instead (its file and cut articles, no bytes) for the caller to report with others.
+[[nodiscard]] platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quantita,
+                                                  AccodoMovMag* scritto = nullptr);
 /// Takes out of the year's movement files what appends a power cut cut short left of
 /// themselves. The caller holds the year's slot.
 [[nodiscard]] platform::Result RecuperaAccodoMovMag(int anno);

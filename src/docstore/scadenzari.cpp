@@ -661,8 +661,13 @@ void CaricaScadenze()
         !r.ok)
         base::ScriviErrDebug(u"@ recupero "_s + r.location + u' ' + r.message, 100);
     QFile f(NomeFileScadenze());
-    if (!f.open(QIODevice::ReadOnly))
+    s.RegistroNonLetto = false;
+    if (!f.open(QIODevice::ReadOnly)) {
+        s.RegistroNonLetto = f.exists();
+        if (s.RegistroNonLetto)
+            base::ScriviErrDebug(u"@ read CaricaScadenze "_s + f.fileName(), 100);
         return;
+    }
     // Read where it lies, mapped: a copy would take as much fresh memory as the file. Where
     // nothing can be mapped, it is read at its size in one go.
     const qint64 dimensione = qMax<qint64>(f.size(), 0);
@@ -688,7 +693,7 @@ void CaricaScadenze()
 
 platform::Result SalvaScadenze()
 {
-    const StatoScadenze& s = statoScadenze();
+    StatoScadenze& s = statoScadenze();
     const QString percorso = NomeFileScadenze();
     // A mark left would later cut the end of the new file.
     if (platform::Result r = platform::settleAppend(MarcaAccodoScadenze(percorso)); !r.ok)
@@ -698,6 +703,7 @@ platform::Result SalvaScadenze()
             return platform::Result::failure(u"Impossibile cancellare il file"_s, percorso);
         // Gone for good once the save returns.
         platform::syncFolderOf(percorso);
+        s.RegistroNonLetto = false;
         return platform::Result::success();
     }
     for (const RecGSCA& v : s.ListaScadenze)
@@ -705,7 +711,10 @@ platform::Result SalvaScadenze()
             return platform::Result::failure(u"Importo errato ("_s + v.importoIllegibile + u')',
                                              percorso);
     base::CopiaSicurezzaFile(percorso);
-    return platform::writeWholeFile(percorso, ScriviScadenze(s.ListaScadenze));
+    platform::Result r = platform::writeWholeFile(percorso, ScriviScadenze(s.ListaScadenze));
+    if (r.ok)
+        s.RegistroNonLetto = false;
+    return r;
 }
 
 namespace {

@@ -65,6 +65,9 @@ struct StatoScadenze {
     /// Settings of the appends: the name before the annotation; "ACC."/"SALDO" types for sales.
     bool ScadNomePrima = false;
     bool ScadSaldoAcconto = false;
+    /// The last CaricaScadenze found the register's file and could not read it: the list is
+    /// empty for that, not because the register is.
+    bool RegistroNonLetto = false;
 };
 
 StatoScadenze& statoScadenze();

@@ -176,6 +176,7 @@ bool scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx, bool senzaMa
         }
         modifiche.push_back(std::move(articoli));
     }
+    std::vector<AccodoMovMag> accodi;
     for (const bool quantita : {true, false}) {
         std::vector<REC_PNOT2v>& lista = quantita ? ctx.movimentiQ : ctx.movimentiA;
         if (lista.empty())
@@ -185,7 +186,8 @@ bool scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx, bool senzaMa
             mostraErroreMovimenti(r);
             return false;
         }
-        modifiche.push_back({accodo.percorso, {{accodo.offset, accodo.byte}}});
+        modifiche.push_back({accodo.percorso, {{accodo.offset, std::move(accodo.byte)}}});
+        accodi.push_back(std::move(accodo));
     }
     if (modifiche.empty())
         return true;
@@ -204,6 +206,7 @@ bool scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx, bool senzaMa
         arc.DAT.ArchModifOk = true;
     for (const auto& [e, testo] : ctx.articoliInSospeso)
         e->STR_ELEM = testo;
+    SegnalaTestiMovMagTagliati(accodi);
     return true;
 }
 
@@ -560,17 +563,22 @@ bool ScaricaMagazzinoDoc(RigheDoc& righe, ContestoScarico& ctx, int tipoMoviment
     chiudi();
     anno.reset();
 
+    std::vector<AccodoMovMag> accodi;
     for (const bool quantita : {true, false}) {
         std::vector<REC_PNOT2v>& lista = quantita ? ctx.movimentiQ : ctx.movimentiA;
         if (lista.empty())
             continue;
-        const platform::Result esito = AccodaMovimentiMag(std::move(lista), quantita);
+        AccodoMovMag accodo;
+        const platform::Result esito = AccodaMovimentiMag(std::move(lista), quantita, &accodo);
         lista.clear();
         // Through the hooks the articles are saved already: the movements missing are
         // shown, the stock stays unloaded.
         if (!esito)
             mostraErroreMovimenti(esito);
+        else
+            accodi.push_back(std::move(accodo));
     }
+    SegnalaTestiMovMagTagliati(accodi);
     return scritto;
 }
 

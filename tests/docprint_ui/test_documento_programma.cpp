@@ -25,11 +25,16 @@
 #include "docprint/print_layout.h"
 #include "docprint/ui/form_fatt_st.h"
 #include "docprint/ui/installa.h"
+#include "docprint/ui/pagina_esporta.h"
+#include "docprint/ui/pagina_filconad.h"
 #include "docprint/ui/stampante_documenti.h"
 #include "docstore/edi_corrente.h"
 #include "docstore/edi_mittente.h"
+#include "docstore/filconad.h"
 #include "docstore/installa.h"
 #include "docstore/tipi_documento.h"
+#include "docstore/ui/form_leg_pfc.h"
+#include "docstore/ui/form_mod_pfc.h"
 #include "docstore/uscita_doc.h"
 #include "mail/installa.h"
 #include "platform/file_faults.h"
@@ -44,6 +49,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +62,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -267,6 +274,56 @@ protected:
 // Issue 84: the record editor's "Visualizza Tabella Vuoti" of a customer shows the containers
 // its latest document of the working year lists, through the hook the document windows
 // install.
+// Issue 108: the FILCONAD layout list made the series current and nothing else, so its editor
+// titled the additional data of its catalogue (entries 349-381) with the parameters of
+// whichever kind was current before. The list makes the kind it is opened for current and
+// loads that kind's document parameters.
+TEST_F(DocumentoProgrammaTest, Issue108_TheFilconadListTitlesItsCatalogueWithTheKindsOwnData)
+{
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.TipoDocCorrente = 2;
+    (void)docstore::ImpostaSerieDoc(2, 1);
+    const QString fileDdt = docstore::NomeFileSysDoc(2, 1);
+    ParametriDocumento p = LeggiParametriDocumento(fileDdt, contestoParametriCorrente());
+    p.doc.NomiDatiAggDoc[0] = u"Vettore DdT"_s;
+    ASSERT_TRUE(SalvaParametriDocumento(fileDdt, p));
+    // The store is on the invoices, as the printing dialog of an invoice leaves it.
+    s.TipoDocCorrente = 1;
+    (void)docstore::ImpostaSerieDoc(1, 0);
+    CaricaParametriTipoDocumento();
+    ASSERT_NE(s.ParametriDoc.NomiDatiAggDoc[0], u"Vettore DdT"_s);
+    ASSERT_TRUE(docstore::SalvaListaTracciatiFilconad({u"Conad"_s}).ok);
+
+    QStringList catalogo;
+    bool listaAperta = false;
+    QTimer::singleShot(0, [&] {
+        auto* lista = qobject_cast<docstore::ui::TFormLegPfc*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(lista);
+        listaAperta = true;
+        QTimer::singleShot(0, [&] {
+            auto* editor =
+                qobject_cast<docstore::ui::TFormModPfc*>(QApplication::activeModalWidget());
+            if (editor) {
+                auto* campi = editor->findChild<QComboBox*>(u"ComboBox1_Test1"_s);
+                for (int i = 0; campi && i < campi->count(); ++i)
+                    catalogo << campi->itemText(i);
+                editor->reject();
+            }
+        });
+        auto* griglia = trova<QTableWidget>(*lista, u"StringGrid1"_s);
+        griglia->setCurrentCell(0, 1);
+        trova<QPushButton>(*lista, u"BitBtnTracciato"_s)->click();
+        lista->reject();
+    });
+    docstore::ui::ApriListaTracciatiFilconad(2, 1);
+    ASSERT_TRUE(listaAperta) << m_rec.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(s.TipoDocCorrente, 2);
+    EXPECT_EQ(docstore::SerieDoc(2), 1);
+    const QStringList dato1 = catalogo.filter(QRegularExpression(u"^349 "_s));
+    ASSERT_EQ(dato1.size(), 1) << catalogo.join(u" | "_s).toStdString();
+    EXPECT_TRUE(dato1[0].contains(u"Vettore DdT"_s)) << dato1[0].toStdString();
+}
+
 TEST_F(DocumentoProgrammaTest, Issue84_TheEmptiesTableOfACustomerIsItsLatestDocumentsContainers)
 {
     const auto fattura = [this](int n, int giorno, int cliente, const QString& vuoti) {
@@ -751,6 +808,50 @@ TEST_F(DocumentoProgrammaTest, Issue67_AnEdiExportSaysWhereTheFileWent)
     // Issue 92 changed this test: the message named the file besides the document.
     EXPECT_TRUE(m_rec.texts().contains(u"Il documento 1 è stato esportato"_s))
         << m_rec.texts().join(u" | "_s).toStdString();
+}
+
+// Issue 108: the file-name suffix of the type's print parameters never reached the EURITMO and
+// FILCONAD file names. Both take it after a blank, reduced to the characters a file name
+// keeps: the series suffix "/B" that new parameters of a second series hold would otherwise
+// make a folder of the name.
+TEST_F(DocumentoProgrammaTest, Issue108_TheParametersFileSuffixNamesTheEdiAndFilconadFiles)
+{
+    docstore::MittenteEdi m = docstore::LeggiMittenteEdi(QByteArray()).dati;
+    m.testo(docstore::TestoMittente::Edit_Edi_Mitt_1) = u"01234567890"_s;
+    m.testo(docstore::TestoMittente::Edit_RAGSOCF) = u"ROSSI SRL"_s;
+    ASSERT_TRUE(docstore::SalvaMittenteEdi(docstore::FileMittenteEDI(), m));
+    struct Caso {
+        QString riga212;
+        QString suffisso;  // after the number in the EDI name, at the end of FILCONAD's
+    };
+    const Caso casi[] = {{u"Nord"_s, u" Nord"_s}, {u"/B"_s, u" B"_s}, {QString(), QString()}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.riga212.toStdString());
+        docstore::stato().TipoDocCorrente = 1;
+        (void)docstore::ImpostaSerieDoc(1, 0);
+        const QString file = docstore::NomeFileSysDoc(1, 0);
+        ParametriDocumento p = LeggiParametriDocumento(file, contestoParametriCorrente());
+        p.testo[212] = k.riga212;
+        ASSERT_TRUE(SalvaParametriDocumento(file, p));
+        m_rec.clear();
+        // The FILCONAD page as the program makes it for the dialog on invoice 1.
+        ContestoStampa c;
+        c.tipo = 1;
+        c.posizione = 1;
+        ImpostaServiziStampa(c);
+        const PagineStampa pagine = PreparaPagineStampa(c);
+        const std::unique_ptr<QWidget> paginaFilconad(pagine.filconad);
+        const std::unique_ptr<QWidget> paginaEsporta(pagine.esporta);
+        const QString filconad = QFileInfo(pagine.filconad->fileFilconad()).fileName();
+        EXPECT_TRUE(filconad.endsWith(u"Fatt    1"_s + k.suffisso)) << filconad.toStdString();
+
+        auto f = dialogo(0);
+        trova<QRadioButton>(*f, u"RadioGroup_EDI_4"_s)->setChecked(true);
+        trova<QPushButton>(*f, u"Button_Exp"_s)->click();
+        const QString edi = QFileInfo(docstore::statoEdi().ultimoFile).fileName();
+        ASSERT_FALSE(edi.isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(edi.contains(u"_    1"_s + k.suffisso + u"_Cliente1"_s)) << edi.toStdString();
+    }
 }
 
 // Issue 67: the EURITMO messages of one document had one file name whatever their kind, so

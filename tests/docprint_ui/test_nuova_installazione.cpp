@@ -13,6 +13,7 @@
 #include "base/date.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/impostazioni_condivise.h"
 #include "base/installa.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
@@ -65,6 +66,7 @@
 #include "shell/dati_sistema.h"
 #include "shell/installa.h"
 #include "shell/note.h"
+#include "support/child_process.h"
 #include "support/control.h"
 #include "support/scrivi_dati_prova.h"
 #include "support/test_env.h"
@@ -901,4 +903,63 @@ TEST_F(NuovaInstallazioneTest, Issue80_TheWeightBoxFollowsTheArticlesAndLeavesTh
             EXPECT_EQ(riga.match(testo).captured().trimmed(), caso.stampato) << testo.toStdString();
         }
     }
+}
+
+// Issue 108: the captions of the charges came from the settings read at start, so a charge
+// another workstation renamed since printed with its old name; the print never read the
+// shared settings again. Each print reads them first.
+TEST_F(NuovaInstallazioneTest, Issue108_APrintTakesTheChargeNamesAnotherWorkstationGaveSince)
+{
+    if (!popplerPresente())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // Invoice 3 carries transport, and the shipped invoice layout prints it with its caption
+    // at the foot.
+    docstore::StatoDocumenti& s = docstore::stato();
+    s.TipoDocCorrente = 1;
+    (void)docstore::ImpostaSerieDoc(1, 0);
+    ASSERT_TRUE(ApriDocumentoStampa(3, false));
+    s.Testata.REC.TrasportoDoc = 10;
+    s.Testata.REC.TotTrasportoDoc = 10;
+    ASSERT_TRUE(docstore::SalvaTestataDoc());
+    const QString layout =
+        base::CartellaODati(base::cartelle().CartellaParametri) + u"Fattura Def.Pdp"_s;
+    {
+        const auto l = std::make_unique<LayoutPdp>();
+        LoadLayoutFile(layout, *l);
+        RecParDoc2& trasporto = l->ParTestata[20 - 1];
+        trasporto.x1 = 10;
+        trasporto.y1 = 280;
+        trasporto.Lung1 = 60;
+        trasporto.Cart1 = u"Arial"_s;
+        trasporto.Size1 = 10;
+        trasporto.Alln1 = 101;  // the caption before the value
+        ASSERT_TRUE(platform::writeWholeFile(layout, ScriviLayout(*l)));
+    }
+    m_rec.answers = std::vector<int>(6, base::RispostaSi);
+    auto f = dialogo(1, 1, 3);
+    for (const char* c : {"CheckBox1_Mag", "CheckBox2_Eco", "CheckBox4_Sca", "CheckBox5_Pno"})
+        control<QCheckBox>(*f, c)->setChecked(false);
+    const QString prima = m_dir.path() + u"/prima.pdf"_s;
+    m_risposte = {prima};
+    control<QPushButton>(*f, "BitBtn_Pdf")->click();
+    ASSERT_TRUE(QFileInfo::exists(prima)) << messaggi().toStdString();
+    EXPECT_TRUE(testoPdf(prima).contains(u"Trasporto"_s)) << testoPdf(prima).toStdString();
+
+    // The other workstation renames transport and the sundry charges in the shared settings.
+    const testsupport::ChildOutcome altra = testsupport::runInChild([](QByteArray&) {
+        base::LeggiMulti();
+        base::impostazioni().NomiSpeseVendite = u"Nolo|Imballo"_s;
+        return base::ScriviMulti() ? 0 : 1;
+    });
+    ASSERT_TRUE(altra.exited);
+    ASSERT_EQ(altra.exitCode, 0);
+
+    const QString dopo = m_dir.path() + u"/dopo.pdf"_s;
+    m_risposte = {dopo};
+    control<QPushButton>(*f, "BitBtn_Pdf")->click();
+    ASSERT_TRUE(QFileInfo::exists(dopo)) << messaggi().toStdString();
+    const QString testo = testoPdf(dopo);
+    EXPECT_TRUE(testo.contains(u"Nolo"_s)) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(u"Trasporto"_s)) << testo.toStdString();
+    EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
 }

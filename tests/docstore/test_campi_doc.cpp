@@ -4,6 +4,7 @@
 #include "archive/opzioni.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/impostazioni_condivise.h"
 #include "base/impostazioni_sistema.h"
 #include "base/messaggi.h"
 #include "base/parametri_test_env.h"
@@ -16,7 +17,9 @@
 #include "platform/text_file.h"
 #include "report/griglia.h"
 #include "report/tabella.h"
+#include "support/file_bytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -317,6 +320,44 @@ TEST_F(CampiDoc, ChargeLabelsFromTheListOrTheirDefaults)
     base::impostazioni().NomiSpeseAcquisti = u"Acquisto"_s;
     EXPECT_EQ(NomiSpeseTipo(1, DocTypeParams{})[0], u"Vendita"_s);
     EXPECT_EQ(NomiSpeseTipo(5, DocTypeParams{})[0], u"Acquisto"_s);
+}
+
+// Issue 106: the charge labels are read again from the shared settings before a print; a
+// shared file that did not open put every shared setting back to its default, the labels the
+// user gave among them, and the print showed "Trasporto". The settings in memory are kept
+// then.
+TEST_F(CampiDoc, Issue106_ChargeLabelsKeepTheSettingsInMemoryWhenTheSharedFileDoesNotOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    base::cartelle().CartellaParametri = dir.path() + u'/';
+    const QString file = base::PercorsoMulti();
+    // The file as another workstation left it: transport renamed "Nolo".
+    base::ImpostaDefaultMulti();
+    base::impostazioni().NomiSpeseVendite = u"Nolo"_s;
+    ASSERT_TRUE(base::ScriviMulti());
+    const QByteArray nolo = testsupport::readBytes(file);
+    struct Caso {
+        const char* nome;
+        int file;  // 0 missing, 1 a folder that does not open, 2 the other workstation's
+        QString etichetta;
+    };
+    const Caso casi[] = {
+        {"missing", 0, u"Porto"_s}, {"folder", 1, u"Porto"_s}, {"readable", 2, u"Nolo"_s}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+        if (k.file == 1)
+            ASSERT_TRUE(QDir().mkpath(file + u"/dentro"_s));
+        if (k.file == 2)
+            testsupport::writeBytes(file, nolo);
+        base::impostazioni().NomiSpeseVendite = u"Porto"_s;
+        base::impostazioni().NomiSpeseAcquisti = u"Dogana"_s;
+        EXPECT_EQ(CaricaNomiSpese(1, DocTypeParams{})[0], k.etichetta);
+        if (k.file != 2)
+            EXPECT_EQ(base::impostazioni().NomiSpeseAcquisti, u"Dogana"_s);
+    }
 }
 
 TEST_F(CampiDoc, PackagesCountAsQuantitiesOnlyInOrders)

@@ -324,6 +324,60 @@ TEST(EsportaDocumentoCsv, Issue97_NoSeparatorIsLeftInsideAField)
         platform::decodeCp1252(TestoDocumentoCsv(d, {}, false)).contains(u"\tA1\ta  b\t10\t"_s));
 }
 
+// Issue 108: a value ending in " |" beside the separator written after it, or beside a value
+// beginning "| ", formed a separator across the field boundary, and the record split into
+// more fields or into the wrong ones. Such an end becomes a blank; records always split into
+// the same fields.
+TEST(EsportaDocumentoCsv, Issue108_AValueEndingInABarNeverFormsASeparatorAcrossTheBoundary)
+{
+    const QString sep = u" | "_s;
+    const auto record = [](const QString& testo, const QString& inizio) {
+        for (const QString& r : testo.split(u"\r\n"_s))
+            if (r.startsWith(inizio))
+                return r;
+        return QString();
+    };
+    const DocumentoDaEsportare sano = documentoCsv();
+    const QString testoSano = platform::decodeCp1252(TestoDocumentoCsv(sano, {}, true));
+    const qsizetype campiTestata = record(testoSano, u"01 | "_s).split(sep).size();
+    const qsizetype campiRiga = record(testoSano, u"02 | "_s).split(sep).size();
+    struct Caso {
+        QString nome1, nome2;         // header fields 3 and 4
+        QString codice, descrizione;  // row fields 1 and 2
+        QString scrittoNome1, scrittoCodice;
+    };
+    // ASCII goes the fast way, an accent the slow one.
+    const Caso casi[] = {
+        {u"Rossi |"_s, u"| Mario"_s, u"A1 |"_s, u"| M6"_s, u"Rossi "_s, u"A1 "_s},
+        {u"Città |"_s, u"| è"_s, u"è |"_s, u"| à"_s, u"Città "_s, u"è "_s},
+        {u" |"_s, u"|"_s, u"x | |"_s, u"| "_s, u" "_s, u"x "_s},
+        {u"Rossi |"_s, QString(), u"A1 | |"_s, QString(), u"Rossi "_s, u"A1 "_s},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(
+            (k.nome1 + u'/' + k.nome2 + u'/' + k.codice + u'/' + k.descrizione).toStdString());
+        DocumentoDaEsportare d = documentoCsv();
+        d.testata.DestFattNom1 = k.nome1;
+        d.testata.DestFattNom2 = k.nome2;
+        d.righe.front().REC.CodArt = k.codice;
+        d.righe.front().REC.DSCR = k.descrizione;
+        const QString testo = platform::decodeCp1252(TestoDocumentoCsv(d, {}, true));
+        const QStringList testata = record(testo, u"01 | "_s).split(sep);
+        const QStringList riga = record(testo, u"02 | "_s).split(sep);
+        ASSERT_EQ(testata.size(), campiTestata) << testo.toStdString();
+        ASSERT_EQ(riga.size(), campiRiga) << testo.toStdString();
+        EXPECT_EQ(testata[4], k.scrittoNome1);
+        EXPECT_EQ(testata[5], k.nome2);
+        EXPECT_EQ(riga[2], k.scrittoCodice);
+        EXPECT_EQ(riga[3], k.descrizione);
+    }
+    // With tabs nothing crosses a boundary: the bar stays.
+    DocumentoDaEsportare d = documentoCsv();
+    d.righe.front().REC.CodArt = u"A1 |"_s;
+    EXPECT_TRUE(platform::decodeCp1252(TestoDocumentoCsv(d, {}, false))
+                    .contains(u"\t3\tA1 |\tVite | M6\t"_s));
+}
+
 TEST(EsportaDocumentoCsv, NumbersOfManyRowsEachKeepTheirOwnText)
 {
     DocumentoDaEsportare d = documentoCsv();

@@ -5,6 +5,7 @@
 #include "archive/elementi.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -920,6 +922,232 @@ protected:
         return out;
     }
 };
+
+// Issue 108: a statement was loaded from the key read before its slot was taken, so one that
+// another workstation rewrote while this one waited for the slot was read from a key that no
+// longer held: the records it named were deleted and the statement showed nothing. The key
+// is now read under the same hold as the chain, and LeggiChiaveEstratto waits for the slot
+// too.
+TEST_F(DuePostazioni, Issue108_AStatementRewrittenWhileWaitingForTheSlotIsReadFromItsNewKey)
+{
+    archive::ELEM* e = elemento(1);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {riga(1, u"a"_s, 1), riga(2, u"b"_s, 2)}).ok);
+    const QByteArray keyPrima = leggi(key());
+    const QByteArray arcPrima = leggi(arc());
+    // The other workstation empties the statement and writes it anew past the old records.
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {}).ok);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {riga(3, u"c"_s, 3), riga(4, u"d"_s, 4)}).ok);
+    const QByteArray keyDopo = leggi(key());
+    const QByteArray arcDopo = leggi(arc());
+    ASSERT_EQ(LeggiFileChiaviEC(keyDopo).record.at(0).PrimoMovimento, 2);
+    const int slot = SlotEstratti(m_arc->TipoArc7);
+
+    const auto letto = [&](const std::function<std::vector<QString>()>& leggiEstratto) {
+        scrivi(key(), keyPrima);
+        scrivi(arc(), arcPrima);
+        int avvia[2];
+        int tenuto[2];
+        if (::pipe(avvia) != 0 || ::pipe(tenuto) != 0)
+            return std::vector<QString>{u"pipe"_s};
+        const pid_t altra = ::fork();
+        if (altra == 0) {
+            base::impostazioni().NumPostazione = 2;
+            char c = 0;
+            if (base::BloccaSlotMultiUt(slot, false) != 0 || ::write(tenuto[1], "1", 1) != 1 ||
+                ::read(avvia[0], &c, 1) != 1)
+                ::_exit(1);
+            QFile k(key());
+            QFile a(arc());
+            const bool scritto = k.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                                 k.write(keyDopo) == keyDopo.size() &&
+                                 a.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                                 a.write(arcDopo) == arcDopo.size();
+            k.close();
+            a.close();
+            base::LiberaSlotMultiUt(slot, true, false);
+            ::_exit(scritto ? 0 : 2);
+        }
+        char c = 0;
+        const bool preso = ::read(tenuto[0], &c, 1) == 1;
+        bool finita = false;
+        // This workstation finds the slot held: the other one ends its rewrite meanwhile.
+        base::statoMultiutente().wait = [&](double) {
+            if (finita)
+                return;
+            finita = true;
+            (void)::write(avvia[1], "1", 1);
+            int stato = 0;
+            ::waitpid(altra, &stato, 0);
+        };
+        std::vector<QString> out = preso ? leggiEstratto() : std::vector<QString>{u"slot"_s};
+        if (!finita) {
+            (void)::write(avvia[1], "1", 1);
+            ::waitpid(altra, nullptr, 0);
+        }
+        base::statoMultiutente().wait = [](double) {};
+        for (int fd : {avvia[0], avvia[1], tenuto[0], tenuto[1]})
+            ::close(fd);
+        EXPECT_TRUE(finita) << "the slot was not waited for";
+        return out;
+    };
+    EXPECT_EQ(letto([&] { return descrizioni(*e); }), (std::vector<QString>{u"c"_s, u"d"_s}));
+    EXPECT_EQ(letto([&] {
+                  return std::vector<QString>{QString::number(LeggiChiaveEstratto(*m_arc, *e))};
+              }),
+              std::vector<QString>{u"2"_s});
+}
+
+// Issue 106: a posting whose statement could not be read (another workstation held the
+// statements, and the user stopped waiting) went on as if the statement were empty: once the
+// slot was free it wrote the new movement alone over the customer's chain, and the earlier
+// movements were gone. A statement that is there and was not read is left as it is and the
+// posting fails, to be done again.
+TEST_F(DuePostazioni, Issue106_AStatementNotReadIsNeverWrittenOverByThePosting)
+{
+    archive::ELEM* e = elemento(1);
+    m_arc->DAT.CreatoEC_Ok = true;
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *e, {riga(1, u"a"_s, 1), riga(2, u"b"_s, 2)}).ok);
+    const QByteArray arcPrima = leggi(arc());
+    const int slot = SlotEstratti(m_arc->TipoArc7);
+
+    int avvia[2];
+    int tenuto[2];
+    ASSERT_EQ(::pipe(avvia), 0);
+    ASSERT_EQ(::pipe(tenuto), 0);
+    const pid_t altra = ::fork();
+    if (altra == 0) {
+        base::impostazioni().NumPostazione = 2;
+        char c = 0;
+        if (base::BloccaSlotMultiUt(slot, false) != 0 || ::write(tenuto[1], "1", 1) != 1 ||
+            ::read(avvia[0], &c, 1) != 1)
+            ::_exit(1);
+        base::LiberaSlotMultiUt(slot, false, false);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(tenuto[0], &c, 1), 1);
+    // "No" to each "Archivio occupato, riprovare": the keys and the statement are not read.
+    // The other workstation lets the slot go at the next wait.
+    base::RecordingPresenter rec;
+    base::ScopedPresenter presenter(&rec);
+    base::statoMessaggi().RispostaAutomaticaOk = false;
+    rec.answers = {base::RispostaNo, base::RispostaNo};
+    bool libero = false;
+    base::statoMultiutente().wait = [&](double) {
+        if (libero || rec.texts().filter(u"Archivio occupato"_s).size() < 2)
+            return;
+        libero = true;
+        (void)::write(avvia[1], "1", 1);
+        ::waitpid(altra, nullptr, 0);
+    };
+    const platform::Result r = AggiornaEstrattoConto(
+        *m_arc, e, SalvaContestoDoc(), 3, 3, 2024, 2024, u"nuovo"_s, u"Fatt. 9"_s, 10, 0, 9, 0, 0);
+    if (!libero) {
+        (void)::write(avvia[1], "1", 1);
+        ::waitpid(altra, nullptr, 0);
+    }
+    base::statoMultiutente().wait = [](double) {};
+    for (int fd : {avvia[0], avvia[1], tenuto[0], tenuto[1]})
+        ::close(fd);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(leggi(arc()), arcPrima) << rec.texts().join(u" | "_s).toStdString();
+    CaricaChiaviEstrattiConto(*m_arc, false, false);
+    EXPECT_EQ(descrizioni(*e), (std::vector<QString>{u"a"_s, u"b"_s}));
+}
+
+// Issue 106: the same for a personal price list. A list whose change a crash cut short could
+// not be settled before reading (another workstation held the lists, and the user stopped
+// waiting) read as empty, and a posting that makes lists for every customer then wrote the
+// document's rows alone as the customer's list. Such a list is left as it is and the posting
+// fails.
+TEST_F(DuePostazioni, Issue106_APriceListNotReadIsNeverWrittenOverByThePosting)
+{
+    constexpr int slotListini = 107;
+    const auto listino = [](std::int32_t cliente) {
+        std::vector<QString> c;
+        for (const RigaListino& r : CaricaListino(1, cliente, false))
+            c.push_back(r.CodArt);
+        return c;
+    };
+    RigaListino r;
+    r.PRZ = 1;
+    r.Giorno = r.Mese = 1;
+    r.Anno = 2024;
+    std::vector<RigaListino> vecchia(2, r);
+    vecchia[0].CodArt = u"A"_s;
+    vecchia[1].CodArt = u"B"_s;
+    ASSERT_TRUE(SalvaListino(1, 3, vecchia).ok);
+    const QString key = NomeFileListino(1, u"KEY"_s);
+    const QString dtt = NomeFileListino(1, u"DTT"_s);
+    const QString rip = NomeFileListino(1, u"RIP"_s);
+    const QByteArray k0 = leggi(key);
+    const QByteArray d0 = leggi(dtt);
+    // A save killed once its mark is down: the mark is there for the next reader to settle.
+    std::map<QString, QByteArray> dopoIlTaglio;
+    for (int passo = 1; passo < 40 && dopoIlTaglio.empty(); ++passo) {
+        scrivi(key, k0);
+        scrivi(dtt, d0);
+        QFile::remove(rip);
+        std::vector<RigaListino> nuova = vecchia;
+        nuova[0].CodArt = u"C"_s;
+        (void)testsupport::runInChild([&](QByteArray&) {
+            platform::injectFileFault(passo, platform::FileFault::Kill);
+            return SalvaListino(1, 3, nuova).ok ? 0 : 1;
+        });
+        if (QFile::exists(rip))
+            for (const QString& f : {key, dtt, rip})
+                dopoIlTaglio[f] = leggi(f);
+    }
+    ASSERT_FALSE(dopoIlTaglio.empty()) << "no save left its mark";
+    // What the list reads once the mark is settled.
+    const std::vector<QString> sistemata = listino(3);
+    ASSERT_FALSE(sistemata.empty());
+    for (const auto& [f, b] : dopoIlTaglio)
+        scrivi(f, b);
+
+    int avvia[2];
+    int tenuto[2];
+    ASSERT_EQ(::pipe(avvia), 0);
+    ASSERT_EQ(::pipe(tenuto), 0);
+    const pid_t altra = ::fork();
+    if (altra == 0) {
+        base::impostazioni().NumPostazione = 2;
+        char c = 0;
+        if (base::BloccaSlotMultiUt(slotListini, false) != 0 || ::write(tenuto[1], "1", 1) != 1 ||
+            ::read(avvia[0], &c, 1) != 1)
+            ::_exit(1);
+        base::LiberaSlotMultiUt(slotListini, false, false);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(tenuto[0], &c, 1), 1);
+    // "No" to "Archivio occupato, riprovare" while reading; the other workstation lets the
+    // lists go at the next wait.
+    base::RecordingPresenter rec;
+    base::ScopedPresenter presenter(&rec);
+    base::statoMessaggi().RispostaAutomaticaOk = false;
+    rec.answers = {base::RispostaNo};
+    bool libero = false;
+    base::statoMultiutente().wait = [&](double) {
+        if (libero || rec.texts().filter(u"Archivio occupato"_s).isEmpty())
+            return;
+        libero = true;
+        (void)::write(avvia[1], "1", 1);
+        ::waitpid(altra, nullptr, 0);
+    };
+    const platform::Result esito =
+        AggiornaListinoPersonale(1, 3, 2, {{u"Z"_s, 5, 0, 0, 0, 5}}, 3, 3, 2024);
+    if (!libero) {
+        (void)::write(avvia[1], "1", 1);
+        ::waitpid(altra, nullptr, 0);
+    }
+    base::statoMultiutente().wait = [](double) {};
+    for (int fd : {avvia[0], avvia[1], tenuto[0], tenuto[1]})
+        ::close(fd);
+    EXPECT_FALSE(esito.ok) << rec.texts().join(u" | "_s).toStdString();
+    base::statoMessaggi().RispostaAutomaticaOk = true;
+    EXPECT_EQ(listino(3), sistemata) << rec.texts().join(u" | "_s).toStdString();
+}
 
 TEST_F(DuePostazioni, TwoWorkstationsPostingToOneCustomerLoseNothingAndKeepTheChains)
 {

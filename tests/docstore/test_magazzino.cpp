@@ -875,6 +875,74 @@ TEST_F(MagazzinoSuArchivio, ARunWritesTheArticlesAndItsMovementsTogether)
     EXPECT_DOUBLE_EQ(q[3].PnCosto, 5);
 }
 
+// Issue 108: a movement whose joined text (code, description, unit, document, name, town ...)
+// passed its 255 characters was cut with no word, the customer's name and town lost. The cut
+// is kept, as the record has room for no more, and the user is told once which articles it
+// hit, after the movements are written: by a document's stock update, whether the articles go
+// through the record engine or the caller's hooks, and by a hand edit of a stock.
+TEST_F(MagazzinoSuArchivio, Issue108_AMovementTextCutToItsSlotIsReportedOnceWritten)
+{
+    const QString avviso = u"Testo dei movimenti di magazzino troncato a 255 caratteri"_s;
+    const QString lungo = QString(250, u'N');
+    enum class Via { Motore, Ganci, Modifica };
+    struct Caso {
+        const char* nome;
+        Via via;
+        QString cliente;
+        bool tagliato;
+    };
+    const Caso casi[] = {
+        {"short run", Via::Motore, u"ROSSI SRL"_s, false},
+        {"long name run", Via::Motore, lungo, true},
+        {"long name run through hooks", Via::Ganci, lungo, true},
+        {"short edit", Via::Modifica, u"Modifica Anagrafica"_s, false},
+        {"long edit", Via::Modifica, lungo, true},
+    };
+    docstore::installa();
+    const QString q = fileMov(true);
+    const QString a = fileMov(false);
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        m_rec.clear();
+        const qsizetype prima = QFile::exists(q) ? testsupport::readBytes(q).size() : 0;
+        if (k.via == Via::Modifica) {
+            m_rec.answers = {1};
+            archive::serviziArchivio().RegistraVariazioneGiacenza(
+                9, 3, 2, 2024, k.cliente, u"A1"_s, QString(60, u'D'), u"PZ"_s, u"12"_s, u"5"_s);
+        } else {
+            ArticoliMag articoli = m_articoli;
+            if (k.via == Via::Ganci) {
+                articoli.apri = [] { return true; };
+                articoli.chiudi = [] {};
+                articoli.salva = [](archive::ELEM* e, const archive::REC_254& t) {
+                    e->STR_ELEM = t;
+                    return platform::Result::success();
+                };
+            }
+            RigheDoc righe{riga(u"A1"_s, 2, 10), riga(u"B2"_s, 1, 20), riga(u"A1"_s, 3, 10)};
+            ContestoScarico c = contesto();
+            c.nome = k.cliente;
+            m_rec.answers = {1, 1, 1};
+            ASSERT_TRUE(ScaricaMagazzinoDoc(righe, c, 3, articoli));
+        }
+        ASSERT_GT(testsupport::readBytes(q).size(), prima) << "the movements are written";
+        const std::vector<REC_PNOT2v> scritti = movimenti(true);
+        EXPECT_EQ(scritti.back().CodArt3, u"A1"_s);
+        EXPECT_EQ(scritti.back().ForCli.startsWith(u"NNNN"_s), k.tagliato);
+        EXPECT_EQ(statoMovMag().TestoMovMagLungo, k.tagliato);
+        const QStringList avvisi = m_rec.texts().filter(avviso);
+        if (!k.tagliato) {
+            EXPECT_TRUE(avvisi.isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(avvisi.size(), 1) << m_rec.texts().join(u'\n').toStdString();
+        const QString atteso = k.via == Via::Modifica
+                                   ? u"(articoli: A1) in "_s + q
+                                   : u"(articoli: A1, B2) in "_s + q + u", "_s + a;
+        EXPECT_TRUE(avvisi[0].endsWith(atteso)) << avvisi[0].toStdString();
+    }
+}
+
 TEST_F(MagazzinoSuArchivio, AKillAtAnyFileCallLeavesEveryArticleAndMovementOfTheRunOrNone)
 {
     const testsupport::ChildOutcome intera = vendiInFiglio(0, platform::FileFault::Kill);

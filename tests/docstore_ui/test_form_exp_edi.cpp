@@ -2,6 +2,7 @@
 // back, the export confirmed or cancelled.
 
 #include "base/cartelle.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_condivise.h"
 #include "base/log_io.h"
@@ -567,7 +568,11 @@ TEST_F(FinestraEdi, Issue91_AFailedSaveOfTheSenderDataIsSaidAndTheDocumentIsExpo
         QTest::mouseClick(control<QPushButton>(f, "BitBtn_Exp"), Qt::LeftButton);
     });
     m_rec.clear();
+    // The folder does not read either: replacing it is asked first (issue 106).
+    m_rec.answers = {base::RispostaSi};
     EXPECT_TRUE(docstore::ui::ApriEsportazioneEDI(EdiModoFinestra));
+    EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"non è stato letto per intero: sostituirlo"_s))
+        << m_rec.texts().join(u" | "_s).toStdString();
     EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"Nel salvataggio dati"_s))
         << m_rec.texts().join(u" | "_s).toStdString();
     const QStringList righe = righeEsportate(percorso(u"Scambio"_s));
@@ -598,6 +603,68 @@ TEST_F(FinestraEdi, Issue91_ASenderFileThatCannotBeReadIsLoggedAndTheWindowOpens
     const QString righe = QString::fromLatin1(log.readAll());
     EXPECT_TRUE(righe.contains(u"@ read CaricaDa >>> "_s + percorso(u"mitt_edi.DAT"_s)))
         << righe.toStdString();
+}
+
+// Issue 106: a sender file that did not read, or read only in part (a number that is none
+// reads 0, a grid's count among them), opened on empty or default values, and "Salva
+// Parametri" or an export with "Consenti Modifica dei dati" wrote them over the file. Such a
+// file is now replaced only after the user says so; "No" leaves it as it was and the export
+// goes on.
+TEST_F(FinestraEdi, Issue106_ASenderFileNotReadWholeIsReplacedOnlyAfterAsking)
+{
+    MittenteEdi buono = LeggiMittenteEdi(QByteArray()).dati;
+    buono.testo(TestoMittente::Edit_Edi_Mitt_1) = u"8000001"_s;
+    buono.testo(TestoMittente::Edit_RAGSOCF) = u"ROSSI SRL"_s;
+    QByteArray parziale = ScriviMittenteEdi(buono);
+    // The qualifier's index is no number.
+    parziale.replace(0, parziale.indexOf('\r'), "x");
+    const QString file = percorso(u"Mitt_EDI.dat"_s);
+    const QString domanda =
+        u"Il file "_s + file +
+        u" non è stato letto per intero: sostituirlo con i dati della finestra"_s;
+    struct Caso {
+        const char* nome;
+        bool esporta;  // "Esporta" with the boxes ticked, else "Salva Parametri" of the sender
+        int risposta;
+        bool riscritto;
+    };
+    const Caso casi[] = {
+        {"save, no", false, base::RispostaNo, false},
+        {"save, yes", false, base::RispostaSi, true},
+        {"export, no", true, base::RispostaNo, false},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        testsupport::writeBytes(file, parziale);
+        m_rec.clear();
+        m_rec.answers = {k.risposta};
+        bool aperta = false;
+        quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
+            aperta = true;
+            EXPECT_EQ(control<QLineEdit>(f, "Edit_RAGSOCF")->text(), u"ROSSI SRL"_s);
+            digita(control<QLineEdit>(f, "Edit_RAGSOCF"), u"Bianchi"_s);
+            if (k.esporta) {
+                control<QCheckBox>(f, "CheckBox1")->setChecked(true);
+                QTest::mouseClick(control<QPushButton>(f, "BitBtn_Exp"), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(control<QPushButton>(f, "BitBtn_Salva1"), Qt::LeftButton);
+                EXPECT_EQ(f.isVisible(), !k.riscritto);
+            }
+        });
+        if (k.esporta)
+            EXPECT_TRUE(docstore::ui::ApriEsportazioneEDI(EdiModoFinestra));
+        else
+            (void)docstore::ui::MostraMittenteEDI();
+        ASSERT_TRUE(aperta);
+        EXPECT_EQ(m_rec.texts().filter(domanda).size(), 1)
+            << m_rec.texts().join(u" | "_s).toStdString();
+        const QByteArray dopo = testsupport::readBytes(file);
+        EXPECT_EQ(dopo != parziale, k.riscritto);
+        if (k.riscritto)
+            EXPECT_EQ(LeggiMittenteEdi(dopo).dati.testo(TestoMittente::Edit_RAGSOCF), u"BIANCHI"_s);
+        if (k.esporta)
+            EXPECT_FALSE(righeEsportate(percorso(u"Scambio"_s)).isEmpty());
+    }
 }
 
 TEST_F(FinestraEdi, Issue91_LayoutType9OfTheFilconadPageExportsTheInvoiceInEuritmo)

@@ -2,6 +2,7 @@
 // grid look of the document store's windows.
 
 #include "base/cartelle.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/presenter.h"
 #include "base/testo.h"
@@ -25,6 +26,7 @@
 #include "shell/ui/gruppo_radio.h"
 #include "shell/ui/installa.h"
 #include "support/control.h"
+#include "support/file_bytes.h"
 #include "support/test_env.h"
 
 #include <QApplication>
@@ -236,6 +238,59 @@ TEST_F(FinestreFilconad, ListWithoutFileOffersDefaultAndAnnullaWritesNothing)
     control<QPushButton>(f, "BitBtnCancella")->click();
     control<QPushButton>(f, "BitBtnChiudi")->click();
     EXPECT_FALSE(QFile::exists(NomeFileListaFilconad()));
+}
+
+// Issue 106: a layout list or a layout whose file did not read whole (cut short, or a count
+// that is no number) opened on "Default" or on what was read, and "Salva" wrote that over the
+// file: the list's numbers then named other layouts. Such a file is now replaced only after
+// the user says so; "No" leaves it as it was and the window open.
+TEST_F(FinestreFilconad, Issue106_AListOrLayoutNotReadWholeIsReplacedOnlyAfterAsking)
+{
+    const QByteArray tracciato =
+        ScriviTracciatoFilconadBytes(TracciatoFilconadPredefinito(CreaCatalogoCampiFilconad({})));
+    struct Caso {
+        const char* nome;
+        bool lista;  // the list window, else the layout editor
+        QByteArray byte;
+        int risposta;
+    };
+    const Caso casi[] = {
+        {"list cut short, no", true, "Vrs_22-08-2017\r\n3\r\nConad\r\n", base::RispostaNo},
+        {"list cut short, yes", true, "Vrs_22-08-2017\r\n3\r\nConad\r\n", base::RispostaSi},
+        {"list count no number, no", true, "Vrs_22-08-2017\r\nx\r\nConad\r\n", base::RispostaNo},
+        {"layout cut short, no", false, tracciato.left(tracciato.size() / 2), base::RispostaNo},
+        {"layout cut short, yes", false, tracciato.left(tracciato.size() / 2), base::RispostaSi},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        // Named in another case than the program's own: the file is found all the same.
+        const QString file = k.lista ? percorso(u"LISTANFPFC.DAT"_s) : percorso(u"conad.PFC"_s);
+        QFile::remove(file);
+        testsupport::writeBytes(file, k.byte);
+        m_rec.clear();
+        m_rec.answers = {k.risposta};
+        const QString domanda =
+            u"Il file "_s + file +
+            u" non è stato letto per intero: sostituirlo con i dati della finestra"_s;
+        std::unique_ptr<QDialog> f;
+        if (k.lista) {
+            f = std::make_unique<TFormLegPfc>();
+            f->show();
+            EXPECT_EQ(cella(control<QTableWidget>(*f, "StringGrid1"), 0, 1), u"Default"_s);
+            control<QPushButton>(*f, "BitBtnModLista")->click();
+            control<QPushButton>(*f, "BitBtnSalva")->click();
+        } else {
+            f = std::make_unique<TFormModPfc>(percorso(u"Conad.pfc"_s));
+            f->show();
+            control<QPushButton>(*f, "BitBtnSalva")->click();
+        }
+        const bool si = k.risposta == base::RispostaSi;
+        EXPECT_EQ(m_rec.texts().filter(domanda).size(), 1)
+            << m_rec.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(leggi(file) == k.byte, !si);
+        if (k.lista)
+            EXPECT_EQ(f->isVisible(), !si);
+    }
 }
 
 TEST_F(FinestreFilconad, EditorEditsARowSavesAndLeavesWithEscape)

@@ -6,6 +6,7 @@
 #include "archive/ui/form_ricer.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
@@ -47,12 +48,14 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -979,6 +982,175 @@ TEST_F(FinestraScadenze, Issue91_SortingByTheCurrentColumnKeepsEachRowsColour)
     EXPECT_EQ(cella(g, 2, ColGiornoSc), u"Ven <"_s);
     EXPECT_EQ(g->item(2, ColDescrizioneSc)->background().color(), scaduta);
     EXPECT_EQ(g->item(0, ColDescrizioneSc)->background().color(), normale);
+}
+
+// Issue 106: "Ordina" reorders the rows the register is saved in, and did not count as a
+// change. A load sorts the register by date and description, so entries of one date and one
+// description come back in the order they were saved: a sort that moved those was lost by
+// "Chiudi" without the save question. Such a sort now asks on closing. A sort whose order the
+// next load makes anyway, a sort dialog closed without sorting and a register only browsed
+// ask nothing.
+TEST_F(FinestraScadenze, Issue106_ASortThatMovesWhatTheRegisterKeepsIsAskedAboutOnClosing)
+{
+    // Two instalments of one date and description, the larger saved first.
+    const std::vector<RecGSCA> registro = {voce(1, 3, 2024, u"Rata"_s, 20),
+                                           voce(1, 3, 2024, u"Rata"_s, 10),
+                                           voce(1, 5, 2024, u"Affitto"_s, 30)};
+    struct Caso {
+        const char* nome;
+        bool modifica;
+        int colonna;
+        bool ordina;  // "Ordina" (ascending) in the sort dialog, else its "Chiudi"
+        int risposta;
+        bool chiesto;
+        std::vector<double> salvati;  // the amounts the register reads back
+    };
+    const std::vector<double> iniziali = {20, 10, 30};
+    const Caso casi[] = {
+        {"by amount, yes", true, ColImportoSc, true, base::RispostaSi, true, {10, 20, 30}},
+        {"by amount, no", true, ColImportoSc, true, base::RispostaNo, true, iniziali},
+        {"by description", true, ColDescrizioneSc, true, base::RispostaSi, false, iniziali},
+        {"sort dialog closed", true, ColImportoSc, false, base::RispostaSi, false, iniziali},
+        {"browsing", false, ColImportoSc, true, base::RispostaSi, false, iniziali},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        scriviRegistro(registro);
+        m_rec.clear();
+        m_rec.answers = {k.risposta};
+        bool finestra = false;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<docstore::ui::TFormScaden*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(f);
+            finestra = true;
+            auto* g = control<QTableWidget>(f, "JvSg");
+            g->setCurrentCell(0, k.colonna);
+            const QString primaDescrizione = cella(g, 0, ColDescrizioneSc);
+            quandoApertoScaden<report::ui::TFormTabOrd>([&](report::ui::TFormTabOrd& o) {
+                control<QRadioButton>(o, "RadioGroup_Cre1")->click();
+                control<QPushButton>(o, k.ordina ? "BitBtnOrdina" : "BitBtnChiudi")->click();
+            });
+            control<QPushButton>(f, "Button_Ordina")->click();
+            if (k.ordina && k.colonna == ColDescrizioneSc)
+                EXPECT_EQ(cella(g, 0, ColDescrizioneSc), u"Affitto"_s) << "the grid is sorted";
+            else if (!k.ordina)
+                EXPECT_EQ(cella(g, 0, ColDescrizioneSc), primaDescrizione);
+            control<QPushButton>(f, "BitBtnChiudi")->click();
+            EXPECT_FALSE(f->isVisible());
+        });
+        (void)docstore::ui::ApriScadenzario(k.modifica, !k.modifica, QString());
+        ASSERT_TRUE(finestra);
+        EXPECT_EQ(!m_rec.texts().filter(u"Salvare le modifiche"_s).isEmpty(), k.chiesto)
+            << m_rec.texts().join(u'\n').toStdString();
+        CaricaScadenze();
+        std::vector<double> salvati;
+        for (const RecGSCA& v : statoScadenze().ListaScadenze)
+            salvati.push_back(v.IMPORTO);
+        EXPECT_EQ(salvati, k.salvati);
+    }
+}
+
+// Issue 106: a second click on "Modifica" once editing had begun unticked the box while the
+// register stayed open for editing, its lock held. The box stays ticked: editing lasts until
+// the window closes.
+TEST_F(FinestraScadenze, Issue106_ASecondClickOnModificaLeavesItTickedAndTheRegisterEditable)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    bool finestra = false;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<docstore::ui::TFormScaden*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(f);
+        finestra = true;
+        auto* modifica = control<QCheckBox>(f, "CheckBoxModifica");
+        auto* g = control<QTableWidget>(f, "JvSg");
+        for (int clic = 1; clic <= 2; ++clic) {
+            SCOPED_TRACE(clic);
+            QTest::mouseClick(modifica, Qt::LeftButton);
+            EXPECT_TRUE(modifica->isChecked());
+            EXPECT_NE(g->editTriggers(), QAbstractItemView::NoEditTriggers);
+            EXPECT_EQ(control<QPushButton>(f, "BitBtn2")->text(), u"&Salva"_s);
+        }
+        control<QPushButton>(f, "BitBtnChiudi")->click();
+    });
+    (void)docstore::ui::ApriScadenzario(false, true, QString());
+    EXPECT_TRUE(finestra);
+}
+
+// Issue 106: a register whose file could not be read opened empty without a word, and "Salva"
+// wrote what was typed into that empty grid over the register. The window now says the file
+// was not read, and a save asks before replacing it: "No" keeps the window open and writes
+// nothing.
+TEST_F(FinestraScadenze, Issue106_ARegisterThatCouldNotBeReadIsReplacedOnlyAfterAsking)
+{
+    // A folder where the register's file is: it exists and does not read.
+    const QString registro = NomeFileScadenze();
+    ASSERT_TRUE(QDir().mkpath(registro + u"/dentro"_s));
+    const QString domanda =
+        u"Il file "_s + registro +
+        u" non è stato letto per intero: sostituirlo con i dati della finestra"_s;
+    struct Caso {
+        const char* nome;
+        int risposta;
+        bool salvataggioTentato;
+    };
+    const Caso casi[] = {{"no", base::RispostaNo, false}, {"yes", base::RispostaSi, true}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        CaricaScadenze();
+        EXPECT_TRUE(statoScadenze().ListaScadenze.empty());
+        m_rec.clear();
+        m_rec.answers = {k.risposta, base::RispostaNo};
+        bool finestra = false;
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<docstore::ui::TFormScaden*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(f);
+            finestra = true;
+            auto* g = control<QTableWidget>(f, "JvSg");
+            digita(g, 0, ColDataSc, u"10/06/2024"_s);
+            digita(g, 0, ColDescrizioneSc, u"Assicurazione"_s);
+            control<QPushButton>(f, "BitBtn2")->click();
+            EXPECT_TRUE(f->isVisible()) << "nothing was saved";
+            // "No" to the save question on closing.
+            control<QPushButton>(f, "BitBtnChiudi")->click();
+        });
+        EXPECT_FALSE(docstore::ui::ApriScadenzario(true, false, QString()));
+        ASSERT_TRUE(finestra);
+        const QStringList testi = m_rec.texts();
+        EXPECT_FALSE(testi.filter(registro + u" non è stato letto"_s).isEmpty())
+            << testi.join(u'\n').toStdString();
+        EXPECT_EQ(testi.filter(domanda).size(), 1) << testi.join(u'\n').toStdString();
+        EXPECT_EQ(!testi.filter(u"Nel salvataggio dati"_s).isEmpty(), k.salvataggioTentato)
+            << testi.join(u'\n').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(registro + u"/dentro"_s));
+    }
+}
+
+// Issue 106: "Incolla" counted as a change whatever the clipboard held, so an empty clipboard
+// made "Chiudi" ask to save a register nothing had changed. Only rows pasted count.
+TEST_F(FinestraScadenze, Issue106_PastingAnEmptyClipboardIsNoChangeToAskAbout)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    struct Caso {
+        const char* nome;
+        QString appunti;
+        bool chiesto;
+    };
+    const Caso casi[] = {{"empty", QString(), false},
+                         {"one row", u"10/06/2024\tAssicurazione\t75"_s, true}};
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QApplication::clipboard()->setText(k.appunti);
+        m_rec.clear();
+        m_rec.answers = {base::RispostaSi, base::RispostaNo};
+        docstore::ui::TFormScaden f(true, false, QString());
+        f.show();
+        control<QPushButton>(f, "Button_Incolla")->click();
+        EXPECT_EQ(f.modificato(), k.chiesto);
+        control<QPushButton>(f, "BitBtnChiudi")->click();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(!m_rec.texts().filter(u"Salvare le modifiche"_s).isEmpty(), k.chiesto)
+            << m_rec.texts().join(u'\n').toStdString();
+    }
 }
 
 // Letters in a date cell were stripped to nothing and read as the working date, shown and saved

@@ -57,6 +57,8 @@ bool modifica(const QString& nome, const QString& estensione, int tipo, bool man
     const archive::StatoArchivi& archivi = archive::statoArchivi();
     const archive::RecArchivio* controparte =
         st.vendita ? archivi.ArchClienti.get() : archivi.ArchFornitori.get();
+    if (servizi.CaricaNomiSpese)
+        servizi.CaricaNomiSpese();
 
     // The parameters folder is kept relative to the data folder (".Archivi").
     const PercorsiEditor percorsi = PercorsiLayoutEditor(

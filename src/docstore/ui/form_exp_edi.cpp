@@ -18,6 +18,7 @@
 #include "docstore/edi_corrente.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "docstore/ui/file_non_letto.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
@@ -479,8 +480,17 @@ bool apri(int modo)
     LetturaMittenteEdi lettura;
     const QString file = FileMittenteEDI();
     // A file that cannot be read is logged; the window opens empty with the default grids.
-    (void)CaricaMittenteEdi(file, lettura);
+    const bool letto = CaricaMittenteEdi(file, lettura).ok;
     base::SegnalaDatiErrati(lettura.datiErrati, QFileInfo(file).fileName());
+    // What the window shows of a file not read whole replaces it only when the user says so.
+    bool nonLetto = !letto || lettura.datiErrati;
+    const auto salva = [&nonLetto, &file](const MittenteEdi& m) {
+        if (nonLetto && !SostituireFileNonLetto(file))
+            return false;
+        const bool ok = salvaConMessaggio(m);
+        nonLetto = nonLetto && !ok;
+        return ok;
+    };
     CaricaCorrispondenzeEdi();
 
     // The sender's texts are upper case, as the window shows and keeps them, also when no
@@ -504,7 +514,7 @@ bool apri(int modo)
         info.cartella = p.CartellaFileEdi;
         TFormExpEDI dialogo(modo, e.TipoMessaggioEDI, mittente, info,
                             stato().ParametriDoc.NomiDatiAggDoc, QApplication::activeWindow());
-        dialogo.salva = salvaConMessaggio;
+        dialogo.salva = salva;
         if (modo == EdiModoFinestra &&
             (mittente.testo(TestoMittente::Edit_Edi_Mitt_1).trimmed().isEmpty() ||
              mittente.testo(TestoMittente::Edit_RAGSOCF).trimmed().isEmpty()))
@@ -514,7 +524,7 @@ bool apri(int modo)
         mittente = dialogo.mittente();
         // An export keeps the edits too; one that cannot be saved is still exported.
         if (e.EsportazioneConfermata && dialogo.modificaConsentita())
-            (void)salvaConMessaggio(mittente);
+            (void)salva(mittente);
     }
     if (e.EsportazioneConfermata && modo != EdiModoMittente) {
         const ParametriEdi p = ParametriEdiCorrenti(mittente);

@@ -10,7 +10,10 @@
 #include "base/ui/entry_point.h"
 #include "base/ui/griglia_modificabile.h"
 #include "docstore/filconad.h"
+#include "docstore/filconad_scrittura.h"
+#include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
+#include "docstore/ui/file_non_letto.h"
 #include "docstore/ui/form_mod_pfc.h"
 #include "platform/paths.h"
 #include "report/anteprima.h"
@@ -141,6 +144,7 @@ TFormLegPfc::TFormLegPfc(QWidget* parent) : QDialog(parent)
         for (qsizetype i = 0; i < nomiLetti.size(); ++i)
             aggiungiRiga(QString::number(PrimoTracciatoUtente + i), nomiLetti[i]);
     } else {
+        m_nonLetto = platform::existsNoCase(NomeFileListaFilconad());
         for (const QString& nome : ListaTracciatiPredefinita())
             aggiungiRiga(QString::number(PrimoTracciatoUtente), nome);
     }
@@ -266,6 +270,10 @@ void TFormLegPfc::salva()
 {
     if (!base::ui::confermaCelleAperte(this))
         return;
+    // The numbers of the layouts follow their places in the file: a list not read whole
+    // would number them anew.
+    if (m_nonLetto && !SostituireFileNonLetto(NomeFileListaFilconad()))
+        return;
     const platform::Result r = SalvaListaTracciatiFilconad(nomi());
     if (!r) {
         base::MostraErrore(u"Salvataggio non riuscito: "_s + NomeFileListaFilconad() + u" - "_s +
@@ -288,7 +296,11 @@ void ApriListaTracciatiFilconad(int tipoDoc, int serie)
     base::ui::entryPoint([&] {
         if (!shell::AccessoModulo(6, true, true))
             return;
+        // The kind and its parameters, which title the catalogue's additional data.
+        stato().TipoDocCorrente = tipoDoc;
         (void)ImpostaSerieDoc(tipoDoc, serie);
+        if (const auto& carica = serviziFilconad().CaricaParametriTipoDocumento)
+            carica();
         TFormLegPfc f(QApplication::activeWindow());
         f.exec();
     });

@@ -48,6 +48,8 @@ private:
     void apriHelp();
 
     bool m_modifica = false;
+    /// The list's file is there and was not read whole: saving replaces it only after asking.
+    bool m_nonLetto = false;
     /// The help text of the current row.
     QString m_fileHelp;
     shell::ui::ContrattoFinestra* m_contratto = nullptr;

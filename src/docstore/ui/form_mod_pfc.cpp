@@ -13,6 +13,7 @@
 #include "base/ui/testo_dati.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/ui/colonne_fisse.h"
+#include "docstore/ui/file_non_letto.h"
 #include "platform/paths.h"
 #include "report/configurazioni.h"
 #include "report/ui/griglia_widget.h"
@@ -75,7 +76,7 @@ report::ui::StileCella StileCellaFilconad(int col, int row)
 
 TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
     : QDialog(parent),
-      m_percorso(percorso),
+      m_percorso(platform::findExistingPath(percorso)),
       m_catalogo(CreaCatalogoCampiFilconad(stato().ParametriDoc.NomiDatiAggDoc))
 {
     setObjectName(u"FormModPfc"_s);
@@ -85,7 +86,7 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
         this, u"FormModPfc"_s, shell::ui::ContrattoFinestra::Tipo::Ridimensionabile,
         u"vendite\\filconad.html"_s);
 
-    m_label1 = new QLabel(base::NomeBaseFile(percorso), this);
+    m_label1 = new QLabel(base::NomeBaseFile(m_percorso), this);
     m_label1->setObjectName(u"Label1"_s);
     base::ui::markDataText(m_label1);
 
@@ -252,6 +253,7 @@ TFormModPfc::TFormModPfc(const QString& percorso, QWidget* parent)
     if (platform::existsNoCase(percorso) && !letto)
         base::MostraErrore(letto.message + u" ("_s + letto.location + u')');
     base::SegnalaDatiErrati(t.erroreLettura, base::NomeBaseFile(percorso));
+    m_nonLetto = platform::existsNoCase(percorso) && (!letto || t.erroreLettura);
     impostaTracciato(t);
     int pagina = 0;
     for (int k = 0; k < 3; ++k)
@@ -291,9 +293,14 @@ bool TFormModPfc::salvaIn(const QString& percorso)
 {
     if (!base::ui::confermaCelleAperte(this))
         return false;
+    const bool proprio = percorso == m_percorso;
+    if (proprio && m_nonLetto && !SostituireFileNonLetto(percorso))
+        return false;
     const platform::Result r = SalvaTracciatoFilconad(percorso, tracciato());
     if (!r)
         base::MostraErrore(u"Salvataggio non riuscito: "_s + percorso + u" - "_s + r.message);
+    else if (proprio)
+        m_nonLetto = false;
     return r.ok;
 }
 

@@ -79,6 +79,8 @@ private:
     void adattaColonne();
 
     QString m_percorso;
+    /// The layout's file is there and was not read whole: saving over it asks first.
+    bool m_nonLetto = false;
     bool m_salvato = false;
     bool m_larghezzeAutomatiche = false;
     CatalogoCampiFilconad m_catalogo;

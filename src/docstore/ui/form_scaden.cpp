@@ -14,6 +14,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "docstore/scadenzari.h"
+#include "docstore/ui/file_non_letto.h"
 #include "report/anteprima.h"
 #include "report/griglia.h"
 #include "report/tabella.h"
@@ -292,9 +293,12 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
         if (!base::DomandaTr(u"Incollo i dati degli appunti sulla tabella delle scadenze"_s))
             return;
         // Added after the last due date: the register's own entries are never emptied.
+        const GrigliaScadenze prima = leggi(m_jvSg);
         report::ui::IncollaAppuntiSg(m_jvSg, true, ColDataSc, NumColonneSc - 1);
         ricolora(m_jvSg);
-        segnaModificato();
+        // An empty clipboard adds nothing to ask about on closing.
+        if (leggi(m_jvSg) != prima)
+            segnaModificato();
         aggiornaTotali();
     });
     connect(m_copia, &QPushButton::clicked, this, [this] {
@@ -303,13 +307,14 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     });
     connect(m_ordina, &QPushButton::clicked, this, [this] {
         const GrigliaScadenze g = leggi(m_jvSg);
-        int ultima = 0;
-        for (int r = int(g.size()); r >= 1 && ultima == 0; --r)
-            if (!g[std::size_t(r - 1)][ColDescrizioneSc].trimmed().isEmpty())
-                ultima = r;
+        const int ultima = UltimaRigaConDescrizione(g);
         const int colonna = std::max(0, m_jvSg->currentColumn());
         report::ui::OrdinaDatiJvSg(m_jvSg, u"Ordina "_s + m_titolo, IntestazioneScadenze(colonna),
                                    colonna, 0, 1, ultima, 2, 2, 2, false);
+        // Saved in the grid's order, read back by date and description: a sort is a change
+        // where it moved entries those leave in the order they are saved in.
+        if (OrdineScadenzeCambiato(g, leggi(m_jvSg), m_tipoArr))
+            segnaModificato();
         ricolora(m_jvSg);
         aggiornaTotali();
     });
@@ -693,23 +698,9 @@ void TFormScaden::StampaClick()
     // The printed totals count a bad amount as 0: it is reported again.
     aggiornaTotali(Segnala::Tutti);
     const GrigliaScadenze g = leggi(m_jvSg);
-    int ultima = 0;
-    for (int r = int(g.size()); r >= 1 && ultima == 0; --r)
-        if (!g[std::size_t(r - 1)][ColDescrizioneSc].trimmed().isEmpty())
-            ultima = r;
-    report::GrigliaTesti stampa(NumColonneSc, ultima + 1);
-    for (int c = 0; c < NumColonneSc; ++c)
-        stampa.setCell(c, 0, IntestazioneScadenze(c));
-    for (int r = 1; r <= ultima; ++r)
-        for (int c = 0; c < NumColonneSc; ++c)
-            stampa.setCell(c, r, g[std::size_t(r - 1)][std::size_t(c)]);
-    const TotaliScadenze& t = m_totali;
-    // Tabs set each caption and sum right-aligned in a fifth of the line, after a blank fifth.
-    const auto riga = [](const QStringList& v) { return u'\t' + v.join(u'\t'); };
-    const QString note = u"Totali: |"_s + riga({u"Pagate"_s, u"Non pagate"_s, u"Sommano"_s}) +
-                         u'|' +
-                         riga({somma(t.pagate, m_tipoArr), somma(t.nonPagate, m_tipoArr),
-                               somma(t.tutte(), m_tipoArr)});
+    const int ultima = UltimaRigaConDescrizione(g);
+    report::GrigliaTesti stampa = GrigliaStampaScadenze(g, ultima);
+    const QString note = NoteStampaScadenze(m_totali, m_tipoArr);
     // Texts to the left, the amount to the right, as on screen.
     report::InsiemeColonne sinistra;
     for (int c = 0; c < NumColonneSc; ++c)
@@ -736,11 +727,17 @@ void TFormScaden::ModificaClick(bool spuntato)
     riempi();
     m_modifica = true;
     applicaModi();
+    // Editing lasts until the window closes: a second click would untick a box that no
+    // longer says how the register is open.
+    m_checkModifica->setEnabled(false);
     m_jvSg->setFocus();
 }
 
 bool TFormScaden::salva()
 {
+    // An empty grid over a register that could not be read would replace it.
+    if (statoScadenze().RegistroNonLetto && !SostituireFileNonLetto(NomeFileScadenze()))
+        return false;
     const platform::Result r = SalvaGriglieScadenze(leggi(m_jvSg), leggi(m_jvSg2), m_titolo);
     if (!r) {
         base::MostraErrore(u"Nel salvataggio dati: "_s + r.message +
@@ -784,6 +781,9 @@ bool ApriScadenzario(bool modifica, bool scorrimento, const QString& paginaAiuto
 {
     return base::ui::entryPoint(
         [&] {
+            // An empty grid is not an empty register.
+            if (statoScadenze().RegistroNonLetto)
+                base::MostraErrore(u"Il file "_s + NomeFileScadenze() + u" non è stato letto"_s);
             TFormScaden finestra(modifica, scorrimento, paginaAiuto, QApplication::activeWindow());
             finestra.exec();
             if (!finestra.bloccoPreso().isEmpty())
