@@ -722,8 +722,9 @@ void CaricaParametriTipoDocumento()
     ParametriDocumento& p = parametriCorrenti();
     p = LeggiParametriDocumento(docstore::NomeFileSysDoc(c.tipo, c.serie), c);
     docstore::stato().ParametriDoc = p.doc;
-    // The EURITMO and FILCONAD file names end with it: a "/" of a series suffix is no folder.
-    docstore::statoEdi().suffissoFile = base::SoloCaratteriNome(p.testo[212]);
+    // The EURITMO and FILCONAD file names end with the file-name suffix, not with the series
+    // suffix of line 212 ("/B"), which names the series in the documents' numbers.
+    docstore::statoEdi().suffissoFile = base::SoloCaratteriNome(p.testo[221]);
 }
 
 bool LoadLayoutNames(ParametriDocumento& p, const QString& nome, const QString& estensione,

@@ -812,8 +812,7 @@ TEST_F(DocumentoProgrammaTest, Issue67_AnEdiExportSaysWhereTheFileWent)
 
 // Issue 108: the file-name suffix of the type's print parameters never reached the EURITMO and
 // FILCONAD file names. Both take it after a blank, reduced to the characters a file name
-// keeps: the series suffix "/B" that new parameters of a second series hold would otherwise
-// make a folder of the name.
+// keeps; the series suffix ("/B" for a second series) stays out of them.
 TEST_F(DocumentoProgrammaTest, Issue108_TheParametersFileSuffixNamesTheEdiAndFilconadFiles)
 {
     docstore::MittenteEdi m = docstore::LeggiMittenteEdi(QByteArray()).dati;
@@ -822,16 +821,21 @@ TEST_F(DocumentoProgrammaTest, Issue108_TheParametersFileSuffixNamesTheEdiAndFil
     ASSERT_TRUE(docstore::SalvaMittenteEdi(docstore::FileMittenteEDI(), m));
     struct Caso {
         QString riga212;
+        QString riga221;
         QString suffisso;  // after the number in the EDI name, at the end of FILCONAD's
     };
-    const Caso casi[] = {{u"Nord"_s, u" Nord"_s}, {u"/B"_s, u" B"_s}, {QString(), QString()}};
+    const Caso casi[] = {{QString(), u"Nord"_s, u" Nord"_s},
+                         {u"/B"_s, u"Sud-1_x"_s, u" Sud-1_x"_s},
+                         {u"/B"_s, QString(), QString()},
+                         {QString(), QString(), QString()}};
     for (const Caso& k : casi) {
-        SCOPED_TRACE(k.riga212.toStdString());
+        SCOPED_TRACE((k.riga212 + u'|' + k.riga221).toStdString());
         docstore::stato().TipoDocCorrente = 1;
         (void)docstore::ImpostaSerieDoc(1, 0);
         const QString file = docstore::NomeFileSysDoc(1, 0);
         ParametriDocumento p = LeggiParametriDocumento(file, contestoParametriCorrente());
         p.testo[212] = k.riga212;
+        p.testo[221] = k.riga221;
         ASSERT_TRUE(SalvaParametriDocumento(file, p));
         m_rec.clear();
         // The FILCONAD page as the program makes it for the dialog on invoice 1.
