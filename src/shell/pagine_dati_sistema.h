@@ -82,6 +82,7 @@ struct VoceIndiceDatSys {
     QString controllo;
     QString didascalia;
     int codice = 0;
+    QStringList altri;  ///< listed also while one of these controls is visible
 };
 /// The search captions of every page, in page order: frames by their title, radio groups by
 /// their title and items, other controls by their caption.

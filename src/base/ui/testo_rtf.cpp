@@ -3,6 +3,7 @@
 #include "base/ui/colori.h"
 #include "platform/paths.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QColor>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFrame>
 #include <QTextList>
 #include <QUrl>
@@ -418,6 +420,17 @@ void linkWebAddresses(platform::RtfDocument& doc)
         }
         p.runs = std::move(out);
     }
+}
+
+void ColoraPannelloInfo(QTextEdit* pannello)
+{
+    const QStringList righe = pannello->toPlainText().split(u'\n');
+    const bool locale = (righe.size() > 1 && righe[1] == u"(Locale)") ||
+                        (righe.size() > 2 && righe[2] == u"(Locale)");
+    QPalette p = pannello->palette();
+    p.setColor(QPalette::Base,
+               QApplication::palette().color(locale ? QPalette::ToolTipBase : QPalette::Base));
+    pannello->setPalette(p);
 }
 
 platform::Result loadRtfFile(const QString& path, platform::RtfDocument& doc)

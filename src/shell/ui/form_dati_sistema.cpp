@@ -157,8 +157,9 @@ void TFormDatSys::costruisciFinestra()
     connect(m_ripristina, &QPushButton::clicked, this, [this] { ripristinaDefault(); });
     connect(m_aiuto, &QPushButton::clicked, m_contratto, &ContrattoFinestra::apriAiuto);
     connect(m_ingrandisci, &QPushButton::clicked, this, [this] { ingrandisciHelp(); });
+    // The box shows or hides this dialog's pane only: the setting that enables every
+    // information pane stays as it is.
     connect(m_mostraHelp, &QCheckBox::toggled, this, [this](bool attivo) {
-        base::ultima().MostraInfoRtf = attivo;
         m_help->setVisible(attivo);
         const int tag = m_ultimoHelp;
         m_ultimoHelp = -1;
@@ -271,7 +272,13 @@ void TFormDatSys::CostruisciIndiceCerca(bool tutte)
     m_indice.clear();
     for (const VoceIndiceDatSys& v : VociIndiceDatSys()) {
         const QWidget* c = v.controllo.isEmpty() ? nullptr : findChild<QWidget*>(v.controllo);
-        if (!tutte && c && !c->isVisibleTo(m_pagine.at(v.codice)))
+        const auto visibile = [this, &v](const QWidget* w) {
+            return w && w->isVisibleTo(m_pagine.at(v.codice));
+        };
+        bool mostrata = !c || visibile(c);
+        for (const QString& altro : v.altri)
+            mostrata = mostrata || visibile(findChild<QWidget*>(altro));
+        if (!tutte && !mostrata)
             continue;
         // A label by what it shows: the data folder's follows the multi-user mode.
         const auto* etichetta = qobject_cast<const QLabel*>(c);
@@ -313,12 +320,14 @@ void TFormDatSys::MostraHelpTag(int tag)
     m_ultimoPercorsoHelp = base::PercorsoRtfHelp(u"FormDatSys"_s, tag);
     m_help->clear();
     platform::RtfDocument documento;
-    if (m_mostraHelp->isChecked() && QFile::exists(m_ultimoPercorsoHelp) &&
+    if (m_mostraHelp->isChecked() && base::ultima().MostraInfoRtf &&
+        QFile::exists(m_ultimoPercorsoHelp) &&
         base::ui::loadRtfFile(m_ultimoPercorsoHelp, documento)) {
         base::ui::fillTextDocument(documento, *m_help->document());
-        return;
+    } else {
+        m_help->setPlainText(m_ultimoPercorsoHelp);
     }
-    m_help->setPlainText(m_ultimoPercorsoHelp);
+    base::ui::ColoraPannelloInfo(m_help);
 }
 
 void TFormDatSys::impostaSuggerimentiHelp()
