@@ -369,14 +369,21 @@ bool EseguiDatiSistema(int modo,
     return valori.has_value();
 }
 
-void AggiornaNumeroPrimaNota(const QString& testo)
+bool AggiornaNumeroPrimaNota(const QString& testo)
 {
-    const int numero = base::TestoInInteroMsg(testo);
+    // Read as 0, a typo would restart the numbering of the registrations.
+    bool errore = testo.trimmed().isEmpty();
+    const int numero = errore ? 0 : base::TestoInInteroErr(testo, errore);
+    if (errore) {
+        base::ErroreTrPiuTr(u"Valore numerico errato ("_s, testo, u")"_s);
+        return false;
+    }
     base::statoRoutineVarie().NumProgrPN = numero;
     if (serviziDatiSistema().impostaNumProgrPN2)
         serviziDatiSistema().impostaNumProgrPN2(numero);
     if (base::serviziAvvio().SaveNumProgrPNota)
         base::serviziAvvio().SaveNumProgrPNota(true);
+    return true;
 }
 
 bool CodicePaginaValido(int codice)

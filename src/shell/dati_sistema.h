@@ -180,7 +180,9 @@ bool EseguiDatiSistema(int modo,
                        const std::function<std::optional<ValoriDatSys>(int modo)>& finestra);
 
 /// "Aggiorna il numero di prima nota": both counters take the number and are saved at once.
-void AggiornaNumeroPrimaNota(const QString& testo);
+/// A text that is no number is refused ("Valore numerico errato (text)"): false, and
+/// nothing changes.
+bool AggiornaNumeroPrimaNota(const QString& testo);
 
 /// The page codes and their titles.
 inline constexpr std::array<int, 11> CodiciPagine{30, 31, 40, 41, 50, 51, 60, 70, 80, 90, 92};

@@ -5,6 +5,7 @@
 #include "base/impostazioni_sistema.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
+#include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
@@ -419,6 +420,37 @@ void TFormDatSys::done(int risultato)
             base::ultima().LarghezzaAlberoDatSys = m_splitter->sizes().at(0);
     }
     QDialog::done(risultato);
+}
+
+void TFormDatSys::accept()
+{
+    // Stored, a text that is no number would read as 0 (no window size, the PDF scale's
+    // default): it is refused where it was typed.
+    const ValoriDatSys v = valori();
+    bool errore = false;
+    (void)ScalaDaTesto(v.ScalaFinestre, errore);
+    double scala = 0;
+    const struct {
+        bool errato;
+        int pagina;
+        const char16_t* campo;
+        QString testo;
+    } campi[] = {
+        {errore, 92, u"ComboBoxScala", v.ScalaFinestre},
+        {!base::TestoInNumeroOk(v.FattoreScalaPdf, scala, 30), 90, u"EditFattoreScalaPdf",
+         v.FattoreScalaPdf},
+    };
+    for (const auto& c : campi) {
+        if (!c.errato)
+            continue;
+        if (AttivaPaginaCodice(c.pagina))
+            m_titolo->setText(TitoloPaginaCodice(c.pagina));
+        base::ErroreTrPiuTr(u"Valore numerico errato ("_s, c.testo, u")"_s);
+        if (auto* w = findChild<QWidget*>(QString::fromUtf16(c.campo)); w && w->isVisibleTo(this))
+            w->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 // Immediate buttons

@@ -56,6 +56,9 @@ public:
     void ApriVoceCerca(int riga);
     void MostraHelpTag(int tag);
     int ultimoHelp() const { return m_ultimoHelp; }
+    /// "OK": a window size or a PDF scale that is no number is refused, its page shown and
+    /// the text kept as typed; otherwise the dialog closes accepted.
+    void accept() override;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
