@@ -12,6 +12,7 @@
 #include "cashbook/progressivi.h"
 #include "platform/paths.h"
 #include "report/scelta_file.h"
+#include "shell/log_accessi.h"
 #include "shell/ui/form_dati_sistema.h"
 #include "shell_ui/form1_fixture.h"
 
@@ -296,6 +297,75 @@ TEST_F(ScelteShell, Issue107_ANumberThatIsNoNumberIsRefusedAndKeptAsTyped)
     EXPECT_FALSE(contatore.isEmpty());
     EXPECT_EQ(contenuto(cashbook::PercorsoNumProgr()), contatore);
     EXPECT_EQ(contenuto(base::PercorsoFileSys()), sys) << "Annulla wrote nothing";
+}
+
+// "Modifica Accessi" edits the access file. One that could not be read showed "<Vuoto> File
+// Accessi" and OK wrote that line over it; a missing one gave the placeholder as its first
+// line. One that cannot be read is said so and only shown; a missing one starts empty.
+TEST_F(ScelteShell, Issue106_TheAccessFileEditorNeverWritesThePlaceholderOverTheFile)
+{
+    const QString file = shell::PercorsoLogAccessi();
+    struct Caso {
+        const char* nome;
+        bool illeggibile;
+    };
+    for (const Caso& c : {Caso{"missing", false}, Caso{"unreadable", true}}) {
+        SCOPED_TRACE(c.nome);
+        presenter.clear();
+        struct {
+            QString testo;
+            bool scrivibile = true;
+            bool ok = true;
+        } visto;
+        bool fatto = false;
+        suOgniModale([&](QWidget* w) {
+            if (w->objectName() == u"FormPassWord"_s) {
+                QTest::keyClicks(w->findChild<QLineEdit*>(u"Edit2"_s), u"telu bra"_s);
+                w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+            } else if (w->objectName() == u"FormDatiPassword"_s) {
+                if (fatto) {
+                    w->findChild<QPushButton*>(u"ButtonAnnulla"_s)->click();
+                    return true;
+                }
+                QFile::remove(file);
+                if (c.illeggibile)
+                    QDir().mkpath(file);
+                w->findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(2);
+                QTimer::singleShot(0, w->findChild<QPushButton*>(u"Button2_Mod"_s),
+                                   &QPushButton::click);
+            } else if (w->objectName() == u"FormAgg"_s) {
+                auto* memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s);
+                visto = {memo->toPlainText(), !memo->isReadOnly(),
+                         w->findChild<QPushButton*>(u"BitBtn2_Sav"_s)->isVisible()};
+                fatto = true;
+                if (visto.scrivibile && visto.ok) {
+                    QTest::keyClicks(memo, u"Riga nuova"_s);
+                    w->findChild<QPushButton*>(u"BitBtn2_Sav"_s)->click();
+                } else {
+                    w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+                }
+            }
+            return false;
+        });
+        forms.Form1->voce(u"ControlloAccessi1"_s)->trigger();
+        ASSERT_TRUE(fatto) << presenter.texts().join(u'\n').toStdString();
+        if (c.illeggibile) {
+            EXPECT_EQ(visto.testo, u"<Vuoto> File Accessi"_s);
+            EXPECT_FALSE(visto.scrivibile);
+            EXPECT_FALSE(visto.ok);
+            EXPECT_TRUE(QFileInfo(file).isDir());
+            ASSERT_FALSE(presenter.texts().isEmpty());
+            EXPECT_TRUE(presenter.texts().last().contains(u"Lettura file "_s + file))
+                << presenter.texts().join(u'\n').toStdString();
+            QDir(file).removeRecursively();
+        } else {
+            EXPECT_EQ(visto.testo, QString());
+            EXPECT_TRUE(visto.scrivibile);
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("Riga nuova\r\n"));
+        }
+    }
 }
 
 }  // namespace
