@@ -234,11 +234,17 @@ void ControlliInImpostazioni(ValoriDatSys v)
     base::Cartelle& c = base::cartelle();
     bool errore = false;
 
-    // 1. The heading lines, kept in a file of their own.
-    if (v.IntestazioneStudio != statoNote().IntestazioneStudio) {
+    // 1. The heading lines, kept in a file of their own; one that could not be read is
+    // written over only when the user says so.
+    if (v.IntestazioneStudio != statoNote().IntestazioneStudio &&
+        (!statoNote().IntestazioneNonLetta || !QFile::exists(PercorsoIntestazioneStudio()) ||
+         base::Domanda(u"Il file "_s + PercorsoIntestazioneStudio() +
+                       u" non è stato letto: sostituirlo con le righe dei Dati Utente"_s))) {
         statoNote().IntestazioneStudio = v.IntestazioneStudio;
         if (!SalvaIntestazioneStudio())
             base::ErroreTrPiu(u"Nel salvataggio dati"_s, PercorsoIntestazioneStudio());
+        else
+            statoNote().IntestazioneNonLetta = false;
     }
 
     // 2. Every value that is its setting as it stands.
@@ -541,10 +547,16 @@ const base::RigaParametri kIntestazione[] = {
 void CaricaIntestazioneStudio()
 {
     statoNote().IntestazioneStudio = {};
-    QStringList lette;
-    if (!QFile::exists(PercorsoIntestazioneStudio()) ||
-        !platform::readTextLines(PercorsoIntestazioneStudio(), lette))
+    statoNote().IntestazioneNonLetta = false;
+    const QString percorso = PercorsoIntestazioneStudio();
+    if (!QFile::exists(percorso))
         return;
+    QStringList lette;
+    if (const platform::Result letto = platform::readTextLines(percorso, lette); !letto) {
+        statoNote().IntestazioneNonLetta = true;
+        base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + letto.message);
+        return;
+    }
     base::LettoreParametri f(std::move(lette));
     base::LeggiRighe(f, kIntestazione);
 }

@@ -237,7 +237,8 @@ int ScalaDaTesto(const QString& testo, bool& errore);
 
 /// CartellaParametri + "IntestazioneStudio.txt": the eight heading lines of the firm.
 QString PercorsoIntestazioneStudio();
-/// Loads the heading lines; a missing file leaves them empty.
+/// Loads the heading lines; a missing file leaves them empty, one that is there and cannot be
+/// read too, and is said so ("Lettura file").
 void CaricaIntestazioneStudio();
 [[nodiscard]] platform::Result SalvaIntestazioneStudio();
 

@@ -1,5 +1,6 @@
 #include "base/avvio.h"
 #include "base/date.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/parametri_test_env.h"
@@ -576,6 +577,30 @@ TEST_F(FormDatiSistema, Issue108_TheLastBackupCaptionIsSearchableOnlyWhileADateS
     ASSERT_TRUE(control<QWidget>(d, "DateTimePicker2")->isVisibleTo(&d));
     d.CercaImpostazione();
     EXPECT_TRUE(trovata());
+}
+
+// The firm's heading lines were read as eight empty lines from a file that was there and could
+// not be read, and a change to one of them wrote the eight over it. It is said so, and
+// written over only when the user agrees.
+TEST_F(FormDatiSistema, Issue106_HeadingLinesNotReadAreWrittenOverOnlyWhenAsked)
+{
+    // A folder in the file's place: there, and no line can be read from it.
+    const QString file = shell::PercorsoIntestazioneStudio();
+    ASSERT_TRUE(QDir().mkpath(file));
+    rec.answers = {base::RispostaNo};
+    quandoApertoDatiSistema([](TFormDatSys& d) {
+        d.AttivaPaginaCodice(60);
+        EXPECT_TRUE(control<QLineEdit>(d, "EditRiga1")->text().isEmpty());
+        scrivi(control<QLineEdit>(d, "EditRiga1"), u"Studio Bianchi"_s);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    EXPECT_TRUE(shell::ui::ApriDatiSistema(0));
+    const QStringList testi = rec.texts();
+    ASSERT_EQ(testi.size(), 2) << testi.join(u'|').toStdString();
+    EXPECT_TRUE(testi[0].startsWith(u"Errore: Lettura file "_s + file)) << testi[0].toStdString();
+    EXPECT_EQ(testi[1], u"Il file "_s + file +
+                            u" non è stato letto: sostituirlo con le righe dei Dati Utente"_s);
+    EXPECT_TRUE(QFileInfo(file).isDir()) << "nothing was written over it";
 }
 
 TEST_F(FormDatiSistema, HintsWithTheMarkLoadTheirHelpText)
