@@ -230,6 +230,7 @@ TEST_F(ScelteShell, Issue107_ANumberThatIsNoNumberIsRefusedAndKeptAsTyped)
         bool aperta = false;
         QString testo;
         int pagina = 0;
+        int nodo = -1;  // the page the tree names; -1 for a page the test showed itself
     };
     std::vector<Esito> esiti;
     suOgniModale([&](QWidget* w) {
@@ -246,6 +247,10 @@ TEST_F(ScelteShell, Issue107_ANumberThatIsNoNumberIsRefusedAndKeptAsTyped)
             e->selectAll();
             QTest::keyClicks(e, t);
         };
+        const auto nodo = [d] {
+            const QTreeWidgetItem* n = d->findChild<QTreeWidget*>(u"TreeView1"_s)->currentItem();
+            return n ? n->data(0, Qt::UserRole).toInt() : 0;
+        };
         clic("CheckBoxModifica");
         // The counter: a number is written at once; letters or nothing change nothing.
         d->AttivaPaginaCodice(70);
@@ -256,7 +261,7 @@ TEST_F(ScelteShell, Issue107_ANumberThatIsNoNumberIsRefusedAndKeptAsTyped)
         for (const QString& t : {u"12a"_s, u" "_s}) {
             scrivi(numero, t);
             clic("ButtonAggiornaNumProgr");
-            esiti.push_back({d->isVisible(), numero->text(), d->paginaAttiva()});
+            esiti.push_back({d->isVisible(), numero->text(), d->paginaAttiva(), -1});
         }
         // The window size and the PDF scale: OK keeps the dialog on the field.
         d->AttivaPaginaCodice(92);
@@ -266,7 +271,7 @@ TEST_F(ScelteShell, Issue107_ANumberThatIsNoNumberIsRefusedAndKeptAsTyped)
         QTest::keyClicks(scala->lineEdit(), u"grande"_s);
         d->AttivaPaginaCodice(30);
         clic("BitBtnOk");
-        esiti.push_back({d->isVisible(), scala->currentText(), d->paginaAttiva()});
+        esiti.push_back({d->isVisible(), scala->currentText(), d->paginaAttiva(), nodo()});
         scala->setCurrentIndex(scala->findText(u"125%"_s, Qt::MatchStartsWith));
         d->AttivaPaginaCodice(90);
         clic("CheckBoxComandiRiservati");
@@ -274,7 +279,7 @@ TEST_F(ScelteShell, Issue107_ANumberThatIsNoNumberIsRefusedAndKeptAsTyped)
         scrivi(pdf, u"1,3x"_s);
         d->AttivaPaginaCodice(30);
         clic("BitBtnOk");
-        esiti.push_back({d->isVisible(), pdf->text(), d->paginaAttiva()});
+        esiti.push_back({d->isVisible(), pdf->text(), d->paginaAttiva(), nodo()});
         clic("BitBtnAnnulla");
         return true;
     });
@@ -288,6 +293,9 @@ TEST_F(ScelteShell, Issue107_ANumberThatIsNoNumberIsRefusedAndKeptAsTyped)
         EXPECT_TRUE(esiti[i].aperta);
         EXPECT_EQ(esiti[i].testo, attesi[i].first);
         EXPECT_EQ(esiti[i].pagina, attesi[i].second);
+        if (esiti[i].nodo >= 0) {
+            EXPECT_EQ(esiti[i].nodo, attesi[i].second);
+        }
     }
     EXPECT_EQ(presenter.texts(), (QStringList{u"Errore: Valore numerico errato (12a)"_s,
                                               u"Errore: Valore numerico errato ( )"_s,

@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace Qt::StringLiterals;
 
@@ -201,6 +202,17 @@ void TFormDatSys::nodoSelezionato(QTreeWidgetItem* nodo)
         return;
     m_titolo->setText(nodo->text(0));
     MostraHelpTag(codice);
+}
+
+void TFormDatSys::seguiPagina()
+{
+    // The tree names the page shown; made current by code, it opens nothing itself.
+    for (QTreeWidgetItemIterator it(m_albero); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toInt() == m_codiceAttivo) {
+            m_albero->setCurrentItem(*it);
+            return;
+        }
+    }
 }
 
 bool TFormDatSys::AttivaPaginaCodice(int codice)
@@ -443,8 +455,10 @@ void TFormDatSys::accept()
     for (const auto& c : campi) {
         if (!c.errato)
             continue;
-        if (AttivaPaginaCodice(c.pagina))
+        if (AttivaPaginaCodice(c.pagina)) {
             m_titolo->setText(TitoloPaginaCodice(c.pagina));
+            seguiPagina();
+        }
         base::ErroreTrPiuTr(u"Valore numerico errato ("_s, c.testo, u")"_s);
         if (auto* w = findChild<QWidget*>(QString::fromUtf16(c.campo)); w && w->isVisibleTo(this))
             w->setFocus();

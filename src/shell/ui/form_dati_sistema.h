@@ -66,6 +66,8 @@ protected:
     void done(int risultato) override;
 
 private:
+    /// Makes the tree's node of the page shown current.
+    void seguiPagina();
     struct Legame {
         std::function<void(ValoriDatSys&)> carica;
         std::function<void(ValoriDatSys&)> salva;
