@@ -521,6 +521,18 @@ QString TestoScalaFinestre(int percentuale)
     return QString::number(percentuale) + u'%';
 }
 
+std::optional<CampoErratoDatSys> PrimoNumeroErrato(const ValoriDatSys& v)
+{
+    bool errore = false;
+    (void)ScalaDaTesto(v.ScalaFinestre, errore);
+    if (errore)
+        return CampoErratoDatSys{u"ComboBoxScala"_s, 92, v.ScalaFinestre};
+    double scala = 0;
+    if (!base::TestoInNumeroOk(v.FattoreScalaPdf, scala, 30))
+        return CampoErratoDatSys{u"EditFattoreScalaPdf"_s, 90, v.FattoreScalaPdf};
+    return std::nullopt;
+}
+
 int ScalaDaTesto(const QString& testo, bool& errore)
 {
     QString parola = testo.trimmed().section(u' ', 0, 0, QString::SectionSkipEmpty);

@@ -231,6 +231,17 @@ inline constexpr std::u16string_view VociScala =
 QStringList VociScalaFinestre();
 /// The list's text for a percentage: "100 % (scelta consigliata)" for 0 and 100.
 QString TestoScalaFinestre(int percentuale);
+/// A window size or PDF scale typed in the settings dialog that is no number: the control
+/// holding it, its page and the text.
+struct CampoErratoDatSys {
+    QString controllo;
+    int pagina = 0;
+    QString testo;
+};
+/// The first of the window size and the PDF scale of v that is no number; none when both
+/// read.
+std::optional<CampoErratoDatSys> PrimoNumeroErrato(const ValoriDatSys& v);
+
 /// The first word of the text with every "%" removed; sets errore on a text that is no
 /// number (and then gives 0).
 int ScalaDaTesto(const QString& testo, bool& errore);

@@ -245,6 +245,14 @@ QString NomeDidascalia(const VoceDatSys& v)
     return u"Label"_s + TestoVoce(v.nome);
 }
 
+bool VoceIndiceVisibile(const VoceIndiceDatSys& voce,
+                        const std::function<bool(const QString& controllo)>& visibile)
+{
+    if (voce.controllo.isEmpty() || visibile(voce.controllo))
+        return true;
+    return std::any_of(voce.altri.cbegin(), voce.altri.cend(), visibile);
+}
+
 std::vector<VoceIndiceDatSys> VociIndiceDatSys()
 {
     std::vector<VoceIndiceDatSys> voci;

@@ -433,6 +433,18 @@ void ColoraPannelloInfo(QTextEdit* pannello)
     pannello->setPalette(p);
 }
 
+void CaricaPannelloInfo(QTextEdit* pannello, const QString& percorso, bool mostra)
+{
+    pannello->clear();
+    platform::RtfDocument documento;
+    if (mostra && !percorso.isEmpty() && QFile::exists(percorso) &&
+        loadRtfFile(percorso, documento))
+        fillTextDocument(documento, *pannello->document());
+    else
+        pannello->setPlainText(percorso);
+    ColoraPannelloInfo(pannello);
+}
+
 platform::Result loadRtfFile(const QString& path, platform::RtfDocument& doc)
 {
     QFile f(platform::findExistingPath(path));

@@ -514,14 +514,7 @@ void CaricaInfoRichEdit(QTextEdit* pannello, int flags, const QString& nomeBase,
     const AzioneInfo azione = preparaInfoRichEdit(flags, nomeBase, numero);
     if (!azione.esegui || !pannello)
         return;
-    pannello->clear();
-    platform::RtfDocument documento;
-    if (azione.caricaFile && base::ui::loadRtfFile(azione.percorso, documento)) {
-        base::ui::fillTextDocument(documento, *pannello->document());
-        base::ui::ColoraPannelloInfo(pannello);
-        return;
-    }
-    pannello->setPlainText(azione.percorso);
+    base::ui::CaricaPannelloInfo(pannello, azione.percorso, azione.caricaFile);
 }
 
 void CaricaInfoJvRichEdit(QTextEdit* pannello, int flags, const QString& nomeBase, int numero)
