@@ -234,11 +234,17 @@ void ControlliInImpostazioni(ValoriDatSys v)
     base::Cartelle& c = base::cartelle();
     bool errore = false;
 
-    // 1. The heading lines, kept in a file of their own.
-    if (v.IntestazioneStudio != statoNote().IntestazioneStudio) {
+    // 1. The heading lines, kept in a file of their own; one that could not be read is
+    // written over only when the user says so.
+    if (v.IntestazioneStudio != statoNote().IntestazioneStudio &&
+        (!statoNote().IntestazioneNonLetta || !QFile::exists(PercorsoIntestazioneStudio()) ||
+         base::Domanda(u"Il file "_s + PercorsoIntestazioneStudio() +
+                       u" non è stato letto: sostituirlo con le righe dei Dati Utente"_s))) {
         statoNote().IntestazioneStudio = v.IntestazioneStudio;
         if (!SalvaIntestazioneStudio())
             base::ErroreTrPiu(u"Nel salvataggio dati"_s, PercorsoIntestazioneStudio());
+        else
+            statoNote().IntestazioneNonLetta = false;
     }
 
     // 2. Every value that is its setting as it stands.
@@ -369,14 +375,21 @@ bool EseguiDatiSistema(int modo,
     return valori.has_value();
 }
 
-void AggiornaNumeroPrimaNota(const QString& testo)
+bool AggiornaNumeroPrimaNota(const QString& testo)
 {
-    const int numero = base::TestoInInteroMsg(testo);
+    // Read as 0, a typo would restart the numbering of the registrations.
+    bool errore = testo.trimmed().isEmpty();
+    const int numero = errore ? 0 : base::TestoInInteroErr(testo, errore);
+    if (errore) {
+        base::ErroreTrPiuTr(u"Valore numerico errato ("_s, testo, u")"_s);
+        return false;
+    }
     base::statoRoutineVarie().NumProgrPN = numero;
     if (serviziDatiSistema().impostaNumProgrPN2)
         serviziDatiSistema().impostaNumProgrPN2(numero);
     if (base::serviziAvvio().SaveNumProgrPNota)
         base::serviziAvvio().SaveNumProgrPNota(true);
+    return true;
 }
 
 bool CodicePaginaValido(int codice)
@@ -508,6 +521,18 @@ QString TestoScalaFinestre(int percentuale)
     return QString::number(percentuale) + u'%';
 }
 
+std::optional<CampoErratoDatSys> PrimoNumeroErrato(const ValoriDatSys& v)
+{
+    bool errore = false;
+    (void)ScalaDaTesto(v.ScalaFinestre, errore);
+    if (errore)
+        return CampoErratoDatSys{u"ComboBoxScala"_s, 92, v.ScalaFinestre};
+    double scala = 0;
+    if (!base::TestoInNumeroOk(v.FattoreScalaPdf, scala, 30))
+        return CampoErratoDatSys{u"EditFattoreScalaPdf"_s, 90, v.FattoreScalaPdf};
+    return std::nullopt;
+}
+
 int ScalaDaTesto(const QString& testo, bool& errore)
 {
     QString parola = testo.trimmed().section(u' ', 0, 0, QString::SectionSkipEmpty);
@@ -534,10 +559,16 @@ const base::RigaParametri kIntestazione[] = {
 void CaricaIntestazioneStudio()
 {
     statoNote().IntestazioneStudio = {};
-    QStringList lette;
-    if (!QFile::exists(PercorsoIntestazioneStudio()) ||
-        !platform::readTextLines(PercorsoIntestazioneStudio(), lette))
+    statoNote().IntestazioneNonLetta = false;
+    const QString percorso = PercorsoIntestazioneStudio();
+    if (!QFile::exists(percorso))
         return;
+    QStringList lette;
+    if (const platform::Result letto = platform::readTextLines(percorso, lette); !letto) {
+        statoNote().IntestazioneNonLetta = true;
+        base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + letto.message);
+        return;
+    }
     base::LettoreParametri f(std::move(lette));
     base::LeggiRighe(f, kIntestazione);
 }

@@ -180,7 +180,9 @@ bool EseguiDatiSistema(int modo,
                        const std::function<std::optional<ValoriDatSys>(int modo)>& finestra);
 
 /// "Aggiorna il numero di prima nota": both counters take the number and are saved at once.
-void AggiornaNumeroPrimaNota(const QString& testo);
+/// A text that is no number is refused ("Valore numerico errato (text)"): false, and
+/// nothing changes.
+bool AggiornaNumeroPrimaNota(const QString& testo);
 
 /// The page codes and their titles.
 inline constexpr std::array<int, 11> CodiciPagine{30, 31, 40, 41, 50, 51, 60, 70, 80, 90, 92};
@@ -229,13 +231,25 @@ inline constexpr std::u16string_view VociScala =
 QStringList VociScalaFinestre();
 /// The list's text for a percentage: "100 % (scelta consigliata)" for 0 and 100.
 QString TestoScalaFinestre(int percentuale);
+/// A window size or PDF scale typed in the settings dialog that is no number: the control
+/// holding it, its page and the text.
+struct CampoErratoDatSys {
+    QString controllo;
+    int pagina = 0;
+    QString testo;
+};
+/// The first of the window size and the PDF scale of v that is no number; none when both
+/// read.
+std::optional<CampoErratoDatSys> PrimoNumeroErrato(const ValoriDatSys& v);
+
 /// The first word of the text with every "%" removed; sets errore on a text that is no
 /// number (and then gives 0).
 int ScalaDaTesto(const QString& testo, bool& errore);
 
 /// CartellaParametri + "IntestazioneStudio.txt": the eight heading lines of the firm.
 QString PercorsoIntestazioneStudio();
-/// Loads the heading lines; a missing file leaves them empty.
+/// Loads the heading lines; a missing file leaves them empty, one that is there and cannot be
+/// read too, and is said so ("Lettura file").
 void CaricaIntestazioneStudio();
 [[nodiscard]] platform::Result SalvaIntestazioneStudio();
 

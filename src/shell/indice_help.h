@@ -85,6 +85,9 @@ struct StatoHelpHtml {
     QString UrlHelpCorrente;
     bool ModificaHelpOk = false;
     bool IndiceHelpModificatoOk = false;
+    /// The index file is there but could not be read: the index shown is not what it holds,
+    /// and is written over it only when the user says so.
+    bool IndiceNonLetto = false;
     /// The manual that comes with the program; empty: looked for beside the program.
     QString cartellaManualeProgramma;
 };

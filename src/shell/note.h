@@ -15,6 +15,8 @@ struct StatoNote {
     QStringList Memo1;
     /// The firm's eight heading lines; kept here until the settings hold them.
     std::array<QString, 8> IntestazioneStudio;
+    /// Their file is there and could not be read: written over only when the user says so.
+    bool IntestazioneNonLetta = false;
     /// The last file read or saved by the long-text editor; its dialogs start there.
     QString ultimoFile;
 };

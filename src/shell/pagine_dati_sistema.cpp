@@ -132,7 +132,7 @@ constexpr VoceDatSys kVoci[] = {
     se(scelta(50, Gruppo, u"RadioGroupFileAccessori", u" Salvare i file accessori ", 5008, u"Si|No|solo sulla Cartella1", 0, 3), u"CheckBoxSalvataggio"),
 
     se(voce(51, Riquadro, u"GroupBoxCartelle", u" Cartelle di salvataggio "), u"CheckBoxSalvataggio", AttivaSe),
-    voce(51, Nota, {}, u"Ultimo salvataggio su questa cartella effettuato il", 0, SoloIndice),
+    voce(51, Nota, u"DateTimePicker1|DateTimePicker2|DateTimePicker3", u"Ultimo salvataggio su questa cartella effettuato il", 0, SoloIndice),
     voce(51, Nota, u"LabelGiorni", u"ogni quanti giorni salvare", 0, NonIndicizzata | Destra),
     casella(51, u"CheckBoxCartella1", u"Cartella 1", 5101, Aggiorna),
     se(testo(51, u"EditCartellaSalvataggio1", {}, 5102), u"CheckBoxCartella1"),
@@ -245,25 +245,37 @@ QString NomeDidascalia(const VoceDatSys& v)
     return u"Label"_s + TestoVoce(v.nome);
 }
 
+bool VoceIndiceVisibile(const VoceIndiceDatSys& voce,
+                        const std::function<bool(const QString& controllo)>& visibile)
+{
+    if (voce.controllo.isEmpty() || visibile(voce.controllo))
+        return true;
+    return std::any_of(voce.altri.cbegin(), voce.altri.cend(), visibile);
+}
+
 std::vector<VoceIndiceDatSys> VociIndiceDatSys()
 {
     std::vector<VoceIndiceDatSys> voci;
     for (const VoceDatSys& v : kVoci) {
         const QString testo = TestoVoce(v.testo);
-        if (v.opzioni & SoloIndice)
-            voci.push_back({QString(), testo, v.pagina});
-        else if (v.tipo == Riquadro)
-            voci.push_back({TestoVoce(v.nome), testo, v.pagina});
+        if (v.opzioni & SoloIndice) {
+            // Listed while one of the controls it names is visible; naming none, always.
+            const QStringList controlli = TestoVoce(v.nome).split(u'|', Qt::SkipEmptyParts);
+            voci.push_back({controlli.value(0), testo, v.pagina, controlli.mid(1)});
+        } else if (v.tipo == Riquadro)
+            voci.push_back({TestoVoce(v.nome), testo, v.pagina, {}});
         else if ((v.opzioni & NonIndicizzata) || testo.isEmpty() || v.tipo == FineRiquadro ||
                  v.tipo == Codice)
             continue;
         else if (conDidascalia(v))
-            voci.push_back({NomeDidascalia(v), testo, v.pagina});
+            voci.push_back({NomeDidascalia(v), testo, v.pagina, {}});
         else if (v.tipo == Gruppo)
             voci.push_back({TestoVoce(v.nome),
-                            DidascaliaGruppo(testo, TestoVoce(v.voci).split(u'|')), v.pagina});
+                            DidascaliaGruppo(testo, TestoVoce(v.voci).split(u'|')),
+                            v.pagina,
+                            {}});
         else
-            voci.push_back({TestoVoce(v.nome), testo, v.pagina});
+            voci.push_back({TestoVoce(v.nome), testo, v.pagina, {}});
     }
     return voci;
 }

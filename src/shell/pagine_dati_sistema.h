@@ -82,7 +82,12 @@ struct VoceIndiceDatSys {
     QString controllo;
     QString didascalia;
     int codice = 0;
+    QStringList altri;  ///< listed also while one of these controls is visible
 };
+/// Whether a caption is listed now: its control or one of the others is visible (visibile
+/// tells it by name); one naming no control always is.
+bool VoceIndiceVisibile(const VoceIndiceDatSys& voce,
+                        const std::function<bool(const QString& controllo)>& visibile);
 /// The search captions of every page, in page order: frames by their title, radio groups by
 /// their title and items, other controls by their caption.
 std::vector<VoceIndiceDatSys> VociIndiceDatSys();

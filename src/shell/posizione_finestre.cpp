@@ -232,6 +232,16 @@ QPoint telaioRaggiungibile(const QRect& telaio, const QRect& desktop)
     return {x, y};
 }
 
+QRect finestraNellArea(const QRect& finestra, const QMargins& cornice, const QRect& area)
+{
+    const QRect interna = area.marginsRemoved(cornice);
+    const int larghezza = std::max(1, std::min(finestra.width(), interna.width()));
+    const int altezza = std::max(1, std::min(finestra.height(), interna.height()));
+    const int x = limita(finestra.x(), interna.x(), interna.x() + interna.width() - larghezza);
+    const int y = limita(finestra.y(), interna.y(), interna.y() + interna.height() - altezza);
+    return {x, y, larghezza, altezza};
+}
+
 FilePosizione leggiFilePosizione(const QString& percorso)
 {
     FilePosizione f;

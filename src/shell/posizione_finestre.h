@@ -4,6 +4,7 @@
 
 #include "platform/result.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -86,6 +87,11 @@ FilePosizione leggiFilePosizione(const QString& percorso);
 /// Where a window's frame goes so that its caption can be reached: its top inside the
 /// desktop and at least a stretch of it across; a frame already so placed stays.
 QPoint telaioRaggiungibile(const QRect& telaio, const QRect& desktop);
+
+/// The inner rectangle a window takes so that its frame (the inner rectangle grown by cornice)
+/// lies inside area: made no larger than the area leaves room for, then moved in by as
+/// little as it takes.
+QRect finestraNellArea(const QRect& finestra, const QMargins& cornice, const QRect& area);
 
 /// Reads the window's position file and applies the placement rules for the current
 /// AperturaFinestre. True when the file could be opened.

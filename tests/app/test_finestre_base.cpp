@@ -18,6 +18,7 @@
 #include "shell/avvio_programma.h"
 #include "shell/ui/form_dati_sistema.h"
 #include "shell_ui/form1_fixture.h"
+#include "support/scala_finestre.h"
 #include "support/scrivi_dati_prova.h"
 
 #include <QApplication>
@@ -308,7 +309,9 @@ TEST_F(FinestreBase, Issue84_TheInformationWindowKeepsItsSizeAndPositionByName)
 
     EXPECT_EQ(mostra([](QWidget&) {}), QRect(50, 60, 700, 400));
 
-    // Scaled, it opens larger and, closed as it was, leaves the file at its size at 100 %.
+    // Scaled, it opens larger and, closed as it was, leaves the file at its size at 100 %. On a
+    // screen large enough for it: one too small would keep it within its work area.
+    const testsupport::SchermoGrande schermo;
     base::impostazioni().ScalaFinestreOk = true;
     base::impostazioni().ScalaFinestre = 125;
     EXPECT_EQ(mostra([](QWidget&) {}).size(), QSize(875, 500));

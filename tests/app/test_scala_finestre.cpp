@@ -6,6 +6,7 @@
 #include "shell/ui/form_dati_sistema.h"
 #include "shell/ui/gruppo_radio.h"
 #include "support/programma_dati_prova.h"
+#include "support/test_env.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -28,6 +30,13 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The offscreen screen of this test is the smallest the program is used on.
+const bool schermo = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + testsupport::sourceRoot().toUtf8() +
+                                   "/tests/app/schermo_1366x768.json");
+    return true;
+}();
 
 class LiberaFinestreScala : public ::testing::Environment {
 public:
@@ -169,6 +178,36 @@ TEST_F(ScalaFinestre,
         comando(u"StampaFatture1"_s);
         EXPECT_TRUE(elencoAperto);
     }
+}
+
+// At 125 % on 1366 x 768 the settings dialog opened 1280 x 835, so its OK and Annulla were
+// below the screen's edge. It opens within the screen, with its buttons on it.
+TEST_F(ScalaFinestre, Issue107_AtALargerSizeTheSettingsDialogKeepsItsButtonsOnTheScreen)
+{
+    impostaScala(125);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area.size(), QSize(1366, 768));
+    bool aperta = false;
+    quandoAperta(u"FormDatSys"_s, [&](QWidget& w) {
+        aperta = true;
+        EXPECT_TRUE(area.contains(w.frameGeometry()))
+            << w.width() << "x" << w.height() << " at " << w.x() << "," << w.y();
+        EXPECT_GT(w.geometry().top(), area.top()) << "its caption is on the screen";
+        for (const char* nome : {"BitBtnOk", "BitBtnAnnulla"}) {
+            SCOPED_TRACE(nome);
+            auto* b = w.findChild<QPushButton*>(QString::fromLatin1(nome));
+            ASSERT_TRUE(b);
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_TRUE(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())));
+        }
+        // Its text still grew with the window size.
+        auto* ok = w.findChild<QPushButton*>(u"BitBtnOk"_s);
+        attendeTestoIntero(ok);
+        QTest::mouseClick(w.findChild<QPushButton*>(u"BitBtnAnnulla"_s), Qt::LeftButton);
+    });
+    comando(u"DatiSistema1"_s);
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(base::impostazioni().ScalaFinestre, 125) << "Annulla kept the settings";
 }
 
 }  // namespace

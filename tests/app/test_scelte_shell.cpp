@@ -5,15 +5,22 @@
 #include "app/programma.h"
 #include "app/programma_avviato.h"
 #include "base/cartelle.h"
+#include "base/impostazioni_sistema.h"
 #include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
+#include "base/routine_varie.h"
+#include "cashbook/progressivi.h"
+#include "platform/paths.h"
 #include "report/scelta_file.h"
+#include "shell/log_accessi.h"
+#include "shell/ui/form_dati_sistema.h"
 #include "shell_ui/form1_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -205,6 +212,168 @@ TEST_F(ScelteShell, Issue88_TheHelpLinkDialogsBrowseButtonUsesTheProgramsChooser
               QDir(base::CartellaServerEspansa()).canonicalPath());
     EXPECT_EQ(richieste[0].filtro, u"File Help |*.html"_s);
     EXPECT_EQ(edit, (QStringList{u"Scheda Conti"_s, u"Scheda Conti.HTML"_s}));
+}
+
+// A counter typed as letters became 0 and was written at once, restarting the numbering; a
+// window size or a PDF scale that was no number was stored as 0 by OK. Each is refused with
+// its text, kept as typed, and nothing is written.
+TEST_F(ScelteShell, Issue107_ANumberThatIsNoNumberIsRefusedAndKeptAsTyped)
+{
+    const auto contenuto = [](const QString& percorso) {
+        QFile f(platform::findExistingPath(percorso));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray sys = contenuto(base::PercorsoFileSys());
+    ASSERT_FALSE(sys.isEmpty());
+    QByteArray contatore;
+    struct Esito {
+        bool aperta = false;
+        QString testo;
+        int pagina = 0;
+        int nodo = -1;  // the page the tree names; -1 for a page the test showed itself
+    };
+    std::vector<Esito> esiti;
+    suOgniModale([&](QWidget* w) {
+        auto* d = qobject_cast<shell::ui::TFormDatSys*>(w);
+        if (!d)
+            return false;
+        const auto clic = [d](const char* nome) {
+            auto* b = d->findChild<QAbstractButton*>(QString::fromLatin1(nome));
+            EXPECT_TRUE(b && b->isVisible() && b->isEnabled()) << nome;
+            if (b)
+                b->click();
+        };
+        const auto scrivi = [](QLineEdit* e, const QString& t) {
+            e->selectAll();
+            QTest::keyClicks(e, t);
+        };
+        const auto nodo = [d] {
+            const QTreeWidgetItem* n = d->findChild<QTreeWidget*>(u"TreeView1"_s)->currentItem();
+            return n ? n->data(0, Qt::UserRole).toInt() : 0;
+        };
+        clic("CheckBoxModifica");
+        // The counter: a number is written at once; letters or nothing change nothing.
+        d->AttivaPaginaCodice(70);
+        auto* numero = d->findChild<QLineEdit*>(u"EditNumProgrPN"_s);
+        scrivi(numero, u"3000"_s);
+        clic("ButtonAggiornaNumProgr");
+        contatore = contenuto(cashbook::PercorsoNumProgr());
+        for (const QString& t : {u"12a"_s, u" "_s}) {
+            scrivi(numero, t);
+            clic("ButtonAggiornaNumProgr");
+            esiti.push_back({d->isVisible(), numero->text(), d->paginaAttiva(), -1});
+        }
+        // The window size and the PDF scale: OK keeps the dialog on the field.
+        d->AttivaPaginaCodice(92);
+        clic("CheckBoxScalaFinestre");
+        auto* scala = d->findChild<QComboBox*>(u"ComboBoxScala"_s);
+        scala->lineEdit()->selectAll();
+        QTest::keyClicks(scala->lineEdit(), u"grande"_s);
+        d->AttivaPaginaCodice(30);
+        clic("BitBtnOk");
+        esiti.push_back({d->isVisible(), scala->currentText(), d->paginaAttiva(), nodo()});
+        scala->setCurrentIndex(scala->findText(u"125%"_s, Qt::MatchStartsWith));
+        d->AttivaPaginaCodice(90);
+        clic("CheckBoxComandiRiservati");
+        auto* pdf = d->findChild<QLineEdit*>(u"EditFattoreScalaPdf"_s);
+        scrivi(pdf, u"1,3x"_s);
+        d->AttivaPaginaCodice(30);
+        clic("BitBtnOk");
+        esiti.push_back({d->isVisible(), pdf->text(), d->paginaAttiva(), nodo()});
+        clic("BitBtnAnnulla");
+        return true;
+    });
+    forms.Form1->voce(u"DatiSistema1"_s)->trigger();
+
+    ASSERT_EQ(esiti.size(), 4u) << presenter.texts().join(u'\n').toStdString();
+    const std::vector<std::pair<QString, int>> attesi{
+        {u"12a"_s, 70}, {u" "_s, 70}, {u"grande"_s, 92}, {u"1,3x"_s, 90}};
+    for (std::size_t i = 0; i < esiti.size(); ++i) {
+        SCOPED_TRACE(attesi[i].first.toStdString());
+        EXPECT_TRUE(esiti[i].aperta);
+        EXPECT_EQ(esiti[i].testo, attesi[i].first);
+        EXPECT_EQ(esiti[i].pagina, attesi[i].second);
+        if (esiti[i].nodo >= 0) {
+            EXPECT_EQ(esiti[i].nodo, attesi[i].second);
+        }
+    }
+    EXPECT_EQ(presenter.texts(), (QStringList{u"Errore: Valore numerico errato (12a)"_s,
+                                              u"Errore: Valore numerico errato ( )"_s,
+                                              u"Errore: Valore numerico errato (grande)"_s,
+                                              u"Errore: Valore numerico errato (1,3x)"_s}));
+    EXPECT_EQ(base::statoRoutineVarie().NumProgrPN, 3000);
+    EXPECT_FALSE(contatore.isEmpty());
+    EXPECT_EQ(contenuto(cashbook::PercorsoNumProgr()), contatore);
+    EXPECT_EQ(contenuto(base::PercorsoFileSys()), sys) << "Annulla wrote nothing";
+}
+
+// "Modifica Accessi" edits the access file. One that could not be read showed "<Vuoto> File
+// Accessi" and OK wrote that line over it; a missing one gave the placeholder as its first
+// line. One that cannot be read is said so and only shown; a missing one starts empty.
+TEST_F(ScelteShell, Issue106_TheAccessFileEditorNeverWritesThePlaceholderOverTheFile)
+{
+    const QString file = shell::PercorsoLogAccessi();
+    struct Caso {
+        const char* nome;
+        bool illeggibile;
+    };
+    for (const Caso& c : {Caso{"missing", false}, Caso{"unreadable", true}}) {
+        SCOPED_TRACE(c.nome);
+        presenter.clear();
+        struct {
+            QString testo;
+            bool scrivibile = true;
+            bool ok = true;
+        } visto;
+        bool fatto = false;
+        suOgniModale([&](QWidget* w) {
+            if (w->objectName() == u"FormPassWord"_s) {
+                QTest::keyClicks(w->findChild<QLineEdit*>(u"Edit2"_s), u"telu bra"_s);
+                w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+            } else if (w->objectName() == u"FormDatiPassword"_s) {
+                if (fatto) {
+                    w->findChild<QPushButton*>(u"ButtonAnnulla"_s)->click();
+                    return true;
+                }
+                QFile::remove(file);
+                if (c.illeggibile)
+                    QDir().mkpath(file);
+                w->findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(2);
+                QTimer::singleShot(0, w->findChild<QPushButton*>(u"Button2_Mod"_s),
+                                   &QPushButton::click);
+            } else if (w->objectName() == u"FormAgg"_s) {
+                auto* memo = w->findChild<QPlainTextEdit*>(u"Memo1"_s);
+                visto = {memo->toPlainText(), !memo->isReadOnly(),
+                         w->findChild<QPushButton*>(u"BitBtn2_Sav"_s)->isVisible()};
+                fatto = true;
+                if (visto.scrivibile && visto.ok) {
+                    QTest::keyClicks(memo, u"Riga nuova"_s);
+                    w->findChild<QPushButton*>(u"BitBtn2_Sav"_s)->click();
+                } else {
+                    w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+                }
+            }
+            return false;
+        });
+        forms.Form1->voce(u"ControlloAccessi1"_s)->trigger();
+        ASSERT_TRUE(fatto) << presenter.texts().join(u'\n').toStdString();
+        if (c.illeggibile) {
+            EXPECT_EQ(visto.testo, u"<Vuoto> File Accessi"_s);
+            EXPECT_FALSE(visto.scrivibile);
+            EXPECT_FALSE(visto.ok);
+            EXPECT_TRUE(QFileInfo(file).isDir());
+            ASSERT_FALSE(presenter.texts().isEmpty());
+            EXPECT_TRUE(presenter.texts().last().contains(u"Lettura file "_s + file))
+                << presenter.texts().join(u'\n').toStdString();
+            QDir(file).removeRecursively();
+        } else {
+            EXPECT_EQ(visto.testo, QString());
+            EXPECT_TRUE(visto.scrivibile);
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("Riga nuova\r\n"));
+        }
+    }
 }
 
 }  // namespace

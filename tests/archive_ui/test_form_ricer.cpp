@@ -15,6 +15,7 @@
 #include "shell/accessi.h"
 #include "shell/utenti.h"
 #include "support/child_process.h"
+#include "support/scala_finestre.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -710,6 +711,7 @@ TEST_F(FormRicer, Issue71_OptimisedColumnsShowEveryHeadingAndWidestValueWhole)
 
 TEST_F(FormRicer, Issue84_TheSearchWindowScalesWithTheWindowSize)
 {
+    const testsupport::SchermoGrande schermo;  // the window grows whole at 125 %
     const auto misura = [this](int percentuale) {
         base::impostazioni().ScalaFinestreOk = true;
         base::impostazioni().ScalaFinestre = percentuale;

@@ -11,6 +11,7 @@
 #include "report/anteprima.h"
 #include "report_ui/copione_modale.h"
 #include "shell/posizione_finestre.h"
+#include "support/scala_finestre.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -265,6 +266,7 @@ TEST_F(FormCategTest, Issue84_EnterAppliesTheDittoShortcutsAndMovesToTheNextRow)
 
 TEST_F(FormCategTest, Issue84_TheWindowKeepsItsPlaceScalesAndTakesTheThemeColours)
 {
+    const testsupport::SchermoGrande schermo;  // the window grows whole at 150 %
     QDir().mkpath(base::cartelle().CartellaDatiSys);
     base::impostazioni().AperturaFinestre = 2;
     {

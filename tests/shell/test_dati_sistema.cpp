@@ -274,8 +274,11 @@ TEST_F(DatiSistema, TheCounterButtonSetsBothCountersAndSavesAtOnce)
     EXPECT_EQ(salvataggi, 1);
     EXPECT_TRUE(rec.texts().isEmpty());
 
-    shell::AggiornaNumeroPrimaNota(u"12a"_s);
-    EXPECT_EQ(base::statoRoutineVarie().NumProgrPN, 0);
+    // A text that is no number changes nothing and saves nothing.
+    EXPECT_FALSE(shell::AggiornaNumeroPrimaNota(u"12a"_s));
+    EXPECT_EQ(base::statoRoutineVarie().NumProgrPN, 2500);
+    EXPECT_EQ(secondo, 2500);
+    EXPECT_EQ(salvataggi, 1);
     ASSERT_EQ(rec.texts().size(), 1);
     EXPECT_TRUE(rec.texts().first().endsWith(u"Valore numerico errato (12a)"_s))
         << rec.texts().first().toStdString();

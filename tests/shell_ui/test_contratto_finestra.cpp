@@ -499,4 +499,95 @@ TEST_F(ContrattoFinestraTest, Issue98_AWindowClosedUnmovedLeavesItsFileAsItWas)
     }
 }
 
+// At a larger window size the windows grew past a small screen, and their buttons with them
+// (the settings dialog opened 1280 x 835 on 1366 x 768 at 125 %). Every window is kept
+// within the work area after scaling; one placed partly off it on purpose keeps its place.
+TEST_F(ContrattoFinestraTest, Issue107_AScaledWindowStaysWithinTheWorkArea)
+{
+    const QRect area(0, 0, 1366, 738);
+    shell::ui::statoUiFinestre().ambiente = [area] {
+        return shell::AmbienteSchermo{area, QRect(0, 0, 1366, 768), QSize(1366, 768), area};
+    };
+    base::impostazioni().ScalaFinestreOk = true;
+    base::impostazioni().ScalaFinestre = 125;
+    struct Caso {
+        const char* nome;
+        ContrattoFinestra::Tipo tipo;
+        int modo;
+        QStringList file;  // empty: none
+        QSize progettata;  // the size the window is built with
+        bool fissa;
+        bool dentro;  // kept inside the area, else only no larger
+    };
+    using T = ContrattoFinestra::Tipo;
+    const std::vector<Caso> casi{
+        {"default size", T::Ridimensionabile, 0, {}, {}, false, true},
+        {"saved in place",
+         T::Ridimensionabile,
+         2,
+         {u"1000"_s, u"650"_s, u"40"_s, u"300"_s, u"0"_s},
+         {},
+         false,
+         true},
+        {"saved partly off the screen",
+         T::Ridimensionabile,
+         2,
+         {u"1000"_s, u"600"_s, u"40"_s, u"-300"_s, u"0"_s},
+         {},
+         false,
+         false},
+        {"main window", T::Principale, 0, {}, QSize(1100, 700), false, true},
+        {"fixed dialog", T::Fissa, 0, {}, QSize(1200, 700), true, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        base::impostazioni().AperturaFinestre = c.modo;
+        QFile::remove(filePos(u"FormProva"_s));
+        if (!c.file.isEmpty()) {
+            ASSERT_TRUE(platform::writeTextLines(filePos(u"FormProva"_s), c.file).ok);
+        }
+        const auto contenuto = [this] {
+            QFile f(filePos(u"FormProva"_s));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray prima = contenuto();
+
+        QDialog finestra;
+        auto* layout = new QVBoxLayout(&finestra);
+        layout->addWidget(new QListWidget(&finestra), 1);
+        auto* ok = new QPushButton(u"OK"_s, &finestra);
+        layout->addWidget(ok, 0, Qt::AlignRight);
+        if (c.fissa) {
+            finestra.setFixedSize(c.progettata);
+        } else if (c.progettata.isValid()) {
+            finestra.resize(c.progettata);
+        }
+        new ContrattoFinestra(&finestra, u"FormProva"_s, c.tipo);
+        finestra.show();
+        QApplication::processEvents();
+
+        const QRect g = finestra.geometry();
+        EXPECT_LE(g.width(), area.width());
+        EXPECT_LT(g.height(), area.height()) << "room is left for the caption";
+        if (c.dentro) {
+            EXPECT_TRUE(area.contains(g))
+                << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+            EXPECT_TRUE(area.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+            EXPECT_GT(g.top(), area.top()) << "the caption above the window is on the screen";
+        } else {
+            // Where it was saved, give or take the test platform's 2-pixel frame.
+            EXPECT_LE((finestra.frameGeometry().topLeft() - QPoint(-300, 40)).manhattanLength(), 2)
+                << finestra.frameGeometry().x() << "," << finestra.frameGeometry().y();
+        }
+        if (c.fissa) {
+            EXPECT_EQ(finestra.minimumSize(), finestra.maximumSize());
+        }
+        finestra.close();
+        // Closed as it opened: its file is as it was.
+        if (c.tipo != T::Principale) {
+            EXPECT_EQ(contenuto(), prima);
+        }
+    }
+}
+
 }  // namespace

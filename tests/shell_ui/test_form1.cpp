@@ -136,6 +136,27 @@ TEST_F(Form1, Issue97_InMultiUserModeQtsDisplayNameStaysAndTheMainCaptionNamesTh
     QGuiApplication::setApplicationDisplayName(QString());
 }
 
+// In multi-user mode the task-bar title (the product's name and the workstation's) was kept
+// and never shown: it is the main window's icon text. Alone on a machine the task bar shows
+// the caption.
+TEST_F(Form1, Issue108_InMultiUserModeTheTaskBarNamesTheWorkstation)
+{
+    for (const bool multiutente : {false, true}) {
+        SCOPED_TRACE(multiutente);
+        preparaInstallazione();
+        QFile::remove(m_base + u"Dati/Sys/Multiutente.dat"_s);
+        if (multiutente)
+            scrivi(m_base + u"Dati/Sys/Multiutente.dat"_s, {u"3"_s});
+        TForm1& f = avvia();
+        ASSERT_TRUE(f.avvioCompletato());
+        EXPECT_EQ(f.windowIconText(), multiutente ? u"Varidiro "_s : QString());
+        base::impostazioni().NomePostazione = u"Cassa 2"_s;
+        f.AggiornaStatoProgramma(false);
+        EXPECT_EQ(f.windowIconText(), multiutente ? u"Varidiro Cassa 2"_s : QString());
+        f.close();
+    }
+}
+
 // Another running workstation writes its token into this workstation's presence record.
 void occupaPresenza(std::int32_t token)
 {

@@ -292,4 +292,31 @@ TEST_F(FormArroSc, Issue100_EnterInTheExampleOrTheMultipleLeavesTheDialogOpen)
     EXPECT_TRUE(aperto);
 }
 
+// "Altro" with a multiple that is no number gave the code 0 ("Nessuno") on OK, so the field
+// lost its rounding. OK refuses it, keeps it as typed and leaves the dialog open.
+TEST_F(FormArroSc, Issue107_AMultipleThatIsNoNumberIsRefusedByOk)
+{
+    for (const QString& scritto : {u"abc"_s, u"1x"_s, QString()}) {
+        SCOPED_TRACE(scritto.toStdString());
+        m_presenter.clear();
+        bool aperto = false;
+        QString rimasto;
+        quandoApertoArroSc([&](TFormArroSc* d) {
+            auto* multiplo = control<QLineEdit>(d, "Edit1");
+            ASSERT_TRUE(multiplo->isVisible());
+            multiplo->setText(scritto);
+            QTest::mouseClick(control<QPushButton>(d, "ButtonOk"), Qt::LeftButton);
+            aperto = d->isVisible();
+            rimasto = multiplo->text();
+            d->reject();
+        });
+        EXPECT_EQ(ScegliArrotondamento(u"Importi"_s, -5), -5);
+        EXPECT_TRUE(aperto);
+        EXPECT_EQ(rimasto, scritto);
+        EXPECT_TRUE(
+            m_presenter.texts().contains(u"Errore: Valore numerico errato ("_s + scritto + u')'))
+            << m_presenter.texts().join(u'|').toStdString();
+    }
+}
+
 }  // namespace

@@ -1,7 +1,11 @@
 #include "base/avvio.h"
+#include "base/date.h"
+#include "base/domanda.h"
+#include "base/impostazioni.h"
 #include "base/multiutente.h"
 #include "base/parametri_test_env.h"
 #include "base/percorsi_condivisi.h"
+#include "base/ultima.h"
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
 #include "shell/ui/form_arro_sc.h"
@@ -274,6 +278,7 @@ TEST_F(FormDatiSistema, Issue84_TheMonthlyFolderBoxExplainsItself)
 
 TEST_F(FormDatiSistema, SearchingSalvaListsTheBackupPagesCaptions)
 {
+    base::ultima().UltimoSalvataggio1 = base::ChiaveData(10, 1, 2026);  // its date shows
     TFormDatSys d(0);
     d.show();
     auto* schede = control<QTabWidget>(d, "PageControlSinistra");
@@ -316,6 +321,7 @@ TEST_F(FormDatiSistema, SearchingSalvaListsTheBackupPagesCaptions)
 
 TEST_F(FormDatiSistema, Issue88_ArrowKeysInTheSearchResultsOpenTheirPage)
 {
+    base::ultima().UltimoSalvataggio1 = base::ChiaveData(10, 1, 2026);  // its date shows
     TFormDatSys d(0);
     d.show();
     control<QTabWidget>(d, "PageControlSinistra")->setCurrentIndex(1);
@@ -488,6 +494,113 @@ TEST_F(FormDatiSistema, HelpPaneShowsThePageTextAndEnlargesIt)
         control<QTextEdit>(d, "RichEdit1")->toPlainText().startsWith(u"Personalizza la stampa"_s));
     clic(control<QPushButton>(d, "SpeedButtonIngrandisci"));
     EXPECT_EQ(aperti, QStringList{aiuto + u"|Help|110"_s});
+}
+
+// Unticking "Info" wrote the setting that enables every information pane, so OK switched off
+// the panes of the other windows. The box shows or hides this dialog's pane only.
+TEST_F(FormDatiSistema, Issue108_TheInfoBoxLeavesTheOtherWindowsInformationPanesOn)
+{
+    // Line 190 of the last-use file keeps the setting.
+    base::ultima().MostraInfoRtf = false;
+    ASSERT_TRUE(base::ScriviUltima());
+    const QString spento = readLines(base::PercorsoUltima()).value(189);
+    base::ultima().MostraInfoRtf = true;
+    ASSERT_TRUE(base::ScriviUltima());
+    const QString acceso = readLines(base::PercorsoUltima()).value(189);
+    ASSERT_NE(spento, acceso);
+    quandoApertoDatiSistema([](TFormDatSys& d) {
+        clic(control<QCheckBox>(d, "CheckBoxHelp"));
+        EXPECT_FALSE(control<QTextEdit>(d, "RichEdit1")->isVisible());
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    EXPECT_TRUE(shell::ui::ApriDatiSistema(0));
+    EXPECT_TRUE(base::ultima().MostraInfoRtf);
+    EXPECT_EQ(readLines(base::PercorsoUltima()).value(189), acceso);
+}
+
+// The settings dialog's help pane skipped the colour the other information panes give a local
+// text ("(Locale)" as its second or third line).
+TEST_F(FormDatiSistema, Issue108_ALocalHelpTextTakesTheTooltipColour)
+{
+    struct Caso {
+        int tag;
+        QByteArray testo;
+        bool locale;
+    };
+    const std::vector<Caso> casi{
+        {90, "{\\rtf1\\ansi Personalizza\\par (Locale)\\par Testo dello studio\\par}", true},
+        {92, "{\\rtf1\\ansi Interfaccia\\par Riga\\par (Locale)\\par}", true},
+        {30, "{\\rtf1\\ansi Arrotondamenti\\par Testo\\par}", false},
+    };
+    for (const Caso& c : casi) {
+        const QString aiuto = base::PercorsoRtfHelp(u"FormDatSys"_s, c.tag);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(aiuto).absolutePath()));
+        testsupport::writeBytes(aiuto, c.testo);
+    }
+    TFormDatSys d(0);
+    d.show();
+    auto* pannello = control<QTextEdit>(d, "RichEdit1");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tag);
+        d.AttivaPaginaCodice(c.tag);
+        d.MostraHelpTag(c.tag);
+        EXPECT_EQ(pannello->palette().color(QPalette::Base),
+                  QApplication::palette().color(c.locale ? QPalette::ToolTipBase : QPalette::Base));
+    }
+}
+
+// "Ultimo salvataggio su questa cartella effettuato il" was found by the search while no last
+// backup date showed. Like every caption it is listed only while it shows.
+TEST_F(FormDatiSistema, Issue108_TheLastBackupCaptionIsSearchableOnlyWhileADateShows)
+{
+    base::impostazioni().SalvaCartella2Ok = false;
+    base::ultima().UltimoSalvataggio1 = 0;  // never backed up
+    base::ultima().UltimoSalvataggio2 = base::ChiaveData(10, 1, 2026);
+    TFormDatSys d(0);
+    d.show();
+    control<QTabWidget>(d, "PageControlSinistra")->setCurrentIndex(1);
+    QTest::keyClicks(control<QLineEdit>(d, "EditCerca"), u"ultimo"_s);
+    auto* risultati = control<QListWidget>(d, "ListBoxCerca");
+    const auto trovata = [risultati] {
+        for (int i = 0; i < risultati->count(); ++i) {
+            if (risultati->item(i)->text() ==
+                u"Ultimo salvataggio su questa cartella effettuato il"_s)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(trovata());
+
+    // "Cartella 2", backed up on 10/01/2026, ticked: its date shows, and the caption is found.
+    d.AttivaPaginaCodice(51);
+    clic(control<QCheckBox>(d, "CheckBoxCartella2"));
+    ASSERT_TRUE(control<QWidget>(d, "DateTimePicker2")->isVisibleTo(&d));
+    d.CercaImpostazione();
+    EXPECT_TRUE(trovata());
+}
+
+// The firm's heading lines were read as eight empty lines from a file that was there and could
+// not be read, and a change to one of them wrote the eight over it. It is said so, and
+// written over only when the user agrees.
+TEST_F(FormDatiSistema, Issue106_HeadingLinesNotReadAreWrittenOverOnlyWhenAsked)
+{
+    // A folder in the file's place: there, and no line can be read from it.
+    const QString file = shell::PercorsoIntestazioneStudio();
+    ASSERT_TRUE(QDir().mkpath(file));
+    rec.answers = {base::RispostaNo};
+    quandoApertoDatiSistema([](TFormDatSys& d) {
+        d.AttivaPaginaCodice(60);
+        EXPECT_TRUE(control<QLineEdit>(d, "EditRiga1")->text().isEmpty());
+        scrivi(control<QLineEdit>(d, "EditRiga1"), u"Studio Bianchi"_s);
+        clic(control<QPushButton>(d, "BitBtnOk"));
+    });
+    EXPECT_TRUE(shell::ui::ApriDatiSistema(0));
+    const QStringList testi = rec.texts();
+    ASSERT_EQ(testi.size(), 2) << testi.join(u'|').toStdString();
+    EXPECT_TRUE(testi[0].startsWith(u"Errore: Lettura file "_s + file)) << testi[0].toStdString();
+    EXPECT_EQ(testi[1], u"Il file "_s + file +
+                            u" non è stato letto: sostituirlo con le righe dei Dati Utente"_s);
+    EXPECT_TRUE(QFileInfo(file).isDir()) << "nothing was written over it";
 }
 
 TEST_F(FormDatiSistema, HintsWithTheMarkLoadTheirHelpText)

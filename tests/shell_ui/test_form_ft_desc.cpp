@@ -1,5 +1,6 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/presenter.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "shell/note.h"
@@ -115,6 +116,56 @@ TEST_F(FormFtDesc, CopyAndPasteGoThroughTheClipboard)
     control<QPushButton>(finestra, "ButtonIncolla")->click();
     EXPECT_EQ(control<QPlainTextEdit>(finestra, "Memo1")->toPlainText(), u"incollato"_s);
     finestra.hide();
+}
+
+// "Incolla" with an empty clipboard wiped the notes and OK stored them; "Leggi" of a file that
+// could not be read said nothing. A source that is missing, unreadable or empty leaves the
+// text as it is and says so; a file named in other case is found.
+TEST_F(FormFtDesc, Issue106_AnEmptyClipboardOrFileLeavesTheNotesAndSaysSo)
+{
+    base::RecordingPresenter presenter;
+    base::ScopedPresenter guardia(&presenter);
+    QDir(m_dir.path()).mkdir(u"cartella.txt"_s);
+    ASSERT_TRUE(platform::writeTextLines(m_dir.filePath(u"vuoto.txt"_s), {}));
+    ASSERT_TRUE(platform::writeTextLines(m_dir.filePath(u"bianco.txt"_s), {u"  "_s, QString()}));
+    ASSERT_TRUE(platform::writeTextLines(m_dir.filePath(u"Nuove.txt"_s), {u"Nuove"_s, u"note"_s}));
+    struct Caso {
+        const char* nome;
+        const char* pulsante;
+        QString sorgente;   // the clipboard's text, or the file chosen
+        QString messaggio;  // empty: loaded
+    };
+    const std::vector<Caso> casi{
+        {"empty clipboard", "ButtonIncolla", QString(), u"Gli appunti non contengono testo"_s},
+        {"blank clipboard", "ButtonIncolla", u" \n "_s, u"Gli appunti non contengono testo"_s},
+        {"missing file", "ButtonLeggi", m_dir.filePath(u"manca.txt"_s), u" non trovato"_s},
+        {"unreadable file", "ButtonLeggi", m_dir.filePath(u"cartella.txt"_s), u" non trovato"_s},
+        {"empty file", "ButtonLeggi", m_dir.filePath(u"vuoto.txt"_s), u"Il file è vuoto: "_s},
+        {"blank file", "ButtonLeggi", m_dir.filePath(u"bianco.txt"_s), u"Il file è vuoto: "_s},
+        {"file in other case", "ButtonLeggi", m_dir.filePath(u"NUOVE.TXT"_s), QString()},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        presenter.clear();
+        shell::PulisciNote();
+        shell::AggiungiRigheNote(u"Nota del cliente|seconda riga"_s);
+        QGuiApplication::clipboard()->setText(c.sorgente);
+        TFormFtDesc finestra;
+        finestra.scegliFile = [&c](const QString&, bool) { return c.sorgente; };
+        finestra.show();
+        control<QPushButton>(finestra, c.pulsante)->click();
+        control<QPushButton>(finestra, "ButtonOk")->click();
+        if (c.messaggio.isEmpty()) {
+            EXPECT_EQ(shell::statoNote().Memo1, QStringList({u"Nuove"_s, u"note"_s}));
+            EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(shell::statoNote().Memo1,
+                      QStringList({u"Nota del cliente"_s, u"seconda riga"_s}));
+            ASSERT_EQ(presenter.texts().size(), 1);
+            EXPECT_TRUE(presenter.texts().first().contains(c.messaggio))
+                << presenter.texts().first().toStdString();
+        }
+    }
 }
 
 TEST_F(FormFtDesc, WrapOptionsShowTheirCompanions)

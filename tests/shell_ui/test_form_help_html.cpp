@@ -1,4 +1,6 @@
 #include "base/cartelle.h"
+#include "base/domanda.h"
+#include "base/messaggi.h"
 #include "base/presenter.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
@@ -437,6 +439,77 @@ TEST_F(FormHelpHtml, DroppingAnEntryMovesItInEditModeOnly)
         EXPECT_EQ(albero->topLevelItem(0)->text(0), u"Introduzione"_s);
     });
     ApriManuale();
+}
+
+// An index file that could not be read opened as an empty index, and "Salva" wrote only the
+// entries added since over it. It is said so, and written over only when the user agrees.
+TEST_F(FormHelpHtml, Issue106_AnUnreadableIndexIsSaidSoAndNotWrittenOverWithoutAsking)
+{
+    // A folder in the index's place: there, and no file can be read from it (a file made
+    // unreadable by its rights is read all the same by an administrator).
+    const QString indice = m_manuale + u"IndiceHelp.txt"_s;
+    ASSERT_TRUE(QFile::remove(indice));
+    ASSERT_TRUE(QDir().mkdir(indice));
+
+    // The viewer says so and still shows the page asked for.
+    QString mostrata;
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) { mostrata = paginaMostrata(f); });
+    ApriPaginaHelp(u"prima_nota\\conti"_s);
+    EXPECT_EQ(mostrata, m_manuale + u"prima_nota/conti.html"_s);
+    ASSERT_EQ(m_presenter.texts().size(), 1);
+    EXPECT_TRUE(m_presenter.texts().first().contains(u"Lettura file "_s + indice))
+        << m_presenter.texts().first().toStdString();
+
+    // The editor adds an entry; "Salva" asks before writing over the file it could not read.
+    m_presenter.clear();
+    base::statoMessaggi().UltimoErrore.clear();  // the same error is shown again at once
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) {
+        f->leggiNomeLink = [](QString& nome, QString& link) {
+            nome = u"Nuovo"_s;
+            link = u"nuovo.html"_s;
+            return true;
+        };
+        control<QPushButton>(f, "Button_Gruppo")->click();
+        m_presenter.answers = {base::RispostaNo};
+        control<QPushButton>(f, "Button_Salva")->click();
+        EXPECT_TRUE(shell::statoHelpHtml().IndiceHelpModificatoOk);
+        // Closing asks about the change; "No" drops it.
+        m_presenter.answers = {base::RispostaNo};
+    });
+    ApriHelpHtml(true, u"Help"_s, u"IndiceHelp.txt"_s, QString());
+    EXPECT_TRUE(QFileInfo(indice).isDir()) << "nothing was written over it";
+    const QStringList testi = m_presenter.texts();
+    ASSERT_EQ(testi.size(), 3) << testi.join(u'|').toStdString();
+    EXPECT_TRUE(testi[0].contains(u"Lettura file "_s));
+    EXPECT_EQ(testi[1],
+              u"Il file "_s + indice + u" non è stato letto: sostituirlo con l'indice mostrato"_s);
+}
+
+// Dropping an entry elsewhere in the index was not a change: closing dropped the new order
+// without asking. A move asks on closing like any other change, and "Si" saves it.
+TEST_F(FormHelpHtml, Issue106_AnEntryMovedByDragAndDropIsAskedAboutOnClosing)
+{
+    quandoApertoHelpHtml([&](TFormHelpHtml* f) {
+        auto* albero = control<AlberoIndiceHelp>(f, "TreeView1");
+        control<QAction>(f, "Espandi1")->trigger();
+        // "Utilità" dropped on "Scheda". A real drag needs a window system (the test
+        // platform ends every drag at once); the tree reports the drop as the entries'
+        // positions.
+        clicca(albero, voce(f, u"Utilità"_s));
+        emit albero->voceTrascinata(albero->currentItem()->data(0, Qt::UserRole).toInt(),
+                                    voce(f, u"Scheda"_s)->data(0, Qt::UserRole).toInt());
+        ASSERT_TRUE(voce(f, u"Utilità"_s)->parent());
+        EXPECT_TRUE(shell::statoHelpHtml().IndiceHelpModificatoOk);
+        m_presenter.answers = {base::RispostaSi};
+    });
+    ApriHelpHtml(true, u"Help"_s, u"IndiceHelp.txt"_s, QString());
+    EXPECT_EQ(m_presenter.entries.size(), 1u) << "the save question";
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(m_manuale + u"IndiceHelp.txt"_s, righe).ok);
+    EXPECT_EQ(righe, (QStringList{u"1|Introduzione|introduzione.html"_s, u"2|Prima nota|  ...  "_s,
+                                  u"\t3|Conti|prima_nota\\conti.html"_s,
+                                  u"\t5|Utilità|utilita\\arrotondamenti.html"_s,
+                                  u"\t4|Scheda|prima_nota\\scheda.html"_s}));
 }
 
 TEST_F(FormHelpHtml, F1AndTheHelpButtonOfAWindowOpenItsTopic)

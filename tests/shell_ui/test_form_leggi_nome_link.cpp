@@ -1,3 +1,4 @@
+#include "base/presenter.h"
 #include "platform/state_reset.h"
 #include "shell/indice_help.h"
 #include "shell/ui/form_leggi_nome_link.h"
@@ -85,6 +86,30 @@ TEST_F(FormLeggiNomeLink, PasteAndBrowseFillTheEdits)
     d.imposta(QString(), QString());
     control<QPushButton>(d, "SpeedButton_Sfoglia")->click();
     EXPECT_EQ(d.nome(), u"arrotondamenti"_s);
+}
+
+// "Incolla" cleared the name on an empty clipboard, and OK stored the blank entry. An empty
+// clipboard leaves the name as it is and says so.
+TEST_F(FormLeggiNomeLink, Issue106_AnEmptyClipboardLeavesTheNameAndSaysSo)
+{
+    base::RecordingPresenter presenter;
+    base::ScopedPresenter guardia(&presenter);
+    for (const QString& appunti : {QString(), u" \t "_s}) {
+        SCOPED_TRACE(appunti.toStdString());
+        presenter.clear();
+        QGuiApplication::clipboard()->setText(appunti);
+        quandoApertoLeggiNomeLink([](TFormLeggiNomeLink* d) {
+            control<QPushButton>(d, "SpeedButton_Incolla")->click();
+            EXPECT_EQ(control<QLineEdit>(d, "LabeledEdit1")->text(), u"Conti"_s);
+            control<QPushButton>(d, "BitBtn1")->click();
+        });
+        QString nome = u"Conti"_s;
+        QString link = u"prima_nota\\conti.html"_s;
+        ASSERT_TRUE(LeggiNomeLink(nome, link));
+        EXPECT_EQ(nome, u"Conti"_s);
+        EXPECT_EQ(presenter.texts(),
+                  QStringList{u"Attenzione: Gli appunti non contengono testo"_s});
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "base/presenter.h"
 #include "platform/state_reset.h"
 #include "shell/posizione_finestre.h"
 #include "shell/ricerca_frase.h"
@@ -106,6 +107,50 @@ TEST_F(FormLeggiStr, TextAnswersFollowTheButtons)
         QString testo;
         LeggiStringa(u"Titolo"_s, u"Testo"_s, u"prima"_s, c.nascondi, testo);
         EXPECT_EQ(testo, c.atteso);
+    }
+}
+
+// The paste buttons cleared the field on an empty clipboard, and "Incolla e vai" confirmed
+// the empty text. An empty clipboard leaves the field as it is and says so; a text pasted
+// into a hidden field shows it, as typing does.
+TEST_F(FormLeggiStr, Issue106_AnEmptyClipboardLeavesTheFieldAndSaysSo)
+{
+    base::RecordingPresenter presenter;
+    base::ScopedPresenter guardia(&presenter);
+    struct Caso {
+        const char* nome;
+        QString appunti;
+        QString predefinito;
+        const char* pulsante;
+        QString atteso;
+        bool avviso;
+    };
+    const std::vector<Caso> casi{
+        {"paste, empty clipboard", QString(), u"prima"_s, "ButtonIncolla", u"prima"_s, true},
+        {"paste, blank clipboard", u"  "_s, u"prima"_s, "ButtonIncolla", u"prima"_s, true},
+        {"paste and go, empty clipboard", QString(), u"prima"_s, "ButtonIncollaVai", u"prima"_s,
+         true},
+        {"paste into a hidden field", u"RSSMRA"_s, u"[...]"_s, "ButtonIncolla", u"RSSMRA"_s, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        presenter.clear();
+        QGuiApplication::clipboard()->setText(c.appunti);
+        bool aperto = false;
+        quandoApertoLeggiStr([&](TFormLeggiStr* d) {
+            control<QPushButton>(d, c.pulsante)->click();
+            aperto = d->isVisible();
+            if (aperto)
+                control<QPushButton>(d, "ButtonOk")->click();
+        });
+        QString testo;
+        LeggiStringa(u"Dati"_s, u"Codice fiscale"_s, c.predefinito, true, testo);
+        EXPECT_EQ(testo, c.atteso);
+        EXPECT_TRUE(aperto) << "a paste that found nothing confirms nothing";
+        EXPECT_EQ(presenter.texts().size(), c.avviso ? 1 : 0);
+        if (c.avviso && !presenter.texts().isEmpty()) {
+            EXPECT_EQ(presenter.texts().first(), u"Attenzione: Gli appunti non contengono testo"_s);
+        }
     }
 }
 

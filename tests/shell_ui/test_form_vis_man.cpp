@@ -9,7 +9,9 @@
 #include "support/control.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -239,6 +241,27 @@ TEST_F(FormVisMan, ARichTextReadOnlyInPartIsNeverWrittenBack)
     EXPECT_TRUE(control<QTextEdit>(f, "NuovoRichEdit")->isReadOnly());
     EXPECT_FALSE(control<QPushButton>(f, "Button_sav")->isVisibleTo(&f));
     EXPECT_EQ(leggi(file), tronco);
+}
+
+// A help text that was there and could not be opened was reported "non trovato" and opened
+// empty and editable, so that "Salva" wrote the empty text over it. It is said so, shown,
+// and never written over.
+TEST_F(FormVisMan, Issue106_AFileThereButUnreadableIsNeverWrittenOver)
+{
+    // A folder in the file's place: there, and no text can be read from it (a file made
+    // unreadable by its rights is read all the same by an administrator).
+    const QString file = m_dir.filePath(u"FormDatSys90.rtf"_s);
+    ASSERT_TRUE(QDir().mkdir(file));
+    quandoApertoVisMan([&](TFormVisMan* f) {
+        EXPECT_TRUE(control<QTextEdit>(f, "NuovoRichEdit")->isReadOnly());
+        EXPECT_FALSE(control<QPushButton>(f, "Button_sav")->isVisible());
+        QTest::keyClick(control<QTextEdit>(f, "NuovoRichEdit"), Qt::Key_Escape);
+    });
+    VisualizzaFileRtf(u"Help"_s, file, true, true, false);
+    ASSERT_EQ(m_presenter.texts().size(), 1);
+    EXPECT_TRUE(m_presenter.texts().first().startsWith(u"Errore: Lettura file "_s + file))
+        << m_presenter.texts().first().toStdString();
+    EXPECT_TRUE(QFileInfo(file).isDir());
 }
 
 TEST_F(FormVisMan, SavingOnAFullDiskLeavesTheOldFileWhole)

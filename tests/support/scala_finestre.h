@@ -4,6 +4,7 @@
 // finestre"): its width and its font, to see that it scales.
 
 #include "base/impostazioni.h"
+#include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -21,10 +22,31 @@ struct MisureFinestra {
     double punti = 0;
 };
 
-/// Shows a window made by crea at percentuale of its size, measures it and closes it.
+/// A screen of 1920 x 1080 for as long as it lives, large enough for a window at either size:
+/// a window made larger than its screen is kept within it, and would not grow whole.
+class SchermoGrande {
+public:
+    SchermoGrande() : m_prima(shell::ui::statoUiFinestre().ambiente)
+    {
+        shell::ui::statoUiFinestre().ambiente = [] {
+            return shell::AmbienteSchermo{QRect(0, 0, 1920, 1040), QRect(0, 0, 1920, 1080),
+                                          QSize(1920, 1080), QRect(0, 0, 1920, 1040)};
+        };
+    }
+    ~SchermoGrande() { shell::ui::statoUiFinestre().ambiente = m_prima; }
+    SchermoGrande(const SchermoGrande&) = delete;
+    SchermoGrande& operator=(const SchermoGrande&) = delete;
+
+private:
+    std::function<shell::AmbienteSchermo()> m_prima;
+};
+
+/// Shows a window made by crea at percentuale of its size on a screen large enough for it,
+/// measures it and closes it.
 inline MisureFinestra misuraFinestra(const std::function<std::unique_ptr<QWidget>()>& crea,
                                      int percentuale)
 {
+    const SchermoGrande schermo;
     base::Impostazioni& imp = base::impostazioni();
     const bool primaOk = imp.ScalaFinestreOk;
     const int prima = imp.ScalaFinestre;

@@ -1,11 +1,14 @@
 #include "base/ui/controlli_comuni.h"
 
+#include "base/messaggi.h"
 #include "base/traduzione.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSizePolicy>
@@ -59,6 +62,17 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+bool TestoAppunti(QString& testo)
+{
+    const QString appunti = QGuiApplication::clipboard()->text();
+    if (appunti.trimmed().isEmpty()) {
+        AvvisoTr(u"Gli appunti non contengono testo"_s);
+        return false;
+    }
+    testo = appunti;
+    return true;
 }
 
 void mascheraPassword(QLineEdit* campo)

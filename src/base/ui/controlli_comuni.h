@@ -1,7 +1,7 @@
 #pragma once
 
-// Pieces every window builds the same way: the OK/Annulla pair and a control with nothing
-// behind it.
+// Pieces every window builds the same way: the OK/Annulla pair, a control with nothing
+// behind it, the text a paste command takes.
 
 #include <QString>
 
@@ -48,6 +48,11 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& tex
 /// A named spin box over minimum..maximum, at value when given.
 QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum);
 QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum, int value);
+
+/// The clipboard's text for a paste command. A clipboard with no text, or only blanks, is
+/// said so ("Gli appunti non contengono testo") and gives false, so that what the field
+/// holds stays as it is.
+[[nodiscard]] bool TestoAppunti(QString& testo);
 
 /// A password field: what is typed shows as "*", whatever the desktop's own mask character.
 void mascheraPassword(QLineEdit* campo);

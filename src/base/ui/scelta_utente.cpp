@@ -91,4 +91,13 @@ void SeguiSceltaUtente(QAbstractItemView* vista, std::function<void(const QModel
     new SceltaUtente(vista, std::move(azione));
 }
 
+void MostraVoceConDato(QAbstractItemView* vista, int ruolo, const QVariant& valore)
+{
+    const QAbstractItemModel* modello = vista->model();
+    const QModelIndexList trovate =
+        modello->match(modello->index(0, 0), ruolo, valore, 1, Qt::MatchRecursive);
+    if (!trovate.isEmpty())
+        vista->setCurrentIndex(trovate.first());
+}
+
 }  // namespace base::ui

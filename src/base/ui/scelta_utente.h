@@ -4,6 +4,7 @@
 // row Qt makes current by itself when the view is shown, filled or focused.
 
 #include <QModelIndex>
+#include <QVariant>
 
 #include <functional>
 
@@ -18,5 +19,9 @@ namespace base::ui {
 /// code call nothing until the user clicks it: code that moves the row on the user's behalf
 /// (a "next" button) acts itself.
 void SeguiSceltaUtente(QAbstractItemView* vista, std::function<void(const QModelIndex&)> azione);
+
+/// Makes current, by code, the first item of the view (at any depth) whose data in ruolo is
+/// valore, so that the view names what the window shows; nothing else happens.
+void MostraVoceConDato(QAbstractItemView* vista, int ruolo, const QVariant& valore);
 
 }  // namespace base::ui

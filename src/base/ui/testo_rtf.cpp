@@ -3,6 +3,7 @@
 #include "base/ui/colori.h"
 #include "platform/paths.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QColor>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFrame>
 #include <QTextList>
 #include <QUrl>
@@ -427,6 +429,29 @@ void linkWebAddresses(platform::RtfDocument& doc)
         }
         p.runs = std::move(out);
     }
+}
+
+void ColoraPannelloInfo(QTextEdit* pannello)
+{
+    const QStringList righe = pannello->toPlainText().split(u'\n');
+    const bool locale = (righe.size() > 1 && righe[1] == u"(Locale)") ||
+                        (righe.size() > 2 && righe[2] == u"(Locale)");
+    QPalette p = pannello->palette();
+    p.setColor(QPalette::Base,
+               QApplication::palette().color(locale ? QPalette::ToolTipBase : QPalette::Base));
+    pannello->setPalette(p);
+}
+
+void CaricaPannelloInfo(QTextEdit* pannello, const QString& percorso, bool mostra)
+{
+    pannello->clear();
+    platform::RtfDocument documento;
+    if (mostra && !percorso.isEmpty() && QFile::exists(percorso) &&
+        loadRtfFile(percorso, documento))
+        fillTextDocument(documento, *pannello->document());
+    else
+        pannello->setPlainText(percorso);
+    ColoraPannelloInfo(pannello);
 }
 
 platform::Result loadRtfFile(const QString& path, platform::RtfDocument& doc)

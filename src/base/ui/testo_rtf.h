@@ -9,6 +9,7 @@
 #include <QTextFormat>
 
 class QTextDocument;
+class QTextEdit;
 
 namespace base::ui {
 
@@ -41,6 +42,13 @@ QString addPicture(QTextDocument& doc, const QByteArray& bytes);
 
 /// Reads an RTF file into doc; web addresses written as plain text become links.
 platform::Result loadRtfFile(const QString& path, platform::RtfDocument& doc);
+
+/// The colour of an information pane after its text was loaded: the tooltip colour for a
+/// local text (the line "(Locale)" as its second or third line), its usual one otherwise.
+void ColoraPannelloInfo(QTextEdit* pannello);
+/// Fills an information pane: with mostra and a file that reads, the file's text, else its
+/// path as the only line; then its colour.
+void CaricaPannelloInfo(QTextEdit* pannello, const QString& percorso, bool mostra);
 
 /// Marks "http://", "https://" and "www." addresses inside plain runs as links.
 void linkWebAddresses(platform::RtfDocument& doc);

@@ -515,20 +515,7 @@ void CaricaInfoRichEdit(QTextEdit* pannello, int flags, const QString& nomeBase,
     const AzioneInfo azione = preparaInfoRichEdit(flags, nomeBase, numero);
     if (!azione.esegui || !pannello)
         return;
-    pannello->clear();
-    platform::RtfDocument documento;
-    if (azione.caricaFile && base::ui::loadRtfFile(azione.percorso, documento)) {
-        base::ui::fillTextDocument(documento, *pannello->document());
-        const QStringList righe = pannello->toPlainText().split(u'\n');
-        const bool locale = (righe.size() > 1 && righe[1] == u"(Locale)"_s) ||
-                            (righe.size() > 2 && righe[2] == u"(Locale)"_s);
-        QPalette p = pannello->palette();
-        p.setColor(QPalette::Base,
-                   QApplication::palette().color(locale ? QPalette::ToolTipBase : QPalette::Base));
-        pannello->setPalette(p);
-        return;
-    }
-    pannello->setPlainText(azione.percorso);
+    base::ui::CaricaPannelloInfo(pannello, azione.percorso, azione.caricaFile);
 }
 
 void CaricaInfoJvRichEdit(QTextEdit* pannello, int flags, const QString& nomeBase, int numero)

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
@@ -87,6 +88,31 @@ void applicaRuolo(QWidget* w)
         case RuoloColore::Nessuno:
             break;
     }
+}
+
+// The frame around a window's inner rectangle; before the window system has framed it, room
+// for a caption and its borders.
+QMargins cornice(const QWidget* finestra)
+{
+    const QRect telaio = finestra->frameGeometry();
+    const QRect interno = finestra->geometry();
+    if (telaio != interno && telaio.contains(interno))
+        return {interno.left() - telaio.left(), interno.top() - telaio.top(),
+                telaio.right() - interno.right(), telaio.bottom() - interno.bottom()};
+    constexpr int bordo = 4;
+    const int didascalia =
+        finestra->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, finestra);
+    return {bordo, didascalia + bordo, bordo, bordo};
+}
+
+// The work area of the screen a window is on.
+QRect areaDi(const QRect& finestra)
+{
+    if (!statoUiFinestre().ambiente) {
+        if (const QScreen* s = QGuiApplication::screenAt(finestra.center()))
+            return s->availableGeometry();
+    }
+    return ambienteSchermo().areaLavoro;
 }
 
 }  // namespace
@@ -265,6 +291,9 @@ void ContrattoFinestra::allaComparsa()
             scalaDivisori(divisori, fattore);
         }
         centraSullaPrincipale();
+        m_scalataOra = m_tieniNellArea = scala;
+        tieniNellArea();
+        m_scalataOra = m_tieniNellArea = false;
         return;
     }
 
@@ -283,11 +312,16 @@ void ContrattoFinestra::allaComparsa()
         }
         const QSize base =
             QSize(m_caricata.larghezza, m_caricata.altezza).expandedTo(m_minimoNonScalato);
+        const QRect prima = m_finestra->geometry();
         m_finestra->resize(arrotonda(base.width() * fattore), arrotonda(base.height() * fattore));
+        m_scalataOra = true;
+        m_tieniNellArea = finestraNellArea(prima, cornice(m_finestra), areaDi(prima)) == prima;
+        tieniNellArea();
         scalaDivisori(divisori, fattore);
         m_rapportoLarghezza = base::DividiReali(m_caricata.larghezza, m_finestra->width());
         m_rapportoAltezza = base::DividiReali(m_caricata.altezza, m_finestra->height());
     } else {
+        m_scalataOra = m_tieniNellArea = false;
         m_rapportoLarghezza = 1;
         m_rapportoAltezza = 1;
     }
@@ -322,6 +356,8 @@ void ContrattoFinestra::controllaTelaio()
     const QRect telaio = m_finestra->frameGeometry();
     const QRect interno = m_finestra->geometry();
     const bool telaioNoto = telaio.top() < interno.top() && telaio.contains(interno);
+    if (telaioNoto)
+        tieniNellArea();
     const bool spostata = tieniDidascaliaSulloSchermo();
     if (telaioNoto && !spostata) {
         // Decorated and placed: where the window system put it is where the user found it.
@@ -393,6 +429,29 @@ bool ContrattoFinestra::tieniDidascaliaSulloSchermo()
         return false;
     m_finestra->move(m_finestra->pos() + (angolo - telaio.topLeft()));
     return true;
+}
+
+void ContrattoFinestra::tieniNellArea()
+{
+    if (!m_scalataOra)
+        return;
+    const QRect attuale = m_finestra->geometry();
+    QRect voluta = finestraNellArea(attuale, cornice(m_finestra), areaDi(attuale));
+    if (!m_tieniNellArea)
+        voluta.moveTopLeft(attuale.topLeft());
+    if (voluta == attuale)
+        return;
+    // The least size the layout asks for may exceed the area: it gives way.
+    if (m_finestra->minimumSize() == m_finestra->maximumSize())
+        m_finestra->setFixedSize(voluta.size());
+    else
+        m_finestra->setMinimumSize(m_finestra->minimumSize().boundedTo(voluta.size()));
+    m_finestra->setGeometry(voluta);
+    if (m_tipo != Tipo::Fissa) {
+        // Closed as it opened, it is as large as it was loaded.
+        m_rapportoLarghezza = base::DividiReali(m_caricata.larghezza, m_finestra->width());
+        m_rapportoAltezza = base::DividiReali(m_caricata.altezza, m_finestra->height());
+    }
 }
 
 std::vector<std::pair<QPointer<QSplitter>, QList<int>>> ContrattoFinestra::scalaControlli(

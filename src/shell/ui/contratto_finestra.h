@@ -150,6 +150,10 @@ private:
     void controllaTelaio();
     /// True when the window had to be moved.
     bool tieniDidascaliaSulloSchermo();
+    /// A window scaled larger than its screen's work area is made to fit it, frame
+    /// included, so that its buttons stay in reach. One that did not lie inside the area
+    /// before scaling (placed so on purpose) only has its size limited.
+    void tieniNellArea();
     void traduci();
 
     QWidget* m_finestra;
@@ -167,6 +171,10 @@ private:
     // was not moved.
     QPoint m_angoloPosto;
     bool m_caratteriScalati = false;
+    // Scaled on this showing: kept no larger than the work area; and when it lay inside the
+    // area before, kept inside it.
+    bool m_scalataOra = false;
+    bool m_tieniNellArea = false;
     QSize m_minimoNonScalato;  // the least size the layout allowed at 100 % (0: none seen)
     // Until the window is first on screen with its frame, its caption is kept reachable.
     bool m_controllaTelaio = false;

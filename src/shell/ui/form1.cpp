@@ -414,6 +414,9 @@ bool TForm1::AggiornaStatoProgramma(bool)
     // names the workstation already.
     if (imp.MultiutenteOk)
         statoProgramma().TitoloApplicazione = NomeProgramma() + u' ' + imp.NomePostazione;
+    // The task bar shows it as the main window's icon text; alone on a machine the task bar
+    // shows the caption.
+    setWindowIconText(imp.MultiutenteOk ? statoProgramma().TitoloApplicazione : QString());
     if (!base::statoCondivise().MultiLettoOk)
         base::LeggiMulti();
     return false;

@@ -17,6 +17,7 @@
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -113,13 +114,20 @@ TFormAgg::TFormAgg(QWidget* parent) : QDialog(parent)
     impostaModo(false, false, false, true, true);
 }
 
-void TFormAgg::caricaFile(const QString& file)
+TFormAgg::Lettura TFormAgg::caricaFile(const QString& file)
 {
+    const QString percorso = platform::findExistingPath(file);
     QStringList righe;
-    if (platform::readTextLines(platform::findExistingPath(file), righe).ok)
+    const platform::Result letto = platform::readTextLines(percorso, righe);
+    if (letto.ok) {
         m_memo1->setPlainText(righe.join(u'\n'));
-    else
-        m_memo1->setPlainText(u"<Vuoto> "_s + windowTitle());
+        return Lettura::Letto;
+    }
+    m_memo1->setPlainText(u"<Vuoto> "_s + windowTitle());
+    if (!QFileInfo::exists(percorso))
+        return Lettura::Mancante;
+    base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + letto.message);
+    return Lettura::Illeggibile;
 }
 
 void TFormAgg::impostaTesto(const QString& testo)
@@ -201,13 +209,27 @@ bool VisualizzaFileTesto(const QString& titolo, const QString& testo, bool modif
         [&] {
             TFormAgg finestra(QApplication::activeWindow());
             finestra.setWindowTitle(base::AggiungiPrefissoTitolo(titolo));
-            if (daFile)
-                finestra.caricaFile(testo);
-            else
+            bool scrivibile = modificabile;
+            if (daFile) {
+                switch (finestra.caricaFile(testo)) {
+                    case TFormAgg::Lettura::Letto:
+                        break;
+                    case TFormAgg::Lettura::Mancante:
+                        // What is typed becomes the file: the placeholder is no line of it.
+                        if (modificabile)
+                            finestra.impostaTesto(QString());
+                        break;
+                    case TFormAgg::Lettura::Illeggibile:
+                        // Shown only: "OK" would write the placeholder over the file.
+                        scrivibile = false;
+                        break;
+                }
+            } else {
                 finestra.impostaTesto(testo);
-            finestra.impostaModo(modificabile, daFile, senzaACapo, fisso, stampa);
+            }
+            finestra.impostaModo(scrivibile, daFile, senzaACapo, fisso, stampa);
             finestra.exec();
-            if (modificabile && daFile && finestra.confermato()) {
+            if (scrivibile && daFile && finestra.confermato()) {
                 const QString file = platform::findExistingPath(testo);
                 // The old file stays as it was when the new one cannot be written.
                 if (!platform::writeTextLines(file, RigheTestoDaSalvare(finestra.righe())).ok)

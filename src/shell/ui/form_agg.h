@@ -18,9 +18,10 @@ class TFormAgg : public QDialog {
 public:
     explicit TFormAgg(QWidget* parent = nullptr);
 
-    /// Fills the memo from the file; a file that cannot be read shows "<Vuoto> " and the
-    /// caption.
-    void caricaFile(const QString& file);
+    enum class Lettura { Letto, Mancante, Illeggibile };
+    /// Fills the memo from the file; a file that is missing or cannot be read shows
+    /// "<Vuoto> " and the caption, and one that is there and cannot be read is said so.
+    Lettura caricaFile(const QString& file);
     void impostaTesto(const QString& testo);
     /// Editable, no wrap, fixed-pitch font, print button: the opener's flags.
     void impostaModo(bool modificabile, bool daFile, bool senzaACapo, bool fisso, bool stampa);
@@ -45,7 +46,9 @@ private:
 };
 
 /// Shows a text (or, daFile, the file it names) modally; true when the user confirmed with
-/// "OK". An edited file that was confirmed is written back, runs of blanks made one.
+/// "OK". An edited file that was confirmed is written back, runs of blanks made one. A file
+/// to edit that is missing starts empty; one that cannot be read is only shown, and never
+/// written back.
 bool VisualizzaFileTesto(const QString& titolo, const QString& testo, bool modificabile,
                          bool daFile, bool senzaACapo, bool fisso, bool stampa);
 

@@ -219,7 +219,20 @@ TFormArroSc::TFormArroSc(const QString& nomeCampo, QWidget* parent) : QDialog(pa
     });
     connect(m_buttonOk, &QPushButton::clicked, this, [this] {
         m_edit1->clearFocus();
-        chiudiCon(CodiceDaControlli(controlli()));
+        const ControlliArrotondamento c = controlli();
+        // A multiple that is no number (or none) would give the code of "Nessuno": refused,
+        // kept as typed.
+        bool errore = false;
+        if (!c.decimaliOk && c.cifreInt == interoAltro) {
+            errore = c.multiplo.trimmed().isEmpty();
+            (void)base::TestoInInteroErr(c.multiplo, errore);
+        }
+        if (errore) {
+            base::ErroreTrPiuTr(u"Valore numerico errato ("_s, c.multiplo, u")"_s);
+            m_edit1->setFocus();
+            return;
+        }
+        chiudiCon(CodiceDaControlli(c));
     });
     connect(m_buttonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_buttonNessuno, &QPushButton::clicked, this, [this] { chiudiCon(0); });

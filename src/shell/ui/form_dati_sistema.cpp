@@ -5,6 +5,7 @@
 #include "base/impostazioni_sistema.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
+#include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
@@ -15,6 +16,7 @@
 #include "shell/avvio_programma.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_arro_sc.h"
+#include "shell/ui/pannello_aiuto_dat_sys.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -50,8 +52,6 @@ TFormDatSys::TFormDatSys(int modo, QWidget* parent) : QDialog(parent), m_modo(mo
     CostruisciAlberoPagine();
     m_valori = ValoriDaImpostazioni();
     ImpostazioniInControlli();
-    m_mostraHelp->setChecked(base::ultima().MostraInfoRtf);
-    m_help->setVisible(m_mostraHelp->isChecked());
     qApp->installEventFilter(this);
 }
 
@@ -156,14 +156,9 @@ void TFormDatSys::costruisciFinestra()
     connect(m_annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_ripristina, &QPushButton::clicked, this, [this] { ripristinaDefault(); });
     connect(m_aiuto, &QPushButton::clicked, m_contratto, &ContrattoFinestra::apriAiuto);
-    connect(m_ingrandisci, &QPushButton::clicked, this, [this] { ingrandisciHelp(); });
-    connect(m_mostraHelp, &QCheckBox::toggled, this, [this](bool attivo) {
-        base::ultima().MostraInfoRtf = attivo;
-        m_help->setVisible(attivo);
-        const int tag = m_ultimoHelp;
-        m_ultimoHelp = -1;
-        MostraHelpTag(tag);
-    });
+    m_pannelloAiuto = new PannelloAiutoDatSys(m_help, m_mostraHelp, this);
+    connect(m_ingrandisci, &QPushButton::clicked, m_pannelloAiuto,
+            &PannelloAiutoDatSys::ingrandisci);
 
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -271,7 +266,11 @@ void TFormDatSys::CostruisciIndiceCerca(bool tutte)
     m_indice.clear();
     for (const VoceIndiceDatSys& v : VociIndiceDatSys()) {
         const QWidget* c = v.controllo.isEmpty() ? nullptr : findChild<QWidget*>(v.controllo);
-        if (!tutte && c && !c->isVisibleTo(m_pagine.at(v.codice)))
+        const auto visibile = [this, &v](const QString& nome) {
+            const QWidget* w = findChild<QWidget*>(nome);
+            return !w || w->isVisibleTo(m_pagine.at(v.codice));
+        };
+        if (!tutte && !VoceIndiceVisibile(v, visibile))
             continue;
         // A label by what it shows: the data folder's follows the multi-user mode.
         const auto* etichetta = qobject_cast<const QLabel*>(c);
@@ -307,36 +306,19 @@ void TFormDatSys::ApriVoceCerca(int riga)
 
 void TFormDatSys::MostraHelpTag(int tag)
 {
-    if (tag == m_ultimoHelp || tag < 0)
-        return;
-    m_ultimoHelp = tag;
-    m_ultimoPercorsoHelp = base::PercorsoRtfHelp(u"FormDatSys"_s, tag);
-    m_help->clear();
-    platform::RtfDocument documento;
-    if (m_mostraHelp->isChecked() && QFile::exists(m_ultimoPercorsoHelp) &&
-        base::ui::loadRtfFile(m_ultimoPercorsoHelp, documento)) {
-        base::ui::fillTextDocument(documento, *m_help->document());
-        return;
-    }
-    m_help->setPlainText(m_ultimoPercorsoHelp);
+    if (m_pannelloAiuto)
+        m_pannelloAiuto->mostra(tag);
+}
+
+int TFormDatSys::ultimoHelp() const
+{
+    return m_pannelloAiuto->ultimo();
 }
 
 void TFormDatSys::impostaSuggerimentiHelp()
 {
     for (QWidget* w : m_conSuggerimento)
         w->setToolTip(SuggerimentoHelpDatSys(w->property("tagHelp").toInt()));
-}
-
-void TFormDatSys::ingrandisciHelp()
-{
-    const auto& visualizza = serviziPrincipale().VisualizzaFileRtf;
-    if (!visualizza || m_ultimoPercorsoHelp.isEmpty() || !QFile::exists(m_ultimoPercorsoHelp))
-        return;
-    // The help text opens printable and editable, never in the word processor.
-    visualizza(m_ultimoPercorsoHelp, u"Help"_s, true, true, false);
-    const int tag = m_ultimoHelp;
-    m_ultimoHelp = -1;
-    MostraHelpTag(tag);
 }
 
 bool TFormDatSys::eventFilter(QObject* oggetto, QEvent* evento)
@@ -376,7 +358,7 @@ bool TFormDatSys::eventFilter(QObject* oggetto, QEvent* evento)
             break;
         case QEvent::MouseButtonDblClick:
             if (oggetto == m_help->viewport() || oggetto == m_titolo) {
-                ingrandisciHelp();
+                m_pannelloAiuto->ingrandisci();
                 return true;
             }
             break;
@@ -410,6 +392,21 @@ void TFormDatSys::done(int risultato)
             base::ultima().LarghezzaAlberoDatSys = m_splitter->sizes().at(0);
     }
     QDialog::done(risultato);
+}
+
+void TFormDatSys::accept()
+{
+    // Stored, a text that is no number would read as 0: it is refused where it was typed.
+    const std::optional<CampoErratoDatSys> errato = PrimoNumeroErrato(valori());
+    if (!errato)
+        return QDialog::accept();
+    if (AttivaPaginaCodice(errato->pagina)) {
+        m_titolo->setText(TitoloPaginaCodice(errato->pagina));
+        base::ui::MostraVoceConDato(m_albero, Qt::UserRole, errato->pagina);
+    }
+    base::ErroreTrPiuTr(u"Valore numerico errato ("_s, errato->testo, u")"_s);
+    if (auto* w = findChild<QWidget*>(errato->controllo); w && w->isVisibleTo(this))
+        w->setFocus();
 }
 
 // Immediate buttons

@@ -31,6 +31,7 @@ class QVBoxLayout;
 namespace shell::ui {
 
 class ContrattoFinestra;
+class PannelloAiutoDatSys;
 class GruppoRadio;
 
 class TFormDatSys : public QDialog {
@@ -55,7 +56,10 @@ public:
     void CercaImpostazione();
     void ApriVoceCerca(int riga);
     void MostraHelpTag(int tag);
-    int ultimoHelp() const { return m_ultimoHelp; }
+    int ultimoHelp() const;
+    /// "OK": a window size or a PDF scale that is no number is refused, its page shown and
+    /// the text kept as typed; otherwise the dialog closes accepted.
+    void accept() override;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -101,7 +105,6 @@ private:
     /// The folder chooser of a "Sfoglia" button.
     void scegliCartella(const QString& pulsante);
     void ripristinaDefault();
-    void ingrandisciHelp();
     void impostaSuggerimentiHelp();
 
     ContrattoFinestra* m_contratto = nullptr;
@@ -115,8 +118,6 @@ private:
     QStringList m_indice;
     bool m_indiceDaRifare = true;
     int m_codiceAttivo = 0;
-    int m_ultimoHelp = -1;
-    QString m_ultimoPercorsoHelp;
     bool m_mostrata = false;
     bool m_chiusa = false;
     bool m_caricando = false;  // the controls are being filled: no help follows them
@@ -137,6 +138,7 @@ private:
     QCheckBox* m_mostraHelp = nullptr;
     QPushButton* m_ingrandisci = nullptr;
     QTextEdit* m_help = nullptr;
+    PannelloAiutoDatSys* m_pannelloAiuto = nullptr;
 
     QLabel* m_etichettaServer = nullptr;
     QCheckBox* m_interoPercorso = nullptr;

@@ -271,7 +271,10 @@ void TFormDatSys::collegaPulsante(QPushButton* b)
         }
         azione = [this, nome] { scegliCartella(nome); };
     } else if (nome == u"ButtonAggiornaNumProgr") {
-        azione = [this] { AggiornaNumeroPrimaNota(m_numProgr->text()); };
+        azione = [this] {
+            if (!AggiornaNumeroPrimaNota(m_numProgr->text()))
+                m_numProgr->setFocus();
+        };
     } else if (nome == u"ButtonColoriDefault") {
         azione = [this] {
             ImpostaColorePannello(findChild<QPushButton*>(u"PanelColoreClienti"_s), 0xE8FFFF);

@@ -1,10 +1,12 @@
 #include "shell/ui/form_ft_desc.h"
 
 #include "base/cartelle.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
 #include "base/ui/controlli_comuni.h"
+#include "platform/paths.h"
 #include "platform/text_file.h"
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
@@ -12,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -135,8 +138,10 @@ TFormFtDesc::TFormFtDesc(QWidget* parent) : QDialog(parent)
     connect(m_buttonAllinea, &QPushButton::clicked, this, &TFormFtDesc::Allinea);
     connect(m_buttonCopia, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(m_memo1->toPlainText()); });
-    connect(m_buttonIncolla, &QPushButton::clicked, this,
-            [this] { m_memo1->setPlainText(QGuiApplication::clipboard()->text()); });
+    connect(m_buttonIncolla, &QPushButton::clicked, this, [this] {
+        if (QString testo; base::ui::TestoAppunti(testo))
+            m_memo1->setPlainText(testo);
+    });
     connect(m_memo1, &QPlainTextEdit::textChanged, this, &TFormFtDesc::aggiornaContatore);
     connect(m_checkBoxMantieni, &QCheckBox::toggled, this, &TFormFtDesc::aggiornaOpzioni);
     connect(m_checkBoxRipartisci, &QCheckBox::toggled, this, &TFormFtDesc::aggiornaOpzioni);
@@ -145,11 +150,23 @@ TFormFtDesc::TFormFtDesc(QWidget* parent) : QDialog(parent)
     aggiornaOpzioni();
 }
 
-bool TFormFtDesc::leggiFile(const QString& percorso)
+bool TFormFtDesc::leggiFile(const QString& scelto)
 {
-    QStringList righe;
-    if (!platform::readTextLines(percorso, righe))
+    // A file that is missing, unreadable or empty leaves the text as it is, and says so.
+    const QString percorso = platform::findExistingPath(scelto);
+    if (!QFileInfo(percorso).isFile()) {
+        base::ErrorePiuTr(scelto, u" non trovato"_s);
         return false;
+    }
+    QStringList righe;
+    if (const platform::Result letto = platform::readTextLines(percorso, righe); !letto) {
+        base::ErroreTrPiu(u"Lettura file "_s, percorso + u": "_s + letto.message);
+        return false;
+    }
+    if (righe.join(QString()).trimmed().isEmpty()) {
+        base::AvvisoTrPiu(u"Il file è vuoto: "_s, percorso);
+        return false;
+    }
     m_memo1->setPlainText(righe.join(u'\n'));
     statoNote().ultimoFile = percorso;
     return true;
@@ -158,8 +175,10 @@ bool TFormFtDesc::leggiFile(const QString& percorso)
 bool TFormFtDesc::salvaFile(const QString& percorso)
 {
     const QString nome = base::AggiungiEstensione(percorso, u"txt"_s);
-    if (!platform::writeTextLines(nome, righe()))
+    if (!platform::writeTextLines(nome, righe())) {
+        base::ErroreTrPiu(u"Scrittura non riuscita: "_s, nome);
         return false;
+    }
     statoNote().ultimoFile = nome;
     return true;
 }

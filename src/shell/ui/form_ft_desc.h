@@ -23,9 +23,11 @@ public:
     explicit TFormFtDesc(QWidget* parent = nullptr);
 
     bool confermato() const { return m_confermato; }
-    /// Loads a text file (Windows-1252) into the editor and remembers it.
+    /// Loads a text file (Windows-1252) into the editor and remembers it. A file that is
+    /// missing, unreadable or empty is said so and leaves the text as it is.
     bool leggiFile(const QString& percorso);
-    /// Saves the editor's text, ".txt" added to a name without extension; remembers it.
+    /// Saves the editor's text, ".txt" added to a name without extension; remembers it. A
+    /// failed write is said so.
     bool salvaFile(const QString& percorso);
     /// "Allinea": the whole text joined into one justified line.
     void Allinea();

@@ -273,8 +273,11 @@ TFormHelpHtml::TFormHelpHtml(QWidget* parent) : QDialog(parent)
         if (!statoHelpHtml().ModificaHelpOk)
             return;
         const int dove = SpostaVoceIndice(statoHelpHtml().indice, da, a);
-        if (dove >= 0)
+        if (dove >= 0) {
+            // A move is a change like any other: "Salva" writes it, closing asks about it.
+            statoHelpHtml().IndiceHelpModificatoOk = true;
             mostraIndice(dove);
+        }
     });
     connect(m_gruppo, &QPushButton::clicked, this, &TFormHelpHtml::Gruppo);
     connect(m_sottogruppo, &QPushButton::clicked, this, &TFormHelpHtml::Sottogruppo);
@@ -467,11 +470,16 @@ void TFormHelpHtml::ModificaLink()
 void TFormHelpHtml::Salva()
 {
     StatoHelpHtml& s = statoHelpHtml();
+    if (s.IndiceNonLetto && QFileInfo::exists(s.FileIndiceHelp) &&
+        !base::Domanda(u"Il file "_s + s.FileIndiceHelp +
+                       u" non è stato letto: sostituirlo con l'indice mostrato"_s))
+        return;
     const platform::Result scritto = SalvaIndiceHelp(s.FileIndiceHelp, s.indice);
     if (!scritto.ok) {
         base::ErroreTrPiu(u"Scrittura non riuscita: "_s, s.FileIndiceHelp);
         return;
     }
+    s.IndiceNonLetto = false;
     // What was saved is what the index holds now, as the next opening will read it.
     s.indice = LeggiIndiceHelp(RigheIndiceHelp(s.indice));
     s.IndiceHelpModificatoOk = false;
@@ -516,8 +524,12 @@ void ApriHelpHtml(bool modifica, const QString& titolo, const QString& indice,
         s.ModificaHelpOk = modifica;
         s.FileIndiceHelp = PercorsoManualeHtml(indice, modifica);
         s.UrlHelpCorrente.clear();
-        // Without an index the tree is empty and the page still opens.
-        (void)CaricaIndiceHelp(s.FileIndiceHelp, s.indice);
+        // Without an index the tree is empty and the page still opens; one that is there
+        // and cannot be read is said so.
+        const platform::Result letto = CaricaIndiceHelp(s.FileIndiceHelp, s.indice);
+        s.IndiceNonLetto = !letto.ok && QFileInfo::exists(s.FileIndiceHelp);
+        if (s.IndiceNonLetto)
+            base::ErroreTrPiu(u"Lettura file "_s, s.FileIndiceHelp + u": "_s + letto.message);
         TFormHelpHtml finestra(QApplication::activeWindow());
         finestra.setWindowTitle(base::AggiungiPrefissoTitolo(traduci(titolo)));
         if (!modifica)

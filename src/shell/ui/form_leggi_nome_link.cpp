@@ -10,9 +10,7 @@
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,8 +91,10 @@ TFormLeggiNomeLink::TFormLeggiNomeLink(QWidget* parent) : QDialog(parent)
             accept();
     });
     connect(m_labeledEdit2, &QLineEdit::returnPressed, this, &QDialog::accept);
-    connect(m_incolla, &QPushButton::clicked, this,
-            [this] { m_labeledEdit1->setText(QGuiApplication::clipboard()->text()); });
+    connect(m_incolla, &QPushButton::clicked, this, [this] {
+        if (QString testo; base::ui::TestoAppunti(testo))
+            m_labeledEdit1->setText(testo);
+    });
     connect(m_sfoglia, &QPushButton::clicked, this, &TFormLeggiNomeLink::sfoglia);
 }
 

@@ -11,9 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,8 +84,8 @@ TFormLeggiStr::TFormLeggiStr(QWidget* parent) : QDialog(parent)
     connect(m_buttonAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_buttonIncolla, &QPushButton::clicked, this, &TFormLeggiStr::incolla);
     connect(m_buttonIncollaVai, &QPushButton::clicked, this, [this] {
-        incolla();
-        accept();
+        if (incolla())
+            accept();
     });
     connect(m_labeledEdit1, &QLineEdit::textEdited, this, [this] {
         if (m_checkBox1->isChecked())
@@ -123,9 +121,15 @@ void TFormLeggiStr::preparaNumero(const QString& titolo, const QString& richiest
     m_spinEdit2->setFocus();
 }
 
-void TFormLeggiStr::incolla()
+bool TFormLeggiStr::incolla()
 {
-    m_labeledEdit1->setText(QGuiApplication::clipboard()->text());
+    QString testo;
+    if (!base::ui::TestoAppunti(testo))
+        return false;
+    m_labeledEdit1->setText(testo);
+    // Pasted is as typed: the field is shown.
+    m_checkBox1->setChecked(false);
+    return true;
 }
 
 QString TFormLeggiStr::testoScelto(bool opzioneNascondi) const

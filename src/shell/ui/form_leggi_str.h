@@ -32,7 +32,8 @@ public:
     int numeroScelto() const;
 
 private:
-    void incolla();
+    /// False, with the field as it was, when the clipboard holds no text.
+    bool incolla();
     QLabel* m_labeledEdit1Label = nullptr;
     QLineEdit* m_labeledEdit1 = nullptr;
     QCheckBox* m_checkBox1 = nullptr;

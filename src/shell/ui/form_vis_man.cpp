@@ -204,20 +204,27 @@ void TFormVisMan::carica(const QString& file)
 {
     platform::RtfDocument documento;
     QFile f(file);
-    if (file.isEmpty() || !QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly)) {
+    QByteArray byte;
+    bool letto = f.open(QIODevice::ReadOnly);
+    if (letto) {
+        byte = f.readAll();
+        letto = f.error() == QFileDevice::NoError;
+    }
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
         base::ErrorePiuTr(file, u" non trovato"_s);
-    } else {
-        const QByteArray byte = f.readAll();
-        if (byte.startsWith("{\\rtf")) {
-            const platform::Result letto = platform::readRtf(byte, documento);
-            if (!letto) {
-                m_letturaParziale = true;
-                base::ErroreTrPiu(u"Nella lettura "_s,
-                                  file + u" ("_s + letto.message + u", "_s + letto.location + u')');
-            }
-        } else {
-            documento = platform::rtfFromPlainText(byte);
+    } else if (!letto) {
+        // There and not read: shown empty, never written over.
+        m_letturaParziale = true;
+        base::ErroreTrPiu(u"Lettura file "_s, file + u": "_s + f.errorString());
+    } else if (byte.startsWith("{\\rtf")) {
+        const platform::Result rtf = platform::readRtf(byte, documento);
+        if (!rtf) {
+            m_letturaParziale = true;
+            base::ErroreTrPiu(u"Nella lettura "_s,
+                              file + u" ("_s + rtf.message + u", "_s + rtf.location + u')');
         }
+    } else {
+        documento = platform::rtfFromPlainText(byte);
     }
     mostra(documento);
 }
