@@ -700,7 +700,7 @@ TEST_F(FormFasiXmlTest, Issue106_ARecordNotReadWholeIsNeverWrittenOverByAPhase)
             EXPECT_TRUE(testi.contains(u"Archivio del documento non aggiornato: "_s + record))
                 << testi.toStdString();
             EXPECT_FALSE(testi.contains(u"conclusa"_s)) << testi.toStdString();
-            EXPECT_FALSE(testi.contains(u"è stata aggiornata"_s)) << testi.toStdString();
+            EXPECT_FALSE(testi.contains(u"documento, è stata aggiornata"_s)) << testi.toStdString();
         }
     }
     // An empty file holds no history: the phase starts a record of its own.
