@@ -26,13 +26,16 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -46,6 +49,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -63,7 +67,42 @@ void spunta(QListWidgetItem* voce, bool stato)
     voce->setCheckState(stato ? Qt::Checked : Qt::Unchecked);
 }
 
+/// Remembers, at each press on the list, whether the pressed item was selected already.
+class FiltroVoceScelta final : public QObject {
+public:
+    FiltroVoceScelta(QListWidget* lista, std::function<void(QListWidgetItem*)> azione)
+        : QObject(lista), m_lista(lista), m_azione(std::move(azione))
+    {
+        lista->viewport()->installEventFilter(this);
+        connect(lista, &QListWidget::itemClicked, this, [this](QListWidgetItem* voce) {
+            if (voce && voce == std::exchange(m_giaScelta, nullptr))
+                m_azione(voce);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonPress) {
+            QListWidgetItem* voce =
+                m_lista->itemAt(static_cast<QMouseEvent*>(evento)->position().toPoint());
+            m_giaScelta = voce && voce->isSelected() ? voce : nullptr;
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    QListWidget* m_lista;
+    std::function<void(QListWidgetItem*)> m_azione;
+    QListWidgetItem* m_giaScelta = nullptr;
+};
+
 }  // namespace
+
+void AlClicSullaVoceScelta(QListWidget* lista, std::function<void(QListWidgetItem*)> azione)
+{
+    new FiltroVoceScelta(lista, std::move(azione));
+}
 
 void InvertiSpunteLista(QListWidget* lista)
 {
