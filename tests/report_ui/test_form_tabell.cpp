@@ -2,7 +2,9 @@
 #include "base/percorsi_condivisi.h"
 #include "copione_modale.h"
 #include "report/installa.h"
+#include "report/stampa_griglia.h"
 #include "report/tabelle_fixture.h"
+#include "report/ui/form_ant_st_grf.h"
 #include "report/ui/form_leggi_tab.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/form_tabell.h"
@@ -937,6 +939,57 @@ TEST_F(TabellaProgramma, Issue109_ATablePickerFromInsideTheTableDialogSaysWhy)
     EXPECT_EQ(m_rec.texts(),
               QStringList{u"Attenzione: La finestra delle tabelle è già aperta: chiuderla prima "
                           u"di aprirne un'altra"_s});
+}
+
+}  // namespace
+
+namespace {
+
+// A table print opened from inside another ("Titoli...", then the titles table's "Stampa")
+// shared its state: back in the first print, the working grid held the titles' rows and
+// columns, and the next print showed them. The first print gets its own back.
+TEST_F(TabellaProgramma, Issue109_APrintOpenedInsideAnotherGivesItsStateBack)
+{
+    writeBytes(archivi(u"Titoli_St.tab"_s),
+               "Elenco conti\r\nprimo\r\nSaldi\r\nsecondo\r\n2026\r\nanno\r\n");
+    report::GrigliaTesti conti(3, 3);
+    conti.setRow(0, {u"N."_s, u"Descrizione"_s, u"Cod."_s});
+    conti.setRow(1, {u"01"_s, u"Cassa"_s, u"C"_s});
+    conti.setRow(2, {u"02"_s, u"Banca"_s, u"B"_s});
+    const auto dopo = [](QWidget* w, const char* nome) {
+        QTimer::singleShot(0, w, [w, nome] { control<QPushButton>(w, nome)->click(); });
+    };
+    report::GrigliaTesti prima(0, 0);
+    report::GrigliaTesti ritorno(0, 0);
+    QString titoloPrima;
+    QString titoloRitorno;
+    testreport::CopioneModale copione({
+        {u"FormAntStGrf"_s,
+         [&](QWidget* w) {
+             prima = report::statoStampaGriglia().finestra.grigliaLavoro;
+             titoloPrima = control<QLineEdit>(w, "Edit1")->text();
+             dopo(w, "JvXPButton9");
+         }},
+        {u"FormTabell"_s, [&](QWidget* w) { dopo(w, "BitBtn3"); }},
+        {u"FormAntStGrf"_s, [](QWidget* w) { control<QPushButton>(w, "BitBtn_Chiudi")->click(); }},
+        {u"FormTabell"_s, [](QWidget* w) { control<QPushButton>(w, "BitBtn2")->click(); }},
+        {u"FormAntStGrf"_s,
+         [&](QWidget* w) {
+             ritorno = report::statoStampaGriglia().finestra.grigliaLavoro;
+             titoloRitorno = report::statoStampaGriglia().finestra.titolo;
+             control<QPushButton>(w, "BitBtn_Chiudi")->click();
+         }},
+    });
+    report::ArgomentiStampaGriglia argomenti;
+    argomenti.nomeParametri = u"Ds_12"_s;
+    argomenti.titolo = u"Elenco Conti"_s;
+    report::ui::ParametriStampaGriglia(conti, argomenti);
+    EXPECT_TRUE(copione.finito()) << copione.eseguiti();
+    ASSERT_EQ(ritorno.colCount(), 3);
+    ASSERT_EQ(ritorno.rowCount(), prima.rowCount());
+    for (int r = 0; r < prima.rowCount(); ++r)
+        EXPECT_EQ(ritorno.rowTexts(r), prima.rowTexts(r)) << r;
+    EXPECT_EQ(titoloRitorno, titoloPrima);
 }
 
 }  // namespace
