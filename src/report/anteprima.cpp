@@ -266,6 +266,9 @@ void PulisciAnteprima()
     StatoAnteprima& stato = statoAnteprima();
     stato.righe.clear();
     stato.dimensioneCarattere = base::impostazioni().CarattereAnteprima;
+    // The status line tells of this report's layout, never of an earlier one.
+    stato.etichetta.clear();
+    stato.etichettaRossa = false;
 }
 
 void AccodaTestoRiga(const QString& testo)
@@ -577,8 +580,15 @@ void ScriviGrigliaTesto(const Griglia& griglia, int primaColonna, int ultimaColo
     Q_UNUSED(ultimaColonna);
     if (colonne.isEmpty())
         colonne = QString::fromUtf16(ColonneDefault);
-    if (!colonne.contains(u'S'))
+    if (!colonne.contains(u'S')) {
+        // No column laid out: the status line gives the figures of the empty layout.
+        StatoAnteprima& stato = statoAnteprima();
+        stato.etichetta =
+            u"Larghezza stampa car. "_s + base::InteroInTesto2(0) + u" / "_s +
+            base::InteroInTesto2(larghezzaCaratteri(larghezzaFoglio(), stato.dimensioneCarattere));
+        stato.etichettaRossa = false;
         return;
+    }
     const bool estesa = allineamentoEsteso || sinistra.vuoto();
     Impaginazione impaginazione(griglia, sinistra, destra, centrate, estesa, colonne);
     impaginazione.esegui(primaRigaMisura, ultimaRiga, rigaSeparatore);

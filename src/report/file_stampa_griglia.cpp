@@ -285,11 +285,14 @@ const auto kConfigurazione = unisci(
     },
     fineEBlocchi<C>());
 
-// A font as read: an empty name is Arial, the style keeps its four bits.
+// A font as read: an empty name is Arial, the style keeps its four bits, and a size of 0 or
+// less (a file ending before its font lines) takes the default size, never 1-point type.
 void ripara(CarattereStampa& c)
 {
     if (c.nome.isEmpty())
         c.nome = u"Arial"_s;
+    if (c.dimensione <= 0)
+        c.dimensione = CarattereStampa{}.dimensione;
     c.stile = base::StileFontIntero(base::StileFontDaIntero(c.stile));
 }
 
@@ -422,6 +425,10 @@ bool CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGrigl
         return false;
     QStringList righe;
     const EsitoLetturaFile esito = LeggiRigheFile(percorso, righe);
+    // The read check logs the load: the start log names it, a failure leaves its error line.
+    const bool aperto = esito.stato == LetturaFile::Letto || esito.stato == LetturaFile::Vuoto;
+    (void)base::ControllaIOLettura(u"CaricaDa >>> "_s + percorso,
+                                   aperto ? 0 : base::codiceIoDaErrno(0, esito.file));
     if (esito.stato != LetturaFile::Letto) {
         SegnalaLetturaFile(esito, u"le impostazioni restano com'erano"_s);
         return false;

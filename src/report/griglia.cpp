@@ -389,9 +389,10 @@ bool CercaInSg(int primaRiga, int primaColonna, int rigaInizio, const QString& t
                int& colonnaTrovata, int colonnaInizio)
 {
     AzzeraCercaSg();
-    if (testo.isEmpty())
-        return false;
     const QString cercato = base::Maiuscolo(base::TogliSpazi(testo));
+    // Blanks alone are trimmed to nothing, which every cell would "contain": nothing is found.
+    if (cercato.isEmpty())
+        return false;
     if (!cerca(primaRiga, primaColonna, rigaInizio, cercato, g, colonnaTrovata, colonnaInizio))
         return false;
     statoGriglie().RigaTrovata = g.row();

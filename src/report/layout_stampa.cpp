@@ -30,11 +30,22 @@ bool rigaTotali(const GrigliaTesti& g, const ChiamataStampaGriglia& chiamata, in
 {
     if (riga < 0 || riga >= g.rowCount())
         return false;
-    return g.cell(0, riga).contains(u'#') ||
-           (!chiamata.rigaTotali.isEmpty() && g.rowTexts(riga) == chiamata.rigaTotali);
+    if (g.cell(0, riga).contains(u'#'))
+        return true;
+    // The row as the last run left it, its columns perhaps dragged into another order.
+    const QStringList celle = g.rowTexts(riga);
+    return !chiamata.rigaTotali.isEmpty() &&
+           std::is_permutation(celle.cbegin(), celle.cend(), chiamata.rigaTotali.cbegin(),
+                               chiamata.rigaTotali.cend());
 }
 
 }  // namespace
+
+int RigaTotaliLavoro(const FinestraStampaGriglia& finestra, const ChiamataStampaGriglia& chiamata)
+{
+    const int riga = chiamata.ultimaRiga + 1;
+    return riga >= 2 && rigaTotali(finestra.grigliaLavoro, chiamata, riga) ? riga : -1;
+}
 
 int ArrotondaUnita(double x)
 {

@@ -29,6 +29,10 @@ struct GrigliaStampa {
     [[nodiscard]] int colonne() const { return celle.colCount(); }
 };
 
+/// The working-grid row of the totals row a run left under the last row, or -1: a sort or a
+/// renumbering keeps it out of the data.
+[[nodiscard]] int RigaTotaliLavoro(const FinestraStampaGriglia& finestra,
+                                   const ChiamataStampaGriglia& chiamata);
 /// Empties a totals row ("#" in column 0) left under the last row by the previous run.
 void TogliRigaTotali(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& chiamata);
 /// Adds the totals row when totals are printed and there are at least two rows.

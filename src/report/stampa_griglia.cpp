@@ -13,6 +13,7 @@
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
+#include "report/layout_stampa.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -284,7 +285,7 @@ int InserisciRigaLavoro(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& 
         g.setRow(r, g.rowTexts(r - 1));
     for (int c = 0; c < g.colCount(); ++c)
         g.setCell(c, riga, QString());
-    RinumeraRigheLavoro(finestra);
+    RinumeraRigheLavoro(finestra, chiamata);
     return riga;
 }
 
@@ -302,17 +303,21 @@ int CancellaRigaLavoro(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& c
         g.setRowCount(g.rowCount() - 1);
         --chiamata.ultimaRiga;
     }
-    RinumeraRigheLavoro(finestra);
+    RinumeraRigheLavoro(finestra, chiamata);
     return std::min(riga, g.rowCount() - 1);
 }
 
-void RinumeraRigheLavoro(FinestraStampaGriglia& finestra)
+void RinumeraRigheLavoro(FinestraStampaGriglia& finestra, const ChiamataStampaGriglia& chiamata)
 {
     GrigliaTesti& g = finestra.grigliaLavoro;
     if (!finestra.rinumera || g.rowCount() <= 2)
         return;
-    for (int r = 2; r < g.rowCount(); ++r)
-        g.setCell(0, r, base::InteroInTestoOVuoto(r - 1));
+    // The totals row keeps its marker, so that the next print takes it away and never sums it.
+    const int totali = RigaTotaliLavoro(finestra, chiamata);
+    for (int r = 2; r < g.rowCount(); ++r) {
+        if (r != totali)
+            g.setCell(0, r, base::InteroInTestoOVuoto(r - 1));
+    }
 }
 
 QString AggiungiTag(const QString& cella, const QString& tag)

@@ -244,8 +244,9 @@ void RiempiColonneFinestra(const ImpostazioniStampaGriglia& impostazioni,
 /// Returns the row to select afterwards.
 int InserisciRigaLavoro(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& chiamata, int riga);
 int CancellaRigaLavoro(FinestraStampaGriglia& finestra, ChiamataStampaGriglia& chiamata, int riga);
-/// Only with "Rinumera" ticked: column 0 of rows 2 onwards := 1, 2, 3 ...
-void RinumeraRigheLavoro(FinestraStampaGriglia& finestra);
+/// Only with "Rinumera" ticked: column 0 of rows 2 onwards := 1, 2, 3 ..., the totals row
+/// left by the last run excepted.
+void RinumeraRigheLavoro(FinestraStampaGriglia& finestra, const ChiamataStampaGriglia& chiamata);
 /// The cell with the tag appended, unless it holds it already.
 [[nodiscard]] QString AggiungiTag(const QString& cella, const QString& tag);
 /// Moves a displayed column of the working grid to another place and marks columns moved.

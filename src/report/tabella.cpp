@@ -127,14 +127,14 @@ void riempiGriglia(const QStringList& righe, bool maiuscolo)
         const QString valore = maiuscolo ? base::MaiuscoloPulito(coppia.valore) : coppia.valore;
         g.setCell(0, k, valore);
         g.setCell(1, k, coppia.commento);
-        if (!vistaSoloCommenti && !s.VistaDueColonneOk) {
-            if (coppia.commento.contains(u"//#2"_s))
-                vistaSoloCommenti = true;
-            else if ((!valore.isEmpty() && coppia.commento.isEmpty()) ||
-                     std::any_of(valore.begin(), valore.end(),
-                                 [](QChar c) { return c < u'0' || c > u'9'; }))
-                s.VistaDueColonneOk = true;
-        }
+        // The marker counts in any comment, also after a row that already chose two columns.
+        if (coppia.commento.contains(u"//#2"_s))
+            vistaSoloCommenti = true;
+        else if (!vistaSoloCommenti && !s.VistaDueColonneOk &&
+                 ((!valore.isEmpty() && coppia.commento.isEmpty()) ||
+                  std::any_of(valore.begin(), valore.end(),
+                              [](QChar c) { return c < u'0' || c > u'9'; })))
+            s.VistaDueColonneOk = true;
         if (!coppia.commento.isEmpty())
             s.TabellaConCommentiOk = true;
     }
@@ -283,9 +283,14 @@ QString ApriTabella(const QString& nomeVisualizzato, const QString& titoloValore
     StatoTabella& s = statoTabella();
     QString risultato = valoreAttuale;
     // A call from inside the open dialog must neither replace the grid being edited nor
-    // reset its edit mode, which would drop the edits on OK.
-    if (s.TabellaApertaOk)
+    // reset its edit mode, which would drop the edits on OK. A window asked for says why
+    // it does not open.
+    if (s.TabellaApertaOk) {
+        if (mostra)
+            base::AvvisoTr(
+                u"La finestra delle tabelle è già aperta: chiuderla prima di aprirne un'altra"_s);
         return risultato;
+    }
     s.RigheTabella = 0;
     s.ModificaTabellaOk = false;
     s.CommentoTabellaScelto.clear();

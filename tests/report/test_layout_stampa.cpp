@@ -897,3 +897,31 @@ TEST_F(LayoutStampa, EveryOptionOfTheParametersDialogShowsInThePrint)
         c.verifica(prima, dopo);
     }
 }
+
+namespace {
+
+// A column dragged after a print took the totals row's marker out of column 0: the next print
+// took that row for data and summed it again. The row as the last print left it, its cells in
+// any column order, is still the totals row.
+TEST_F(LayoutStampa, Issue109_ADraggedColumnKeepsTheTotalsRowOutOfTheData)
+{
+    griglia(2);
+    s.finestra.stampaTotali = true;
+    s.finestra.colonneTotali = u"NSN"_s;
+    s.finestra.colonnaDidascalia = 2;
+    base::impostazioni().SeparatoreMigliaia = 0;
+    (void)report::PreparaGrigliaStampa(s);
+    ASSERT_EQ(s.finestra.grigliaLavoro.cell(0, 4), u"#"_s);
+    report::SpostaColonnaLavoro(s.finestra, 0, 2);
+    (void)report::PreparaGrigliaStampa(s);
+    const report::GrigliaTesti& g = s.finestra.grigliaLavoro;
+    int righeTotali = 0;
+    for (int r = 2; r < g.rowCount(); ++r)
+        for (int c = 0; c < g.colCount(); ++c)
+            righeTotali += g.cell(c, r).contains(u'#') ? 1 : 0;
+    EXPECT_EQ(righeTotali, 1);
+    EXPECT_EQ(s.chiamata.ultimaRiga, 3);
+    EXPECT_EQ(g.rowCount(), 5);
+}
+
+}  // namespace

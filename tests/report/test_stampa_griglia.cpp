@@ -2,6 +2,7 @@
 #include "base/testo.h"
 #include "base/ultima.h"
 #include "platform/text_file.h"
+#include "report/layout_stampa.h"
 #include "report/stampa_griglia.h"
 #include "report/tabelle_fixture.h"
 #include "support/child_process.h"
@@ -481,6 +482,50 @@ TEST_F(StampaGriglia, Issue88_AReportWithoutItsOwnFileOpensWithTheLastReportsVal
     EXPECT_EQ(s.finestra.colonneTotali, u"NSS"_s);
     EXPECT_TRUE(s.finestra.stampaTotali);
     EXPECT_NE(s.finestra.valori.margineSx, 15);
+}
+
+}  // namespace
+
+namespace {
+
+// A file ending before its font lines, or holding a size of 0 or less, printed the table in
+// 1-point type. Such a size takes the default size, from the parameter file and from a named
+// configuration alike.
+TEST_F(StampaGriglia, Issue109_AFontSizeOfZeroOrLessReadFromAFileTakesTheDefault)
+{
+    struct Caso {
+        const char* nome;
+        bool configurazione;
+        QStringList righe;
+    };
+    QStringList taglia = valoriFixture();
+    taglia[13] = u"0"_s;   // table font size
+    taglia[17] = u"-2"_s;  // header font size
+    taglia[21] = u""_s;    // notes font size
+    const std::vector<Caso> casi = {
+        {"parameter file ending before its font lines", false, valoriFixture().mid(0, 11)},
+        {"parameter file with sizes 0, -2 and empty", false, conFineEBlocchi(taglia)},
+        {"named configuration of a single line", true, {u"1"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        StatoStampaGriglia* s = nullptr;
+        if (c.configurazione) {
+            s = &prepara();
+            const QString file = base::CartellaDatiUtente() + u"Corto.~16"_s;
+            writeBytes(file, bytes(c.righe));
+            ASSERT_TRUE(CaricaConfigurazioneStampa(base::CartellaDatiUtente() + u"corto.~16"_s,
+                                                   s->impostazioni, s->finestra));
+        } else {
+            writeBytes(fileParametri(), bytes(c.righe));
+            s = &prepara();
+        }
+        const FinestraStampaGriglia& w = s->finestra;
+        EXPECT_EQ(w.carattereTabella.dimensione, 9);
+        EXPECT_EQ(w.carattereIntestazione.dimensione, 9);
+        EXPECT_EQ(w.carattereNote.dimensione, 9);
+        EXPECT_EQ(PreparaGrigliaStampa(*s).carattere.dimensione, 9);
+    }
 }
 
 }  // namespace

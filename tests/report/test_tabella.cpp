@@ -73,7 +73,7 @@ TEST_F(Tabella, LoadChoosesTheView)
     const std::vector<Caso> casi = {
         {"digits with comments", "1\r\nuno\r\n22\r\ndue\r\n", false, true, 2},
         {"marker with letters", "AB\r\nuno//#2\r\nCD\r\ndue\r\n", false, true, 2},
-        {"marker after a letter value", "AB\r\nuno\r\nCD\r\ndue //#2\r\n", true, true, 2},
+        {"marker after a letter value", "AB\r\nuno\r\nCD\r\ndue //#2\r\n", false, true, 2},
         {"a value with a letter", "1\r\nuno\r\n2A\r\ndue\r\n", true, true, 2},
         {"a value without comment", "1\r\nuno\r\n2\r\n\r\n", true, true, 2},
         {"no comment at all", "1\r\n\r\n2\r\n\r\n", true, false, 2},
@@ -86,6 +86,30 @@ TEST_F(Tabella, LoadChoosesTheView)
         EXPECT_EQ(statoTabella().VistaDueColonneOk, c.dueColonne);
         EXPECT_EQ(statoTabella().TabellaConCommentiOk, c.conCommenti);
         EXPECT_EQ(statoTabella().RigheTabella, c.righe);
+    }
+}
+
+TEST_F(Tabella, Issue109_ViewMarkerInAnyCommentGivesTheCommentOnlyView)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray file;
+        bool dueColonne;
+    };
+    const std::vector<Caso> casi = {
+        {"marker after a letter value", "ABC\r\nx\r\n1\r\ny //#2\r\n", false},
+        {"marker before a letter value", "1\r\ny //#2\r\nABC\r\nx\r\n", false},
+        {"marker after a value without comment", "7\r\n\r\n2\r\nz //#2\r\n", false},
+        {"marker in the last of three rows",
+         "\"\r\nnessuno\r\n\r\nsolo commento\r\nABC\r\nx //#2 nota\r\n", false},
+        {"digits with comments", "1\r\na\r\n2\r\nb\r\n", false},
+        {"a letter value, no marker", "ABC\r\nx\r\n", true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        writeBytes(archivi(u"Vista.TAB"_s), c.file);
+        report::CaricaTabella(archivi(u"Vista.tab"_s), false, false);
+        EXPECT_EQ(statoTabella().VistaDueColonneOk, c.dueColonne);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "base/avvio.h"
 #include "base/impostazioni.h"
+#include "base/log_io.h"
+#include "base/nomi_file.h"
 #include "base/percorsi_condivisi.h"
 #include "base/ultima.h"
 #include "copione_modale.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -976,4 +979,191 @@ TEST_F(FormAntStGrf, Issue106_AnEmptyParameterFileLeavesTheSettingsOfTheRun)
     apri([&](TFormAntStGrf& d) { conFileVuoto = valoriDialogo(d); });
     EXPECT_EQ(conFileVuoto, senzaFile);
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+}
+
+namespace {
+
+/// The working grid's rows from row 2 on, each as "column 0|amount".
+QStringList righeConImporto(const GrigliaTesti& g)
+{
+    QStringList righe;
+    for (int r = 2; r < g.rowCount(); ++r)
+        if (!g.cell(0, r).isEmpty() || !g.cell(2, r).isEmpty())
+            righe << g.cell(0, r) + u'|' + g.cell(2, r);
+    return righe;
+}
+
+}  // namespace
+
+// A sort, an insert or delete with "Rinumera", or a dragged column took the "#" totals row the
+// last print left into the data: the next print summed it and doubled the totals. The totals
+// row stays out of the data, and each print has one, under the data.
+TEST_F(FormAntStGrf, Issue109_ASortOrARenumberingKeepsTheTotalsRowOutOfTheData)
+{
+    report::ui::installa();
+    base::impostazioni().SeparatoreMigliaia = 0;
+    const auto fuori = [](QWidget* w, const char* nome) {
+        QTimer::singleShot(0, w, [w, nome] { figlio<QPushButton>(*w, nome)->click(); });
+    };
+    const auto ordina = [](const char* verso) {
+        return CopioneModale::Passo{u"FormTabOrd"_s, [verso](QWidget* w) {
+                                        figlio<QRadioButton>(*w, "RadioGroup_Tp1")->click();
+                                        figlio<QRadioButton>(*w, verso)->click();
+                                        figlio<QPushButton>(*w, "BitBtnOrdina")->click();
+                                    }};
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void(QWidget*)> modifica;
+        std::vector<CopioneModale::Passo> finestre;
+        QStringList righe;  // after the second print
+    };
+    const std::vector<Caso> casi = {
+        {"sort, descending",
+         [&](QWidget* w) {
+             figlio<QTableWidget>(*w, "StringGridVis")->setCurrentCell(3, 2);
+             fuori(w, "Button_Ordina");
+         },
+         {ordina("RadioGroup_Cre0")},
+         {u"1|500,00"_s, u"2|80,00"_s, u"3|40,00"_s, u"#|620,00"_s}},
+        {"sort, ascending",
+         [&](QWidget* w) {
+             figlio<QTableWidget>(*w, "StringGridVis")->setCurrentCell(3, 2);
+             fuori(w, "Button_Ordina");
+         },
+         {ordina("RadioGroup_Cre1")},
+         {u"3|40,00"_s, u"2|80,00"_s, u"1|500,00"_s, u"#|620,00"_s}},
+        {"insert with Rinumera",
+         [](QWidget* w) {
+             figlio<QCheckBox>(*w, "CheckBox_Rinumera")->setChecked(true);
+             figlio<QTableWidget>(*w, "StringGridVis")->setCurrentCell(3, 1);
+             figlio<QPushButton>(*w, "Button_InsRiga")->click();
+         },
+         {},
+         {u"1|500,00"_s, u"2|"_s, u"3|80,00"_s, u"4|40,00"_s, u"#|620,00"_s}},
+        {"delete with Rinumera",
+         [](QWidget* w) {
+             figlio<QCheckBox>(*w, "CheckBox_Rinumera")->setChecked(true);
+             figlio<QTableWidget>(*w, "StringGridVis")->setCurrentCell(2, 1);
+             figlio<QPushButton>(*w, "Button_CancRiga")->click();
+         },
+         {},
+         {u"1|80,00"_s, u"2|40,00"_s, u"#|120,00"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<CopioneModale::Passo> passi = {
+            {u"FormAntStGrf"_s,
+             [&](QWidget* w) {
+                 figlio<QCheckBox>(*w, "CheckBox_StTot")->setChecked(true);
+                 figlio<QListWidget>(*w, "CheckListBox_Tot")->item(2)->setCheckState(Qt::Checked);
+                 fuori(w, "BitBtn1_Ant");
+             }},
+            {u"FormAntpSt"_s, [](QWidget* w) { w->close(); }},
+            {u"FormAntStGrf"_s, [&](QWidget* w) { c.modifica(w); }},
+        };
+        passi.insert(passi.end(), c.finestre.begin(), c.finestre.end());
+        passi.push_back({u"FormAntStGrf"_s, [&](QWidget* w) { fuori(w, "BitBtn1_Ant"); }});
+        passi.push_back({u"FormAntpSt"_s, [](QWidget* w) { w->close(); }});
+        QStringList dopo;
+        passi.push_back({u"FormAntStGrf"_s, [&](QWidget* w) {
+                             dopo = righeConImporto(
+                                 report::statoStampaGriglia().finestra.grigliaLavoro);
+                             figlio<QPushButton>(*w, "BitBtn_Chiudi")->click();
+                         }});
+        CopioneModale copione(std::move(passi));
+        GrigliaTesti g = grigliaChiamante();
+        report::ui::ParametriStampaGriglia(g, m_argomenti);
+        EXPECT_TRUE(copione.finito()) << copione.eseguiti();
+        EXPECT_EQ(dopo, c.righe);
+    }
+}
+
+// "Carica" of a named configuration goes through the read check: the start log names the
+// file it loads, and a file gone meanwhile leaves its error line and changes nothing.
+TEST_F(FormAntStGrf, Issue109_CaricaLogsTheLoadThroughTheReadCheck)
+{
+    report::ui::installa();
+    base::statoLogIO().diagnosticMode = true;
+    struct Caso {
+        const char* nome;
+        bool spariscePrima;
+        int margineSalvato;
+    };
+    for (const Caso& c : {Caso{"a file that is there", false, 12}, Caso{"a file gone", true, 15}}) {
+        SCOPED_TRACE(c.nome);
+        base::statoLogIO().StartLogOk = true;
+        base::statoLogIO().StartLogInizio = {};
+        const QString file = base::CartellaDatiUtente() + u"Conf1.~16"_s;
+        int prima = -1;
+        int dopo = -1;
+        apri([&](TFormAntStGrf& d) {
+            d.LeggiValori();
+            prima = figlio<QSpinBox>(d, "SpinEdit2")->value();
+            report::FinestraStampaGriglia w = report::statoStampaGriglia().finestra;
+            w.valori.margineSx = c.margineSalvato;
+            ASSERT_TRUE(report::SalvaConfigurazioneStampa(file, w).ok);
+            quandoApertaSt(u"FormScNfil"_s, [&](QWidget* s) {
+                auto* lista = figlio<QListWidget>(*s, "ListBox1");
+                const QList<QListWidgetItem*> voci = lista->findItems(u"Conf1"_s, Qt::MatchExactly);
+                ASSERT_EQ(voci.size(), 1);
+                lista->setCurrentItem(voci.first());
+                if (c.spariscePrima)  // another workstation deletes it
+                    QFile::remove(file);
+                figlio<QPushButton>(*s, "BitBtn1")->click();
+            });
+            figlio<QPushButton>(d, "Button_Carica")->click();
+            dopo = figlio<QSpinBox>(d, "SpinEdit2")->value();
+        });
+        EXPECT_NE(prima, c.margineSalvato);
+        EXPECT_EQ(dopo, c.spariscePrima ? prima : c.margineSalvato);
+        const QString avvio = QString::fromLatin1(readBytes(base::PercorsoSys(u"L_Avvio.txt"_s)));
+        const QString voce = u"CaricaDa >>> "_s + file;
+        EXPECT_TRUE(
+            avvio.contains(c.spariscePrima ? voce + u" <<< Ok3=false <<<"_s : voce + u"\r"_s))
+            << avvio.toStdString();
+        const QString errori = QString::fromLatin1(readBytes(base::PercorsoSys(u"ErrDebug.dat"_s)));
+        EXPECT_EQ(errori.contains(u"@ read "_s + voce + u" Errore IO  = 2"_s), c.spariscePrima)
+            << errori.toStdString();
+    }
+}
+
+// "Carattere" of the table opened the font dialog on another family, "Arial" being only an
+// alias on the desktop: a new size alone switched the table to that family. The family stays,
+// under its own name, in the dialog and in the parameter file.
+TEST_F(FormAntStGrf, Issue109_ANewSizeAloneKeepsTheTableFontFamily)
+{
+    report::ui::installa();
+    QString famigliaNelDialogo;
+    CopioneModale copione(
+        {{u"FormAntStGrf"_s,
+          [](QWidget* w) {
+              QTimer::singleShot(0, w, [w] { figlio<QPushButton>(*w, "Button_CarTab")->click(); });
+          }},
+         {u"FontDialog1"_s,
+          [&](QWidget* w) {
+              auto* d = static_cast<QFontDialog*>(w);
+              QFont f = d->currentFont();
+              famigliaNelDialogo = f.family();
+              f.setPointSize(14);
+              d->setCurrentFont(f);
+              d->accept();
+          }},
+         {u"FormAntStGrf"_s, [](QWidget* w) {
+              figlio<QPushButton>(*w, "Button4_Def")->click();
+              figlio<QPushButton>(*w, "BitBtn_Chiudi")->click();
+          }}});
+    GrigliaTesti g = grigliaChiamante();
+    report::ui::ParametriStampaGriglia(g, m_argomenti);
+    EXPECT_TRUE(copione.finito()) << copione.eseguiti();
+    EXPECT_EQ(famigliaNelDialogo, QFontInfo(QFont(u"Arial"_s)).family());
+    const report::CarattereStampa& c = report::statoStampaGriglia().finestra.carattereTabella;
+    EXPECT_EQ(c.nome, u"Arial"_s);
+    EXPECT_EQ(c.dimensione, 14);
+    EXPECT_EQ(c.stile, 0);
+    QStringList righe;
+    ASSERT_TRUE(platform::readTextLines(fileParametri(), righe).ok);
+    ASSERT_GT(righe.size(), 14);
+    EXPECT_EQ(righe[11], u"Arial"_s);
+    EXPECT_EQ(righe[13], u"14"_s);
 }

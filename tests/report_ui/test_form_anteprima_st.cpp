@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -39,6 +41,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -720,6 +723,155 @@ TEST_F(FormAnteprima, Issue101_AFullWidthReportPrintsEveryLineWhole)
         // The widest line fills the width between the margins.
         EXPECT_GT(righe[1].destra, t.larghezzaPagina - 36 - 20);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// "Parametri" refused with "Annulla" at the save question left its request pending: leaving
+// later with "Esci" opened the parameters dialog anyway. Only a close that happens carries it.
+TEST_F(FormAnteprima, Issue109_ACloseRefusedWithAnnullaDropsTheParametriRequest)
+{
+    base::ultima().ModiStampaReport = u"SSSSSSSSSSSN"_s;
+    report::GrigliaTesti g = grigliaConti();
+    QString colonne;
+    m_presenter.answers = {base::RispostaAnnulla, base::RispostaNo};
+    bool apertaDopoAnnulla = false;
+    bool parametriAperti = false;
+    CopioneModale copione({
+        {u"FormAnteprimaSt"_s,
+         [&](QWidget* w) {
+             control<QTextEdit>(w, "Editor")->append(u"aggiunta"_s);
+             control<QPushButton>(w, "BitBtn3")->click();  // Annulla to the save question
+             apertaDopoAnnulla = w->isVisible();
+             control<QPushButton>(w, "BitBtnEsci")->click();  // No: leaves without saving
+         }},
+        {u"FormAnStParametri"_s,
+         [&](QWidget* w) {
+             parametriAperti = true;
+             w->close();
+         }},
+    });
+    report::AnteprimaStampaGriglia(g, 12, 0, -1, 0, -1, 0, {0, 1}, {2}, {}, false, colonne,
+                                   u"Lista conti"_s, QString());
+    EXPECT_EQ(copione.eseguiti(), 1u);
+    EXPECT_TRUE(apertaDopoAnnulla);
+    EXPECT_FALSE(parametriAperti);
+    EXPECT_EQ(m_presenter.texts(), QStringList({u"Salvare le modifiche SenzaNome?"_s,
+                                                u"Salvare le modifiche SenzaNome?"_s}));
+}
+
+// The document name lasted the whole run: the next report asked to save "…/rep1.rtf" and
+// "Sì" wrote it over the first report without a dialog. Each report starts without a name.
+TEST_F(FormAnteprima, Issue109_EachReportStartsWithoutADocumentName)
+{
+    const QString primo = m_dir.filePath(u"rep1.rtf"_s);
+    const QString secondo = m_dir.filePath(u"rep2.rtf"_s);
+    report::statoAnteprima().righe = {u" primo report"_s};
+    mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
+                 m_form->sceltaFileSalva = [&](const QString&) { return primo; };
+                 control<QAction>(m_form, "SalvaConNome1")->trigger();
+                 m_form->close();
+             }}});
+    const QByteArray salvato = leggi(primo);
+    ASSERT_TRUE(salvato.startsWith("{\\rtf"));
+
+    report::statoAnteprima().righe = {u" secondo report"_s};
+    m_presenter.answers = {base::RispostaSi};
+    std::vector<QString> proposti;
+    QString titolo;
+    mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
+                 titolo = m_form->windowTitle();
+                 control<QTextEdit>(m_form, "Editor")->append(u"aggiunta"_s);
+                 m_form->sceltaFileSalva = [&](const QString& proposto) {
+                     proposti.push_back(proposto);
+                     return secondo;
+                 };
+                 control<QPushButton>(m_form, "BitBtnEsci")->click();
+             }}});
+    EXPECT_FALSE(titolo.contains(u"rep1"_s));
+    EXPECT_EQ(m_presenter.texts(), QStringList{u"Salvare le modifiche SenzaNome?"_s});
+    ASSERT_EQ(proposti.size(), 1u);
+    EXPECT_TRUE(proposti[0].endsWith(u"SenzaNome"_s));
+    EXPECT_EQ(leggi(primo), salvato);
+    EXPECT_TRUE(leggi(secondo).contains("secondo report"));
+}
+
+// "Font..." opened on another family, "Courier New" being only an alias on the desktop, and on
+// the family's first style, the translated style name matching none: a new size alone turned
+// the report proportional, bold and italic, and the file named that family. Family and style
+// stay, the family under its own name.
+TEST_F(FormAnteprima, Issue109_ANewSizeAloneKeepsTheReportFont)
+{
+    report::statoAnteprima().righe = {u" 01    Cassa      1 200,00"_s,
+                                      u" 02    Banca        500,00"_s};
+    const QString file = m_dir.filePath(u"font.rtf"_s);
+    QString famigliaNelDialogo;
+    QTextCharFormat formato;
+    mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
+                 auto* editor = control<QTextEdit>(m_form, "Editor");
+                 editor->selectAll();
+                 testreport::CopioneModale font({{u"FontDialog1"_s, [&](QWidget* w) {
+                                                      auto* d = static_cast<QFontDialog*>(w);
+                                                      QFont f = d->currentFont();
+                                                      famigliaNelDialogo = f.family();
+                                                      f.setPointSize(11);
+                                                      d->setCurrentFont(f);
+                                                      d->accept();
+                                                  }}});
+                 control<QAction>(m_form, "Font1")->trigger();
+                 EXPECT_TRUE(font.finito());
+                 QTextCursor c(editor->document());
+                 c.setPosition(3);
+                 formato = c.charFormat();
+                 m_form->sceltaFileSalva = [&](const QString&) { return file; };
+                 control<QAction>(m_form, "SalvaConNome1")->trigger();
+                 m_form->close();
+             }}});
+    EXPECT_EQ(famigliaNelDialogo, QFontInfo(QFont(u"Courier New"_s)).family());
+    EXPECT_EQ(formato.font().family(), u"Courier New"_s);
+    EXPECT_EQ(formato.font().pointSize(), 11);
+    EXPECT_FALSE(formato.font().bold());
+    EXPECT_FALSE(formato.font().italic());
+    EXPECT_TRUE(QFontInfo(formato.font()).fixedPitch());
+    const QByteArray rtf = leggi(file);
+    EXPECT_TRUE(rtf.contains("Courier New")) << rtf.left(300).toStdString();
+}
+
+// With every column unticked the status line kept the figures of the layout before. It gives
+// those of the empty layout, with the width the new settings give.
+TEST_F(FormAnteprima, Issue109_WithEveryColumnUntickedTheStatusLineHasNoOldFigures)
+{
+    base::ultima().ModiStampaReport = u"SSSSSSSSSSSN"_s;
+    base::impostazioni().CarattereAnteprima = 9;
+    report::GrigliaTesti g = grigliaConti();
+    QString colonne;
+    QStringList etichette;
+    CopioneModale copione({
+        {u"FormAnteprimaSt"_s,
+         [&](QWidget* w) {
+             etichette << control<QLabel>(w, "Label1")->text();
+             control<QPushButton>(w, "BitBtn3")->click();
+         }},
+        {u"FormAnStParametri"_s,
+         [](QWidget* w) {
+             control<QSpinBox>(w, "SpinEdit2")->setValue(10);
+             control<QPushButton>(w, "BitBtnNessuno")->click();
+             control<QPushButton>(w, "BitBtnOk")->click();
+         }},
+        {u"FormAnteprimaSt"_s,
+         [&](QWidget* w) {
+             etichette << control<QLabel>(w, "Label1")->text();
+             control<QPushButton>(w, "BitBtnEsci")->click();
+         }},
+    });
+    report::AnteprimaStampaGriglia(g, 12, 0, -1, 0, -1, 0, {0, 1}, {2}, {}, false, colonne,
+                                   u"Lista conti"_s, QString());
+    EXPECT_TRUE(copione.finito()) << copione.eseguiti();
+    EXPECT_EQ(colonne, u"NNN"_s);
+    EXPECT_EQ(etichette, QStringList({u"Larghezza stampa car. 33 / 100"_s,
+                                      u"Larghezza stampa car. 00 / 90"_s}));
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(FormAntpSt, SavesBitmapsInFourDepthsUnderTheBmpExtension)
     };
     apri([&](QWidget* w) {
         for (const Caso& c : std::vector<Caso>{
-                 {"SalvaMono1", 1}, {"Salva8bit1", 8}, {"Salva16bit1", 16}, {"Salva32bit1", 24}}) {
+                 {"SalvaMono1", 1}, {"Salva8bit1", 8}, {"Salva16bit1", 16}, {"Salva32bit1", 32}}) {
             SCOPED_TRACE(c.voce);
             QFile::remove(bmp);
             voce(w, c.voce)->trigger();
@@ -150,6 +150,36 @@ TEST_F(FormAntpSt, SavesBitmapsInFourDepthsUnderTheBmpExtension)
     EXPECT_EQ(richieste[1].cartella, QFileInfo(scelto).path());
     EXPECT_EQ(statoAntpSt().NomeImmagineProposto, scelto);
     EXPECT_EQ(statoAntpSt().UltimaImmagineSalvata, scelto);
+}
+
+// "Salva immagine a colori (32 bit)" writes 32 bits per pixel, every colour as it is.
+TEST_F(FormAntpSt, Issue109_TheColourSaveWritesA32BitBitmapPixelForPixel)
+{
+    QImage& b = report::ui::BitmapAnteprima();
+    b = QImage(7, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x)
+            b.setPixel(x, y, qRgb(x * 37 + 1, y * 91 + 2, (x + y) * 13 + 3));
+    const QImage atteso = b;
+    const QString bmp = tmp(u"colori.bmp"_s);
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile&) {
+        return tmp(u"colori.JPG"_s);
+    };
+    apri([&](QWidget* w) { voce(w, "Salva32bit1")->trigger(); });
+    const QByteArray dati = readBytes(bmp);
+    ASSERT_EQ(dati.size(), 54 + 7 * 3 * 4);
+    EXPECT_TRUE(dati.startsWith("BM"));
+    EXPECT_EQ(quint8(dati[28]), 32);
+    EXPECT_EQ(quint8(dati[30]), 0);  // no compression
+    // The first stored row is the picture's bottom one, blue first.
+    EXPECT_EQ(quint8(dati[54]), qBlue(atteso.pixel(0, 2)));
+    EXPECT_EQ(quint8(dati[55]), qGreen(atteso.pixel(0, 2)));
+    EXPECT_EQ(quint8(dati[56]), qRed(atteso.pixel(0, 2)));
+    const QImage letta(bmp);
+    ASSERT_EQ(letta.size(), atteso.size());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x)
+            EXPECT_EQ(letta.pixel(x, y) & 0xFFFFFF, atteso.pixel(x, y) & 0xFFFFFF) << x << ',' << y;
 }
 
 TEST_F(FormAntpSt, NothingIsShownWithoutAPreviewBitmap)

@@ -54,8 +54,7 @@ TEST_F(FormLeggiTab, UntickedPreviewKeepsThePreviousTable)
     quandoApertoLeggiTab([](TFormLeggiTab& f) {
         EXPECT_EQ(f.windowTitle(), u"Scegli"_s);
         EXPECT_EQ(control<QTableWidget>(f, "StringGrid1")->item(0, 0)->text(), u"U"_s);
-        EXPECT_EQ(control<QGroupBox>(f, "GroupBox_Anteprima")->title(),
-                  u" Anteprima: "_s + base::cartelle().CartellaArchivi + u"Uno.tab "_s);
+        EXPECT_EQ(control<QGroupBox>(f, "GroupBox_Anteprima")->title(), u" Anteprima: Uno "_s);
         QTest::mouseClick(control<QCheckBox>(f, "CheckBox1"), Qt::LeftButton);
         clic(f, u"Due"_s);
         EXPECT_EQ(control<QTableWidget>(f, "StringGrid1")->item(0, 0)->text(), u"U"_s);
@@ -155,6 +154,40 @@ TEST_F(FormLeggiTab, Issue88_CreamListAndAPreviewFittedAtTheFirstShowing)
     EXPECT_GT(client, 300);
     EXPECT_GE(riempita, client - 4);
     EXPECT_EQ(sfondo, QColor(255, 251, 240));
+}
+
+}  // namespace
+
+namespace {
+
+// A click on the table already selected is a choice too: the caption gives its name and its
+// rows are read again; the caption never shows the folder.
+TEST_F(FormLeggiTab, Issue109_AClickOnTheSelectedTableReadsItAgain)
+{
+    writeBytes(archivi(u"Alfa.tab"_s), "A\r\nprima\r\n");
+    writeBytes(archivi(u"Beta.tab"_s), "B\r\nbeta\r\n");
+    quandoApertoLeggiTab([this](TFormLeggiTab& f) {
+        auto* anteprima = control<QGroupBox>(f, "GroupBox_Anteprima");
+        auto* griglia = control<QTableWidget>(f, "StringGrid1");
+        const auto cella = [griglia](int riga, int colonna) {
+            const QTableWidgetItem* i = griglia->item(riga, colonna);
+            return i ? i->text() : QString();
+        };
+        EXPECT_EQ(anteprima->title(), u" Anteprima: Alfa "_s);
+        EXPECT_EQ(cella(0, 0), u"A"_s);
+        writeBytes(archivi(u"Alfa.tab"_s), "A2\r\nriscritta\r\nA3\r\naltra\r\n");
+        clic(f, u"Alfa"_s);
+        EXPECT_EQ(anteprima->title(), u" Anteprima: Alfa "_s);
+        EXPECT_EQ(cella(0, 0), u"A2"_s);
+        EXPECT_EQ(cella(1, 1), u"altra"_s);
+        clic(f, u"Beta"_s);
+        EXPECT_EQ(anteprima->title(), u" Anteprima: Beta "_s);
+        EXPECT_EQ(cella(0, 0), u"B"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+    });
+    // The current table named in another case than on disk.
+    EXPECT_TRUE(report::ui::ScegliTabella(u"Scegli"_s, archivi(u"ALFA.tab"_s), u"tab"_s));
+    EXPECT_EQ(statoLeggiTab().TabellaScelta, archivi(u"Beta.tab"_s));
 }
 
 }  // namespace

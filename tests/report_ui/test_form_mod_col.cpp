@@ -234,3 +234,24 @@ TEST_F(FormModCol, Issue88_AClickOnTheRoundingDescriptionOpensTheChooser)
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog's controls carry no hint: its texts are its captions, the numbering's separator
+// box included.
+TEST_F(FormModCol, Issue109_NoControlCarriesAHint)
+{
+    GrigliaTesti g = griglia({u"a"_s}, {u"1,00"_s});
+    g.setCurrent(0, 1);
+    EXPECT_FALSE(modifica(g, [](TFormModCol& d) {
+        figlioModCol<QRadioButton>(d, "RadioButton6")->click();
+        ASSERT_TRUE(figlioModCol<QLineEdit>(d, "Edit8")->isVisible());
+        for (const QWidget* w : d.findChildren<QWidget*>()) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_EQ(w->toolTip(), QString());
+        }
+        d.reject();
+    }));
+}
+
+}  // namespace

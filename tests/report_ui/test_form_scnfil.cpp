@@ -1,3 +1,4 @@
+#include "base/nomi_file.h"
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_scnfil.h"
 #include "support/control.h"
@@ -16,6 +17,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using report::ui::TFormScNfil;
@@ -312,6 +314,81 @@ TEST_F(FormScNfil, Issue98_TheHeightCountsTheNameGroupAlsoWhenHidden)
     EXPECT_EQ(gruppo, (std::vector<bool>{false, true}));
     EXPECT_GT(altezze[0], 270);
     EXPECT_EQ(altezze[1], altezze[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// "Cancella" answered no changes nothing; in save mode a deletion never overwrites the name
+// typed; in select mode the name follows the selection, never a deleted file.
+TEST_F(FormScNfil, Issue109_CancellaKeepsTheTypedNameAndNoChangesNothing)
+{
+    struct Caso {
+        const char* nome;
+        bool salva;
+        int risposta;
+        QString nomeAtteso;
+        bool betaResta;
+        QString fileScelto;
+    };
+    const std::vector<Caso> casi = {
+        {"save mode, no", true, 0, u"Mio Nome"_s, true, u"Mio Nome.~04"_s},
+        {"save mode, yes", true, 1, u"Mio Nome"_s, false, u"Mio Nome.~04"_s},
+        {"select mode, yes", false, 1, u"Alfa"_s, false, u"Alfa.~04"_s},
+        {"select mode, no", false, 0, u"Beta"_s, true, u"Beta.~04"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& n : {u"Alfa.~04"_s, u"Beta.~04"_s})
+            crea(n);
+        base::CancellaFile(m_cartella + u"Mio Nome.~04"_s);
+        m_rec.answers = {c.risposta};
+        m_rec.entries.clear();
+        quandoApertoScnfil([&c](TFormScNfil& f) {
+            auto* lista = control<QListWidget>(f, "ListBox1");
+            const QRect r = lista->visualItemRect(lista->item(1));
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+            ASSERT_EQ(control<QLineEdit>(f, "Edit1")->text(), u"Beta"_s);
+            if (c.salva) {
+                control<QLineEdit>(f, "Edit1")->clear();
+                QTest::keyClicks(control<QLineEdit>(f, "Edit1"), u"Mio Nome"_s);
+            }
+            QTest::mouseClick(control<QPushButton>(f, "Button_canc"), Qt::LeftButton);
+            EXPECT_EQ(control<QLineEdit>(f, "Edit1")->text(), c.nomeAtteso);
+            if (!c.salva) {
+                EXPECT_EQ(control<QLabel>(f, "Label1")->text(), c.nomeAtteso);
+            }
+            EXPECT_EQ(lista->count(), c.betaResta ? 2 : 1);
+            QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+        });
+        EXPECT_EQ(scegli(c.salva), m_cartella + c.fileScelto);
+        ASSERT_FALSE(m_rec.entries.empty());
+        EXPECT_EQ(m_rec.entries.front().text, u"Confermi cancellazione \"Beta\""_s);
+        EXPECT_EQ(QFileInfo::exists(m_cartella + u"Beta.~04"_s), c.betaResta);
+    }
+}
+
+// A click on the name already selected makes it the name again, over what was typed.
+TEST_F(FormScNfil, Issue109_AClickOnTheSelectedNameMakesItTheName)
+{
+    for (const QString& n : {u"Alfa.~04"_s, u"Beta.~04"_s})
+        crea(n);
+    m_rec.answers = {1};
+    quandoApertoScnfil([](TFormScNfil& f) {
+        auto* lista = control<QListWidget>(f, "ListBox1");
+        const QRect r = lista->visualItemRect(lista->item(1));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_EQ(control<QLineEdit>(f, "Edit1")->text(), u"Beta"_s);
+        control<QLineEdit>(f, "Edit1")->clear();
+        QTest::keyClicks(control<QLineEdit>(f, "Edit1"), u"Nuovo"_s);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(control<QLineEdit>(f, "Edit1")->text(), u"Beta"_s);
+        QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+    });
+    EXPECT_EQ(scegli(true), m_cartella + u"Beta.~04"_s);
+    ASSERT_EQ(m_rec.entries.size(), 1u);
+    EXPECT_EQ(m_rec.entries[0].text, u"Confermi riscrittura\"Beta\""_s);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "base/impostazioni.h"
 #include "base/percorsi_condivisi.h"
+#include "copione_modale.h"
 #include "report/installa.h"
+#include "report/stampa_griglia.h"
 #include "report/tabelle_fixture.h"
+#include "report/ui/form_ant_st_grf.h"
 #include "report/ui/form_leggi_tab.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/form_tabell.h"
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -830,6 +834,162 @@ TEST_F(TabellaProgramma, Issue106_SalvaSuAsksBeforeReplacingATableFile)
                   risposta == 1 ? righeMail() : QByteArray("Vecchia\r\nriga\r\n"));
         EXPECT_FALSE(QFileInfo::exists(m_root + u"Scambio/COPIA.tab"_s));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A "//#2" in a later comment, after a value with letters, gives the comment-only view, and
+// that view fills the grid exactly: no horizontal scroll bar covers a row.
+TEST_F(FormTabell, Issue109_TheCommentOnlyViewOfAMarkedTableFitsTheGrid)
+{
+    writeBytes(archivi(u"Note.tab"_s),
+               "ABC\r\nprima nota\r\n\r\nsolo commento\r\nXY\r\naltra //#2\r\n");
+    int colonnaValore = -1;
+    int somma = -1;
+    int client = -1;
+    int scorrimento = -1;
+    inTabella([&](TFormTabell& f) {
+        f.resize(500, 400);
+        QApplication::processEvents();
+        QTableWidget* t = grid(f);
+        colonnaValore = t->columnWidth(0);
+        somma = t->columnWidth(0) + t->columnWidth(1);
+        client = t->viewport()->width();
+        scorrimento = t->horizontalScrollBar()->maximum();
+    });
+    (void)scegli(u"Note"_s);
+    EXPECT_FALSE(statoTabella().VistaDueColonneOk);
+    EXPECT_EQ(colonnaValore, 4);  // 3 pixels and the grid line
+    EXPECT_EQ(somma, client);
+    EXPECT_EQ(scorrimento, 0);
+}
+
+// "Cerca ..." holding only blanks found row 1, column 0, as if every cell held them: it finds
+// nothing and says so; a text with outer blanks is still found trimmed.
+TEST_F(FormTabell, Issue109_ASearchForBlanksFindsNothing)
+{
+    writeBytes(archivi(u"R.tab"_s), "Uno\r\nprimo\r\nDue\r\nsecondo\r\n");
+    struct Caso {
+        QString testo;
+        bool trovato;
+        int riga;
+        int colonna;
+    };
+    const std::vector<Caso> casi = {
+        {u"  "_s, false, 3, 0},
+        {u" "_s, false, 3, 0},
+        {u" due "_s, true, 2, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE("[" + c.testo.toStdString() + "]");
+        bool continua = !c.trovato;
+        int riga = -1;
+        int colonna = -1;
+        QColor sfondo;
+        inTabella([&](TFormTabell& f) {
+            QTest::mouseClick(control<QPushButton>(f, "Button1_Mod"), Qt::LeftButton);
+            auto* box = control<QComboBox>(f, "ComboBox_Ric");
+            QTest::keyClicks(box, c.testo);
+            continua = control<QPushButton>(f, "Button_Ric")->isEnabled();
+            riga = f.griglia().row();
+            colonna = f.griglia().col();
+            sfondo = box->lineEdit()->palette().color(QPalette::Base);
+        });
+        (void)scegli(u"R"_s);
+        EXPECT_EQ(continua, c.trovato);
+        EXPECT_EQ(riga, c.riga);
+        EXPECT_EQ(colonna, c.colonna);
+        EXPECT_EQ(sfondo == QColor(0xFF, 0x80, 0x80), !c.trovato);
+        EXPECT_EQ(report::statoGriglie().RigaTrovata, c.trovato ? c.riga : -1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A table picker reached from a window opened inside the table dialog (Stampa, then the
+// print's "Titoli...") did nothing without a word. It says why, and the title stays.
+TEST_F(TabellaProgramma, Issue109_ATablePickerFromInsideTheTableDialogSaysWhy)
+{
+    writeBytes(archivi(u"Conti.tab"_s), "01\r\nCassa\r\n02\r\nBanca\r\n");
+    writeBytes(archivi(u"Titoli_St.tab"_s), "Elenco\r\ntitolo\r\n");
+    QString titoloPrima;
+    QString titoloDopo;
+    testreport::CopioneModale copione({
+        {u"FormTabell"_s,
+         [](QWidget* w) {
+             QTimer::singleShot(0, w, [w] { control<QPushButton>(w, "BitBtn3")->click(); });
+         }},
+        {u"FormAntStGrf"_s,
+         [&](QWidget* w) {
+             titoloPrima = control<QLineEdit>(w, "Edit1")->text();
+             control<QPushButton>(w, "JvXPButton9")->click();
+             titoloDopo = control<QLineEdit>(w, "Edit1")->text();
+             control<QPushButton>(w, "BitBtn_Chiudi")->click();
+         }},
+        {u"FormTabell"_s, [](QWidget* w) { control<QPushButton>(w, "BitBtn2")->click(); }},
+    });
+    (void)report::ScegliDaTabella(u"Conti"_s, QString(), u"Conti"_s, QString(), false, true, true,
+                                  -1);
+    EXPECT_TRUE(copione.finito()) << copione.eseguiti();
+    EXPECT_EQ(titoloDopo, titoloPrima);
+    EXPECT_EQ(m_rec.texts(),
+              QStringList{u"Attenzione: La finestra delle tabelle è già aperta: chiuderla prima "
+                          u"di aprirne un'altra"_s});
+}
+
+}  // namespace
+
+namespace {
+
+// A table print opened from inside another ("Titoli...", then the titles table's "Stampa")
+// shared its state: back in the first print, the working grid held the titles' rows and
+// columns, and the next print showed them. The first print gets its own back.
+TEST_F(TabellaProgramma, Issue109_APrintOpenedInsideAnotherGivesItsStateBack)
+{
+    writeBytes(archivi(u"Titoli_St.tab"_s),
+               "Elenco conti\r\nprimo\r\nSaldi\r\nsecondo\r\n2026\r\nanno\r\n");
+    report::GrigliaTesti conti(3, 3);
+    conti.setRow(0, {u"N."_s, u"Descrizione"_s, u"Cod."_s});
+    conti.setRow(1, {u"01"_s, u"Cassa"_s, u"C"_s});
+    conti.setRow(2, {u"02"_s, u"Banca"_s, u"B"_s});
+    const auto dopo = [](QWidget* w, const char* nome) {
+        QTimer::singleShot(0, w, [w, nome] { control<QPushButton>(w, nome)->click(); });
+    };
+    report::GrigliaTesti prima(0, 0);
+    report::GrigliaTesti ritorno(0, 0);
+    QString titoloPrima;
+    QString titoloRitorno;
+    testreport::CopioneModale copione({
+        {u"FormAntStGrf"_s,
+         [&](QWidget* w) {
+             prima = report::statoStampaGriglia().finestra.grigliaLavoro;
+             titoloPrima = control<QLineEdit>(w, "Edit1")->text();
+             dopo(w, "JvXPButton9");
+         }},
+        {u"FormTabell"_s, [&](QWidget* w) { dopo(w, "BitBtn3"); }},
+        {u"FormAntStGrf"_s, [](QWidget* w) { control<QPushButton>(w, "BitBtn_Chiudi")->click(); }},
+        {u"FormTabell"_s, [](QWidget* w) { control<QPushButton>(w, "BitBtn2")->click(); }},
+        {u"FormAntStGrf"_s,
+         [&](QWidget* w) {
+             ritorno = report::statoStampaGriglia().finestra.grigliaLavoro;
+             titoloRitorno = report::statoStampaGriglia().finestra.titolo;
+             control<QPushButton>(w, "BitBtn_Chiudi")->click();
+         }},
+    });
+    report::ArgomentiStampaGriglia argomenti;
+    argomenti.nomeParametri = u"Ds_12"_s;
+    argomenti.titolo = u"Elenco Conti"_s;
+    report::ui::ParametriStampaGriglia(conti, argomenti);
+    EXPECT_TRUE(copione.finito()) << copione.eseguiti();
+    ASSERT_EQ(ritorno.colCount(), 3);
+    ASSERT_EQ(ritorno.rowCount(), prima.rowCount());
+    for (int r = 0; r < prima.rowCount(); ++r)
+        EXPECT_EQ(ritorno.rowTexts(r), prima.rowTexts(r)) << r;
+    EXPECT_EQ(titoloRitorno, titoloPrima);
 }
 
 }  // namespace

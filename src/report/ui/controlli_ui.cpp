@@ -26,13 +26,16 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -46,6 +49,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -63,7 +67,42 @@ void spunta(QListWidgetItem* voce, bool stato)
     voce->setCheckState(stato ? Qt::Checked : Qt::Unchecked);
 }
 
+/// Remembers, at each press on the list, whether the pressed item was selected already.
+class FiltroVoceScelta final : public QObject {
+public:
+    FiltroVoceScelta(QListWidget* lista, std::function<void(QListWidgetItem*)> azione)
+        : QObject(lista), m_lista(lista), m_azione(std::move(azione))
+    {
+        lista->viewport()->installEventFilter(this);
+        connect(lista, &QListWidget::itemClicked, this, [this](QListWidgetItem* voce) {
+            if (voce && voce == std::exchange(m_giaScelta, nullptr))
+                m_azione(voce);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonPress) {
+            QListWidgetItem* voce =
+                m_lista->itemAt(static_cast<QMouseEvent*>(evento)->position().toPoint());
+            m_giaScelta = voce && voce->isSelected() ? voce : nullptr;
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    QListWidget* m_lista;
+    std::function<void(QListWidgetItem*)> m_azione;
+    QListWidgetItem* m_giaScelta = nullptr;
+};
+
 }  // namespace
+
+void AlClicSullaVoceScelta(QListWidget* lista, std::function<void(QListWidgetItem*)> azione)
+{
+    new FiltroVoceScelta(lista, std::move(azione));
+}
 
 void InvertiSpunteLista(QListWidget* lista)
 {
@@ -185,7 +224,29 @@ int ScegliColore(int colore)
 
 bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent)
 {
-    QFontDialog dialogo(font, parent);
+    // A family the desktop knows only as an alias ("Courier New", "Arial" drawn with their
+    // metric twins) is not in the dialog's list, which would open on another family: it opens
+    // on the family really drawn, and a font kept on it keeps its own name.
+    const QString richiesta = font.family();
+    const QString disegnata = QFontInfo(font).family();
+    const QStringList famiglie = QFontDatabase::families();
+    const bool alias = !famiglie.contains(richiesta, Qt::CaseInsensitive) &&
+                       famiglie.contains(disegnata, Qt::CaseInsensitive);
+    QFont iniziale = font;
+    if (alias)
+        iniziale.setFamily(disegnata);
+    // The dialog finds the style by its name, which the program's translations change
+    // ("Normale" for "Regular"), and would fall on the family's first one: the font names
+    // its style as the family does.
+    const QString famiglia = iniziale.family();
+    for (const QString& stile : QFontDatabase::styles(famiglia)) {
+        if (QFontDatabase::weight(famiglia, stile) == iniziale.weight() &&
+            QFontDatabase::italic(famiglia, stile) == iniziale.italic()) {
+            iniziale.setStyleName(stile);
+            break;
+        }
+    }
+    QFontDialog dialogo(iniziale, parent);
     dialogo.setObjectName(u"FontDialog1"_s);
     dialogo.setOption(QFontDialog::DontUseNativeDialog);
     quint32 scelto = colore & 0xFFFFFF;
@@ -215,6 +276,10 @@ bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent)
     if (dialogo.exec() != QDialog::Accepted)
         return false;
     font = dialogo.selectedFont();
+    // Weight and slant say the style; a style name would outweigh a later bold or italic.
+    font.setStyleName(QString());
+    if (alias && font.family().compare(disegnata, Qt::CaseInsensitive) == 0)
+        font.setFamily(richiesta);
     colore = scelto;
     return true;
 }

@@ -8,12 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFont;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPrinter;
 class QProgressBar;
@@ -46,6 +49,9 @@ void SpunteDaTestoDef(QListWidget* lista, const QString& flag);
 void SpunteDaTesto(QListWidget* lista, const QString& flag);
 /// Refills the list with the items, ticked as SpunteDaTesto, without signalling changes.
 void RiempiListaSpunte(QListWidget* lista, const QStringList& voci, const QString& spunte);
+/// Calls azione for a click on the item that was already selected when the mouse went down:
+/// Qt signals no selection change for it, yet the user chose it again.
+void AlClicSullaVoceScelta(QListWidget* lista, std::function<void(QListWidgetItem*)> azione);
 
 /// Paints a grid cell: background and text colours (0x00BBGGRR) and alignment (0 left,
 /// 1 right, 2 centred).

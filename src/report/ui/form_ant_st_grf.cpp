@@ -12,6 +12,7 @@
 #include "base/ui/griglia_modificabile.h"
 #include "report/configurazioni.h"
 #include "report/griglia.h"
+#include "report/layout_stampa.h"
 #include "report/pagine_stampa_griglia.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
@@ -628,7 +629,10 @@ void TFormAntStGrf::ordina()
     LeggiValori();
     GrigliaTesti& g = m_stato.finestra.grigliaLavoro;
     const int colonna = std::max(0, m_stringGridVis->currentColumn());
-    const int ultima = report::UltimaRigaSg(g, 1, -1);
+    int ultima = report::UltimaRigaSg(g, 1, -1);
+    // The totals row the last print left stays below the data, out of the sort.
+    if (const int totali = RigaTotaliLavoro(m_stato.finestra, m_stato.chiamata); totali >= 2)
+        ultima = std::min(ultima, totali - 1);
     const QString titolo = windowTitle();
     OrdinaDatiSg(g, u"Ordina "_s + titolo, titolo, colonna, 0, 2, ultima, 2, 2, 2, false);
     mostraGriglia();

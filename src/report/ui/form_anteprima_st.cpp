@@ -296,7 +296,10 @@ void TFormAnteprimaSt::esegui(const std::function<void()>& comando)
 
 void TFormAnteprimaSt::mostraAnteprima()
 {
-    const StatoAnteprima& stato = statoAnteprima();
+    StatoAnteprima& stato = statoAnteprima();
+    // Each report is a new document: "Salva" asks where, never writing over the file an
+    // earlier report was saved or opened as.
+    stato.NomeDocumento = senzaNome;
     QFont carattere = m_fontStampa->font();
     carattere.setPointSize(std::max(stato.dimensioneCarattere, 1));
     m_editor->clear();
@@ -423,8 +426,11 @@ void TFormAnteprimaSt::visualizzaPagine()
 
 void TFormAnteprimaSt::parametri()
 {
+    // A close refused with "Annulla" keeps the window open and drops the request: the
+    // parameters must not open later, when the user only leaves.
     statoAnteprima().sceltiParametri = true;
-    close();
+    if (!close())
+        statoAnteprima().sceltiParametri = false;
 }
 
 void TFormAnteprimaSt::scegliFont()

@@ -40,26 +40,31 @@ int arrotonda(double x)
     return static_cast<int>(std::nearbyint(x));
 }
 
-// A 16-bit bitmap file (5-5-5, no compression), bottom-up rows padded to 4 bytes.
-QByteArray bitmap16(const QImage& origine)
+// A 16-bit (5-5-5) or 32-bit (B, G, R, unused byte) bitmap file, no compression, bottom-up
+// rows padded to 4 bytes. Qt's own writer gives 24 bits for both.
+QByteArray bitmapDiretta(const QImage& origine, int bit)
 {
     const QImage img = origine.convertToFormat(QImage::Format_RGB32);
     const int w = img.width(), h = img.height();
-    const int rigaByte = (w * 2 + 3) & ~3;
+    const int byteCella = bit / 8;
+    const int rigaByte = (w * byteCella + 3) & ~3;
     const quint32 dati = quint32(rigaByte) * quint32(h);
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
     s.setByteOrder(QDataStream::LittleEndian);
     s << quint8('B') << quint8('M') << quint32(14 + 40 + dati) << quint32(0) << quint32(14 + 40);
-    s << quint32(40) << qint32(w) << qint32(h) << quint16(1) << quint16(16) << quint32(0) << dati
+    s << quint32(40) << qint32(w) << qint32(h) << quint16(1) << quint16(bit) << quint32(0) << dati
       << qint32(0) << qint32(0) << quint32(0) << quint32(0);
     for (int y = h - 1; y >= 0; --y) {
         const auto* riga = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < w; ++x) {
             const QRgb p = riga[x];
-            s << quint16(((qRed(p) >> 3) << 10) | ((qGreen(p) >> 3) << 5) | (qBlue(p) >> 3));
+            if (bit == 16)
+                s << quint16(((qRed(p) >> 3) << 10) | ((qGreen(p) >> 3) << 5) | (qBlue(p) >> 3));
+            else
+                s << quint8(qBlue(p)) << quint8(qGreen(p)) << quint8(qRed(p)) << quint8(0);
         }
-        for (int k = w * 2; k < rigaByte; ++k)
+        for (int k = w * byteCella; k < rigaByte; ++k)
             s << quint8(0);
     }
     return out;
@@ -83,8 +88,8 @@ QPoint PuntoDaPixel(const StatoAntpSt& s, QPoint pixel)
 bool SalvaBitmap(const QImage& immagine, int bit, const QString& file)
 {
     QByteArray dati;
-    if (bit == 16) {
-        dati = bitmap16(immagine);
+    if (bit == 16 || bit == 32) {
+        dati = bitmapDiretta(immagine, bit);
     } else {
         QImage img = immagine;
         if (bit == 1)

@@ -11,6 +11,7 @@
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
 #include "report/tabella.h"
+#include "report/ui/controlli_ui.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/ui/colonne_griglia.h"
 #include "shell/ui/contratto_finestra.h"
@@ -114,6 +115,10 @@ TFormLeggiTab::TFormLeggiTab(QWidget* parent) : QDialog(parent)
         if (!scelte.isEmpty())
             SelezionaTabella(scelte.first()->text());
     });
+    // A click on the name already selected changes no selection, yet it is a choice too: the
+    // caption names it and its rows are read again.
+    AlClicSullaVoceScelta(m_listBox1,
+                          [this](QListWidgetItem* voce) { SelezionaTabella(voce->text()); });
     connect(m_listBox1, &QListWidget::itemDoubleClicked, this, [this] { conferma(); });
     connect(m_bitBtn1, &QPushButton::clicked, this, &TFormLeggiTab::conferma);
     connect(m_jvXPButton1, &QPushButton::clicked, this, &QDialog::reject);
@@ -136,12 +141,14 @@ void TFormLeggiTab::SelezionaTabella(const QString& nome)
     const QList<QListWidgetItem*> voci =
         m_listBox1->findItems(s.NomeTabellaScelta, Qt::MatchFixedString);
     if (!voci.isEmpty()) {
+        // The name as listed, whatever case the caller wrote it in.
+        s.NomeTabellaScelta = voci.first()->text();
         const QSignalBlocker blocco(m_listBox1);
         m_listBox1->setCurrentItem(voci.first());
     }
     if (!m_checkBox1->isChecked())
         return;
-    m_groupBoxAnteprima->setTitle(traduci(u" Anteprima: "_s) + nome + u' ');
+    m_groupBoxAnteprima->setTitle(traduci(u" Anteprima: "_s) + s.NomeTabellaScelta + u' ');
     AnteprimaTabella(s.NomeTabellaScelta);
 }
 

@@ -142,7 +142,6 @@ TFormModCol::TFormModCol(const QString& nomeColonna, bool colonnaTesto, QWidget*
     m_spinEdit3 = base::ui::makeSpinBox(m_groupBox1, u"SpinEdit3"_s, 0, massimoSpin, 1);
     m_edit8 = casella(m_groupBox1, u"Edit8"_s);
     m_edit8->setMaximumWidth(40);
-    m_edit8->setToolTip(u"separatore"_s);
     m_checkBox3 = base::ui::makeCheckBox(m_groupBox1, u"CheckBox3"_s, u"Sostituisci"_s);
     m_checkBox4 = base::ui::makeCheckBox(m_groupBox1, u"CheckBox4"_s, u"Prefisso"_s);
     for (QWidget* w :

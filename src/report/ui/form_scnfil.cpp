@@ -5,6 +5,7 @@
 #include "base/traduzione.h"
 #include "base/ultima.h"
 #include "report/controlli.h"
+#include "report/ui/controlli_ui.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
@@ -201,6 +202,9 @@ TFormScNfil::TFormScNfil(const RichiestaConfigurazioni& richiesta, QWidget* pare
         else
             AggiornaComandi();
     });
+    // A click on the name already selected makes it the name again, over what was typed.
+    AlClicSullaVoceScelta(m_listBox1,
+                          [this](QListWidgetItem* voce) { selezionaNome(m_listBox1->row(voce)); });
     connect(m_listBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* voce) {
         if (m_bitBtn1->isHidden())
             return;
@@ -311,15 +315,28 @@ void TFormScNfil::Button_cancClick()
         nomi.append(m_listBox1->item(k)->text());
     const int nuovo = CancellaConfigurazioniScelte(
         nomi, i, m_checkBox1->isChecked(), !m_checkBox2->isHidden() && m_checkBox2->isChecked());
+    if (nuovo < 0)
+        return;  // answered no: nothing was deleted, nothing changes
     ElencoConfigurazioni();
+    // In save mode the name typed stays, whatever was deleted; in select mode the name follows
+    // the selection, so that a confirm never names a deleted file.
+    const bool salva = statoConfigurazioni().SalvataggioConfigurazioneOk;
     if (m_listBox1->count() == 0) {
-        m_edit1->clear();
-        m_label1->clear();
+        if (!salva) {
+            m_edit1->clear();
+            m_label1->clear();
+        }
         AggiornaComandi();
         return;
     }
-    // The name follows the selection, so that a confirm never names a deleted file.
-    selezionaNome(std::clamp(nuovo < 0 ? i : nuovo, 0, m_listBox1->count() - 1));
+    const int riga = std::clamp(nuovo, 0, m_listBox1->count() - 1);
+    if (salva) {
+        const QSignalBlocker blocco(m_listBox1);
+        m_listBox1->setCurrentRow(riga);
+    } else {
+        selezionaNome(riga);
+    }
+    AggiornaComandi();
     m_listBox1->setFocus();
 }
 

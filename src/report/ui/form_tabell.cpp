@@ -477,9 +477,11 @@ void TFormTabell::LarghezzeColonneTabella()
         shell::ui::AdattaColonneSgMax(m_stringGrid1Vis, 0, -1, 0, -1, 1, 50, true);
         return;
     }
+    // Each column also takes its grid line: 3 + 1 and the rest fill the client width exactly,
+    // so no horizontal scroll bar covers the last row.
     shell::ui::impostaLarghezzaColonna(m_stringGrid1Vis, 0, 3);
     shell::ui::impostaLarghezzaColonna(m_stringGrid1Vis, 1,
-                                       shell::ui::larghezzaClientGriglia(m_stringGrid1Vis) - 4);
+                                       shell::ui::larghezzaClientGriglia(m_stringGrid1Vis) - 5);
 }
 
 void TFormTabell::AltezzaFormTabella(int h)

@@ -4,17 +4,30 @@
 #include "base/routine_varie.h"
 #include "base/ui/entry_point.h"
 #include "base/ultima.h"
+#include "platform/state_reset.h"
 #include "report/anteprima.h"
 #include "report/stampa_griglia.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/form_ant_st_grf.h"
 #include "report/ui/stampa_tabella.h"
 
+#include <QScopeGuard>
+
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace report::ui {
 
 namespace {
+
+// How many table prints are open, one inside the other.
+int& stampeAperte()
+{
+    static const platform::StateReset reset{[] { stampeAperte() = 0; }};
+    static int aperte = 0;
+    return aperte;
+}
 
 void anteprima()
 {
@@ -29,6 +42,18 @@ void ParametriStampaGriglia(Griglia& griglia, ArgomentiStampaGriglia& argomenti)
 {
     base::ui::entryPoint([&] {
         StatoStampaGriglia& stato = statoStampaGriglia();
+        // A table print opened from inside another (the print of the titles table its
+        // "Titoli..." shows) shares the one state: the outer print gets its own back.
+        int& aperte = stampeAperte();
+        std::optional<StatoStampaGriglia> esterna;
+        if (aperte > 0)
+            esterna = stato;
+        ++aperte;
+        const auto ripristina = qScopeGuard([&] {
+            --aperte;
+            if (esterna)
+                stato = std::move(*esterna);
+        });
         PreparaStampaGriglia(griglia, argomenti, stato);
         TFormAntStGrf dialogo(stato, FinestraProprietaria());
         dialogo.MostraValori();
