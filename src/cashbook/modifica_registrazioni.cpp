@@ -18,6 +18,7 @@
 #include "platform/text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <exception>
@@ -249,19 +250,20 @@ QString percorsoTabModDaa()
     return base::cartelle().CartellaTmp + u"Tab_pModDaa.tmp"_s;
 }
 
-void LeggiTabModDaa(TabModDaa& tab)
+bool LeggiTabModDaa(TabModDaa& tab)
 {
     const QString percorso = platform::findExistingPath(percorsoTabModDaa());
     QFile f(percorso);
     if (!base::ControllaIOLettura(u"CaricaDa >>> "_s + percorso,
                                   base::openWithIoCode(f, QIODevice::ReadOnly))) {
         intestaTabModDaa(tab);
-        return;
+        return !QFileInfo::exists(percorso);
     }
     bool errato = false;
     parseTabModDaa(f.readAll(), tab, errato);
     f.close();
     base::SegnalaDatiErrati(errato, percorso);
+    return !errato;
 }
 
 platform::Result ScriviTabModDaa(const TabModDaa& tab)

@@ -49,8 +49,9 @@ void parseTabModDaa(QByteArrayView bytes, TabModDaa& tab, bool& numeroErrato);
 /// "Tab_pModDaa.tmp" in CartellaTmp.
 QString percorsoTabModDaa();
 /// A file that cannot be opened leaves the table as it is (headings written again); a bad
-/// number shows "Dati numerici errati" with the path.
-void LeggiTabModDaa(TabModDaa& tab);
+/// number shows "Dati numerici errati" with the path. False when the file is there but was not
+/// read whole (not opened, or a count that is not a number): its rows may be missing.
+bool LeggiTabModDaa(TabModDaa& tab);
 [[nodiscard]] platform::Result ScriviTabModDaa(const TabModDaa& tab);
 
 /// Unit state, kept for the run of the program.

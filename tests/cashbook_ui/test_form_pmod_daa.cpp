@@ -294,6 +294,9 @@ TEST_F(FormModDaaTest, Issue98_TheTableFileReportsItsBadNumberAndLogsItsIoFailur
     apri(QString(), false, 0, risultato, [&](TFormpModDaa& f) {
         allApertura = righe();
         controllo<QRadioButton>(f, "RadioButton4")->click();
+        // A table the user changed is written, also over a file that could not be read.
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(testsupport::digitaCella(f.tabella(), 0, 0, u"E0002"_s, Qt::Key_Tab));
     });
     EXPECT_EQ(allApertura,
               QStringList{u"@ read CaricaDa >>> "_s + percorso + u" Errore IO  = 5"_s});
@@ -389,5 +392,50 @@ TEST_F(FormModDaaTest, Issue107_TheTablesCodesAreWrittenInUpperCase)
             codici << m.code;
         EXPECT_EQ(codici, c.codici);
         EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+    }
+}
+
+TEST_F(FormModDaaTest, Issue106_ATableFileWithABadCountIsNotWrittenOverUntilTheTableChanges)
+{
+    struct Caso {
+        const char* nome;
+        bool modifica;  ///< a code typed into the table before closing
+        bool riscritto;
+    };
+    const std::vector<Caso> casi{{"closed untouched", false, false}, {"a code typed", true, true}};
+    cashbook::TabModDaa tab = cashbook::tabModDaaVuota();
+    tab[1][0] = u"E0001"_s;
+    tab[1][1] = u"E0004"_s;
+    tab[2][0] = u"U0001"_s;
+    tab[2][1] = u"U0003"_s;
+    QByteArray file = cashbook::formatTabModDaa(tab);
+    // The row count, first line of the file, is no number.
+    file.replace(0, file.indexOf('\n'), "abc\r");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        writeBytes(cashbook::percorsoTabModDaa(), file);
+        m_rec.clear();
+        QString risultato;
+        apri(QString(), true, 0, risultato, [&](TFormpModDaa& f) {
+            controllo<QRadioButton>(f, "RadioButton4")->click();
+            QApplication::setActiveWindow(&f);
+            if (c.modifica) {
+                ASSERT_TRUE(testsupport::digitaCella(f.tabella(), 0, 0, u"E0002"_s, Qt::Key_Tab));
+            }
+        });
+        if (!c.modifica) {
+            EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"Dati numerici errati"_s))
+                << m_rec.texts().join(u'\n').toStdString();
+        }
+        const QByteArray dopo = readBytes(cashbook::percorsoTabModDaa());
+        if (c.riscritto) {
+            cashbook::TabModDaa letta;
+            bool errato = false;
+            cashbook::parseTabModDaa(dopo, letta, errato);
+            EXPECT_FALSE(errato);
+            EXPECT_EQ(letta[1][0], u"E0002"_s);
+        } else {
+            EXPECT_EQ(dopo, file);
+        }
     }
 }

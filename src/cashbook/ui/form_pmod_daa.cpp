@@ -453,8 +453,20 @@ void TFormpModDaa::salvaStato()
     StatoModificaRapida& s = statoModificaRapida();
     s.DataDaModificaRapida = m_dal->date();
     s.DataAModificaRapida = m_al->date();
-    if (m_radio[3]->isChecked())
-        (void)ScriviTabModDaa(leggiTabella());
+    if (!m_radio[3]->isChecked())
+        return;
+    const TabModDaa tab = leggiTabella();
+    // Rows the reading may have missed are not written over by a table the user never touched.
+    if (!m_tabellaIntera && tab == m_tabellaAperta)
+        return;
+    (void)ScriviTabModDaa(tab);
+}
+
+void TFormpModDaa::tabellaLetta(const TabModDaa& tab, bool intera)
+{
+    scriviTabella(tab);
+    m_tabellaAperta = leggiTabella();
+    m_tabellaIntera = intera;
 }
 
 void TFormpModDaa::larghezzeColonne()
@@ -512,8 +524,8 @@ void ApriModificaRapida(const QString& codice, bool sceltaConto, int modo, QStri
         TFormpModDaa finestra(modo, sceltaConto, codice, QApplication::activeWindow());
         if (modo != 2) {
             TabModDaa tab = finestra.leggiTabella();
-            LeggiTabModDaa(tab);
-            finestra.scriviTabella(tab);
+            const bool intera = LeggiTabModDaa(tab);
+            finestra.tabellaLetta(tab, intera);
         }
         finestra.exec();
         finestra.salvaStato();

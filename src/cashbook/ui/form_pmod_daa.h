@@ -33,6 +33,9 @@ public:
     /// The conversion table as the grid holds it (row 0 the headings).
     TabModDaa leggiTabella() const;
     void scriviTabella(const TabModDaa& tab);
+    /// The table of the file, as the grid first shows it; a file not read whole is written
+    /// back at closing only once the user has changed the table.
+    void tabellaLetta(const TabModDaa& tab, bool intera);
 
     void AggiornaModificaRapida();
     void BitBtn1Click();         // "Modifica" / "Cancella"
@@ -75,6 +78,8 @@ private:
     QWidget* m_pannelloTab;
     QTableWidget* m_tabella;
     QCheckBox* m_soloVecchi;
+    TabModDaa m_tabellaAperta;
+    bool m_tabellaIntera = true;
 };
 
 /// Runs the window for the active account (or the one chosen in it, put back afterwards);
