@@ -60,17 +60,23 @@ bool BancaConModalita(const QString& modo)
     return base::TogliSpazi(modo).toUpper() == u"MP05";
 }
 
-void PulisciBancaSeNonBonifico(GrigliaFE& g, int riga)
+void PulisciBancaSeNonBonifico(GrigliaFE& g, int riga, const QString& modoPredefinito)
 {
-    if (!BancaConModalita(g.cella(riga, colModalita)))
+    QString modo = g.cella(riga, colModalita);
+    if (base::TogliSpazi(modo).isEmpty())
+        modo = modoPredefinito;
+    if (!BancaConModalita(modo))
         svuota(g, riga, {colBanca, colIban, colAbi, colCab, colBic});
 }
 
 void PulisciBancaPagamenti(DatiCreazioneFE& d)
 {
     GrigliaFE& g = pagamenti(d);
+    const QString modo = d.Cb_CondPag6 >= 0 && d.Cb_CondPag6 < ModalitaPagamento().size()
+                             ? ModalitaPagamento().at(d.Cb_CondPag6).left(4).trimmed()
+                             : QString();
     for (int riga = 1; riga <= int(g.righe.size()); ++riga)
-        PulisciBancaSeNonBonifico(g, riga);
+        PulisciBancaSeNonBonifico(g, riga, modo);
 }
 
 EsitoPagamentiFE ImportaPagamentiDoc(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v& t,

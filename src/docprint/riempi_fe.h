@@ -29,9 +29,10 @@ struct BancaPredefinitaFE {
 void RiportaBancaPredefinita(GrigliaFE& g, int riga, const BancaPredefinitaFE& banca);
 /// Whether a payment row of this mode keeps its bank columns: only a transfer, "MP05".
 [[nodiscard]] bool BancaConModalita(const QString& modo);
-/// A row whose mode is not "MP05" keeps no bank columns.
-void PulisciBancaSeNonBonifico(GrigliaFE& g, int riga);
-/// The same for every row of the payment grid.
+/// A row whose mode is not "MP05" keeps no bank columns; a row without a mode takes
+/// modoPredefinito, the list's, as the file will.
+void PulisciBancaSeNonBonifico(GrigliaFE& g, int riga, const QString& modoPredefinito = {});
+/// The same for every row of the payment grid, an empty mode read as the list's.
 void PulisciBancaPagamenti(DatiCreazioneFE& d);
 
 struct EsitoPagamentiFE {

@@ -350,6 +350,50 @@ TEST_F(DialogoStampaInstallazione, Issue107_AModeOtherThanATransferEmptiesTheRow
     EXPECT_FALSE(xml.contains("IBAN")) << xml.toStdString();
 }
 
+// A payment row without a mode is written with the list's mode: under a transfer its bank goes
+// into the file, not dropped as for a mode that has none.
+TEST_F(DialogoStampaInstallazione, Issue107_ARowWithoutAModeKeepsItsBankUnderTheListsTransfer)
+{
+    opzioniFinestraFE().RadioGroup_Antpr = 2;  // no preview of the file made
+    QString errori;
+    QString iban;
+    CopioneModale copione(
+        {{u"FormDocXml"_s, [&](QWidget* w) {
+              auto* spunta = w->findChild<QCheckBox*>(u"CheckBox_24"_s);
+              if (!spunta->isChecked())
+                  spunta->click();
+              auto* lista = w->findChild<QComboBox*>(u"Cb_CondPag6"_s);
+              lista->setCurrentIndex(lista->findText(u"MP05   bonifico"_s));
+              auto* g = w->findChild<QTableWidget*>(u"StringGrid_242"_s);
+              ASSERT_TRUE(testsupport::digitaCella(g, 0, 1, u"MP05"_s));
+              ASSERT_TRUE(testsupport::digitaCella(g, 0, 6, u"BancaX"_s));
+              ASSERT_TRUE(testsupport::digitaCella(g, 0, 7, u"IT60X0542811101000000123456"_s));
+              ASSERT_TRUE(testsupport::digitaCella(g, 0, 1, QString()));
+              iban = g->item(0, 7) ? g->item(0, 7)->text() : QString();
+              w->findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+              w->findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+              errori = w->findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText();
+              w->close();
+          }}});
+    auto f = dialogo(1, 3, 1);
+    f->show();
+    control<QPushButton>(*f, "Button_Elct")->click();
+    ASSERT_TRUE(copione.finito()) << messaggi().toStdString();
+    EXPECT_EQ(iban, u"IT60X0542811101000000123456"_s);
+    EXPECT_TRUE(errori.isEmpty()) << errori.toStdString();
+    const QStringList creati = m_rec.texts().filter(u"Creato il file "_s);
+    ASSERT_EQ(creati.size(), 1) << messaggi().toStdString();
+    const QByteArray xml = readBytes(creati.first().mid(15).section(u"\r\n"_s, 0, 0));
+    EXPECT_TRUE(xml.contains("<ModalitaPagamento>MP05</ModalitaPagamento>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<IBAN>IT60X0542811101000000123456</IBAN>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<IstitutoFinanziario>BancaX</IstitutoFinanziario>"))
+        << xml.toStdString();
+    QString errore;
+    const auto schema = SchemaFE::carica(CartellaSchemiFE(), false, errore);
+    ASSERT_TRUE(schema) << errore.toStdString();
+    EXPECT_EQ(schema->valida(xml), QStringList());
+}
+
 // Issue 107 (kind): a transport date or hour typed wrong went into the e-invoice as no date or
 // as midnight, a weight or a number of packages that did not read as none, without a word. The
 // file is refused with the fields named; a date written the short way is a date.

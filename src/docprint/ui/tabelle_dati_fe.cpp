@@ -64,7 +64,8 @@ void ColoraTipoDocumentoFE(QComboBox* tipo, bool semplificata)
 void PulisciBancaRiga(QTableWidget* t, int riga)
 {
     const QTableWidgetItem* modo = t->item(riga, colModalita);
-    if (BancaConModalita(modo ? modo->text() : QString()))
+    // A row without a mode takes the list's when the file is written: its bank waits for it.
+    if (!modo || modo->text().trimmed().isEmpty() || BancaConModalita(modo->text()))
         return;
     for (const int c : {colBanca, colIban, colAbi, colCab, colBic}) {
         QTableWidgetItem* i = t->item(riga, c);
