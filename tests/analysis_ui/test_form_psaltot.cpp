@@ -133,6 +133,22 @@ TEST_F(FormSalTotTest, EntryRestoresTheActiveAccount)
     EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
 }
 
+// The year box stood beside a caption "Anno" that the window does not have: the box is the
+// only control of its row.
+TEST_F(FormSalTotTest, Issue109_TheYearBoxHasNoCaption)
+{
+    analysis::ui::TFormpSalTot f;
+    f.prepara();
+    f.show();
+    QStringList testi;
+    for (const QLabel* l : f.findChildren<QLabel*>())
+        // The group letters and totals aside.
+        if (l->isVisible() && l->text().size() > 1 && !l->objectName().startsWith(u"LabelTot"_s))
+            testi << l->text();
+    EXPECT_EQ(testi, QStringList{u"totali:"_s});
+    EXPECT_TRUE(f.findChild<QSpinBox*>(u"SpinEdit1"_s)->isVisible());
+}
+
 // "Solo anno attivo per i conti [unici]" shown or hidden by a listing changed the grid's width
 // and the columns stayed as they were: "tot.", where the group letters are typed, went out of
 // sight behind a scroll bar. The columns fill the grid again.
