@@ -491,3 +491,31 @@ TEST_F(BilancioProgramma, Issue109_AYearTheDatesCannotShowIsRefusedAndTheYearKep
 }
 
 }  // namespace
+
+namespace {
+
+// A movement with a blank code was listed like a group's "Sommano" row: its expense under
+// "Entrate" and "Saldo", while the totals counted it under "Uscite". Its row is a code's.
+TEST_F(BilancioProgramma, Issue109_ABlankCodesExpenseIsListedUnderUscite)
+{
+    movimenti(1, {{3, 100, u"Incasso"_s, u"E0001"_s},
+                  {4, 30, u"Merce"_s, u"U0001"_s},
+                  {5, 10, u"Senza codice"_s, QString()}});
+    QStringList righe;
+    quandoAperta(u"FormpBilanc"_s, [&righe](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpBilanc&>(w);
+        QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+        for (int r = 1; r <= 4; ++r)
+            righe << testoRiga(f.griglia(), r);
+        chiudi(f);
+    });
+    comando(u"Bilancio1"_s);
+    EXPECT_EQ(righe,
+              (QStringList{u"E0001|Incasso vendite|100,0%|100,00||"_s,
+                           u"U0001|Acquisto merci|75,0%||30,00|"_s,
+                           u"|- Codice non trovato sul conto > > > Cassa < < <|25,0%||10,00|"_s,
+                           u"~|~ Totali ~||100,00|40,00|60,00"_s}));
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
+}
+
+}  // namespace
