@@ -20,6 +20,8 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace analysis {
@@ -174,6 +176,27 @@ void aggiungi(SlotAnalisi& slot, const TMovAnalisi& m, int utilizzo)
     else
         slot.valore -= m.importo;
     ++slot.conteggio;
+    slot.usato = true;
+}
+
+bool inUso(const SlotAnalisi& slot)
+{
+    return slot.usato || !slot.etichetta.isEmpty();
+}
+
+/// The last slot with a label or a movement, 1 when none.
+int ultimoSlot(const std::vector<SlotAnalisi>& t)
+{
+    for (int i = int(t.size()); i >= 1; --i)
+        if (inUso(t[std::size_t(i - 1)]))
+            return i;
+    return 1;
+}
+
+bool tabellaRiempita()
+{
+    const std::vector<SlotAnalisi>& t = statoAnalisi().grezza;
+    return std::any_of(t.cbegin(), t.cend(), inUso);
 }
 
 void accumulaPeriodi(const ParametriAnalisi& p, int raggruppamento, const QString& filtro)
@@ -187,7 +210,7 @@ void accumulaPeriodi(const ParametriAnalisi& p, int raggruppamento, const QStrin
             erroreTabella(u"Dato fuori intervallo"_s);
             continue;
         }
-        SlotAnalisi& slot = s.tabella[std::size_t(i - 1)];
+        SlotAnalisi& slot = s.grezza[std::size_t(i - 1)];
         aggiungi(slot, m, p.utilizzo);
         if (slot.etichetta.isEmpty())
             slot.etichetta = EtichettaPeriodo(m, raggruppamento, p.anno4Cifre);
@@ -197,10 +220,12 @@ void accumulaPeriodi(const ParametriAnalisi& p, int raggruppamento, const QStrin
 void accumulaChiavi(const ParametriAnalisi& p, int raggruppamento, const QString& filtro)
 {
     StatoAnalisi& s = statoAnalisi();
+    std::vector<SlotAnalisi>& t = s.grezza;
+    // A blank code is a key too: its slot is used and keeps an empty label.
     QHash<QString, int> perEtichetta;
     for (int i = MaxSlotAnalisi - 1; i >= 0; --i)
-        if (!s.tabella[std::size_t(i)].etichetta.isEmpty())
-            perEtichetta.insert(s.tabella[std::size_t(i)].etichetta, i);
+        if (inUso(t[std::size_t(i)]))
+            perEtichetta.insert(t[std::size_t(i)].etichetta, i);
     std::size_t vuoto = 0;
     // Codes as bytes, accounts as indexes: a movement is placed without decoding its key.
     QHash<quint64, int> perChiave;
@@ -220,19 +245,20 @@ void accumulaChiavi(const ParametriAnalisi& p, int raggruppamento, const QString
                     .toUpper();
             slot = perEtichetta.value(chiave, -1);
             if (slot < 0) {
-                while (vuoto < s.tabella.size() && !s.tabella[vuoto].etichetta.isEmpty())
+                while (vuoto < t.size() && inUso(t[vuoto]))
                     ++vuoto;
-                if (vuoto == s.tabella.size()) {
+                if (vuoto == t.size()) {
                     erroreTabella(u"Superata lista tabella analisi"_s);
                     continue;
                 }
                 slot = int(vuoto);
-                s.tabella[vuoto].etichetta = chiave;
+                t[vuoto].etichetta = chiave;
+                t[vuoto].usato = true;
                 perEtichetta.insert(chiave, slot);
             }
             perChiave.insert(k, slot);
         }
-        aggiungi(s.tabella[std::size_t(slot)], m, p.utilizzo);
+        aggiungi(t[std::size_t(slot)], m, p.utilizzo);
     }
 }
 
@@ -257,7 +283,7 @@ void togliRigheVuote(bool tutte)
 {
     bool trovata = false;
     compatta(UltimoSlotAnalisi(), [&](std::size_t, const SlotAnalisi& s) {
-        if (!s.etichetta.isEmpty()) {
+        if (inUso(s)) {
             trovata = true;
             return false;
         }
@@ -276,11 +302,11 @@ void RaggruppaCodici(const std::array<bool, 5>& posizioni)
     bool unito = false;
     for (int pi = 0; pi < n; ++pi) {
         SlotAnalisi& p = t[std::size_t(pi)];
-        if (p.etichetta.isEmpty())
+        if (!inUso(p))
             continue;
         for (int qi = pi + 1; qi < n; ++qi) {
             SlotAnalisi& q = t[std::size_t(qi)];
-            if (q.etichetta.isEmpty() || !CodiciDelGruppo(p.etichetta, q.etichetta, uguali))
+            if (!inUso(q) || !CodiciDelGruppo(p.etichetta, q.etichetta, uguali))
                 continue;
             p.valore += q.valore;
             p.conteggio += q.conteggio;
@@ -290,7 +316,7 @@ void RaggruppaCodici(const std::array<bool, 5>& posizioni)
     }
     if (unito)
         compatta(n, [](std::size_t, const SlotAnalisi& s) {
-            return s.etichetta.isEmpty() && base::ValoreNullo(s.valore);
+            return !inUso(s) && base::ValoreNullo(s.valore);
         });
 }
 
@@ -380,11 +406,19 @@ QString TestoPeriodoAnalisi(const ParametriAnalisi& p)
            base::DataInTesto(p.d2, p.m2, p.y2);
 }
 
+int RaggruppamentoDellaCorsa(const ParametriAnalisi& p)
+{
+    if (p.sommaPrecedenti && tabellaRiempita())
+        return statoAnalisi().raggruppamento;
+    return p.raggruppamento < 0 || p.raggruppamento > 9 ? PerMese : p.raggruppamento;
+}
+
 QString TitoloAutomatico(const ParametriAnalisi& p)
 {
+    const int g = RaggruppamentoDellaCorsa(p);
     QString t = NomeUtilizzo(p.utilizzo);
-    if (p.raggruppamento != PerTotaliMese)
-        t += u" x "_s + VoceRaggruppamento(p.raggruppamento);
+    if (g != PerTotaliMese)
+        t += u" x "_s + VoceRaggruppamento(g);
     t = (t + u' ' + TestoPeriodoAnalisi(p)).trimmed();
     if (p.media)
         t += u"(a valori medi)"_s;
@@ -485,11 +519,7 @@ std::vector<cashbook::Conto> contiAnalisi(const ParametriAnalisi& p, const cashb
 
 int UltimoSlotAnalisi()
 {
-    const std::vector<SlotAnalisi>& t = statoAnalisi().tabella;
-    for (int i = MaxSlotAnalisi; i >= 1; --i)
-        if (!t[std::size_t(i - 1)].etichetta.isEmpty())
-            return i;
-    return 1;
+    return ultimoSlot(statoAnalisi().tabella);
 }
 
 RisultatoAnalisi analisiDeiConti(const ParametriAnalisi& p,
@@ -497,18 +527,26 @@ RisultatoAnalisi analisiDeiConti(const ParametriAnalisi& p,
 {
     StatoAnalisi& s = statoAnalisi();
     const QString filtro = p.filtro ? FiltroCodiceBilancio(p.codice).trimmed() : QString();
-    if (!p.sommaPrecedenti) {
-        s.tabella.assign(MaxSlotAnalisi, {});
-        s.raggruppamento =
-            p.raggruppamento < 0 || p.raggruppamento > 9 ? PerMese : p.raggruppamento;
+    // A run that adds to nothing starts the table as any other run.
+    if (!p.sommaPrecedenti || !tabellaRiempita()) {
+        s.grezza.assign(MaxSlotAnalisi, {});
+        s.contiTabella.clear();
+        s.raggruppamento = RaggruppamentoDellaCorsa(p);
         s.erroreArmato = true;
     }
+    for (const cashbook::Conto& c : conti)
+        if (std::none_of(s.contiTabella.cbegin(), s.contiTabella.cend(),
+                         [&c](const cashbook::Conto& t) { return t.numero == c.numero; }))
+            s.contiTabella.push_back(c);
     const int g = s.raggruppamento;
     RaccogliMovimenti(p, conti);
     if (g == PerCodici || g == PerConti)
         accumulaChiavi(p, g, filtro);
     else
         accumulaPeriodi(p, g, filtro);
+    // What is shown is made from the sums: a later run adds to the sums, never to divided,
+    // averaged, merged, described or carried-forward values.
+    s.tabella = s.grezza;
     togliRigheVuote(p.togliVuote);
     if (g == PerCodici && p.raggruppa)
         RaggruppaCodici(p.posizioni);
@@ -516,7 +554,7 @@ RisultatoAnalisi analisiDeiConti(const ParametriAnalisi& p,
         for (int i = 0; i < UltimoSlotAnalisi(); ++i)
             s.tabella[std::size_t(i)].valore /= p.divisore;
     if ((g == PerCodici || g == PerConti) && !p.usaCodici)
-        descrizioni(g, conti);
+        descrizioni(g, s.contiTabella);
     if (p.media)
         for (SlotAnalisi& slot : s.tabella)
             slot.valore = base::DividiReali(slot.valore, slot.conteggio);
@@ -529,7 +567,7 @@ RisultatoAnalisi analisiDeiConti(const ParametriAnalisi& p,
     for (int i = 0; i < n; ++i) {
         SlotAnalisi& slot = s.tabella[std::size_t(i)];
         r.totale += slot.valore;
-        // The balance carried forward replaces each value in the table too.
+        // The balance carried forward replaces each value shown.
         if (p.utilizzo == UsaSaldoTot && base::ValoreNonNullo(slot.valore))
             slot.valore = r.totale;
         r.righe.push_back({slot.etichetta, slot.valore, slot.conteggio});

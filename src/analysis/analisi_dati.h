@@ -56,6 +56,8 @@ struct SlotAnalisi {
     QString etichetta;
     double valore = 0;
     int conteggio = 0;
+    /// A movement reached the slot: a blank code's slot is used and has no label.
+    bool usato = false;
 };
 
 /// What the analysis window hands to a run.
@@ -94,7 +96,14 @@ struct ParametriAnalisi {
 
 /// The program-wide table and what a run reads into.
 struct StatoAnalisi {
+    /// The slots as shown: emptied rows dropped, codes merged, values divided, labels
+    /// described, averages and running balances taken.
     std::vector<SlotAnalisi> tabella = std::vector<SlotAnalisi>(MaxSlotAnalisi);
+    /// Each slot's key, sum and count of movements as the runs added them, which a run with
+    /// "Somma ai dati precedenti" adds to; tabella is made again from it at every run.
+    std::vector<SlotAnalisi> grezza = std::vector<SlotAnalisi>(MaxSlotAnalisi);
+    /// The accounts the table's runs read, whose codes describe its labels.
+    std::vector<cashbook::Conto> contiTabella;
     int raggruppamento = PerMese;
     bool erroreArmato = true;
     int MovimentiAnalizzati = 0;
@@ -115,6 +124,9 @@ QString NomeUtilizzo(int utilizzo);
 bool ControllaPeriodoAnalisi(const ParametriAnalisi& p);
 /// "dal dd/mm/yyyy al dd/mm/yyyy".
 QString TestoPeriodoAnalisi(const ParametriAnalisi& p);
+/// The grouping a run of p fills: the table's when p adds to a table a run filled, else p's.
+int RaggruppamentoDellaCorsa(const ParametriAnalisi& p);
+/// Names the grouping a run of p fills (RaggruppamentoDellaCorsa).
 QString TitoloAutomatico(const ParametriAnalisi& p);
 
 /// The slot of a movement under a period grouping (1-based, may be outside the table).
@@ -133,7 +145,7 @@ void RaccogliMovimenti(const ParametriAnalisi& p, const std::vector<cashbook::Co
 /// every one (the active one among them when the list holds it).
 std::vector<cashbook::Conto> contiAnalisi(const ParametriAnalisi& p, const cashbook::Conto& attivo);
 
-/// The last slot with a label, 1 when none.
+/// The last slot of the shown table with a label or a movement, 1 when none.
 int UltimoSlotAnalisi();
 
 /// One row of the result: a slot's label, value and count of movements.

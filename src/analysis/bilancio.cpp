@@ -223,7 +223,8 @@ void UnisciCodiciDoppi(std::vector<cashbook::TCodiceMovimento>& lista)
 }
 
 void AggiungiRigaBilancio(report::Griglia& griglia, int& riga, const QString& codice,
-                          const QString& descrizione, double a, double b, double te, double tu)
+                          const QString& descrizione, double a, double b, double te, double tu,
+                          bool sommano)
 {
     ++riga;
     if (riga >= griglia.rowCount())
@@ -233,7 +234,8 @@ void AggiungiRigaBilancio(report::Griglia& griglia, int& riga, const QString& co
     const auto percentuale = [](double base, double x) {
         return base::FormattaPercentuale(true, base, x);
     };
-    if (codice.isEmpty()) {
+    // A movement's code may be blank: its row is a code's, not a group's "Sommano".
+    if (sommano) {
         griglia.setCell(2, riga, QString());
         griglia.setCell(3, riga, importo(b));
         griglia.setCell(4, riga, importo(a));
@@ -336,9 +338,10 @@ void ScriviBilancio(report::Griglia& griglia, const RisultatoBilancio& r)
     for (const RigaBilancio& b : r.righe) {
         if (b.sommano)
             AggiungiRigaBilancio(griglia, riga, QString(), b.descrizione, b.uscite, b.entrate, te,
-                                 tu);
+                                 tu, true);
         else
-            AggiungiRigaBilancio(griglia, riga, b.codice, b.descrizione, 0, b.importo, te, tu);
+            AggiungiRigaBilancio(griglia, riga, b.codice, b.descrizione, 0, b.importo, te, tu,
+                                 false);
     }
     ++riga;
     if (riga >= griglia.rowCount())

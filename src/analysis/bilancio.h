@@ -83,9 +83,11 @@ void ScriviBilancio(report::Griglia& griglia, const RisultatoBilancio& r);
 /// balance of those accounts and its rows. The active account is not changed.
 bool CalcolaBilancio(const ParametriBilancio& p, report::Griglia& griglia);
 
-/// One listing row after row riga (which grows); an empty code is a "Sommano" row.
+/// One listing row after row riga (which grows): a "Sommano" row (a the group's expense, b its
+/// income) or a code's row (b its total), a blank code's among them.
 void AggiungiRigaBilancio(report::Griglia& griglia, int& riga, const QString& codice,
-                          const QString& descrizione, double a, double b, double te, double tu);
+                          const QString& descrizione, double a, double b, double te, double tu,
+                          bool sommano);
 /// The column widths of the balance grid in a view larghezza pixels wide.
 std::array<int, 6> LarghezzeColonneBilancio(int larghezza);
 

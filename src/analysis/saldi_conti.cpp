@@ -402,11 +402,16 @@ std::array<double, 7> TotaliGruppiConti(report::Griglia& griglia, int conteggio)
     return totali;
 }
 
-void SalvaGruppiConti(const report::Griglia& griglia)
+void SalvaGruppiConti(const report::Griglia& griglia, int conteggio)
 {
+    // Rows past the count list no account (none when the account list could not be read):
+    // their stored letters stay, as the listing reads them; a blank is an empty cell, ".".
+    QString gruppi = base::AllineaSinistraFisso(base::ultima().GruppiSaldiTotali.trimmed(), 100);
+    for (int r = conteggio + 1; r <= cashbook::MaxConti; ++r)
+        if (gruppi[r - 1] == u' ')
+            gruppi[r - 1] = u'.';
     // Each letter is kept at its account, wherever a sort has put the account's row.
-    QString gruppi(100, u' ');
-    for (int r = 1; r <= cashbook::MaxConti; ++r)
+    for (int r = 1; r <= std::min(conteggio, cashbook::MaxConti); ++r)
         gruppi[numeroContoRiga(griglia, r) - 1] =
             (griglia.cell(5, r).trimmed().toUpper() + u'.').at(0);
     base::ultima().GruppiSaldiTotali = gruppi;

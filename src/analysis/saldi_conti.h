@@ -83,9 +83,10 @@ void CalcolaSaldiTotali(report::Griglia& griglia, int conteggio, int mese, int a
 /// (either case) select a group; "Importo errato" once for a balance that is no number.
 std::array<double, 7> TotaliGruppiConti(report::Griglia& griglia, int conteggio);
 
-/// GruppiSaldiTotali from column 5 of rows 1..99 ("." for an empty cell), each letter at
-/// the account number of its row's column "N.", so a sorted grid keeps each account's group.
-void SalvaGruppiConti(const report::Griglia& griglia);
+/// GruppiSaldiTotali from column 5 of rows 1..conteggio ("." for an empty cell), each letter
+/// at the account number of its row's column "N.", so a sorted grid keeps each account's group.
+/// An account the grid does not list (no account list read) keeps its stored letter.
+void SalvaGruppiConti(const report::Griglia& griglia, int conteggio);
 
 /// The notes of the printed total balances: an empty line, "Totali: ", then one line per
 /// group with a total.

@@ -6,6 +6,8 @@
 #include "cashbook/conto_attivo.h"
 #include "report/griglia.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace analysis;
 
@@ -524,3 +526,215 @@ TEST_F(AnalisiDatiTest, ChartFileCutsCodeLabelsOnlyWhenAsked)
 }
 
 }  // namespace
+
+namespace {
+
+/// Cassa and Banca in the first quarter of 2026, with movements of a blank code.
+class AnalisiSommeTest : public AnalisiDatiTest {
+protected:
+    void SetUp() override
+    {
+        AnalisiDatiTest::SetUp();
+        mese(u"01"_s, 1, 2026,
+             {{3, 1, 2026, 100, u"E0001"}, {4, 1, 2026, 30, u"U0001"}, {5, 1, 2026, 7, u""}});
+        mese(u"01"_s, 2, 2026,
+             {{3, 2, 2026, 50, u"E0002"},
+              {4, 2, 2026, 4, u""},
+              {5, 2, 2026, 0, u"U0003"},
+              {6, 2, 2026, 9, u"E0003"}});
+        mese(u"01"_s, 3, 2026, {{3, 3, 2026, 130, u"U0002"}});
+        mese(u"02"_s, 1, 2026, {{3, 1, 2026, 1000, u"E0001"}});
+        mese(u"02"_s, 3, 2026, {{3, 3, 2026, 200, u"U0001"}});
+        parametri();
+    }
+
+    /// The first quarter of 2026, by "Saldo ", codes as labels.
+    void parametri()
+    {
+        p = {};
+        p.d1 = 1;
+        p.m1 = 1;
+        p.y1 = 2026;
+        p.d2 = 31;
+        p.m2 = 3;
+        p.y2 = 2026;
+        p.anno4Cifre = true;
+        p.usaCodici = true;
+        p.utilizzo = UsaSaldo;
+        p.conti = {u"Cassa"_s, u"Banca"_s};
+    }
+
+    /// A run on Cassa (true) or Banca (false) alone, through the list's ticks.
+    bool esegui(bool cassa)
+    {
+        p.modoConti = 2;
+        p.spuntati = {cassa, !cassa};
+        return EseguiAnalisi(p, g);
+    }
+
+    /// The rows up to the total row as "label|value".
+    QStringList valori() const
+    {
+        QStringList r;
+        for (int i = 1; i < g.rowCount(); ++i) {
+            r << g.cell(0, i) + u'|' + g.cell(1, i);
+            if (g.cell(0, i) == u"-   Totale"_s)
+                break;
+        }
+        return r;
+    }
+};
+
+}  // namespace
+
+// Under "Codici" the first blank-code movement took an empty slot without a label; the next new
+// code took that slot over, and every later blank-code amount went into that code's row.
+TEST_F(AnalisiSommeTest, Issue109_ABlankCodeHasARowOfItsOwn)
+{
+    struct Caso {
+        const char* come;
+        bool filtro;
+        QStringList righe;
+    };
+    const std::vector<Caso> casi{
+        {"every code",
+         false,
+         {u"E0001|100,00"_s, u"U0001|-30,00"_s, u"|-11,00"_s, u"E0002|50,00"_s, u"E0003|9,00"_s,
+          u"U0002|-130,00"_s, u"-   Totale|-12,00"_s}},
+        {"codes other than E",
+         true,
+         {u"U0001|-30,00"_s, u"|-11,00"_s, u"U0002|-130,00"_s, u"-   Totale|-171,00"_s}},
+    };
+    p.raggruppamento = PerCodici;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        p.filtro = c.filtro;
+        p.codice = u"E"_s;
+        p.diversi = true;
+        ASSERT_TRUE(esegui(true));
+        EXPECT_EQ(valori(), c.righe);
+        // The blank code's row is charted like any other.
+        EXPECT_EQ(g.cell(3, c.filtro ? 2 : 3), u"Si"_s);
+        // A second run over the same table finds the blank code's row again.
+        p.sommaPrecedenti = true;
+        ASSERT_TRUE(esegui(true));
+        EXPECT_EQ(RigheDatiAnalisi(g), int(c.righe.size()) - 1);
+        EXPECT_EQ(g.cell(1, c.filtro ? 2 : 3), u"-22,00"_s);
+        p.sommaPrecedenti = false;
+    }
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+}
+
+// "Somma ai dati precedenti" added the new amounts to the values the previous run had shown:
+// divided, averaged, carried forward, described, with empty rows dropped. The sums are kept
+// apart, and what is shown is made from them again.
+TEST_F(AnalisiSommeTest, Issue109_SommaAiDatiPrecedentiAddsToTheSumsNotToTheValuesShown)
+{
+    struct Caso {
+        const char* come;
+        int raggruppamento;
+        int utilizzo;
+        bool primaCassa;  ///< the first run on Cassa, else on Banca
+        bool poiCassa;    ///< the run with "Somma" on Cassa, else on Banca
+        std::function<void(ParametriAnalisi&)> opzioni;
+        QStringList prima;
+        QStringList dopo;
+    };
+    const auto nessuna = [](ParametriAnalisi&) {};
+    const std::vector<Caso> casi{
+        {"running balance",
+         PerMese,
+         UsaSaldoTot,
+         true,
+         false,
+         nessuna,
+         {u"Gen.2026|63,00"_s, u"Feb.2026|118,00"_s, u"Mar.2026|-12,00"_s, u"-   Totale|-12,00"_s},
+         {u"Gen.2026|1 063,00"_s, u"Feb.2026|1 118,00"_s, u"Mar.2026|788,00"_s,
+          u"-   Totale|788,00"_s}},
+        {"divided",
+         PerMese,
+         UsaSaldo,
+         true,
+         true,
+         [](ParametriAnalisi& q) {
+             q.dividi = true;
+             q.divisore = 10;
+         },
+         {u"Gen.2026|6,30"_s, u"Feb.2026|5,50"_s, u"Mar.2026|-13,00"_s, u"-   Totale|-1,20"_s},
+         {u"Gen.2026|12,60"_s, u"Feb.2026|11,00"_s, u"Mar.2026|-26,00"_s, u"-   Totale|-2,40"_s}},
+        {"averages",
+         PerMese,
+         UsaSaldo,
+         true,
+         false,
+         [](ParametriAnalisi& q) { q.media = true; },
+         {u"Gen.2026|21,00"_s, u"Feb.2026|18,33"_s, u"Mar.2026|-130,00"_s, u"-   Totale|-90,67"_s},
+         {u"Gen.2026|265,75"_s, u"Feb.2026|18,33"_s, u"Mar.2026|-165,00"_s,
+          u"-   Totale|119,08"_s}},
+        {"empty rows dropped",
+         PerMese,
+         UsaSaldo,
+         false,
+         true,
+         [](ParametriAnalisi& q) { q.togliVuote = true; },
+         {u"Gen.2026|1 000,00"_s, u"Mar.2026|-200,00"_s, u"-   Totale|800,00"_s},
+         {u"Gen.2026|1 063,00"_s, u"Feb.2026|55,00"_s, u"Mar.2026|-330,00"_s,
+          u"-   Totale|788,00"_s}},
+        {"descriptions",
+         PerCodici,
+         UsaSaldo,
+         true,
+         true,
+         [](ParametriAnalisi& q) { q.usaCodici = false; },
+         {u"E0001|100,00"_s, u"Spese|-30,00"_s, u"|-11,00"_s, u"E0002|50,00"_s, u"E0003|9,00"_s,
+          u"Affitto|-130,00"_s, u"-   Totale|-12,00"_s},
+         {u"E0001|200,00"_s, u"Spese|-60,00"_s, u"|-22,00"_s, u"E0002|100,00"_s, u"E0003|18,00"_s,
+          u"Affitto|-260,00"_s, u"-   Totale|-24,00"_s}},
+        {"descriptions of the first account's codes",
+         PerCodici,
+         UsaSaldo,
+         true,
+         false,
+         [](ParametriAnalisi& q) { q.usaCodici = false; },
+         {u"E0001|100,00"_s, u"Spese|-30,00"_s, u"|-11,00"_s, u"E0002|50,00"_s, u"E0003|9,00"_s,
+          u"Affitto|-130,00"_s, u"-   Totale|-12,00"_s},
+         {u"E0001|1 100,00"_s, u"Spese|-230,00"_s, u"|-11,00"_s, u"E0002|50,00"_s, u"E0003|9,00"_s,
+          u"Affitto|-130,00"_s, u"-   Totale|788,00"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        parametri();
+        p.raggruppamento = c.raggruppamento;
+        p.utilizzo = c.utilizzo;
+        c.opzioni(p);
+        ASSERT_TRUE(esegui(c.primaCassa));
+        EXPECT_EQ(valori(), c.prima);
+        p.sommaPrecedenti = true;
+        // The grouping ticked now is not the table's: the run adds under the table's.
+        p.raggruppamento = c.raggruppamento == PerMese ? PerCodici : PerMese;
+        ASSERT_TRUE(esegui(c.poiCassa));
+        EXPECT_EQ(valori(), c.dopo);
+        EXPECT_EQ(g.cell(0, 0), NomeRaggruppamento(c.raggruppamento));
+    }
+}
+
+// With "Somma" ticked the automatic title named the grouping ticked, not the one of the table
+// the run adds to.
+TEST_F(AnalisiSommeTest, Issue109_WithSommaTheTitleNamesTheGroupingOfTheTable)
+{
+    p.utilizzo = UsaEntrate;
+    p.sommaPrecedenti = true;
+    p.raggruppamento = PerCodici;
+    // Nothing to add to yet: the run is a first one, under the grouping ticked.
+    EXPECT_EQ(TitoloAutomatico(p), u"Entrate x Codici dal 01/01/2026 al 31/03/2026"_s);
+    ASSERT_TRUE(esegui(true));
+    EXPECT_EQ(g.cell(0, 0), u"Codici"_s);
+    p.raggruppamento = PerMese;
+    EXPECT_EQ(TitoloAutomatico(p), u"Entrate x Codici dal 01/01/2026 al 31/03/2026"_s);
+    ASSERT_TRUE(esegui(false));
+    EXPECT_EQ(g.cell(0, 0), u"Codici"_s);
+    EXPECT_EQ(valori(), (QStringList{u"E0001|1 100,00"_s, u"E0002|50,00"_s, u"E0003|9,00"_s,
+                                     u"-   Totale|1 159,00"_s}));
+    p.sommaPrecedenti = false;
+    EXPECT_EQ(TitoloAutomatico(p), u"Entrate x Mese dal 01/01/2026 al 31/03/2026"_s);
+}

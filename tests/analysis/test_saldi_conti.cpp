@@ -3,6 +3,7 @@
 #include "base/ultima.h"
 #include "cashbook/conto.h"
 #include "cashbook/importo_file.h"
+#include "cashbook/lista_conti.h"
 #include "cashbook/saldi.h"
 #include "platform/file_lock.h"
 #include "report/anteprima.h"
@@ -315,7 +316,7 @@ TEST_F(SaldiContiTest, GroupTotalsFollowTheLettersTyped)
     (void)TotaliGruppiConti(g, int(casi.size()));
     EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Importo errato"_s});
 
-    SalvaGruppiConti(g);
+    SalvaGruppiConti(g, cashbook::MaxConti);
     const QString salvati = base::ultima().GruppiSaldiTotali;
     ASSERT_EQ(salvati.size(), 100);
     EXPECT_EQ(salvati.left(8), u"ABBG.ZC."_s);

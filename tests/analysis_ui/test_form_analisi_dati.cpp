@@ -13,6 +13,7 @@
 #include "report/configurazioni.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/accessi.h"
+#include "shell/posizione_finestre.h"
 #include "shell/utenti.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
@@ -706,6 +707,100 @@ TEST_F(FormAnalisiProgramma, Issue107_TheAutomaticTitleNamesTheFiguresShown)
     comando(u"Grafici1"_s);
     EXPECT_EQ(titoli, (QStringList{periodo(a), periodo(a), periodo(a - 1)}));
     EXPECT_TRUE(stampato.endsWith(periodo(a))) << stampato.toStdString();
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+}
+
+// The analysis window's "Help" stood in its bottom panel and looked for the window's topic
+// there: a click opened nothing. Every analysis window's "Help" opens its own topic.
+TEST_F(FormAnalisiProgramma, Issue109_EachAnalysisWindowsHelpButtonOpensItsTopic)
+{
+    QStringList aperti;
+    shell::statoFinestre().apriPaginaHelp = [&aperti](const QString& a) { aperti << a; };
+    struct Caso {
+        const char* comando;
+        const char* finestra;
+        const char* pulsante;
+        QString argomento;
+    };
+    const std::vector<Caso> casi{
+        {"Grafici1", "FormpStat", "BitBtn1", u"prima_nota\\grafici.html"_s},
+        {"SaldiMensili1", "FormpSalMen", "BitBtn4", u"prima_nota\\saldi_mt.html"_s},
+        {"SaldiTotali1", "FormpSalTot", "BitBtn4", u"prima_nota\\saldi_tot.html"_s},
+        {"Bilancio1", "FormpBilanc", "BitBtn5", u"prima_nota\\bilancio.html"_s},
+        {"Ricerca1", "FormpRicerc", "BitBtn5", u"prima_nota\\ricerca.html"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.comando);
+        aperti.clear();
+        quandoAperta(QString::fromLatin1(c.finestra), [&c](QWidget& w) {
+            auto* aiuto = w.findChild<QPushButton*>(QString::fromLatin1(c.pulsante));
+            ASSERT_TRUE(aiuto);
+            EXPECT_EQ(aiuto->text(), u"Help"_s);
+            EXPECT_TRUE(aiuto->isEnabled());
+            QTest::mouseClick(aiuto, Qt::LeftButton);
+            chiudi(w);
+        });
+        comando(QString::fromLatin1(c.comando));
+        EXPECT_EQ(aperti, QStringList{c.argomento});
+    }
+}
+
+// Reopened on "Mese" after a run by "Codici", the window ran with "Somma ai dati precedenti"
+// under "Codici" but titled it "x Mese"; and the described codes of the first run came twice.
+TEST_F(FormAnalisiProgramma, Issue109_WithSommaTheTitleAndTheRowsAreThoseOfTheTableAddedTo)
+{
+    movimenti(2, {{3, 1000, u"Incasso negozio"_s, u"E0001"_s}, {4, 40, u"Spese"_s, u"U0001"_s}});
+    movimenti(5, {{10, 500, u"Vendita"_s, u"E0001"_s}, {11, 5, u"Senza codice"_s, QString()}});
+    const QString a = QString::number(cashbook::statoContoAttivo().AnnoAttivo);
+    const QString periodo = u" dal 01/01/"_s + a + u" al 31/12/"_s + a;
+    std::vector<QStringList> griglie;
+    QStringList titoli;
+    const auto leggi = [&](analysis::ui::TFormpStat& f) {
+        QStringList righe;
+        for (int r = 0; r < 5; ++r)
+            righe << riga(f.griglia(), r);
+        griglie.push_back(righe);
+        titoli << f.findChild<QLineEdit*>(u"Edit2"_s)->text();
+    };
+    // A control is clicked on its own page, shown first.
+    const auto scegli = [](analysis::ui::TFormpStat& f, int pagina, const QString& nome) {
+        f.findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(pagina);
+        auto* b = f.findChild<QAbstractButton*>(nome);
+        ASSERT_TRUE(b && b->isVisible()) << nome.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    };
+    quandoAperta(u"FormpStat"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpStat&>(w);
+        scegli(f, 0, u"RadioGroup2_7"_s);
+        scegli(f, 1, u"RadioGroup1_2"_s);
+        scegli(f, 2, u"RadioGroup4_1"_s);
+        QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+        leggi(f);
+        chiudi(f);
+    });
+    comando(u"Grafici1"_s);
+    quandoAperta(u"FormpStat"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpStat&>(w);
+        EXPECT_TRUE(f.findChild<QRadioButton*>(u"RadioGroup2_3"_s)->isChecked());
+        scegli(f, 1, u"RadioGroup1_2"_s);
+        scegli(f, 2, u"RadioGroup4_1"_s);
+        scegli(f, 0, u"CheckBox13"_s);
+        QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+        leggi(f);
+        chiudi(f);
+    });
+    comando(u"Grafici1"_s);
+    ASSERT_EQ(griglie.size(), 2u);
+    EXPECT_EQ(griglie[0], (QStringList{u"Codici|Saldo|%|Grafico|N."_s,
+                                       u"Incasso vendite|1 500,00|103,1%|Si|1"_s,
+                                       u"Acquisto merci|-40,00|-2,7%|Si|2"_s,
+                                       u"|-5,00|-0,3%|Si|3"_s, u"-   Totale|1 455,00|100,0%||"_s}));
+    EXPECT_EQ(
+        griglie[1],
+        (QStringList{u"Codici|Saldo|%|Grafico|N."_s, u"Incasso vendite|3 000,00|103,1%|Si|1"_s,
+                     u"Acquisto merci|-80,00|-2,7%|Si|2"_s, u"|-10,00|-0,3%|Si|3"_s,
+                     u"-   Totale|2 910,00|100,0%||"_s}));
+    EXPECT_EQ(titoli, (QStringList{u"Saldo x Codici"_s + periodo, u"Saldo x Codici"_s + periodo}));
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
 }
 

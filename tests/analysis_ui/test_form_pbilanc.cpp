@@ -11,6 +11,7 @@
 #include "report/configurazioni.h"
 #include "report/ui/form_ant_st_grf.h"
 #include "report/ui/griglia_widget.h"
+#include "support/file_bytes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -409,6 +410,111 @@ TEST_F(BilancioProgramma, Issue108_TheCaptionAndThePrintoutWriteTheSystemsShortD
             << didascalia.toStdString();
         EXPECT_TRUE(titolo.contains(c.periodo)) << titolo.toStdString();
     }
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
+}
+
+// A year the date boxes cannot show (typed, or a configuration's year that is no number) made
+// the period the boxes' first day, "dal 14/09/1752 al 14/09/1752", under another year shown.
+// The year is refused with the date box's message and the box takes back the year it had.
+TEST_F(BilancioProgramma, Issue109_AYearTheDatesCannotShowIsRefusedAndTheYearKept)
+{
+    const QString y = QString::number(anno);
+    const QString periodo = u"Bilancio dal 01/01/"_s + y + u" al 31/12/"_s + y + u" del conto "_s;
+    struct Caso {
+        const char* come;
+        const char* comando;
+        const char* finestra;
+        const char* calcola;
+        QString anno;  ///< typed; empty: the year line of a loaded configuration is "abc"
+        QString messaggio;
+    };
+    const std::vector<Caso> casi{
+        {"typed in the balance", "Bilancio1", "FormpBilanc", "BitBtn3", u"1700"_s,
+         u"Errore: Data \"01/01/1700\" errata"_s},
+        {"typed in the search", "Ricerca1", "FormpRicerc", "BitBtn1", u"1752"_s,
+         u"Errore: Data \"01/01/1752\" errata"_s},
+        {"loaded in the balance", "Bilancio1", "FormpBilanc", "BitBtn3", QString(),
+         u"Errore: Data \"01/01/1\" errata"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        presenter.clear();
+        QString prima;
+        QString dopo;
+        int annoDopo = 0;
+        quandoAperta(QString::fromLatin1(c.finestra), [&](QWidget& f) {
+            auto* annoBox = f.findChild<QSpinBox*>(u"SpinEdit_anno"_s);
+            ASSERT_TRUE(annoBox);
+            f.findChild<QRadioButton*>(u"RadioButton_anno"_s)->click();
+            QPushButton* calcola = f.findChild<QPushButton*>(QString::fromLatin1(c.calcola));
+            QTest::mouseClick(calcola, Qt::LeftButton);
+            prima = f.windowTitle();
+            if (c.anno.isEmpty()) {
+                quandoAperta(u"FormScNfil"_s, [](QWidget& s) {
+                    QTest::keyClicks(s.findChild<QLineEdit*>(u"Edit1"_s), u"Rotto"_s);
+                    QTest::mouseClick(s.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+                });
+                f.findChild<QAbstractButton*>(u"JvXPButton5"_s)->click();
+                const QString file = report::FileConfigurazione(u"Rotto"_s);
+                QByteArrayList righe = testsupport::readBytes(file).split('\n');
+                ASSERT_GT(righe.size(), 20);
+                righe[19] = "abc\r";
+                testsupport::writeBytes(file, righe.join('\n'));
+                quandoAperta(u"FormScNfil"_s, [](QWidget& s) {
+                    auto* lista = s.findChild<QListWidget*>(u"ListBox1"_s);
+                    const QList<QListWidgetItem*> voci =
+                        lista->findItems(u"Rotto"_s, Qt::MatchFixedString);
+                    ASSERT_EQ(voci.size(), 1);
+                    voci.front()->setSelected(true);
+                    QTest::mouseClick(s.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+                });
+                f.findChild<QAbstractButton*>(u"JvXPButton6"_s)->click();
+            } else {
+                annoBox->setFocus();
+                annoBox->selectAll();
+                QTest::keyClicks(annoBox, c.anno);
+            }
+            QTest::mouseClick(calcola, Qt::LeftButton);
+            dopo = f.windowTitle();
+            annoDopo = annoBox->value();
+            chiudi(f);
+        });
+        comando(QString::fromLatin1(c.comando));
+        ASSERT_FALSE(presenter.texts().isEmpty());
+        EXPECT_EQ(presenter.texts().last(), c.messaggio);
+        EXPECT_EQ(annoDopo, anno);
+        EXPECT_EQ(dopo, prima);
+        if (QByteArrayView(c.finestra) == "FormpBilanc") {
+            EXPECT_TRUE(dopo.contains(periodo)) << dopo.toStdString();
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A movement with a blank code was listed like a group's "Sommano" row: its expense under
+// "Entrate" and "Saldo", while the totals counted it under "Uscite". Its row is a code's.
+TEST_F(BilancioProgramma, Issue109_ABlankCodesExpenseIsListedUnderUscite)
+{
+    movimenti(1, {{3, 100, u"Incasso"_s, u"E0001"_s},
+                  {4, 30, u"Merce"_s, u"U0001"_s},
+                  {5, 10, u"Senza codice"_s, QString()}});
+    QStringList righe;
+    quandoAperta(u"FormpBilanc"_s, [&righe](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpBilanc&>(w);
+        QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+        for (int r = 1; r <= 4; ++r)
+            righe << testoRiga(f.griglia(), r);
+        chiudi(f);
+    });
+    comando(u"Bilancio1"_s);
+    EXPECT_EQ(righe,
+              (QStringList{u"E0001|Incasso vendite|100,0%|100,00||"_s,
+                           u"U0001|Acquisto merci|75,0%||30,00|"_s,
+                           u"|- Codice non trovato sul conto > > > Cassa < < <|25,0%||10,00|"_s,
+                           u"~|~ Totali ~||100,00|40,00|60,00"_s}));
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
 }
 

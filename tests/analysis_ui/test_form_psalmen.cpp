@@ -302,4 +302,47 @@ TEST_F(SaldiMensiliProgramma, Issue107_TheFiguresAndThePrintoutFollowTheAccountA
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
 }
 
+// The period column is drawn as a cell of its row, and a click on "Marzo" or Left from
+// "Entrate" put the cursor on it. It is a fixed column: the cursor stays on the row's figures,
+// and a double click on a month's name still opens its sheet.
+TEST_F(SaldiMensiliProgramma, Issue109_TheCursorNeverLandsOnThePeriodColumn)
+{
+    QStringList passi;
+    QString scheda;
+    quandoAperta(u"FormpSalMen"_s, [&](QWidget& f) {
+        auto* g = f.findChild<QTableWidget*>(u"JvSg"_s);
+        auto* pulsante = f.findChild<QPushButton*>(u"JvXPButton1"_s);
+        QApplication::setActiveWindow(&f);
+        g->setFocus();
+        const auto dove = [g, pulsante](const char* come) {
+            return QString::fromLatin1(come) + u' ' + QString::number(g->currentRow()) + u',' +
+                   QString::number(g->currentColumn()) + u' ' + pulsante->text();
+        };
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(2, 0)).center());
+        passi << dove("click on Marzo");
+        QTest::keyClick(g, Qt::Key_Right);
+        QTest::keyClick(g, Qt::Key_Left);
+        QTest::keyClick(g, Qt::Key_Left);
+        passi << dove("Right, Left, Left");
+        QTest::keyClick(g, Qt::Key_Down);
+        QTest::keyClick(g, Qt::Key_Home);
+        passi << dove("Down, Home");
+        quandoAperta(u"FormpScheda"_s, [&scheda](QWidget& s) {
+            scheda = s.windowTitle();
+            chiudi(s);
+        });
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {},
+                           g->visualRect(g->model()->index(4, 0)).center());
+        passi << dove("double click on Maggio");
+        chiudi(f);
+    });
+    comando(u"SaldiMensili1"_s);
+    EXPECT_EQ(passi, (QStringList{u"click on Marzo 2,1 Vis. P.N. di Marzo"_s,
+                                  u"Right, Left, Left 2,1 Vis. P.N. di Marzo"_s,
+                                  u"Down, Home 3,1 Vis. P.N. di Aprile"_s,
+                                  u"double click on Maggio 4,1 Vis. P.N. di Maggio"_s}));
+    EXPECT_TRUE(scheda.contains(u"Maggio"_s)) << scheda.toStdString();
+}
+
 }  // namespace

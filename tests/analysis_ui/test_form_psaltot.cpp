@@ -5,16 +5,20 @@
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
+#include "platform/paths.h"
 #include "report/ui/form_ant_st_grf.h"
 #include "report/ui/griglia_widget.h"
 #include "support/digita_cella.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -127,6 +131,56 @@ TEST_F(FormSalTotTest, EntryRestoresTheActiveAccount)
     analysis::ui::ApriSaldiTotali();
     EXPECT_EQ(aperte, QStringList{u"Saldi Totali"_s});
     EXPECT_EQ(cashbook::statoContoAttivo().NumContoAttivo, u"01"_s);
+}
+
+// The year box stood beside a caption "Anno" that the window does not have: the box is the
+// only control of its row.
+TEST_F(FormSalTotTest, Issue109_TheYearBoxHasNoCaption)
+{
+    analysis::ui::TFormpSalTot f;
+    f.prepara();
+    f.show();
+    QStringList testi;
+    for (const QLabel* l : f.findChildren<QLabel*>())
+        // The group letters and totals aside.
+        if (l->isVisible() && l->text().size() > 1 && !l->objectName().startsWith(u"LabelTot"_s))
+            testi << l->text();
+    EXPECT_EQ(testi, QStringList{u"totali:"_s});
+    EXPECT_TRUE(f.findChild<QSpinBox*>(u"SpinEdit1"_s)->isVisible());
+}
+
+// "Solo anno attivo per i conti [unici]" shown or hidden by a listing changed the grid's width
+// and the columns stayed as they were: "tot.", where the group letters are typed, went out of
+// sight behind a scroll bar. The columns fill the grid again.
+TEST_F(FormSalTotTest, Issue109_TheColumnsFillTheGridWhenTheSingleSheetTickComesOrGoes)
+{
+    const QStringList senzaUnica{u"CS001"_s, u"Cassa"_s, u"BS002"_s, u"Banca"_s};
+    const QStringList conUnica{u"CS001"_s, u"Cassa"_s, u"BS002"_s,
+                               u"Banca"_s, u"SS003"_s, u"Unica"_s};
+    writeConti(senzaUnica);
+    analysis::ui::TFormpSalTot f;
+    f.prepara();
+    f.show();
+    f.resize(760, 520);
+    QApplication::processEvents();
+    QCheckBox* unica = f.findChild<QCheckBox*>(u"CheckBox1"_s);
+    ASSERT_FALSE(unica->isVisible());
+    QTableWidget* g = f.griglia();
+    for (const QStringList& conti : {conUnica, senzaUnica, conUnica}) {
+        SCOPED_TRACE(conti.size());
+        writeConti(conti);
+        const int prima = g->viewport()->width();
+        QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(unica->isVisible(), conti.size() == 6);
+        EXPECT_NE(g->viewport()->width(), prima) << "the side panel changed the grid's width";
+        int larghezza = 0;
+        for (int c = 0; c < g->columnCount(); ++c)
+            larghezza += g->columnWidth(c);
+        EXPECT_LE(larghezza, g->viewport()->width());
+        EXPECT_GE(larghezza, g->viewport()->width() - 4);
+        EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+    }
 }
 
 // "Totali" from the main window on the walk data, the active account's January written.
@@ -377,6 +431,66 @@ TEST_F(SaldiTotaliProgramma, Issue107_AMonthChosenAfterASortComputesEachRowsOwnA
     });
     comando(u"SaldiTotali1"_s);
     EXPECT_EQ(saldi, (QStringList{u"100,00"_s, QString()}));
+}
+
+// "Salva gruppi" after a listing that found no account list stored "." for all 99 accounts: the
+// stored groups were gone. An account the grid does not list keeps its stored letter.
+TEST_F(SaldiTotaliProgramma, Issue109_SalvaGruppiKeepsTheLettersOfTheAccountsNotListed)
+{
+    movimenti(1, {{5, 100, u"Incasso"_s, u"E0001"_s}});
+    cashbook::statoContoAttivo().MeseAttivo = 1;
+    const QString conti = platform::findExistingPath(cashbook::NomeFileConti());
+    ASSERT_TRUE(QFile::exists(conti)) << conti.toStdString();
+    const QString accanto = conti + u".vero"_s;
+    enum class Lista { Assente, Illeggibile, Presente };
+    struct Caso {
+        const char* come;
+        Lista lista;
+        QString gruppi;        ///< the first seven letters stored after "Salva gruppi"
+        QString cassa, banca;  ///< the group cells after "Calcola" with the list back
+    };
+    const std::vector<Caso> casi{
+        {"no account list", Lista::Assente, u"AB.ACD."_s, u"A"_s, u"B"_s},
+        {"a folder in the list's place", Lista::Illeggibile, u"AB.ACD."_s, u"A"_s, u"B"_s},
+        {"the list read, Banca's letter typed", Lista::Presente, u"AC.ACD."_s, u"A"_s, u"C"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.come);
+        base::ultima().GruppiSaldiTotali = u"AB.ACD"_s;
+        presenter.clear();
+        QString cassa;
+        QString banca;
+        quandoAperta(u"FormpSalTot"_s, [&](QWidget& w) {
+            auto& f = static_cast<analysis::ui::TFormpSalTot&>(w);
+            QTableWidget* g = f.griglia();
+            if (c.lista != Lista::Presente) {
+                ASSERT_TRUE(QFile::rename(conti, accanto));
+                if (c.lista == Lista::Illeggibile) {
+                    ASSERT_TRUE(QDir().mkdir(conti));
+                }
+                QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+                EXPECT_EQ(rigaCon(g, u"Cassa"_s), -1);
+            } else {
+                ASSERT_TRUE(
+                    testsupport::digitaCella(g, rigaCon(g, u"Banca"_s), 4, u"c"_s, Qt::Key_Return));
+            }
+            QTest::mouseClick(f.findChild<QPushButton*>(u"Button_SavTot"_s), Qt::LeftButton);
+            if (c.lista != Lista::Presente) {
+                if (c.lista == Lista::Illeggibile) {
+                    ASSERT_TRUE(QDir().rmdir(conti));
+                }
+                ASSERT_TRUE(QFile::rename(accanto, conti));
+            }
+            QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn1"_s), Qt::LeftButton);
+            cassa = g->item(rigaCon(g, u"Cassa"_s), 4)->text();
+            banca = g->item(rigaCon(g, u"Banca"_s), 4)->text();
+            chiudi(f);
+        });
+        comando(u"SaldiTotali1"_s);
+        EXPECT_EQ(base::ultima().GruppiSaldiTotali.left(7), c.gruppi);
+        EXPECT_EQ(cassa, c.cassa);
+        EXPECT_EQ(banca, c.banca);
+    }
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(PannelloPeriodoTest, ReadsPeriodAccountsAndTicksAndKeepsThePeriod)
     // "anno" turns the period into that whole year; the memory keeps what is shown.
     EXPECT_EQ(p.memoria().perAnno, false);
     p.perAnno->setChecked(true);
-    p.annoIntero();
+    EXPECT_TRUE(p.annoIntero());
     const analysis::ui::MemoriaPeriodo m = p.memoria();
     EXPECT_EQ(m.dal, QDate(2023, 1, 1));
     EXPECT_EQ(m.al, QDate(2023, 12, 31));

@@ -78,8 +78,9 @@ QPushButton* pulsanteAiuto(QWidget* finestra, QBoxLayout* riga, const QString& n
 {
     QPushButton* b = pulsante(finestra, riga, nome, u"Help"_s);
     shell::ui::markHelpButton(b);
-    QObject::connect(b, &QPushButton::clicked, finestra, [finestra] {
-        if (auto* c = finestra->findChild<shell::ui::ContrattoFinestra*>())
+    // The topic is the window's, wherever in it the button stands (a bottom panel too).
+    QObject::connect(b, &QPushButton::clicked, b, [b] {
+        if (auto* c = b->window()->findChild<shell::ui::ContrattoFinestra*>())
             c->apriAiuto();
     });
     return b;

@@ -230,7 +230,8 @@ ParametriBilancio TFormpBilanc::parametri() const
 
 void TFormpBilanc::ElaboraBilancio(bool apertura)
 {
-    m_pannello.annoIntero();
+    if (!m_pannello.annoIntero())
+        return;
     const ParametriBilancio p = parametri();
     report::ui::GrigliaWidget g(m_griglia);
     for (int r = 1; r < g.rowCount(); ++r)

@@ -382,7 +382,8 @@ void TFormpRicerc::mostra(const EtichetteRicerca& e)
 
 void TFormpRicerc::EseguiRicerca()
 {
-    m_pannello.annoIntero();
+    if (!m_pannello.annoIntero())
+        return;
     const ParametriRicerca p = parametri();
     if (!ControllaPeriodoRicerca(p))
         return;

@@ -8,6 +8,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/griglia_modificabile.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/combo_conti.h"
 #include "cashbook/ui/form_pscheda.h"
@@ -66,7 +67,6 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
     creaGriglia();
     connect(m_griglia, &QTableWidget::cellClicked, this, &TFormpSalMen::JvSgClick);
     connect(m_griglia, &QTableWidget::currentCellChanged, this, &TFormpSalMen::JvSgClick);
-    connect(m_griglia, &QTableWidget::cellDoubleClicked, this, &TFormpSalMen::JvSgDblClick);
 
     auto* basso = new QHBoxLayout;
     QPushButton* calcola = pulsante(this, basso, u"BitBtn1"_s, u"&Calcola"_s);
@@ -96,11 +96,20 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
 
 void TFormpSalMen::creaGriglia()
 {
-    m_griglia = new QTableWidget(13, 5, this);
+    auto* griglia = new base::ui::GrigliaModificabile(13, 5, this);
+    m_griglia = griglia;
     m_griglia->setObjectName(u"JvSg"_s);
     m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Column 0, the period, is drawn as a cell of its row, not as a heading.
+    // Column 0, the period, is drawn as a cell of its row, not as a heading; it is a fixed
+    // column all the same: a click or a key never puts the cursor on it.
     report::ui::impostaParteFissa(m_griglia, 1, 0);
+    m_griglia->setProperty("colonneFisse", 1);
+    // A double click on the period opens its month too, the cursor staying off the period.
+    griglia->doppioClic = [this](const QModelIndex& cella) {
+        m_griglia->setCurrentCell(cella.row(), std::max(cella.column(), 1));
+        JvSgDblClick();
+        return true;
+    };
     m_griglia->verticalHeader()->setDefaultSectionSize(23);
     m_griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     auto* delegato = new report::ui::DelegatoGriglia(m_griglia);

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -115,6 +116,9 @@ void TFormpSalTot::creaGriglia()
         return s;
     };
     m_griglia->setItemDelegate(delegato);
+    // The grid's width changes with the window and with the side panel ("Solo anno attivo"
+    // shown or hidden by a listing): the columns fill it again, "tot." in sight.
+    m_griglia->viewport()->installEventFilter(this);
 }
 
 /// The month, the year and the group totals beside the grid.
@@ -162,8 +166,8 @@ QVBoxLayout* TFormpSalTot::creaLato()
     auto* lato = new QVBoxLayout;
     lato->addWidget(mesi);
     auto* anno = new QHBoxLayout;
-    anno->addWidget(new QLabel(u"Anno"_s, this));
     anno->addWidget(m_anno);
+    anno->addStretch();
     lato->addLayout(anno);
     lato->addWidget(m_soloAnno);
     lato->addLayout(totali);
@@ -233,7 +237,7 @@ void TFormpSalTot::Button_SavTotClick()
 {
     if (!base::ui::confermaCelleAperte(this))
         return;
-    SalvaGruppiConti(report::ui::GrigliaWidget(m_griglia));
+    SalvaGruppiConti(report::ui::GrigliaWidget(m_griglia), m_conteggio);
 }
 
 void TFormpSalTot::BitBtn3Click()
@@ -282,6 +286,13 @@ void TFormpSalTot::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     larghezzeColonne();
+}
+
+bool TFormpSalTot::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_griglia->viewport() && evento->type() == QEvent::Resize)
+        larghezzeColonne();
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormpSalTot::showEvent(QShowEvent* event)

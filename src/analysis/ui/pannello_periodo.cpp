@@ -2,6 +2,7 @@
 
 #include "analysis/periodo_conti.h"
 #include "base/date.h"
+#include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/ui/campo_data.h"
 #include "base/ui/controlli_comuni.h"
@@ -222,6 +223,7 @@ void PannelloPeriodoConti::mostraDataLavoro()
 void PannelloPeriodoConti::applica(const MemoriaPeriodo& m)
 {
     anno->setValue(m.anno);
+    m_annoPreso = anno->value();
     perAnno->setChecked(m.perAnno);
     perPeriodo->setChecked(!m.perAnno);
     dal->setDate(m.dal);
@@ -233,12 +235,24 @@ MemoriaPeriodo PannelloPeriodoConti::memoria() const
     return {true, dal->date(), al->date(), anno->value(), perAnno->isChecked()};
 }
 
-void PannelloPeriodoConti::annoIntero()
+bool PannelloPeriodoConti::annoIntero()
 {
-    if (perAnno->isChecked()) {
-        dal->setDate(QDate(anno->value(), 1, 1));
-        al->setDate(QDate(anno->value(), 12, 31));
+    if (!perAnno->isChecked())
+        return true;
+    const QDate inizio(anno->value(), 1, 1);
+    // The date boxes would take the first day they can show, and the period would not be the
+    // year the box shows.
+    if (inizio < dal->minimumDate() || QDate(anno->value(), 12, 31) > al->maximumDate()) {
+        const QString testo = u"01/01/"_s + QString::number(anno->value());
+        if (m_annoPreso > 0)
+            anno->setValue(m_annoPreso);
+        base::MostraErrore(u"Data \""_s + testo + u"\" errata"_s);
+        return false;
     }
+    dal->setDate(inizio);
+    al->setDate(QDate(anno->value(), 12, 31));
+    m_annoPreso = anno->value();
+    return true;
 }
 
 void PannelloPeriodoConti::periodoVisibile()

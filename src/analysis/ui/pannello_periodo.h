@@ -102,8 +102,10 @@ public:
     void mostraDataLavoro();
     void applica(const MemoriaPeriodo& m);
     MemoriaPeriodo memoria() const;
-    /// With "anno" chosen, the period becomes that whole year.
-    void annoIntero();
+    /// With "anno" chosen, the period becomes that whole year. A year the date boxes cannot
+    /// show is refused with the date box's message and the box takes back the last year taken:
+    /// false, and nothing is to be computed.
+    [[nodiscard]] bool annoIntero();
     /// Shows the year box or the dates, period combo and working date.
     void periodoVisibile();
     void leggi(PeriodoConti& p) const;
@@ -130,6 +132,8 @@ private:
     QVBoxLayout* m_conti = nullptr;
     int m_larghezzaColonneLista = 222;
     int m_vociPerColonna = 9;
+    /// The year of the last period taken.
+    int m_annoPreso = 0;
 };
 
 }  // namespace analysis::ui
