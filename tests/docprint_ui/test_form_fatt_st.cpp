@@ -509,6 +509,20 @@ TEST_F(FormFattStTest, TheInstalmentsPageReportsAnUnknownRegisterAndABadAmountAn
     EXPECT_FALSE(QFile::exists(base::cartelle().CartellaScadenze + u"GSCA0001.DAT"_s));
 }
 
+// Without a register to choose, "Riporta Scadenze" wrote into register 1 and said it had.
+TEST_F(FormFattStTest, Issue107_WithoutARegisterRiportaScadenzeCopiesNothingAndSaysSo)
+{
+    ContestoStampa c = contesto(1);
+    c.anticipoAbilitato = true;
+    c.registri = [] { return std::vector<docstore::CodS>{}; };
+    TFormFattSt f(c);
+    pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+    trova<QPushButton>(f, u"JvXPButton1"_s)->click();
+    EXPECT_EQ(m_rec.texts().value(m_rec.texts().size() - 1), u"Errore: Scadenzario non definito"_s);
+    EXPECT_FALSE(m_rec.texts().contains(u"Le Scadenze sono state riportate"_s));
+    EXPECT_FALSE(QFile::exists(base::cartelle().CartellaScadenze + u"GSCA0001.DAT"_s));
+}
+
 // Letters in an instalment's date were read as the working date (shown and copied into the
 // register as today), and a date the calendar lacks was emptied without a word. Both are
 // reported and kept as typed, and "Riporta Scadenze" leaves their rows out as it does a bad

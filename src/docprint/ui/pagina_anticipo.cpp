@@ -309,6 +309,11 @@ bool PaginaAnticipo::ScadenzarioSelezionato(QString& codice, QString& descrizion
 
 void PaginaAnticipo::RiportaScadenze()
 {
+    // No register chosen is no register: never the first one by default.
+    QString codice;
+    QString descrizione;
+    if (!ScadenzarioSelezionato(codice, descrizione))
+        return;
     const EsitoRiporto e =
         RiportaRate(rate(), m_testata, m_cliente, m_etichetta, m_registro->currentIndex() + 1);
     if (!e.importoErrato.isEmpty()) {
