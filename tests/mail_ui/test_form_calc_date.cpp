@@ -328,6 +328,39 @@ TEST_F(FormCalcDate, Issue108_ADateThatIsNoDateIsReportedAndTheBoxKeepsItsDate)
 // The calendar was drawn with Qt's own selection and a grey weekday column: its cells are drawn
 // as every grid's are, the focused day in the focused cell's colour with its row's text colour,
 // the weekday names in the headings' colour, bold when the settings ask.
+// Leaving a date box without typing in it decides, as any leave does, which box a click on a
+// day fills.
+TEST_F(FormCalcDate, Issue108_LeavingADateBoxUntouchedDecidesWhichBoxADayFills)
+{
+    TFormCalcDate w(u"15/01/2023"_s, false, false);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    scegli(&w, u"RadioGroupCalcolo"_s, 1);
+    scegli(&w, u"RadioGroupUnita"_s, 0);
+    auto* prima = casella(&w, u"EditPrimaData"_s);
+    auto* seconda = casella(&w, u"EditSecondaData"_s);
+    auto* griglia = controllo<QTableWidget>(&w, u"GrigliaCalendario"_s);
+    prima->setText(u"15/01/2023"_s);
+    seconda->setText(u"20/01/2023"_s);
+    // Each box entered and left once: what the program wrote in them is read.
+    seconda->setFocus();
+    prima->setFocus();
+    griglia->setFocus();
+    // The last box left was the first one.
+    mail::ui::statoCalcolaDate().ClicSecondaDataOk = false;
+    seconda->setFocus();
+    griglia->setFocus();
+    emit griglia->cellClicked(1, 5);  // Tuesday 24
+    EXPECT_EQ(seconda->text(), u"24/01/2023"_s);
+    EXPECT_EQ(prima->text(), u"15/01/2023"_s);
+    mail::ui::statoCalcolaDate().ClicSecondaDataOk = true;
+    prima->setFocus();
+    griglia->setFocus();
+    emit griglia->cellClicked(2, 5);  // Wednesday 25
+    EXPECT_EQ(prima->text(), u"25/01/2023"_s);
+    EXPECT_EQ(seconda->text(), u"24/01/2023"_s);
+}
+
 TEST_F(FormCalcDate, Issue100_TheCalendarIsDrawnAsTheProgramsGrids)
 {
     base::Impostazioni& imp = base::impostazioni();

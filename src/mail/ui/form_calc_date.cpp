@@ -498,6 +498,12 @@ bool TFormCalcDate::eventFilter(QObject* oggetto, QEvent* evento)
     // A click on the result box calculates.
     if (oggetto == m_risultato && evento->type() == QEvent::MouseButtonRelease)
         Calcola();
+    // Leaving a box untouched also decides which box a day clicked fills: Qt signals the end of
+    // an edit only after a change.
+    if (evento->type() == QEvent::FocusOut && oggetto == m_prima)
+        statoCalcolaDate().ClicSecondaDataOk = false;
+    else if (evento->type() == QEvent::FocusOut && oggetto == m_seconda)
+        statoCalcolaDate().ClicSecondaDataOk = scelta() == SceltaCalcolo::Distanza;
     // The date a box holds when the user enters it is the one a bad date typed there gives back.
     DataCalendario d;
     if (evento->type() == QEvent::FocusIn && (oggetto == m_prima || oggetto == m_seconda)) {
