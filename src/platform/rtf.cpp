@@ -333,6 +333,11 @@ private:
         m_inBody = true;
         std::vector<RtfRun> runs = std::move(m_paragraph.runs);
         m_paragraph = m_state.para;
+        if (runs.empty()) {
+            const RtfRun mark = makeRun(m_state);
+            m_paragraph.markHalfPoints = mark.halfPoints;
+            m_paragraph.markFont = mark.font;
+        }
         m_paragraph.runs = std::move(runs);
         m_doc.paragraphs.push_back(std::move(m_paragraph));
         m_paragraph = {};
@@ -700,6 +705,8 @@ QByteArray writeRtf(const RtfDocument& doc)
             if (!r.font.isEmpty())
                 add(fonts, familyName(r.font));
         }
+        if (p.runs.empty() && !p.markFont.isEmpty())
+            add(fonts, familyName(p.markFont));
     }
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     for (std::size_t i = 0; i < fonts.size(); ++i) {
@@ -806,7 +813,13 @@ QByteArray writeRtf(const RtfDocument& doc)
             }
             out += group;
         }
-        out += "\\par\r\n";
+        QByteArray mark;
+        if (p.runs.empty() && !p.markFont.isEmpty() && familyName(p.markFont) != fonts.front())
+            mark += "\\f" + index(fonts, familyName(p.markFont));
+        if (p.runs.empty() && p.markHalfPoints > 0 && p.markHalfPoints != doc.defaultHalfPoints)
+            mark += "\\fs" + QByteArray::number(p.markHalfPoints);
+        // In a group of its own, so the mark's format does not run on into the next paragraph.
+        out += mark.isEmpty() ? QByteArray("\\par\r\n") : "{" + mark + "\\par}\r\n";
     }
     out += '}';
     return out;

@@ -75,6 +75,10 @@ struct RtfParagraph {
     int lineSpacing = 0;
     bool lineMultiple = false;
     bool bullet = false;
+    /// An empty paragraph's own size and font, those of its mark (0 and empty: the
+    /// document's); they give the blank line its height.
+    int markHalfPoints = 0;
+    QString markFont;
     bool operator==(const RtfParagraph& o) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,39 @@ TEST(TestoRtf, TextDocumentRoundTrip)
     // The scale multiplies every size.
     base::ui::fillTextDocument(doc, qdoc, 1.5);
     EXPECT_EQ(base::ui::rtfFromTextDocument(qdoc).paragraphs[0].runs[0].halfPoints, 42);
+}
+
+// A blank line between lines of a larger size came back at the default size once saved and
+// read again: the body's spacing changed.
+TEST(TestoRtf, Issue108_ABlankLineKeepsItsSizeAndTypefaceThroughAFile)
+{
+    QTextDocument qdoc;
+    QFont editore(u"DejaVu Sans"_s);
+    editore.setPointSizeF(9);
+    qdoc.setDefaultFont(editore);
+    QTextCursor c(&qdoc);
+    QTextCharFormat grande;
+    grande.setFontPointSize(20);
+    grande.setFontFamilies({u"DejaVu Serif"_s});
+    c.insertText(u"Titolo"_s, grande);
+    c.insertBlock(QTextBlockFormat(), grande);
+    c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    c.insertText(u"fine"_s);
+
+    const QByteArray file = platform::writeRtf(base::ui::rtfFromTextDocument(qdoc));
+    RtfDocument letto;
+    ASSERT_TRUE(platform::readRtf(file, letto).ok);
+    QTextDocument riletto;
+    base::ui::fillTextDocument(letto, riletto);
+    ASSERT_EQ(riletto.blockCount(), 3);
+    const QTextCharFormat vuota = riletto.findBlockByNumber(1).charFormat();
+    EXPECT_EQ(vuota.fontPointSize(), 20);
+    EXPECT_EQ(vuota.fontFamilies().toStringList().value(0), u"DejaVu Serif"_s);
+    // The mark's format stays with its line: the next line is in the body's own size.
+    const QTextBlock ultima = riletto.findBlockByNumber(2);
+    EXPECT_EQ(ultima.begin().fragment().charFormat().fontPointSize(), 9);
+    // Saved again, the file is the same.
+    EXPECT_EQ(platform::writeRtf(base::ui::rtfFromTextDocument(riletto)), file);
 }
 
 TEST(TestoRtf, PlainWebAddressesBecomeLinks)

@@ -212,6 +212,14 @@ void fillTextDocument(const platform::RtfDocument& doc, QTextDocument& target, d
             cursor.insertBlock(bf, predefinito);
         }
         first = false;
+        if (p.runs.empty() && (p.markHalfPoints > 0 || !p.markFont.isEmpty())) {
+            QTextCharFormat mark = predefinito;
+            if (p.markHalfPoints > 0)
+                mark.setFontPointSize(p.markHalfPoints / 2.0 * scale);
+            if (!p.markFont.isEmpty())
+                mark.setFontFamilies({p.markFont});
+            cursor.setBlockCharFormat(mark);
+        }
         if (!p.bullet) {
             list = nullptr;
         } else if (list) {
@@ -364,6 +372,21 @@ platform::RtfDocument rtfFromTextDocument(const QTextDocument& source)
                 p.runs.back().text += r.text;
             else
                 p.runs.push_back(std::move(r));
+        }
+        if (p.runs.empty()) {
+            // A blank line keeps the size and typeface it was given.
+            const QTextCharFormat cf = b.charFormat();
+            if (cf.hasProperty(QTextFormat::FontPointSize))
+                p.markHalfPoints = int(std::nearbyint(cf.fontPointSize() * 2));
+            if (cf.hasProperty(QTextFormat::FontFamilies)) {
+                const QStringList families = cf.fontFamilies().toStringList();
+                if (!families.isEmpty())
+                    p.markFont = families.first();
+            }
+            if (p.markFont == doc.defaultFont)
+                p.markFont.clear();
+            if (p.markHalfPoints == doc.defaultHalfPoints)
+                p.markHalfPoints = 0;
         }
         doc.paragraphs.push_back(std::move(p));
     }
