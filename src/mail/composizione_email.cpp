@@ -215,10 +215,14 @@ ParametriSmtp ParametriSmtpAccount(int account)
                               PasswordAccountEmail(account));
 }
 
+int TipoInvioValido(int tipo)
+{
+    return tipo >= 0 && tipo <= 3 ? tipo : 0;
+}
+
 int TipoInvioAccount(int account)
 {
-    const int tipo = base::ultima().AccountEmail[std::size_t(account)].sendMethod;
-    return tipo >= 0 && tipo <= 3 ? tipo : 0;
+    return TipoInvioValido(base::ultima().AccountEmail[std::size_t(account)].sendMethod);
 }
 
 void ErroreInvioEmail(const QString& a, const QString& b)

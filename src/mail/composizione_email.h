@@ -107,6 +107,8 @@ struct DalCorpo {
 [[nodiscard]] QString PasswordAccountEmail(int account);
 /// The account's SMTP data with its password. Reads ultima().
 [[nodiscard]] ParametriSmtp ParametriSmtpAccount(int account);
+/// A stored send type as the program uses it: 0 to 3, any other reads as 0.
+[[nodiscard]] int TipoInvioValido(int tipo);
 /// The account's send type (0 Mail, 1 Shell, 2 MAPI, 3 SMTP); an unknown one reads as 0.
 /// Reads ultima().
 [[nodiscard]] int TipoInvioAccount(int account);
