@@ -1884,6 +1884,44 @@ TEST_F(FormLettere, Issue81_HiddenDisabledAndLinksLookDifferentWhileEditing)
     EXPECT_TRUE(collegamento);
 }
 
+// "&Nuovo" (menu and tool bar) on a changed model asks to save it first: "Annulla" keeps the
+// text, "No" drops it, "Si" writes it to its file before the new document.
+TEST_F(FormLettere, Issue109_NuovoOnAChangedModelAsksToSaveFirst)
+{
+    mail::statoLettere().ModificaModelloOk = true;
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.show();
+    QApplication::processEvents();
+    struct Caso {
+        const char* nome;
+        int risposta;
+        bool tenuto;
+        bool scritto;
+    };
+    const std::vector<Caso> casi = {{"Annulla", base::RispostaAnnulla, true, false},
+                                    {"No", base::RispostaNo, false, false},
+                                    {"Si", base::RispostaSi, false, true}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString file = scriviModello(u"Avviso.rtf"_s, {u"Gentile cliente"_s});
+        ASSERT_TRUE(e.caricaFile(file));
+        QTextEdit* ed = e.editor();
+        ed->moveCursor(QTextCursor::End);
+        QTest::keyClicks(ed, u" e fornitore"_s);
+        m_rec.clear();
+        m_rec.answers = {c.risposta};
+        e.azione(u"Nuovo1"_s)->trigger();
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche di Avviso.rtf?"_s});
+        EXPECT_EQ(ed->toPlainText(), c.tenuto ? u"Gentile cliente e fornitore"_s : QString());
+        EXPECT_EQ(readBytes(file).contains("fornitore"), c.scritto);
+    }
+    // An unchanged document gives way without a question.
+    m_rec.clear();
+    e.azione(u"Nuovo1"_s)->trigger();
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+    e.hide();
+}
+
 // The window's close (its caption's button) on a changed model asks to save it first.
 TEST_F(FormLettere, Issue87_ClosingAModifiedModelAsksToSave)
 {
