@@ -791,8 +791,14 @@ void TFormEmail::conclusione()
     // Changed rapid keys go into the saved-mail file, keeping its mail, and are the ones the
     // next caller without a file of its own shows.
     m_testoTastiRapidi = statoEmail().TastiRapidiLetti = tasti;
-    const platform::Result r =
-        SalvaTastiRapidiEmail(m_arg.fileDati, tasti, [this] { return datiDialogo(); });
+    const platform::Result r = SalvaTastiRapidiEmail(m_arg.fileDati, tasti, [this] {
+        // The saved mail never keeps the attachment's name: each opening puts it in again.
+        DatiEmail d = datiDialogo();
+        const QString primo = righeAllegati().value(0);
+        if (!primo.isEmpty())
+            d.oggetto = OggettoConNomeAllegato(d.oggetto, primo, false);
+        return d;
+    });
     if (!r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + r.message);
 }
