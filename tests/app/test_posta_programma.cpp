@@ -1082,8 +1082,7 @@ TEST_F(PostaProgramma, Issue109_TheFirstSavedMailKeepsNoAttachmentNameInItsSubje
             {u"FormEmail"_s,
              [&](QWidget* w) {
                  primo = control<QLineEdit>(w, "Edit_Ogg")->text();
-                 QTimer::singleShot(0, control<QPushButton>(w, "Button_Sel2"),
-                                    &QPushButton::click);
+                 QTimer::singleShot(0, control<QPushButton>(w, "Button_Sel2"), &QPushButton::click);
              }},
             {u"FormScNfil"_s,
              [](QWidget* f) {

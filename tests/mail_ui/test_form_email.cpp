@@ -23,12 +23,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -683,6 +686,79 @@ TEST_F(FormEmail, Issue90_TheBodysCopyButtonFollowsTheBodyWhenItLosesTheFocus)
     EXPECT_TRUE(primaNascosto);
     EXPECT_TRUE(dopoScritto);
     EXPECT_FALSE(dopoSvuotato);
+}
+
+// On a certified mail the signed version of the first attachment takes its place when the list
+// loses the focus, never while its line is typed: a path typed past the invoice's name stays
+// as typed, and the invoice's name followed by Tab becomes the signed file.
+TEST_F(FormEmail, Issue109_TheAttachmentChecksRunWhenTheListLosesTheFocus)
+{
+    const QString cartella = m_dir.filePath(u"Fe/"_s);
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    for (const QString& nome : {u"F1.xml"_s, u"F1.xml.p7m"_s}) {
+        QFile f(cartella + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    base::ultima().AccountEmail[1].sendMethod = 1;
+    QString mentre;
+    QString tipoPdf;
+    QString dopoTab;
+    bool anteprimaMentre = true;
+    CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                QApplication::setActiveWindow(w);
+                                EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+                                auto* lista = control<QPlainTextEdit>(w, "AttachmentMemo");
+                                lista->setFocus();
+                                QTest::keyClicks(lista, cartella + u"F1.xml"_s);
+                                mentre = lista->toPlainText();
+                                anteprimaMentre =
+                                    !control<QPushButton>(w, "Button_Anteprima")->isHidden();
+                                QTest::keyClicks(lista, u".pdf"_s);
+                                tipoPdf = lista->toPlainText();
+                                lista->selectAll();
+                                QTest::keyClicks(lista, cartella + u"F1.xml"_s);
+                                QTest::keyClick(lista, Qt::Key_Tab);
+                                dopoTab = lista->toPlainText();
+                                control<QPushButton>(w, "BitBtn2")->click();
+                            }}});
+    mail::ui::ArgomentiEmail arg;
+    arg.a = u"pa@pec.it"_s;
+    arg.account = 1;
+    EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(mentre, cartella + u"F1.xml"_s);
+    EXPECT_FALSE(anteprimaMentre);
+    EXPECT_EQ(tipoPdf, cartella + u"F1.xml.pdf"_s);
+    EXPECT_EQ(dopoTab, cartella + u"F1.xml.p7m"_s);
+}
+
+// A right click in the body offers "Taglia", "Copia" and "Incolla" and nothing else.
+TEST_F(FormEmail, Issue109_TheBodysPopUpMenuIsCutCopyPaste)
+{
+    QStringList voci;
+    bool mostrato = false;
+    QString appunti;
+    CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                auto* corpo = control<QTextEdit>(w, "Editor_TestoEmail");
+                                corpo->setPlainText(u"Saluti cordiali"_s);
+                                corpo->selectAll();
+                                QContextMenuEvent destro(QContextMenuEvent::Mouse, QPoint(5, 5));
+                                QApplication::sendEvent(corpo->viewport(), &destro);
+                                auto* menu = control<QMenu>(w, "PopupMenu_Corpo");
+                                mostrato = menu->isVisible();
+                                for (QAction* a : menu->actions())
+                                    voci << a->text();
+                                control<QAction>(w, "Copy2")->trigger();
+                                appunti = QApplication::clipboard()->text();
+                                menu->hide();
+                                control<QPushButton>(w, "BitBtn2")->click();
+                            }}});
+    EXPECT_FALSE(mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, QString()));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(mostrato);
+    EXPECT_EQ(voci, (QStringList{u"Taglia"_s, u"Copia"_s, u"Incolla"_s}));
+    EXPECT_EQ(appunti, u"Saluti cordiali"_s);
 }
 
 // "Aggiungi" asks through the program's file chooser, several files at once, starting in the

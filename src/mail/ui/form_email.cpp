@@ -43,6 +43,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -284,6 +285,25 @@ void TFormEmail::creaCorpoEAllegati(QWidget* pagina, QVBoxLayout* v)
     m_corpo->setAcceptRichText(true);
     m_corpo->setTabChangesFocus(true);
     v->addWidget(m_corpo, 3);
+    // The body's own pop-up menu: cut, copy and paste only.
+    m_menuCorpo = new QMenu(m_corpo);
+    m_menuCorpo->setObjectName(u"PopupMenu_Corpo"_s);
+    QAction* taglia = m_menuCorpo->addAction(tr_(u"Taglia"_s), m_corpo, &QTextEdit::cut);
+    taglia->setObjectName(u"Cut2"_s);
+    QAction* copia = m_menuCorpo->addAction(tr_(u"Copia"_s), m_corpo, &QTextEdit::copy);
+    copia->setObjectName(u"Copy2"_s);
+    QAction* incolla = m_menuCorpo->addAction(tr_(u"Incolla"_s), m_corpo, &QTextEdit::paste);
+    incolla->setObjectName(u"Paste2"_s);
+    connect(m_menuCorpo, &QMenu::aboutToShow, this, [this, taglia, copia, incolla] {
+        const bool selezione = m_corpo->textCursor().hasSelection();
+        taglia->setEnabled(selezione && !m_corpo->isReadOnly());
+        copia->setEnabled(selezione);
+        incolla->setEnabled(m_corpo->canPaste());
+    });
+    m_corpo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_corpo, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
+        m_menuCorpo->popup(m_corpo->viewport()->mapToGlobal(punto));
+    });
 
     m_gruppoAllegati = new QGroupBox(pagina);
     m_gruppoAllegati->setObjectName(u"GroupBox_Allegati"_s);
@@ -361,13 +381,19 @@ void TFormEmail::collegaPaginaMail(QPushButton* tabA, QPushButton* incA, QPushBu
         connect(c, &QCheckBox::toggled, this, [this] { aggiornaDestinatari(); });
     for (QLineEdit* e : {m_a, m_oggetto})
         connect(e, &QLineEdit::editingFinished, this, [this] { aggiornaAllegati(); });
-    connect(m_allegati, &QPlainTextEdit::textChanged, this, [this] { aggiornaAllegati(); });
+    // A line being typed is checked when the list loses the focus, never under the cursor;
+    // a list filled by the program is checked at once.
+    connect(m_allegati, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_allegati->hasFocus())
+            aggiornaAllegati();
+    });
     m_corpo->installEventFilter(this);
+    m_allegati->installEventFilter(this);
 }
 
 bool TFormEmail::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == m_corpo && evento->type() == QEvent::FocusOut)
+    if ((oggetto == m_corpo || oggetto == m_allegati) && evento->type() == QEvent::FocusOut)
         aggiornaAllegati();
     return QDialog::eventFilter(oggetto, evento);
 }
@@ -718,6 +744,8 @@ MessaggioEmail TFormEmail::messaggio() const
 
 bool TFormEmail::InviaEmail()
 {
+    // A send by its key leaves the list with the focus: its check runs first.
+    aggiornaAllegati();
     if (m_account > 0 && righeAllegati().isEmpty() &&
         !base::DomandaTr(u"Manca la FE da allegare alla pec, procedo ugualmente con l’invio"_s))
         return false;
