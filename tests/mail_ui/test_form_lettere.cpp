@@ -14,6 +14,10 @@
 #include "mail/ui/righello_testo.h"
 #include "platform/rtf.h"
 #include "report/scelta_file.h"
+#include "report/tabella.h"
+#include "report/ui/form_tabell.h"
+#include "report/ui/griglia_widget.h"
+#include "report/ui/installa.h"
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
@@ -255,6 +259,62 @@ TEST_F(FormLettere, QuestionsAreAnsweredBeforeFillingAndCancelKeepsTheKeys)
 // height follows the questions, up and down (form + last question x row - grid + heading,
 // at least 132): every row up to the last question is seen whole, and no more than that
 // unless the minimum asks for it; the saved width stays.
+// "Dati" opens the question's table as an ordinary pick with its value column headed "Valore":
+// a table not there yet opens ready for typing, with the comment and add choices; the value
+// chosen fills the answer, "Annulla" leaves the answer as typed.
+TEST_F(FormLettere, Issue109_DatiOpensTheQuestionsTableAsAnOrdinaryPick)
+{
+    prepara(0);
+    report::ui::installa();
+    const QString m = scriviModello(u"Consegna.mlc"_s, {u"Consegna: {{301*Data_consegna}}"_s});
+    bool modifica = false;
+    bool scelte = false;
+    QString intestazione;
+    QStringList risposte;
+    auto dati = [](QWidget* w, const QString& risposta) {
+        auto* g = control<QTableWidget>(w, "StringGrid1");
+        g->item(0, 1)->setText(risposta);
+        g->setCurrentCell(0, 1);
+        QTimer::singleShot(0, control<QPushButton>(w, "BitBtn3_Dati"), &QPushButton::click);
+    };
+    CopioneModale copione({
+        {u"FormWriDomande"_s, [&](QWidget* w) { dati(w, u"A | B"_s); }},
+        {u"FormTabell"_s,
+         [&](QWidget* w) {
+             auto& f = *static_cast<report::ui::TFormTabell*>(w);
+             modifica = report::statoTabella().ModificaTabellaOk;
+             scelte = !control<QCheckBox>(w, "CheckBox_Integra")->isHidden() &&
+                      !control<QCheckBox>(w, "CheckBox_RipComm")->isHidden();
+             intestazione = f.griglia().cell(0, 0);
+             control<QPushButton>(w, "BitBtn2")->click();
+         }},
+        {u"FormWriDomande"_s,
+         [&](QWidget* w) {
+             risposte << control<QTableWidget>(w, "StringGrid1")->item(0, 1)->text();
+             dati(w, u"subito"_s);
+         }},
+        {u"FormTabell"_s,
+         [&](QWidget* w) {
+             auto& f = *static_cast<report::ui::TFormTabell*>(w);
+             f.griglia().setCell(0, 1, u"Lunedì | mattina"_s);
+             f.griglia().setCurrent(0, 1);
+             control<QPushButton>(w, "BitBtn1")->click();
+         }},
+        {u"FormWriDomande"_s,
+         [&](QWidget* w) {
+             risposte << control<QTableWidget>(w, "StringGrid1")->item(0, 1)->text();
+             control<QPushButton>(w, "BitBtn1_OK")->click();
+         }},
+    });
+    mail::ui::ApriEditorLettere(m, {}, true, false, false, false, false, 2);
+    EXPECT_TRUE(copione.finito()) << copione.eseguiti();
+    EXPECT_TRUE(modifica);
+    EXPECT_TRUE(scelte);
+    EXPECT_EQ(intestazione, u"Valore"_s);
+    EXPECT_EQ(risposte, (QStringList{u"A | B"_s, u"Lunedì"_s}));
+    EXPECT_EQ(mail::statoLettere().testoCompilato, u"Consegna: Lunedì"_s);
+}
+
 TEST_F(FormLettere, Issue72_TheQuestionsWindowKeepsItsHeightAndASavedSizeOnlyWhenLarger)
 {
     prepara(0);
