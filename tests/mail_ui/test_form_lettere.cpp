@@ -1694,6 +1694,37 @@ TEST_F(FormLettere, Issue70_TheListDatesTheLettersWithTheWorkingDate)
     EXPECT_EQ(testo, u"Milano, 03/02/2024 (03/02/2024)"_s);
 }
 
+// Key 403 writes the date chosen in the list as the system's short date: with "Anno a due cifre"
+// its year has two digits.
+TEST_F(FormLettere, Issue109_TheChosenDateIsWrittenAsTheSystemsShortDate)
+{
+    scriviModello(u"Datata.mlc"_s, {u"Milano, {{403*Data}}"_s});
+    base::ultima().numeroRiga[376] = 0;
+    for (const bool dueCifre : {false, true}) {
+        SCOPED_TRACE(dueCifre);
+        base::impostazioni().AnnoDueCifreOk = dueCifre;
+        QString testo;
+        CopioneModale copione(
+            {{u"FormWriteDoc"_s,
+              [](QWidget* w) {
+                  control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+                  control<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2023, 12, 20));
+                  QTimer::singleShot(0, control<QPushButton>(w, "BitBtn_Anteprima"),
+                                     &QPushButton::click);
+              }},
+             {u"EditorMainForm"_s,
+              [&testo](QWidget* w) {
+                  auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+                  testo = e->editor()->toPlainText();
+                  e->azione(u"Chiudi1"_s)->trigger();
+              }},
+             {u"FormWriteDoc"_s, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }}});
+        (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, true, false, false, false);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(testo, dueCifre ? u"Milano, 20/12/23"_s : u"Milano, 20/12/2023"_s);
+    }
+}
+
 namespace {
 
 /// Where pdftotext -bbox puts each word of the first page: xMin, yMin, xMax, yMax in points.
