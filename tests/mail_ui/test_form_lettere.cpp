@@ -2013,6 +2013,59 @@ TEST_F(FormLettere, Issue109_NuovoOnAChangedModelAsksToSaveFirst)
     e.hide();
 }
 
+// "Caratteri..." opens on the font in use: a family the desktop knows only as an alias
+// ("Courier New", "Arial") and a regular style are found in the dialog, so a new size alone
+// keeps the family under its own name and the text regular.
+TEST_F(FormLettere, Issue109_ANewSizeAloneKeepsTheFamilyAndTheStyle)
+{
+    mail::statoLettere().ModificaModelloOk = true;
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.show();
+    QApplication::processEvents();
+    for (const QString& famiglia : {u"Courier New"_s, u"Arial"_s, u"Liberation Serif"_s}) {
+        SCOPED_TRACE(famiglia.toStdString());
+        platform::RtfDocument doc;
+        platform::RtfParagraph p;
+        platform::RtfRun r;
+        r.text = u"Gentile cliente"_s;
+        r.font = famiglia;
+        r.halfPoints = 24;
+        p.runs.push_back(r);
+        doc.paragraphs.push_back(p);
+        const QString file = m_dir.filePath(u"caratteri.rtf"_s);
+        writeBytes(file, platform::writeRtf(doc));
+        ASSERT_TRUE(e.caricaFile(file));
+        e.editor()->selectAll();
+        QString nelDialogo;
+        bool grassettoNelDialogo = true;
+        CopioneModale copione({{u"FontDialog"_s, [&](QWidget* w) {
+                                    auto* d = static_cast<QFontDialog*>(w);
+                                    QFont f = d->currentFont();
+                                    nelDialogo = f.family();
+                                    grassettoNelDialogo = f.bold();
+                                    f.setPointSize(14);
+                                    d->setCurrentFont(f);
+                                    d->accept();
+                                }}});
+        e.azione(u"Caratteri1"_s)->trigger();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(nelDialogo, QFontInfo(QFont(famiglia)).family());
+        EXPECT_FALSE(grassettoNelDialogo);
+        ASSERT_TRUE(e.scriviFile(file, false));
+        platform::RtfDocument letto;
+        ASSERT_TRUE(platform::readRtf(readBytes(file), letto).ok);
+        ASSERT_FALSE(letto.paragraphs.empty());
+        ASSERT_FALSE(letto.paragraphs[0].runs.empty());
+        const platform::RtfRun& scritto = letto.paragraphs[0].runs[0];
+        EXPECT_EQ(scritto.font.isEmpty() ? letto.defaultFont : scritto.font, famiglia);
+        EXPECT_EQ(scritto.halfPoints, 28);
+        EXPECT_FALSE(scritto.bold);
+        EXPECT_FALSE(scritto.italic);
+    }
+    e.editor()->document()->setModified(false);
+    e.hide();
+}
+
 // The window's close (its caption's button) on a changed model asks to save it first.
 TEST_F(FormLettere, Issue87_ClosingAModifiedModelAsksToSave)
 {
