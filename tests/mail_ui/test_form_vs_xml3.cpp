@@ -1091,3 +1091,31 @@ TEST_F(FormVsXml3, Issue107_PrintAndPreviewTakeEveryLineOfALargeInvoice)
     }
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
+
+// The printout keeps every word of the page whole: the lines' heading "Descrizione" is not cut
+// in two on paper, in a whole invoice and in a large one printed across its pieces.
+TEST_F(FormVsXml3, Issue109_ThePrintoutBreaksNoWordInTwo)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (const int righe : {3, 600}) {
+        SCOPED_TRACE(righe);
+        scrivi(m_xml, fatturaGrande(7 * righe));
+        TFormVsXml3 w;
+        w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+        const QString pdf = percorso(u"stampa.pdf"_s);
+        QFile::remove(pdf);
+        w.dialogoStampa = [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        };
+        control<QPushButton>(w, "Button_St")->click();
+        const QString testo = vsXml3TestoPdf(pdf);
+        ASSERT_FALSE(testo.isEmpty());
+        // Every "Descrizio" on paper goes on to "ne" on its own line.
+        EXPECT_GT(testo.count(u"Descrizione"_s), 0) << testo.left(3000).toStdString();
+        EXPECT_EQ(testo.count(u"Descrizio"_s), testo.count(u"Descrizione"_s))
+            << testo.left(3000).toStdString();
+    }
+}

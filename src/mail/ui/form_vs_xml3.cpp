@@ -40,10 +40,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -585,10 +587,25 @@ void TFormVsXml3::anteprimaStampa()
     mostraAnteprima(dialogo);
 }
 
+namespace {
+
+// The page's narrower columns on paper break a word only where it cannot fit whole: a heading
+// such as "Descrizione" is never cut in two.
+void stampaSenzaSpezzare(const QTextDocument& documento, QPrinter* stampante)
+{
+    const std::unique_ptr<QTextDocument> copia(documento.clone());
+    QTextOption opzioni = copia->defaultTextOption();
+    opzioni.setWrapMode(QTextOption::WordWrap);
+    copia->setDefaultTextOption(opzioni);
+    copia->print(stampante);
+}
+
+}  // namespace
+
 void TFormVsXml3::stampaDocumento(QPrinter* stampante)
 {
     if (m_pezzo.intera()) {
-        m_browser->document()->print(stampante);
+        stampaSenzaSpezzare(*m_browser->document(), stampante);
         return;
     }
     // The page holds one piece of a large invoice: the printout takes the whole document,
@@ -600,7 +617,7 @@ void TFormVsXml3::stampaDocumento(QPrinter* stampante)
         QTextDocument documento;
         documento.setDefaultFont(m_browser->document()->defaultFont());
         documento.setHtml(risultato);
-        documento.print(stampante);
+        stampaSenzaSpezzare(documento, stampante);
     }
     QApplication::restoreOverrideCursor();
     if (!esito.ok)
