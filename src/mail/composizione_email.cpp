@@ -178,6 +178,13 @@ MailDefault MailDefaultImpostazioni(const std::array<QString, 8>& intestazione)
     return MailDocumentoDefault(tipo, nome, {imp.Firma1, imp.Firma2, imp.Firma3}, intestazione);
 }
 
+DatiEmail DatiSenzaNomeAllegato(DatiEmail d, const QString& primoAllegato)
+{
+    if (!primoAllegato.isEmpty())
+        d.oggetto = OggettoConNomeAllegato(d.oggetto, primoAllegato, false);
+    return d;
+}
+
 platform::Result SalvaTastiRapidiEmail(const QString& file, const QString& tasti,
                                        const std::function<DatiEmail()>& corrente)
 {

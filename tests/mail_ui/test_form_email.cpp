@@ -743,7 +743,9 @@ TEST_F(FormEmail, Issue109_TheBodysPopUpMenuIsCutCopyPaste)
                                 auto* corpo = control<QTextEdit>(w, "Editor_TestoEmail");
                                 corpo->setPlainText(u"Saluti cordiali"_s);
                                 corpo->selectAll();
-                                QContextMenuEvent destro(QContextMenuEvent::Mouse, QPoint(5, 5));
+                                QContextMenuEvent destro(
+                                    QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    corpo->viewport()->mapToGlobal(QPoint(5, 5)));
                                 QApplication::sendEvent(corpo->viewport(), &destro);
                                 auto* menu = control<QMenu>(w, "PopupMenu_Corpo");
                                 mostrato = menu->isVisible();

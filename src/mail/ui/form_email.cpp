@@ -17,6 +17,7 @@
 #include "mail/fattura_elettronica.h"
 #include "mail/invio_email.h"
 #include "mail/stato_email.h"
+#include "mail/ui/corpo_email.h"
 #include "mail/ui/form_write_doc.h"
 #include "mail/ui/pagina_account_email.h"
 #include "mail/ui/pannello_tasti_rapidi.h"
@@ -43,7 +44,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -285,25 +285,7 @@ void TFormEmail::creaCorpoEAllegati(QWidget* pagina, QVBoxLayout* v)
     m_corpo->setAcceptRichText(true);
     m_corpo->setTabChangesFocus(true);
     v->addWidget(m_corpo, 3);
-    // The body's own pop-up menu: cut, copy and paste only.
-    m_menuCorpo = new QMenu(m_corpo);
-    m_menuCorpo->setObjectName(u"PopupMenu_Corpo"_s);
-    QAction* taglia = m_menuCorpo->addAction(tr_(u"Taglia"_s), m_corpo, &QTextEdit::cut);
-    taglia->setObjectName(u"Cut2"_s);
-    QAction* copia = m_menuCorpo->addAction(tr_(u"Copia"_s), m_corpo, &QTextEdit::copy);
-    copia->setObjectName(u"Copy2"_s);
-    QAction* incolla = m_menuCorpo->addAction(tr_(u"Incolla"_s), m_corpo, &QTextEdit::paste);
-    incolla->setObjectName(u"Paste2"_s);
-    connect(m_menuCorpo, &QMenu::aboutToShow, this, [this, taglia, copia, incolla] {
-        const bool selezione = m_corpo->textCursor().hasSelection();
-        taglia->setEnabled(selezione && !m_corpo->isReadOnly());
-        copia->setEnabled(selezione);
-        incolla->setEnabled(m_corpo->canPaste());
-    });
-    m_corpo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_corpo, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
-        m_menuCorpo->popup(m_corpo->viewport()->mapToGlobal(punto));
-    });
+    MenuTagliaCopiaIncolla(m_corpo);
 
     m_gruppoAllegati = new QGroupBox(pagina);
     m_gruppoAllegati->setObjectName(u"GroupBox_Allegati"_s);
@@ -596,26 +578,7 @@ void TFormEmail::oggettoEAllegatoDalCorpo()
         m_allegati->setPlainText(d.allegato);
     if (!d.cambiato)
         return;
-    // The lines go out of the document itself, so the rest keeps its fonts and alignment.
-    // The plain text maps one character to one document position.
-    QTextCursor cursore(m_corpo->document());
-    for (auto it = d.righeTolte.crbegin(); it != d.righeTolte.crend(); ++it) {
-        const QString testo = m_corpo->toPlainText();
-        QList<qsizetype> inizi{0};
-        for (qsizetype i = 0; i < testo.size(); ++i)
-            if (testo[i] == u'\n')
-                inizi.append(i + 1);
-        const qsizetype riga = *it;
-        if (riga >= inizi.size())
-            continue;
-        const bool ultima = riga + 1 == inizi.size();
-        // The last line takes the break before it, any other the break after it.
-        const qsizetype da = ultima && riga > 0 ? inizi[riga] - 1 : inizi[riga];
-        const qsizetype a = ultima ? testo.size() : inizi[riga + 1];
-        cursore.setPosition(int(da));
-        cursore.setPosition(int(a), QTextCursor::KeepAnchor);
-        cursore.removeSelectedText();
-    }
+    TogliRigheDocumento(*m_corpo->document(), d.righeTolte);
 }
 
 DatiEmail TFormEmail::datiDialogo() const
@@ -819,13 +782,9 @@ void TFormEmail::conclusione()
     // Changed rapid keys go into the saved-mail file, keeping its mail, and are the ones the
     // next caller without a file of its own shows.
     m_testoTastiRapidi = statoEmail().TastiRapidiLetti = tasti;
+    // The saved mail never keeps the attachment's name: each opening puts it in again.
     const platform::Result r = SalvaTastiRapidiEmail(m_arg.fileDati, tasti, [this] {
-        // The saved mail never keeps the attachment's name: each opening puts it in again.
-        DatiEmail d = datiDialogo();
-        const QString primo = righeAllegati().value(0);
-        if (!primo.isEmpty())
-            d.oggetto = OggettoConNomeAllegato(d.oggetto, primo, false);
-        return d;
+        return DatiSenzaNomeAllegato(datiDialogo(), righeAllegati().value(0));
     });
     if (!r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + r.message);

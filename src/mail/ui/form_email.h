@@ -17,7 +17,6 @@
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
-class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -132,7 +131,6 @@ private:
     QLineEdit* m_ccn = nullptr;
     QLineEdit* m_oggetto = nullptr;
     QTextEdit* m_corpo = nullptr;
-    QMenu* m_menuCorpo = nullptr;
     QPlainTextEdit* m_allegati = nullptr;
     QPlainTextEdit* m_memo1 = nullptr;
     QCheckBox* m_mostraCc = nullptr;
