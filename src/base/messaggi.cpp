@@ -118,6 +118,10 @@ void MostraMessaggio(const QString& text)
 {
     MessaggioOk(QString(), text, false);
 }
+void MessaggioErrore(const QString& text)
+{
+    MessaggioOk(tr(u"Errore"_s), text, false);
+}
 void MessaggioTr(const QString& a)
 {
     MostraMessaggio(tr(a));

@@ -46,6 +46,9 @@ void AvvisoNonRipetereTrPiu(const QString& a, const QString& b, bool& showFlag);
 
 /// A notice, shown as it is, without a beep.
 void MostraMessaggio(const QString& text);
+/// A message box titled "Errore" with the error icon and OK, the text as it is: no beep, no
+/// error log and no holding back of a repeat, as a parser's report wants.
+void MessaggioErrore(const QString& text);
 void MessaggioTr(const QString& a);
 void MessaggioTrPiu(const QString& a, const QString& b);
 void MessaggioTrPiuTr(const QString& a, const QString& b, const QString& c);

@@ -178,6 +178,13 @@ MailDefault MailDefaultImpostazioni(const std::array<QString, 8>& intestazione)
     return MailDocumentoDefault(tipo, nome, {imp.Firma1, imp.Firma2, imp.Firma3}, intestazione);
 }
 
+DatiEmail DatiSenzaNomeAllegato(DatiEmail d, const QString& primoAllegato)
+{
+    if (!primoAllegato.isEmpty())
+        d.oggetto = OggettoConNomeAllegato(d.oggetto, primoAllegato, false);
+    return d;
+}
+
 platform::Result SalvaTastiRapidiEmail(const QString& file, const QString& tasti,
                                        const std::function<DatiEmail()>& corrente)
 {
@@ -215,10 +222,14 @@ ParametriSmtp ParametriSmtpAccount(int account)
                               PasswordAccountEmail(account));
 }
 
+int TipoInvioValido(int tipo)
+{
+    return tipo >= 0 && tipo <= 3 ? tipo : 0;
+}
+
 int TipoInvioAccount(int account)
 {
-    const int tipo = base::ultima().AccountEmail[std::size_t(account)].sendMethod;
-    return tipo >= 0 && tipo <= 3 ? tipo : 0;
+    return TipoInvioValido(base::ultima().AccountEmail[std::size_t(account)].sendMethod);
 }
 
 void ErroreInvioEmail(const QString& a, const QString& b)

@@ -93,6 +93,8 @@ struct DalCorpo {
 /// The default mail of the current document type with the signatures of the settings and the
 /// firm's heading lines, for a caller's file that is missing.
 [[nodiscard]] MailDefault MailDefaultImpostazioni(const std::array<QString, 8>& intestazione);
+/// The mail with the first attachment's " (name)" taken out of its subject (none: as it is).
+[[nodiscard]] DatiEmail DatiSenzaNomeAllegato(DatiEmail d, const QString& primoAllegato);
 /// The saved-mail file rewritten with the rapid keys, keeping its mail; corrente() stands in
 /// for a file that cannot be read.
 [[nodiscard]] platform::Result SalvaTastiRapidiEmail(const QString& file, const QString& tasti,
@@ -107,6 +109,8 @@ struct DalCorpo {
 [[nodiscard]] QString PasswordAccountEmail(int account);
 /// The account's SMTP data with its password. Reads ultima().
 [[nodiscard]] ParametriSmtp ParametriSmtpAccount(int account);
+/// A stored send type as the program uses it: 0 to 3, any other reads as 0.
+[[nodiscard]] int TipoInvioValido(int tipo);
 /// The account's send type (0 Mail, 1 Shell, 2 MAPI, 3 SMTP); an unknown one reads as 0.
 /// Reads ultima().
 [[nodiscard]] int TipoInvioAccount(int account);

@@ -198,6 +198,12 @@ void ApriFileRicevuto(const QString& percorso)
 namespace {
 
 /// Why nothing came out of a file taken for a signed envelope.
+bool stessoFile(const QString& a, const QString& b)
+{
+    const QFileInfo fb(b);
+    return fb.exists() && QFileInfo(a).canonicalFilePath() == fb.canonicalFilePath();
+}
+
 QString motivoNessunContenuto(const QString& file)
 {
     if (QFileInfo(file).size() == 0)
@@ -239,7 +245,11 @@ void VisualizzaFileFattura(const QString& percorsoDato)
             return;
         }
         if (est == u"P7M"_s || est == u"P7C"_s || !FileFatturaXml(percorso)) {
-            const QString temporaneo = nomeTemporaneoFattura(percorsoDato);
+            QString temporaneo = nomeTemporaneoFattura(percorsoDato);
+            // The file given may itself be the scratch name (or its decoding's): it is read,
+            // never removed or written over.
+            if (stessoFile(dato, temporaneo) || stessoFile(dato, temporaneo + u"2"_s))
+                temporaneo = base::PercorsoTmp(u"Vista_"_s + QFileInfo(temporaneo).fileName());
             // A copy left by an earlier viewing must never stand in for this file.
             QFile::remove(temporaneo);
             EstraiXmlDaP7m(dato, temporaneo);

@@ -355,8 +355,12 @@ QString ScegliDaTabella(const QString& nomeVisualizzato, const QString& titoloVa
 
 namespace {
 
+// The first field of a chosen value; with nothing chosen, the current value comes back as the
+// caller gave it.
 QString primoCampo(const QString& testo)
 {
+    if (!statoTabella().ValoreTabellaSceltoOk)
+        return testo;
     return base::TogliSpazi(base::TestoPrimaDi(testo, u"|"_s));
 }
 

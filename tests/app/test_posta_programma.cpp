@@ -1052,6 +1052,73 @@ TEST_F(PostaProgramma, Issue108_ACallersMissingFileKeepsTheRapidKeysReadLast)
     EXPECT_EQ(secondo, u"Secondo"_s);
 }
 
+// A caller's first mail with the attachment's name put in the subject: a rapid key changed there
+// writes the saved-mail file without the name, so the next opening shows it once, for the same
+// attachment and for another.
+TEST_F(PostaProgramma, Issue109_TheFirstSavedMailKeepsNoAttachmentNameInItsSubject)
+{
+    base::ultima().InserisciNomeAllegatoOk = true;
+    mail::DatiEmail modello;
+    modello.oggetto = u"Sollecito"_s;
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(
+        QDir(mail::CartellaModelliEmail()).filePath(u"Sollecito.Tem"_s), modello));
+    const QString cartella = base::cartelle().CartellaScambio;
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    for (const QString& nome : {u"Saldi.pdf"_s, u"Altro.pdf"_s})
+        testsupport::writeBytes(QDir(cartella).filePath(nome), "%PDF-1.4\n");
+    struct Caso {
+        const char* nome;
+        QString riaperto;
+        QString atteso;
+    };
+    const std::vector<Caso> casi = {{"same attachment", u"Saldi.pdf"_s, u" (Saldi)"_s},
+                                    {"another attachment", u"Altro.pdf"_s, u" (Altro)"_s}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString fileDati = base::NomeFileSysUtente(u"EmailSt_saldi"_s, u".dat"_s);
+        QFile::remove(fileDati);
+        QString primo;
+        CopioneModale cambia({
+            {u"FormEmail"_s,
+             [&](QWidget* w) {
+                 primo = control<QLineEdit>(w, "Edit_Ogg")->text();
+                 QTimer::singleShot(0, control<QPushButton>(w, "Button_Sel2"), &QPushButton::click);
+             }},
+            {u"FormScNfil"_s,
+             [](QWidget* f) {
+                 control<QLineEdit>(f, "Edit1")->setText(u"Sollecito"_s);
+                 control<QPushButton>(f, "BitBtn1")->click();
+             }},
+            {u"FormLeggiStr"_s,
+             [&](QWidget* f) {
+                 control<QLineEdit>(f, "LabeledEdit1")->setText(QString::fromLatin1(c.nome));
+                 control<QPushButton>(f, "ButtonOk")->click();
+             }},
+            {u"FormEmail"_s, [](QWidget* w) { control<QPushButton>(w, "BitBtn2")->click(); }},
+        });
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        arg.allegati = QDir(cartella).filePath(u"Saldi.pdf"_s);
+        arg.fileDati = fileDati;
+        (void)mail::ui::ApriPostaElettronica(arg);
+        ASSERT_TRUE(cambia.finito());
+        EXPECT_TRUE(primo.endsWith(u" in Pdf (Saldi)"_s)) << primo.toStdString();
+        mail::DatiEmail scritto;
+        ASSERT_TRUE(mail::LeggiFileDatiEmail(fileDati, scritto));
+        EXPECT_EQ(scritto.oggetto + u" (Saldi)"_s, primo);
+
+        QString riaperto;
+        CopioneModale riapri({{u"FormEmail"_s, [&](QWidget* w) {
+                                   riaperto = control<QLineEdit>(w, "Edit_Ogg")->text();
+                                   control<QPushButton>(w, "BitBtn2")->click();
+                               }}});
+        arg.allegati = QDir(cartella).filePath(c.riaperto);
+        (void)mail::ui::ApriPostaElettronica(arg);
+        ASSERT_TRUE(riapri.finito());
+        EXPECT_EQ(riaperto, scritto.oggetto + c.atteso);
+    }
+}
+
 // A body typed in the dialog, saved with "Salva" and read back with "Leggi" through the
 // program's chooser, comes back in the editor's own typeface and size.
 TEST_F(PostaProgramma, Issue108_SalvaThenLeggiKeepsTheBodysTypeface)

@@ -127,6 +127,17 @@ TEST_F(FormDomand, EachButtonGivesItsCodeAndClosingGivesZero)
     EXPECT_FALSE(esc.isVisible());
 }
 
+// A message titled "Errore" shows the error icon whatever its text: a parser's reason rarely
+// names an error.
+TEST_F(FormDomand, Issue109_AMessageTitledErroreShowsTheErrorIcon)
+{
+    TFormDomand f;
+    f.preparaMessaggio(u"Errore"_s, u"Opening and ending tag mismatch at 4,22"_s, false, false);
+    f.show();
+    for (const char* icona : {"Image1_pi", "Image_Ok", "Image_fr", "Image_Er"})
+        EXPECT_EQ(widget(f, icona)->isVisible(), qstrcmp(icona, "Image_Er") == 0) << icona;
+}
+
 TEST_F(FormDomand, MessageIconFollowsTheText)
 {
     struct Caso {

@@ -284,6 +284,33 @@ TEST_F(FatturaElettronica, AStaleTempFileNeverStandsInForTheFileGiven)
     EXPECT_FALSE(QFile::exists(temp(u"Temp.xml"_s)));
 }
 
+// A file given to the preview that is the scratch file itself (named in any case) is shown and
+// stays as it was: the viewing writes its copy under another name.
+TEST_F(FatturaElettronica, Issue109_PreviewingTheScratchFileItselfKeepsIt)
+{
+    const QByteArray busta = leggi(firmati().base64);
+    ASSERT_FALSE(busta.isEmpty());
+    const struct {
+        const char* reale;
+        const char* dato;
+    } casi[] = {{"Temp.xml", "Temp.xml"}, {"Temp.xml", "TEMP.XML"}, {"Temp.xml2", "Temp.xml2"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.dato);
+        QDir(base::cartelle().CartellaTmp).removeRecursively();
+        QDir().mkpath(base::cartelle().CartellaTmp);
+        const QString reale = temp(QString::fromLatin1(c.reale));
+        scrivi(reale, busta);
+        m_mostrati.clear();
+        m_contenuto.clear();
+        m_rec.clear();
+        mail::VisualizzaFileFattura(temp(QString::fromLatin1(c.dato)));
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+        ASSERT_EQ(m_mostrati.size(), 1);
+        EXPECT_TRUE(m_contenuto.contains("<Numero>FT-77</Numero>"));
+        EXPECT_EQ(leggi(reale), busta);
+    }
+}
+
 TEST_F(FatturaElettronica, TemporaryNameTakesTheInnerExtension)
 {
     const struct {

@@ -4,6 +4,7 @@
 #include "base/domanda.h"
 #include "base/presenter.h"
 #include "base/ultima.h"
+#include "mail/composizione_email.h"
 #include "mail/invio_email.h"
 #include "mail/password_email.h"
 #include "mail/server_smtp.h"
@@ -22,11 +23,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -516,6 +521,114 @@ TEST_F(FormEmail, Issue36_AccountDataNeedTheSettingsRightAndKeepThePasswordOutOf
     EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"I parametri sono stati salvati"_s));
 }
 
+// "Salva Dati Account" whose settings file or password store cannot be written shows the error
+// alone; the window stays open with what was typed, and the session keeps the account as the
+// file has it.
+TEST_F(FormEmail, Issue109_ASaveThatCannotWriteShowsTheErrorAloneAndKeepsTheWindowOpen)
+{
+    base::serviziAvvio().AccessoModulo = [](int, bool, bool) { return true; };
+    struct Caso {
+        const char* nome;
+        QString bloccato;  // made a folder, so it cannot be written
+    };
+    const std::vector<Caso> casi = {{"settings file", base::PercorsoUltima()},
+                                    {"password store", mail::PercorsoPasswordEmail(1)}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(mail::PercorsoPasswordEmail(1));
+        base::ultima().AccountEmail[1].texts[3] = u"vecchio@pec.it"_s;
+        ASSERT_TRUE(QDir().mkpath(c.bloccato));
+        m_presenter.clear();
+        bool aperta = false;
+        QString indirizzo;
+        CopioneModale copione(
+            {{u"FormEmail"_s, [&](QWidget* w) {
+                  control<QRadioButton>(w, "RadioTipo3")->click();
+                  control<QLineEdit>(w, "Edit6_Ind")->setText(u"ditta@legalmail.it"_s);
+                  control<QLineEdit>(w, "Edit4_Pass")->setText(u"Nuova"_s);
+                  control<QPushButton>(w, "Button_SavPar")->click();
+                  aperta = w->isVisible();
+                  indirizzo = control<QLineEdit>(w, "Edit6_Ind")->text();
+                  control<QPushButton>(w, "BitBtn2")->click();
+              }}});
+        EXPECT_FALSE(mail::ui::ApriDatiAccountEmail(1));
+        EXPECT_TRUE(copione.finito());
+        EXPECT_TRUE(aperta);
+        EXPECT_EQ(indirizzo, u"ditta@legalmail.it"_s);
+        const QString testi = m_presenter.texts().join(u'|');
+        EXPECT_TRUE(testi.contains(u"Nel salvataggio dati"_s)) << testi.toStdString();
+        EXPECT_FALSE(testi.contains(u"I parametri sono stati salvati"_s)) << testi.toStdString();
+        EXPECT_EQ(base::ultima().AccountEmail[1].texts[3], u"vecchio@pec.it"_s);
+        EXPECT_FALSE(QFile::exists(mail::PercorsoSavMail(1)));
+        QDir(c.bloccato).removeRecursively();
+    }
+}
+
+// A password store that cannot be read when the page loads shows no password; saving the other
+// data then leaves the stored password alone. A password the user types is stored.
+TEST_F(FormEmail, Issue109_SavingTheAccountKeepsAPasswordThePageCouldNotRead)
+{
+    base::serviziAvvio().AccessoModulo = [](int, bool, bool) { return true; };
+    const QString file = mail::PercorsoPasswordEmail(1);
+    ASSERT_TRUE(QDir().mkpath(file));  // a folder in the file's place reads as nothing
+    QString mostrata = u"?"_s;
+    auto salva = [&](const QString& password) {
+        CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                    mostrata = control<QLineEdit>(w, "Edit4_Pass")->text();
+                                    // The store answers again by the time the user saves.
+                                    if (QFileInfo(file).isDir()) {
+                                        QDir(file).removeRecursively();
+                                        ASSERT_TRUE(mail::SalvaPasswordEmail(1, u"segreta"_s));
+                                    }
+                                    control<QLineEdit>(w, "Edit5_Nome")->setText(u"Ditta"_s);
+                                    if (!password.isNull())
+                                        control<QLineEdit>(w, "Edit4_Pass")->setText(password);
+                                    control<QPushButton>(w, "Button_SavPar")->click();
+                                }}});
+        (void)mail::ui::ApriDatiAccountEmail(1);
+        EXPECT_TRUE(copione.finito());
+    };
+    salva(QString());
+    EXPECT_TRUE(mostrata.isEmpty());
+    EXPECT_EQ(mail::LeggiPasswordEmail(1), u"segreta"_s);
+    EXPECT_EQ(base::ultima().AccountEmail[1].texts[4], u"Ditta"_s);
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"I parametri sono stati salvati"_s));
+
+    salva(u"Cambiata"_s);
+    EXPECT_EQ(mostrata, u"segreta"_s);
+    EXPECT_EQ(mail::LeggiPasswordEmail(1), u"Cambiata"_s);
+    salva(u""_s);
+    EXPECT_FALSE(QFile::exists(file)) << "a password the user empties is removed";
+}
+
+// The account page shows the send type the program sends with: one outside the four reads as
+// the first, "Richiama il gestore di posta con MAIL".
+TEST_F(FormEmail, Issue109_AnUnknownSendTypeShowsAsTheOneUsedToSend)
+{
+    for (const int tipo : {7, -1, 3}) {
+        SCOPED_TRACE(tipo);
+        base::ultima().AccountEmail[0].sendMethod = tipo;
+        const int atteso = mail::TipoInvioAccount(0);
+        QString gruppo;
+        int mostrato = -1;
+        CopioneModale copione(
+            {{u"FormEmail"_s, [&](QWidget* w) {
+                  for (int i = 0; i < 4; ++i)
+                      if (control<QRadioButton>(w, ("RadioTipo" + std::to_string(i)).c_str())
+                              ->isChecked())
+                          mostrato = i;
+                  gruppo = control<QGroupBox>(w, "GroupBox_Allegati")->title();
+                  control<QPushButton>(w, "BitBtn2")->click();
+              }}});
+        (void)mail::ui::ApriDatiAccountEmail(0);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(atteso, tipo == 3 ? 3 : 0);
+        EXPECT_EQ(mostrato, atteso);
+        EXPECT_EQ(gruppo,
+                  atteso == 3 ? u" Allegati SMTP personalizzabile "_s : u" Allegati (Mail)"_s);
+    }
+}
+
 TEST_F(FormEmail, AnAttachmentShowsItsButtonsWithoutMovingTheOthers)
 {
     const QString allegato = m_dir.filePath(u"fattura.pdf"_s);
@@ -573,6 +686,81 @@ TEST_F(FormEmail, Issue90_TheBodysCopyButtonFollowsTheBodyWhenItLosesTheFocus)
     EXPECT_TRUE(primaNascosto);
     EXPECT_TRUE(dopoScritto);
     EXPECT_FALSE(dopoSvuotato);
+}
+
+// On a certified mail the signed version of the first attachment takes its place when the list
+// loses the focus, never while its line is typed: a path typed past the invoice's name stays
+// as typed, and the invoice's name followed by Tab becomes the signed file.
+TEST_F(FormEmail, Issue109_TheAttachmentChecksRunWhenTheListLosesTheFocus)
+{
+    const QString cartella = m_dir.filePath(u"Fe/"_s);
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    for (const QString& nome : {u"F1.xml"_s, u"F1.xml.p7m"_s}) {
+        QFile f(cartella + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    base::ultima().AccountEmail[1].sendMethod = 1;
+    QString mentre;
+    QString tipoPdf;
+    QString dopoTab;
+    bool anteprimaMentre = true;
+    CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                QApplication::setActiveWindow(w);
+                                EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+                                auto* lista = control<QPlainTextEdit>(w, "AttachmentMemo");
+                                lista->setFocus();
+                                QTest::keyClicks(lista, cartella + u"F1.xml"_s);
+                                mentre = lista->toPlainText();
+                                anteprimaMentre =
+                                    !control<QPushButton>(w, "Button_Anteprima")->isHidden();
+                                QTest::keyClicks(lista, u".pdf"_s);
+                                tipoPdf = lista->toPlainText();
+                                lista->selectAll();
+                                QTest::keyClicks(lista, cartella + u"F1.xml"_s);
+                                QTest::keyClick(lista, Qt::Key_Tab);
+                                dopoTab = lista->toPlainText();
+                                control<QPushButton>(w, "BitBtn2")->click();
+                            }}});
+    mail::ui::ArgomentiEmail arg;
+    arg.a = u"pa@pec.it"_s;
+    arg.account = 1;
+    EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(mentre, cartella + u"F1.xml"_s);
+    EXPECT_FALSE(anteprimaMentre);
+    EXPECT_EQ(tipoPdf, cartella + u"F1.xml.pdf"_s);
+    EXPECT_EQ(dopoTab, cartella + u"F1.xml.p7m"_s);
+}
+
+// A right click in the body offers "Taglia", "Copia" and "Incolla" and nothing else.
+TEST_F(FormEmail, Issue109_TheBodysPopUpMenuIsCutCopyPaste)
+{
+    QStringList voci;
+    bool mostrato = false;
+    QString appunti;
+    CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                auto* corpo = control<QTextEdit>(w, "Editor_TestoEmail");
+                                corpo->setPlainText(u"Saluti cordiali"_s);
+                                corpo->selectAll();
+                                QContextMenuEvent destro(
+                                    QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    corpo->viewport()->mapToGlobal(QPoint(5, 5)));
+                                QApplication::sendEvent(corpo->viewport(), &destro);
+                                auto* menu = control<QMenu>(w, "PopupMenu_Corpo");
+                                mostrato = menu->isVisible();
+                                for (QAction* a : menu->actions())
+                                    voci << a->text();
+                                control<QAction>(w, "Copy2")->trigger();
+                                appunti = QApplication::clipboard()->text();
+                                menu->hide();
+                                control<QPushButton>(w, "BitBtn2")->click();
+                            }}});
+    EXPECT_FALSE(mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, QString()));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(mostrato);
+    EXPECT_EQ(voci, (QStringList{u"Taglia"_s, u"Copia"_s, u"Incolla"_s}));
+    EXPECT_EQ(appunti, u"Saluti cordiali"_s);
 }
 
 // "Aggiungi" asks through the program's file chooser, several files at once, starting in the

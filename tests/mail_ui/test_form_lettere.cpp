@@ -14,6 +14,10 @@
 #include "mail/ui/righello_testo.h"
 #include "platform/rtf.h"
 #include "report/scelta_file.h"
+#include "report/tabella.h"
+#include "report/ui/form_tabell.h"
+#include "report/ui/griglia_widget.h"
+#include "report/ui/installa.h"
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
@@ -255,6 +259,62 @@ TEST_F(FormLettere, QuestionsAreAnsweredBeforeFillingAndCancelKeepsTheKeys)
 // height follows the questions, up and down (form + last question x row - grid + heading,
 // at least 132): every row up to the last question is seen whole, and no more than that
 // unless the minimum asks for it; the saved width stays.
+// "Dati" opens the question's table as an ordinary pick with its value column headed "Valore":
+// a table not there yet opens ready for typing, with the comment and add choices; the value
+// chosen fills the answer, "Annulla" leaves the answer as typed.
+TEST_F(FormLettere, Issue109_DatiOpensTheQuestionsTableAsAnOrdinaryPick)
+{
+    prepara(0);
+    report::ui::installa();
+    const QString m = scriviModello(u"Consegna.mlc"_s, {u"Consegna: {{301*Data_consegna}}"_s});
+    bool modifica = false;
+    bool scelte = false;
+    QString intestazione;
+    QStringList risposte;
+    auto dati = [](QWidget* w, const QString& risposta) {
+        auto* g = control<QTableWidget>(w, "StringGrid1");
+        g->item(0, 1)->setText(risposta);
+        g->setCurrentCell(0, 1);
+        QTimer::singleShot(0, control<QPushButton>(w, "BitBtn3_Dati"), &QPushButton::click);
+    };
+    CopioneModale copione({
+        {u"FormWriDomande"_s, [&](QWidget* w) { dati(w, u"A | B"_s); }},
+        {u"FormTabell"_s,
+         [&](QWidget* w) {
+             auto& f = *static_cast<report::ui::TFormTabell*>(w);
+             modifica = report::statoTabella().ModificaTabellaOk;
+             scelte = !control<QCheckBox>(w, "CheckBox_Integra")->isHidden() &&
+                      !control<QCheckBox>(w, "CheckBox_RipComm")->isHidden();
+             intestazione = f.griglia().cell(0, 0);
+             control<QPushButton>(w, "BitBtn2")->click();
+         }},
+        {u"FormWriDomande"_s,
+         [&](QWidget* w) {
+             risposte << control<QTableWidget>(w, "StringGrid1")->item(0, 1)->text();
+             dati(w, u"subito"_s);
+         }},
+        {u"FormTabell"_s,
+         [&](QWidget* w) {
+             auto& f = *static_cast<report::ui::TFormTabell*>(w);
+             f.griglia().setCell(0, 1, u"Lunedì | mattina"_s);
+             f.griglia().setCurrent(0, 1);
+             control<QPushButton>(w, "BitBtn1")->click();
+         }},
+        {u"FormWriDomande"_s,
+         [&](QWidget* w) {
+             risposte << control<QTableWidget>(w, "StringGrid1")->item(0, 1)->text();
+             control<QPushButton>(w, "BitBtn1_OK")->click();
+         }},
+    });
+    mail::ui::ApriEditorLettere(m, {}, true, false, false, false, false, 2);
+    EXPECT_TRUE(copione.finito()) << copione.eseguiti();
+    EXPECT_TRUE(modifica);
+    EXPECT_TRUE(scelte);
+    EXPECT_EQ(intestazione, u"Valore"_s);
+    EXPECT_EQ(risposte, (QStringList{u"A | B"_s, u"Lunedì"_s}));
+    EXPECT_EQ(mail::statoLettere().testoCompilato, u"Consegna: Lunedì"_s);
+}
+
 TEST_F(FormLettere, Issue72_TheQuestionsWindowKeepsItsHeightAndASavedSizeOnlyWhenLarger)
 {
     prepara(0);
@@ -1634,6 +1694,37 @@ TEST_F(FormLettere, Issue70_TheListDatesTheLettersWithTheWorkingDate)
     EXPECT_EQ(testo, u"Milano, 03/02/2024 (03/02/2024)"_s);
 }
 
+// Key 403 writes the date chosen in the list as the system's short date: with "Anno a due cifre"
+// its year has two digits.
+TEST_F(FormLettere, Issue109_TheChosenDateIsWrittenAsTheSystemsShortDate)
+{
+    scriviModello(u"Datata.mlc"_s, {u"Milano, {{403*Data}}"_s});
+    base::ultima().numeroRiga[376] = 0;
+    for (const bool dueCifre : {false, true}) {
+        SCOPED_TRACE(dueCifre);
+        base::impostazioni().AnnoDueCifreOk = dueCifre;
+        QString testo;
+        CopioneModale copione(
+            {{u"FormWriteDoc"_s,
+              [](QWidget* w) {
+                  control<QListWidget>(w, "ListBox1")->setCurrentRow(1);
+                  control<QDateEdit>(w, "DateTimePicker1")->setDate(QDate(2023, 12, 20));
+                  QTimer::singleShot(0, control<QPushButton>(w, "BitBtn_Anteprima"),
+                                     &QPushButton::click);
+              }},
+             {u"EditorMainForm"_s,
+              [&testo](QWidget* w) {
+                  auto* e = static_cast<mail::ui::TEditorMainForm*>(w);
+                  testo = e->editor()->toPlainText();
+                  e->azione(u"Chiudi1"_s)->trigger();
+              }},
+             {u"FormWriteDoc"_s, [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }}});
+        (void)mail::ui::ApriLettereDocumenti(m_arc.get(), true, false, true, false, false, false);
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(testo, dueCifre ? u"Milano, 20/12/23"_s : u"Milano, 20/12/2023"_s);
+    }
+}
+
 namespace {
 
 /// Where pdftotext -bbox puts each word of the first page: xMin, yMin, xMax, yMax in points.
@@ -1882,6 +1973,97 @@ TEST_F(FormLettere, Issue81_HiddenDisabledAndLinksLookDifferentWhileEditing)
     EXPECT_TRUE(nascosto);
     EXPECT_TRUE(disabilitato);
     EXPECT_TRUE(collegamento);
+}
+
+// "&Nuovo" (menu and tool bar) on a changed model asks to save it first: "Annulla" keeps the
+// text, "No" drops it, "Si" writes it to its file before the new document.
+TEST_F(FormLettere, Issue109_NuovoOnAChangedModelAsksToSaveFirst)
+{
+    mail::statoLettere().ModificaModelloOk = true;
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.show();
+    QApplication::processEvents();
+    struct Caso {
+        const char* nome;
+        int risposta;
+        bool tenuto;
+        bool scritto;
+    };
+    const std::vector<Caso> casi = {{"Annulla", base::RispostaAnnulla, true, false},
+                                    {"No", base::RispostaNo, false, false},
+                                    {"Si", base::RispostaSi, false, true}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString file = scriviModello(u"Avviso.rtf"_s, {u"Gentile cliente"_s});
+        ASSERT_TRUE(e.caricaFile(file));
+        QTextEdit* ed = e.editor();
+        ed->moveCursor(QTextCursor::End);
+        QTest::keyClicks(ed, u" e fornitore"_s);
+        m_rec.clear();
+        m_rec.answers = {c.risposta};
+        e.azione(u"Nuovo1"_s)->trigger();
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Salvare le modifiche di Avviso.rtf?"_s});
+        EXPECT_EQ(ed->toPlainText(), c.tenuto ? u"Gentile cliente e fornitore"_s : QString());
+        EXPECT_EQ(readBytes(file).contains("fornitore"), c.scritto);
+    }
+    // An unchanged document gives way without a question.
+    m_rec.clear();
+    e.azione(u"Nuovo1"_s)->trigger();
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+    e.hide();
+}
+
+// "Caratteri..." opens on the font in use: a family the desktop knows only as an alias
+// ("Courier New", "Arial") and a regular style are found in the dialog, so a new size alone
+// keeps the family under its own name and the text regular.
+TEST_F(FormLettere, Issue109_ANewSizeAloneKeepsTheFamilyAndTheStyle)
+{
+    mail::statoLettere().ModificaModelloOk = true;
+    mail::ui::TEditorMainForm& e = mail::ui::editorLettere();
+    e.show();
+    QApplication::processEvents();
+    for (const QString& famiglia : {u"Courier New"_s, u"Arial"_s, u"Liberation Serif"_s}) {
+        SCOPED_TRACE(famiglia.toStdString());
+        platform::RtfDocument doc;
+        platform::RtfParagraph p;
+        platform::RtfRun r;
+        r.text = u"Gentile cliente"_s;
+        r.font = famiglia;
+        r.halfPoints = 24;
+        p.runs.push_back(r);
+        doc.paragraphs.push_back(p);
+        const QString file = m_dir.filePath(u"caratteri.rtf"_s);
+        writeBytes(file, platform::writeRtf(doc));
+        ASSERT_TRUE(e.caricaFile(file));
+        e.editor()->selectAll();
+        QString nelDialogo;
+        bool grassettoNelDialogo = true;
+        CopioneModale copione({{u"FontDialog"_s, [&](QWidget* w) {
+                                    auto* d = static_cast<QFontDialog*>(w);
+                                    QFont f = d->currentFont();
+                                    nelDialogo = f.family();
+                                    grassettoNelDialogo = f.bold();
+                                    f.setPointSize(14);
+                                    d->setCurrentFont(f);
+                                    d->accept();
+                                }}});
+        e.azione(u"Caratteri1"_s)->trigger();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(nelDialogo, QFontInfo(QFont(famiglia)).family());
+        EXPECT_FALSE(grassettoNelDialogo);
+        ASSERT_TRUE(e.scriviFile(file, false));
+        platform::RtfDocument letto;
+        ASSERT_TRUE(platform::readRtf(readBytes(file), letto).ok);
+        ASSERT_FALSE(letto.paragraphs.empty());
+        ASSERT_FALSE(letto.paragraphs[0].runs.empty());
+        const platform::RtfRun& scritto = letto.paragraphs[0].runs[0];
+        EXPECT_EQ(scritto.font.isEmpty() ? letto.defaultFont : scritto.font, famiglia);
+        EXPECT_EQ(scritto.halfPoints, 28);
+        EXPECT_FALSE(scritto.bold);
+        EXPECT_FALSE(scritto.italic);
+    }
+    e.editor()->document()->setModified(false);
+    e.hide();
 }
 
 // The window's close (its caption's button) on a changed model asks to save it first.

@@ -1,3 +1,4 @@
+#include "base/messaggi.h"
 #include "base/routine_varie.h"
 #include "mail/documento_elettronico.h"
 #include "mail/fattura_elettronica.h"
@@ -449,6 +450,164 @@ TEST_F(FormVsXml3, BrokenXmlIsReportedWithItsPlace)
     EXPECT_FALSE(control<QTabWidget>(w, "pgcStylesheets")
                      ->isTabVisible(control<QTabWidget>(w, "pgcStylesheets")
                                         ->indexOf(control<QWidget>(w, "Tab_Alleg"))));
+}
+
+namespace {
+
+bool paginaVisibile(TFormVsXml3& w, const char* nome)
+{
+    auto* pagine = control<QTabWidget>(w, "pgcStylesheets");
+    const int i = pagine->indexOf(control<QWidget>(w, nome));
+    return i >= 0 && pagine->isTabVisible(i);
+}
+
+}  // namespace
+
+// A sheet without "<html>" (mixed case included) has its result shown in the rich edit: rich
+// text (RTF) as such, any other text as it stands. An empty result is reported and the pages
+// still follow the kind of output.
+TEST_F(FormVsXml3, Issue109_TheDocumentPageFollowsTheSheetsKindOfOutput)
+{
+    const QByteArray testa =
+        "<xsl:stylesheet version=\"1.0\" "
+        "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
+    const QByteArray numero = "<xsl:value-of select=\"//*[local-name()='Numero']\"/>";
+    struct Caso {
+        const char* nome;
+        QByteArray foglio;
+        QString mostrato;  // memOutput's plain text
+        bool grassetto;    // its first character
+        QStringList messaggi;
+    };
+    const std::vector<Caso> casi = {
+        {"rtf",
+         testa +
+             "<xsl:output method=\"text\"/><xsl:template match=\"/\"><xsl:text>"
+             "{\\rtf1\\ansi{\\b Fattura numero </xsl:text>" +
+             numero + "<xsl:text>}\\par}</xsl:text></xsl:template></xsl:stylesheet>",
+         u"Fattura numero FT-77"_s,
+         true,
+         {}},
+        {"mixed-case html",
+         testa +
+             "<xsl:output method=\"text\"/><xsl:template match=\"/\">"
+             "<xsl:text>&lt;Html&gt;&lt;b&gt;</xsl:text>" +
+             numero +
+             "<xsl:text>&lt;/b&gt;&lt;/Html&gt;</xsl:text></xsl:template>"
+             "</xsl:stylesheet>",
+         u"<Html><b>FT-77</b></Html>"_s,
+         false,
+         {}},
+        {"empty",
+         testa + "<xsl:output method=\"text\"/><xsl:template match=\"/\"/>"
+                 "</xsl:stylesheet>",
+         QString(),
+         false,
+         {u"Errore: Nella trasformazione"_s}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString foglio = percorso(u"foglio.xsl"_s);
+        scrivi(foglio, c.foglio);
+        m_rec.clear();
+        TFormVsXml3 w;
+        w.caricaETrasforma(m_xml, foglio, QString(), false);
+        EXPECT_EQ(m_rec.texts(), c.messaggi);
+        EXPECT_TRUE(paginaVisibile(w, "tabRTF"));
+        EXPECT_FALSE(paginaVisibile(w, "tabHTML"));
+        EXPECT_EQ(control<QTabWidget>(w, "pgcStylesheets")->currentWidget(),
+                  control<QWidget>(w, "tabRTF"));
+        auto* uscita = control<QTextEdit>(w, "memOutput");
+        EXPECT_EQ(uscita->toPlainText(), c.mostrato);
+        QTextCursor primo(uscita->document());
+        primo.movePosition(QTextCursor::NextCharacter);
+        EXPECT_EQ(primo.charFormat().fontWeight() >= QFont::Bold, c.grassetto);
+    }
+}
+
+// A parse error of the invoice or of the sheet shows the parser's reason and place in a message
+// titled "Errore", as it stands: no beep, no error log.
+TEST_F(FormVsXml3, Issue109_AParseErrorShowsInAnErrorMessageWithoutTheErrorLog)
+{
+    struct Caso {
+        const char* nome;
+        bool xmlRotto;
+    };
+    for (const Caso& c : {Caso{"invoice", true}, Caso{"sheet", false}}) {
+        SCOPED_TRACE(c.nome);
+        scrivi(m_xml, c.xmlRotto ? fatturaEsempio().left(500) : fatturaEsempio());
+        const QString foglio = percorso(u"rotto.xsl"_s);
+        scrivi(foglio,
+               "<xsl:stylesheet version=\"1.0\" "
+               "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:template>");
+        m_rec.clear();
+        m_rec.beeps = 0;
+        TFormVsXml3 w;
+        w.caricaETrasforma(m_xml, c.xmlRotto ? this->foglio(false) : foglio, QString(), false);
+        ASSERT_FALSE(m_rec.entries.empty());
+        const auto& primo = m_rec.entries.front();
+        EXPECT_EQ(primo.title, u"Errore"_s);
+        EXPECT_FALSE(primo.text.startsWith(u"Errore"_s)) << primo.text.toStdString();
+        EXPECT_TRUE(primo.text.contains(QRegularExpression(u" at \\d+,\\d+$"_s)))
+            << primo.text.toStdString();
+        EXPECT_EQ(m_rec.beeps, 0);
+        EXPECT_FALSE(QFile::exists(base::FileErroriLocale()));
+    }
+}
+
+// The attachment buttons follow a click in the grid, on the row already current too: an XML
+// file gone hides them, back again shows them.
+TEST_F(FormVsXml3, Issue109_EveryClickInTheGridRefreshesTheAttachmentButtons)
+{
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    w.show();
+    auto* pagine = control<QTabWidget>(w, "pgcStylesheets");
+    pagine->setCurrentWidget(control<QWidget>(w, "Tab_Alleg"));
+    QApplication::processEvents();
+    auto* griglia = control<QTableWidget>(w, "StringGrid_25");
+    auto* vis = control<QPushButton>(w, "Button_25_Vis");
+    auto clic = [griglia] {
+        const QRect r = griglia->visualRect(griglia->model()->index(0, 0));
+        QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    ASSERT_EQ(griglia->currentRow(), 0);
+    EXPECT_FALSE(vis->isHidden());
+    const QByteArray xml = leggi(m_xml);
+    ASSERT_TRUE(QFile::remove(m_xml));
+    clic();
+    EXPECT_TRUE(vis->isHidden());
+    scrivi(m_xml, xml);
+    clic();
+    EXPECT_FALSE(vis->isHidden());
+    EXPECT_FALSE(control<QPushButton>(w, "Button_25_Exp")->isHidden());
+}
+
+// The attachment grid's columns are fitted to their texts and stretched to the grid's width,
+// also when the window grows.
+TEST_F(FormVsXml3, Issue109_TheAttachmentColumnsFillTheGrid)
+{
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    w.resize(1000, 700);
+    w.show();
+    auto* pagine = control<QTabWidget>(w, "pgcStylesheets");
+    pagine->setCurrentWidget(control<QWidget>(w, "Tab_Alleg"));
+    QApplication::processEvents();
+    auto* griglia = control<QTableWidget>(w, "StringGrid_25");
+    auto somma = [griglia] {
+        int s = 0;
+        for (int c = 0; c < griglia->columnCount(); ++c)
+            s += griglia->columnWidth(c);
+        return s;
+    };
+    EXPECT_NEAR(somma(), griglia->viewport()->width(), 1);
+    const int nome = griglia->columnWidth(0);
+    EXPECT_GE(nome, griglia->fontMetrics().horizontalAdvance(u"condizioni.TXT"_s));
+    w.resize(1200, 700);
+    QApplication::processEvents();
+    EXPECT_NEAR(somma(), griglia->viewport()->width(), 1);
+    EXPECT_GT(griglia->columnWidth(0), nome);
 }
 
 TEST_F(FormVsXml3, ChangeFormatTwiceReturnsToTheFirstStyleSheetAndEscCloses)
@@ -931,4 +1090,32 @@ TEST_F(FormVsXml3, Issue107_PrintAndPreviewTakeEveryLineOfALargeInvoice)
         EXPECT_FALSE(testo.contains(u"Righe successive"_s));
     }
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+// The printout keeps every word of the page whole: the lines' heading "Descrizione" is not cut
+// in two on paper, in a whole invoice and in a large one printed across its pieces.
+TEST_F(FormVsXml3, Issue109_ThePrintoutBreaksNoWordInTwo)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (const int righe : {3, 600}) {
+        SCOPED_TRACE(righe);
+        scrivi(m_xml, fatturaGrande(7 * righe));
+        TFormVsXml3 w;
+        w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+        const QString pdf = percorso(u"stampa.pdf"_s);
+        QFile::remove(pdf);
+        w.dialogoStampa = [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        };
+        control<QPushButton>(w, "Button_St")->click();
+        const QString testo = vsXml3TestoPdf(pdf);
+        ASSERT_FALSE(testo.isEmpty());
+        // Every "Descrizio" on paper goes on to "ne" on its own line.
+        EXPECT_GT(testo.count(u"Descrizione"_s), 0) << testo.left(3000).toStdString();
+        EXPECT_EQ(testo.count(u"Descrizio"_s), testo.count(u"Descrizione"_s))
+            << testo.left(3000).toStdString();
+    }
 }

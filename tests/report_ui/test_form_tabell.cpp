@@ -179,6 +179,45 @@ TEST_F(FormTabell, DoubleClickAndButtonsOfThePick)
     EXPECT_FALSE(statoTabella().ValoreTabellaSceltoOk);
 }
 
+// The value pickers give back the current value untouched when nothing is chosen ("Annulla",
+// the title bar); a chosen value comes back as its first field.
+TEST_F(FormTabell, Issue109_NothingChosenGivesBackTheCurrentValueUntouched)
+{
+    writeBytes(archivi(u"Note.tab"_s), "Urgente | subito\r\nDa consegnare subito\r\n");
+    struct Caso {
+        const char* nome;
+        std::function<QString(const QString&)> scegli;
+    };
+    const std::vector<Caso> casi = {
+        {"ScegliValoreTabella",
+         [](const QString& attuale) {
+             return report::ScegliValoreTabella(u"Prova"_s, QString(), u"Note"_s, attuale, false,
+                                                true, true, -1);
+         }},
+        {"ScegliValoreTabLoc",
+         [this](const QString& attuale) {
+             writeBytes(base::PercorsoSysUtente(u"Note.tab"_s),
+                        "Urgente | subito\r\nDa consegnare subito\r\n");
+             return report::ScegliValoreTabLoc(u"Prova"_s, QString(), u"Note"_s, attuale, false,
+                                               true, true, -1);
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        inTabella([](TFormTabell& f) {
+            QTest::mouseClick(control<QPushButton>(f, "BitBtn2"), Qt::LeftButton);
+        });
+        EXPECT_EQ(c.scegli(u" A | B "_s), u" A | B "_s);
+        inTabella([](TFormTabell& f) { f.close(); });
+        EXPECT_EQ(c.scegli(u"A|B"_s), u"A|B"_s);
+        inTabella([](TFormTabell& f) {
+            clicRiga(f, 1);
+            QTest::mouseClick(control<QPushButton>(f, "BitBtn1"), Qt::LeftButton);
+        });
+        EXPECT_EQ(c.scegli(u"A | B"_s), u"Urgente"_s);
+    }
+}
+
 TEST_F(FormTabell, EmptyTableOpensInEditModeAndSavesTheTypedRows)
 {
     inTabella([](TFormTabell& f) {

@@ -178,7 +178,8 @@ void TFormDomand::preparaMessaggio(const QString& title, const QString& text, bo
     m_annulla->hide();
     m_imageDomanda->hide();
     const QString upper = text.toUpper();
-    const bool errore = upper.contains(u"ERROR"_s);
+    // An error titled as such shows its icon whatever its text says.
+    const bool errore = upper.contains(u"ERROR"_s) || title.toUpper().contains(u"ERROR"_s);
     const bool avviso = !errore && upper.contains(u"ATTENZION"_s);
     m_imageErrore->setVisible(errore);
     m_imageAvviso->setVisible(avviso);

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/rtf.h"
 #include "report/scelta_file.h"
+#include "report/ui/controlli_ui.h"
 #include "shell/ui/form_paragrafo.h"
 
 #include <QAction>
@@ -423,12 +424,16 @@ void AzioniTesto::creaFormato(QMenuBar* barra)
     QMenu* formato = barra->addMenu(traduci(u"F&ormato"_s));
     nuova(formato, u"Caratteri1"_s, u"Caratteri..."_s,
           [this] {
-              QFontDialog dialogo(m_editor->currentFont(), m_finestra);
+              // An alias family and the style's name as the report windows' font dialog
+              // takes them: the dialog opens on the font in use.
+              const report::ui::FontDialogo perDialogo =
+                  report::ui::FontPerDialogo(m_editor->currentFont());
+              QFontDialog dialogo(perDialogo.iniziale, m_finestra);
               dialogo.setObjectName(u"FontDialog"_s);
               dialogo.setOption(QFontDialog::DontUseNativeDialog);
               if (dialogo.exec() != QDialog::Accepted)
                   return;
-              const QFont f = dialogo.selectedFont();
+              const QFont f = report::ui::FontDalDialogo(perDialogo, dialogo.selectedFont());
               QTextCharFormat cf;
               cf.setFontFamilies({f.family()});
               cf.setFontPointSize(f.pointSizeF());

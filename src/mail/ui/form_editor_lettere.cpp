@@ -159,7 +159,11 @@ void TEditorMainForm::creaMenu()
     barra->setObjectName(u"MainMenu"_s);
     m_menuBar = barra;
     QMenu* file = barra->addMenu(traduci(u"&File"_s));
-    nuovaAzione(file, u"Nuovo1"_s, u"&Nuovo"_s, [this] { NuovoClick(); });
+    nuovaAzione(file, u"Nuovo1"_s, u"&Nuovo"_s, [this] {
+        // Unsaved edits are asked about first, as before opening another file.
+        if (chiediSalvataggio())
+            NuovoClick();
+    });
     nuovaAzione(file, u"Apri1"_s, u"&Apri..."_s, [this] { (void)ApriClick(); });
     nuovaAzione(
         file, u"ApriModello1"_s, u"Apri come Modello"_s, [this] { (void)ApriModelloClick(); },

@@ -17,6 +17,7 @@
 #include "mail/fattura_elettronica.h"
 #include "mail/invio_email.h"
 #include "mail/stato_email.h"
+#include "mail/ui/corpo_email.h"
 #include "mail/ui/form_write_doc.h"
 #include "mail/ui/pagina_account_email.h"
 #include "mail/ui/pannello_tasti_rapidi.h"
@@ -284,6 +285,7 @@ void TFormEmail::creaCorpoEAllegati(QWidget* pagina, QVBoxLayout* v)
     m_corpo->setAcceptRichText(true);
     m_corpo->setTabChangesFocus(true);
     v->addWidget(m_corpo, 3);
+    MenuTagliaCopiaIncolla(m_corpo);
 
     m_gruppoAllegati = new QGroupBox(pagina);
     m_gruppoAllegati->setObjectName(u"GroupBox_Allegati"_s);
@@ -361,13 +363,19 @@ void TFormEmail::collegaPaginaMail(QPushButton* tabA, QPushButton* incA, QPushBu
         connect(c, &QCheckBox::toggled, this, [this] { aggiornaDestinatari(); });
     for (QLineEdit* e : {m_a, m_oggetto})
         connect(e, &QLineEdit::editingFinished, this, [this] { aggiornaAllegati(); });
-    connect(m_allegati, &QPlainTextEdit::textChanged, this, [this] { aggiornaAllegati(); });
+    // A line being typed is checked when the list loses the focus, never under the cursor;
+    // a list filled by the program is checked at once.
+    connect(m_allegati, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_allegati->hasFocus())
+            aggiornaAllegati();
+    });
     m_corpo->installEventFilter(this);
+    m_allegati->installEventFilter(this);
 }
 
 bool TFormEmail::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (oggetto == m_corpo && evento->type() == QEvent::FocusOut)
+    if ((oggetto == m_corpo || oggetto == m_allegati) && evento->type() == QEvent::FocusOut)
         aggiornaAllegati();
     return QDialog::eventFilter(oggetto, evento);
 }
@@ -570,26 +578,7 @@ void TFormEmail::oggettoEAllegatoDalCorpo()
         m_allegati->setPlainText(d.allegato);
     if (!d.cambiato)
         return;
-    // The lines go out of the document itself, so the rest keeps its fonts and alignment.
-    // The plain text maps one character to one document position.
-    QTextCursor cursore(m_corpo->document());
-    for (auto it = d.righeTolte.crbegin(); it != d.righeTolte.crend(); ++it) {
-        const QString testo = m_corpo->toPlainText();
-        QList<qsizetype> inizi{0};
-        for (qsizetype i = 0; i < testo.size(); ++i)
-            if (testo[i] == u'\n')
-                inizi.append(i + 1);
-        const qsizetype riga = *it;
-        if (riga >= inizi.size())
-            continue;
-        const bool ultima = riga + 1 == inizi.size();
-        // The last line takes the break before it, any other the break after it.
-        const qsizetype da = ultima && riga > 0 ? inizi[riga] - 1 : inizi[riga];
-        const qsizetype a = ultima ? testo.size() : inizi[riga + 1];
-        cursore.setPosition(int(da));
-        cursore.setPosition(int(a), QTextCursor::KeepAnchor);
-        cursore.removeSelectedText();
-    }
+    TogliRigheDocumento(*m_corpo->document(), d.righeTolte);
 }
 
 DatiEmail TFormEmail::datiDialogo() const
@@ -718,6 +707,8 @@ MessaggioEmail TFormEmail::messaggio() const
 
 bool TFormEmail::InviaEmail()
 {
+    // A send by its key leaves the list with the focus: its check runs first.
+    aggiornaAllegati();
     if (m_account > 0 && righeAllegati().isEmpty() &&
         !base::DomandaTr(u"Manca la FE da allegare alla pec, procedo ugualmente con l’invio"_s))
         return false;
@@ -791,8 +782,10 @@ void TFormEmail::conclusione()
     // Changed rapid keys go into the saved-mail file, keeping its mail, and are the ones the
     // next caller without a file of its own shows.
     m_testoTastiRapidi = statoEmail().TastiRapidiLetti = tasti;
-    const platform::Result r =
-        SalvaTastiRapidiEmail(m_arg.fileDati, tasti, [this] { return datiDialogo(); });
+    // The saved mail never keeps the attachment's name: each opening puts it in again.
+    const platform::Result r = SalvaTastiRapidiEmail(m_arg.fileDati, tasti, [this] {
+        return DatiSenzaNomeAllegato(datiDialogo(), righeAllegati().value(0));
+    });
     if (!r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + r.message);
 }

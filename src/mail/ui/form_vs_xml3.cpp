@@ -7,14 +7,18 @@
 #include "base/routine_varie.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
+#include "base/ui/testo_rtf.h"
 #include "mail/archivio_fe.h"
 #include "mail/fattura_elettronica.h"
 #include "mail/ui/form_vista_html.h"
 #include "mail/ui/vista_sorgente_xml.h"
+#include "platform/cp1252.h"
+#include "platform/rtf.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "report/scelta_file.h"
 #include "report/ui/griglia_widget.h"
+#include "shell/ui/colonne_griglia.h"
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
@@ -36,10 +40,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -231,8 +237,11 @@ TFormVsXml3::TFormVsXml3(QWidget* parent) : QDialog(parent)
             [this](const QUrl& url) { mostraPezzo(PrimaRigaCollegamento(url.toString())); });
     connect(m_stampa, &QPushButton::clicked, this, [this] { stampa(); });
     connect(m_anteprima, &QPushButton::clicked, this, [this] { anteprimaStampa(); });
+    // A click on the row already current refreshes them too: its file may have come back.
     connect(m_griglia, &QTableWidget::currentCellChanged, this,
             [this] { aggiornaPulsantiAllegati(); });
+    connect(m_griglia, &QTableWidget::cellClicked, this, [this] { aggiornaPulsantiAllegati(); });
+    m_griglia->viewport()->installEventFilter(this);
     connect(m_visAllegato, &QPushButton::clicked, this, [this] { visualizzaAllegato(); });
     connect(m_espAllegato, &QPushButton::clicked, this, [this] { esportaAllegato(); });
 
@@ -302,7 +311,7 @@ void TFormVsXml3::caricaXml()
     const EsitoXml esito = AlberoXml(m_xml, m_albero);
     QApplication::restoreOverrideCursor();
     if (!esito.ok) {
-        base::MostraErrore(esito.errore);
+        base::MessaggioErrore(esito.errore);
         return;
     }
     QTreeWidgetItem* primo = elementoAlbero(AlberoXmlCompatto::radice);
@@ -360,6 +369,7 @@ void TFormVsXml3::trasforma(const QString& nomeRisultato, bool salvaRisultato)
     QString risultato;
     if (!rendiPezzo(risultato))
         return;
+    // An empty result is reported, and the pages still follow the kind of output.
     mostraPagina(m_pagine, m_tabHtml, u"Documento"_s, 3, m_htmlOutput);
     mostraPagina(m_pagine, m_tabRtf, u"Documento"_s, 3, !m_htmlOutput);
     if (m_htmlOutput) {
@@ -367,8 +377,11 @@ void TFormVsXml3::trasforma(const QString& nomeRisultato, bool salvaRisultato)
         m_browser->setHtml(risultato);
         m_pagine->setCurrentWidget(m_tabHtml);
     } else {
-        if (Qt::mightBeRichText(risultato))
-            m_memOutput->setHtml(risultato);
+        // The rich edit shows rich text (RTF) as such, any other text as it stands.
+        platform::RtfDocument rtf;
+        if (risultato.trimmed().startsWith(u"{\\rtf"_s) &&
+            platform::readRtf(platform::encodeCp1252(risultato.trimmed()), rtf).ok)
+            base::ui::fillTextDocument(rtf, *m_memOutput->document());
         else
             m_memOutput->setPlainText(risultato);
         if (!m_pezzo.intera())
@@ -389,12 +402,12 @@ bool TFormVsXml3::rendiPezzo(QString& risultato)
     const EsitoXml esito = TrasformaXml(m_xml, xsl, risultato, m_pezzo);
     QApplication::restoreOverrideCursor();
     if (!esito.ok) {
-        base::MostraErrore(esito.errore);
+        base::MessaggioErrore(esito.errore);
         return false;
     }
     if (risultato.trimmed().isEmpty()) {
         base::ErroreTr(u"Nella trasformazione"_s);
-        return false;
+        return true;
     }
     if (m_htmlOutput)
         risultato = PaginaPezzo(risultato, m_pezzo);
@@ -408,7 +421,7 @@ void TFormVsXml3::mostraPezzo(qint64 prima)
     const PezzoFattura mostrato = m_pezzo;
     m_pezzo.prima = prima;
     QString risultato;
-    if (!rendiPezzo(risultato)) {
+    if (!rendiPezzo(risultato) || risultato.trimmed().isEmpty()) {
         m_pezzo = mostrato;
         return;
     }
@@ -438,12 +451,26 @@ void TFormVsXml3::riempiAllegati()
     }
     mostraPagina(m_pagine, m_tabAlleg, u"Allegati"_s, m_pagine->count(), n > 0);
     if (n > 0) {
-        m_griglia->resizeColumnsToContents();
+        adattaColonneAllegati();
         m_griglia->setCurrentCell(0, 0);
     }
     if (isVisible())
         adattaAltezzaAllegati();
     aggiornaPulsantiAllegati();
+}
+
+void TFormVsXml3::adattaColonneAllegati()
+{
+    // Every column to its texts (at most 60 characters), then stretched to the grid's width.
+    if (!m_allegati.empty())
+        shell::ui::AdattaColonneSgMax(m_griglia, 0, -1, 0, -1, -1, 60, true);
+}
+
+bool TFormVsXml3::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_griglia->viewport() && evento->type() == QEvent::Resize)
+        adattaColonneAllegati();
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFormVsXml3::adattaAltezzaAllegati()
@@ -560,10 +587,25 @@ void TFormVsXml3::anteprimaStampa()
     mostraAnteprima(dialogo);
 }
 
+namespace {
+
+// The page's narrower columns on paper break a word only where it cannot fit whole: a heading
+// such as "Descrizione" is never cut in two.
+void stampaSenzaSpezzare(const QTextDocument& documento, QPrinter* stampante)
+{
+    const std::unique_ptr<QTextDocument> copia(documento.clone());
+    QTextOption opzioni = copia->defaultTextOption();
+    opzioni.setWrapMode(QTextOption::WordWrap);
+    copia->setDefaultTextOption(opzioni);
+    copia->print(stampante);
+}
+
+}  // namespace
+
 void TFormVsXml3::stampaDocumento(QPrinter* stampante)
 {
     if (m_pezzo.intera()) {
-        m_browser->document()->print(stampante);
+        stampaSenzaSpezzare(*m_browser->document(), stampante);
         return;
     }
     // The page holds one piece of a large invoice: the printout takes the whole document,
@@ -575,7 +617,7 @@ void TFormVsXml3::stampaDocumento(QPrinter* stampante)
         QTextDocument documento;
         documento.setDefaultFont(m_browser->document()->defaultFont());
         documento.setHtml(risultato);
-        documento.print(stampante);
+        stampaSenzaSpezzare(documento, stampante);
     }
     QApplication::restoreOverrideCursor();
     if (!esito.ok)

@@ -59,6 +59,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void caricaXml();
@@ -70,6 +71,7 @@ private:
     bool rendiPezzo(QString& risultato);
     void mostraPezzo(qint64 prima);
     void riempiAllegati();
+    void adattaColonneAllegati();
     void adattaAltezzaAllegati();
     void aggiornaPulsantiAllegati();
     void aggiornaIspettore();

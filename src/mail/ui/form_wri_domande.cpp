@@ -166,7 +166,7 @@ void TFormWriDomande::ButtonDatiClick()
     QTableWidgetItem* cella = m_griglia->item(riga, 1);
     const QString attuale = cella ? cella->text() : QString();
     const QString scelto = report::ScegliValoreTabella(
-        u"D_"_s + domanda, domanda, TabellaDomanda(domanda), attuale, false, true, true, 0);
+        u"D_"_s + domanda, QString(), TabellaDomanda(domanda), attuale, false, true, true, -1);
     if (cella)
         cella->setText(scelto);
     m_griglia->setCurrentCell(riga, 1);

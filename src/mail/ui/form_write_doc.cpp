@@ -266,8 +266,11 @@ void TFormWriteDoc::scrivi(bool modifica, bool email)
     StatoLettere& s = statoLettere();
     s.InterrompiOk = false;
     for (archive::ELEM* e : elementi) {
-        PreparaChiaviElemento(m_arc, e,
-                              {m_data->date().toString(u"dd/MM/yyyy"_s), m_progressivo->value()});
+        const QDate data = m_data->date();
+        // The system's short date, two-digit year included when the settings ask for it.
+        PreparaChiaviElemento(
+            m_arc, e,
+            {base::DataInTesto(data.day(), data.month(), data.year()), m_progressivo->value()});
         ApriEditorLettere(modello, s.EmailDestinatario, !articoli, nuovo, modifica, !soloCorrente,
                           false, modalita);
         if (!nuovo)

@@ -287,7 +287,7 @@ PaginaAccount PaginaAccountEmail::valori() const
 void PaginaAccountEmail::mostra(const PaginaAccount& p)
 {
     const base::AccountPosta& a = p.account;
-    m_tipi[std::size_t(std::clamp(a.sendMethod, 0, 3))]->setChecked(true);
+    m_tipi[std::size_t(TipoInvioValido(a.sendMethod))]->setChecked(true);
     m_hostSmtp->setCurrentText(a.texts[0]);
     m_utente->setText(a.texts[1]);
     m_password->setText(a.texts[2]);
@@ -315,6 +315,7 @@ void PaginaAccountEmail::carica()
     p.account = base::ultima().AccountEmail[std::size_t(m_account)];
     // A password left in the settings file by an older version is taken once, then moved.
     p.account.texts[2] = PasswordAccountEmail(m_account);
+    m_passwordMostrata = p.account.texts[2];
     p.inserisciNomeAllegato = base::ultima().InserisciNomeAllegatoOk;
     m_visualizzaOfferto = false;
     mostra(p);
@@ -378,23 +379,46 @@ bool PaginaAccountEmail::salva()
     if (!ModificaAccountConsentita())
         return false;
     const PaginaAccount p = valori();
-    const platform::Result pw = SalvaPasswordEmail(m_account, p.account.texts[2]);
-    if (!pw)
-        base::ErroreTrPiu(u"Nel salvataggio dati"_s, pw.message);
+    // A store that could not be read shows no password: only a password the user changed
+    // goes to the store, so saving the other data never deletes the stored one.
+    const bool nuovaPassword = p.account.texts[2] != m_passwordMostrata;
+    if (nuovaPassword) {
+        const platform::Result pw = SalvaPasswordEmail(m_account, p.account.texts[2]);
+        if (!pw) {
+            base::ErroreTrPiu(u"Nel salvataggio dati"_s, pw.message);
+            return false;
+        }
+        m_passwordMostrata = p.account.texts[2];
+    }
+    // A failed write leaves the session's settings as the file still has them.
+    const base::AccountPosta prima = base::ultima().AccountEmail[std::size_t(m_account)];
+    const base::AccountPosta primaImap = base::ultima().AccountEmail[1];
+    const bool primaNomeAllegato = base::ultima().InserisciNomeAllegatoOk;
     const bool ok = base::updateUltima([&](base::Ultima& u) {
         base::AccountPosta& a = u.AccountEmail[std::size_t(m_account)];
+        const QString vecchia = a.texts[2];
         a = p.account;
-        a.texts[2].clear();  // the password lives in the keyring or the user's own file
+        // The password lives in the keyring or the user's own file; one an older version
+        // left here stays until the store takes it.
+        a.texts[2] = nuovaPassword ? QString() : vecchia;
         u.InserisciNomeAllegatoOk = p.inserisciNomeAllegato;
         if (m_account > 0)
             ImpostaServerImap();
     });
-    if (!ok)
+    if (!ok) {
+        base::Ultima& u = base::ultima();
+        u.AccountEmail[1] = primaImap;
+        u.AccountEmail[std::size_t(m_account)] = prima;
+        u.InserisciNomeAllegatoOk = primaNomeAllegato;
         base::ErroreTr(u"Nel salvataggio dati"_s);
+        return false;
+    }
     if (m_account > 0 && p.account.sendMethod == TipoInvioSmtp) {
         const platform::Result r = ScriviCopiaAccount(PercorsoSavMail(m_account), p);
-        if (!r)
+        if (!r) {
             base::ErroreTrPiu(u"Nel salvataggio dati"_s, r.message);
+            return false;
+        }
     }
     PaginaAccount salvata = p;
     const base::AccountPosta& letto = base::ultima().AccountEmail[std::size_t(m_account)];

@@ -63,6 +63,8 @@ private:
 
     int m_account = 0;
     bool m_visualizzaOfferto = false;
+    /// The password as the page was loaded with it (empty when the store gave none).
+    QString m_passwordMostrata;
     QCheckBox* m_archSt = nullptr;
     QCheckBox* m_insNfOk = nullptr;
 

@@ -222,30 +222,47 @@ int ScegliColore(int colore)
         colore);
 }
 
-bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent)
+FontDialogo FontPerDialogo(const QFont& font)
 {
+    FontDialogo d;
     // A family the desktop knows only as an alias ("Courier New", "Arial" drawn with their
     // metric twins) is not in the dialog's list, which would open on another family: it opens
     // on the family really drawn, and a font kept on it keeps its own name.
-    const QString richiesta = font.family();
-    const QString disegnata = QFontInfo(font).family();
+    d.richiesta = font.family();
+    d.disegnata = QFontInfo(font).family();
     const QStringList famiglie = QFontDatabase::families();
-    const bool alias = !famiglie.contains(richiesta, Qt::CaseInsensitive) &&
-                       famiglie.contains(disegnata, Qt::CaseInsensitive);
-    QFont iniziale = font;
-    if (alias)
-        iniziale.setFamily(disegnata);
+    d.alias = !famiglie.contains(d.richiesta, Qt::CaseInsensitive) &&
+              famiglie.contains(d.disegnata, Qt::CaseInsensitive);
+    d.iniziale = font;
+    if (d.alias)
+        d.iniziale.setFamily(d.disegnata);
     // The dialog finds the style by its name, which the program's translations change
     // ("Normale" for "Regular"), and would fall on the family's first one: the font names
     // its style as the family does.
-    const QString famiglia = iniziale.family();
+    const QString famiglia = d.iniziale.family();
     for (const QString& stile : QFontDatabase::styles(famiglia)) {
-        if (QFontDatabase::weight(famiglia, stile) == iniziale.weight() &&
-            QFontDatabase::italic(famiglia, stile) == iniziale.italic()) {
-            iniziale.setStyleName(stile);
+        if (QFontDatabase::weight(famiglia, stile) == d.iniziale.weight() &&
+            QFontDatabase::italic(famiglia, stile) == d.iniziale.italic()) {
+            d.iniziale.setStyleName(stile);
             break;
         }
     }
+    return d;
+}
+
+QFont FontDalDialogo(const FontDialogo& d, QFont scelto)
+{
+    // Weight and slant say the style; a style name would outweigh a later bold or italic.
+    scelto.setStyleName(QString());
+    if (d.alias && scelto.family().compare(d.disegnata, Qt::CaseInsensitive) == 0)
+        scelto.setFamily(d.richiesta);
+    return scelto;
+}
+
+bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent)
+{
+    const FontDialogo perDialogo = FontPerDialogo(font);
+    const QFont& iniziale = perDialogo.iniziale;
     QFontDialog dialogo(iniziale, parent);
     dialogo.setObjectName(u"FontDialog1"_s);
     dialogo.setOption(QFontDialog::DontUseNativeDialog);
@@ -275,11 +292,7 @@ bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent)
     });
     if (dialogo.exec() != QDialog::Accepted)
         return false;
-    font = dialogo.selectedFont();
-    // Weight and slant say the style; a style name would outweigh a later bold or italic.
-    font.setStyleName(QString());
-    if (alias && font.family().compare(disegnata, Qt::CaseInsensitive) == 0)
-        font.setFamily(richiesta);
+    font = FontDalDialogo(perDialogo, dialogo.selectedFont());
     colore = scelto;
     return true;
 }

@@ -5,6 +5,7 @@
 #include "base/ui/colori.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -84,6 +85,17 @@ using base::ui::coloreWindows;
 bool SceltaColore(int iniziale, int& scelto);
 /// The chosen colour, or colore itself when cancelled; a negative colour presets black.
 int ScegliColore(int colore);
+/// What a font dialog opens on for a font, and what it needs to give the font back.
+struct FontDialogo {
+    QFont iniziale;      ///< the family really drawn, the style named as the family names it
+    QString richiesta;   ///< the family asked for
+    QString disegnata;   ///< the family the desktop draws for it
+    bool alias = false;  ///< the family asked for is only an alias of the one drawn
+};
+FontDialogo FontPerDialogo(const QFont& font);
+/// The dialog's choice as a font: the style by weight and slant, an alias family kept under
+/// its own name.
+QFont FontDalDialogo(const FontDialogo& d, QFont scelto);
 /// The font dialog, with the colour of the text (0x00BBGGRR) among its effects; on OK both
 /// are changed and the result is true.
 bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent);
