@@ -45,8 +45,12 @@ int indiceStato(const QString& stato)
 QString accessiDaStati(const QStringList& stati)
 {
     QString accessi;
-    for (const QString& s : stati)
-        accessi += (s + u'L')[0];
+    // A letter typed in the cell counts as the state it names, in either case ("n" is "No
+    // modifica", never a refusal the check reads as blocked).
+    for (const QString& s : stati) {
+        const QString t = base::TogliSpazi(s);
+        accessi += t.isEmpty() ? QChar(u'L') : StatoDaLettera(t)[0];
+    }
     return accessi;
 }
 

@@ -55,6 +55,17 @@ TEST_F(AccessiModifica, AccessStringFromModuleRows)
     EXPECT_EQ(shell::accessiDaStati(stati), u"LPNL"_s + QString(22, u'B'));
 }
 
+// A state letter typed in lower case was stored as it stood, which the check reads as a refusal.
+TEST_F(AccessiModifica, Issue109_AStateTypedInLowerCaseIsStoredAsTheStateItNames)
+{
+    QStringList stati = shell::statiDaAccessi(QString(26, u'L'));
+    stati[0] = u"n"_s;
+    stati[1] = u"p"_s;
+    stati[2] = u" l "_s;
+    stati[3] = u"x"_s;
+    EXPECT_EQ(shell::accessiDaStati(stati).left(5), u"NPLBL"_s);
+}
+
 TEST_F(AccessiModifica, UsersGridCellsAreNormalised)
 {
     struct Caso {

@@ -279,6 +279,16 @@ void TFormDatiPassword::costruisciAccessi()
                                 [this](const QModelIndex&) { StringGridStatoClick(); });
     connect(m_stringGridStato->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this] { m_radioGroup1->setIndice(-1); });
+    // A state typed into its cell shows as the state it stands for, as a click gives it.
+    connect(m_stringGridStato, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
+        if (i->column() != 1 || i->text().trimmed().isEmpty())
+            return;
+        const QString stato = StatoDaLettera(i->text().trimmed());
+        if (stato != i->text())
+            i->setText(stato);
+        if (i->row() == m_stringGridStato->currentRow())
+            m_radioGroup1->setIndice(indiceStato(stato));
+    });
 }
 
 void TFormDatiPassword::costruisciVari()
