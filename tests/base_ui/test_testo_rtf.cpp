@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,20 @@ TEST(TestoRtf, TextDocumentRoundTrip)
     // The scale multiplies every size.
     base::ui::fillTextDocument(doc, qdoc, 1.5);
     EXPECT_EQ(base::ui::rtfFromTextDocument(qdoc).paragraphs[0].runs[0].halfPoints, 42);
+}
+
+TEST(TestoRtf, ARunNamingItsFontBySingleFamilyKeepsThatFont)
+{
+    QTextDocument qdoc;
+    QTextCursor cursore(&qdoc);
+    QTextCharFormat formato;
+    formato.setProperty(QTextFormat::FontFamily, u"Courier New"_s);
+    cursore.insertText(u"codice"_s, formato);
+    const RtfDocument rtf = base::ui::rtfFromTextDocument(qdoc);
+    ASSERT_EQ(rtf.paragraphs.size(), 1u);
+    ASSERT_EQ(rtf.paragraphs[0].runs.size(), 1u);
+    EXPECT_EQ(rtf.paragraphs[0].runs[0].text, u"codice"_s);
+    EXPECT_EQ(rtf.paragraphs[0].runs[0].font, u"Courier New"_s);
 }
 
 TEST(TestoRtf, PlainWebAddressesBecomeLinks)
