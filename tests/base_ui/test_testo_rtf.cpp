@@ -60,20 +60,6 @@ TEST(TestoRtf, TextDocumentRoundTrip)
     EXPECT_EQ(base::ui::rtfFromTextDocument(qdoc).paragraphs[0].runs[0].halfPoints, 42);
 }
 
-TEST(TestoRtf, ARunNamingItsFontBySingleFamilyKeepsThatFont)
-{
-    QTextDocument qdoc;
-    QTextCursor cursore(&qdoc);
-    QTextCharFormat formato;
-    formato.setProperty(QTextFormat::FontFamily, u"Courier New"_s);
-    cursore.insertText(u"codice"_s, formato);
-    const RtfDocument rtf = base::ui::rtfFromTextDocument(qdoc);
-    ASSERT_EQ(rtf.paragraphs.size(), 1u);
-    ASSERT_EQ(rtf.paragraphs[0].runs.size(), 1u);
-    EXPECT_EQ(rtf.paragraphs[0].runs[0].text, u"codice"_s);
-    EXPECT_EQ(rtf.paragraphs[0].runs[0].font, u"Courier New"_s);
-}
-
 TEST(TestoRtf, PlainWebAddressesBecomeLinks)
 {
     struct Caso {
@@ -121,6 +107,20 @@ TEST(TestoRtf, LoadFileReportsItsPath)
     ASSERT_TRUE(base::ui::loadRtfFile(file, doc).ok);
     ASSERT_EQ(doc.paragraphs.size(), 1u);
     EXPECT_EQ(doc.paragraphs[0].runs.back().link, u"http://www.example.org"_s);
+}
+
+TEST(TestoRtf, ARunNamingItsFontBySingleFamilyKeepsThatFont)
+{
+    QTextDocument qdoc;
+    QTextCursor cursore(&qdoc);
+    QTextCharFormat formato;
+    formato.setProperty(QTextFormat::FontFamily, u"Courier New"_s);
+    cursore.insertText(u"codice"_s, formato);
+    const RtfDocument rtf = base::ui::rtfFromTextDocument(qdoc);
+    ASSERT_EQ(rtf.paragraphs.size(), 1u);
+    ASSERT_EQ(rtf.paragraphs[0].runs.size(), 1u);
+    EXPECT_EQ(rtf.paragraphs[0].runs[0].text, u"codice"_s);
+    EXPECT_EQ(rtf.paragraphs[0].runs[0].font, u"Courier New"_s);
 }
 
 }  // namespace
