@@ -35,7 +35,7 @@ struct VoceGiornale {
     /// movement as stored.
     QByteArray byte;
     /// Record: the bytes that were there before.
-    QByteArray vecchio;
+    QByteArray vecchio = {};
     bool schedaUnica = false;
     int anno = 0;
     /// Estratto, Pezzi: the kind and number of the archive; Estratto: the element's code.
@@ -43,7 +43,7 @@ struct VoceGiornale {
     int numeroArchivio = 0;
     std::int32_t codice = 0;
     /// Pezzi: what the save wrote, beside what was there.
-    std::vector<docstore::PezzoScritto> pezzi;
+    std::vector<docstore::PezzoScritto> pezzi = {};
 };
 
 // Entry layout: 'A' (or 'M' for stock movements), u16 path length, UTF-8 path, i64 size

@@ -609,8 +609,9 @@ TEST_F(FormAnalisiProgramma, Issue98_ADateLineOfZeroEmptyBadOrMissingLoadsTheDat
         SCOPED_TRACE(c.nome.toStdString());
         EXPECT_EQ(v.dal, c.dal);
         EXPECT_EQ(v.al, c.al.isValid() ? c.al : alSalvato);
-        if (c.dal == zero)
+        if (c.dal == zero) {
             EXPECT_EQ(v.testoDal, u"30/12/1899"_s);
+        }
         if (c.errore) {
             ASSERT_EQ(v.messaggi.size(), 1);
             EXPECT_TRUE(v.messaggi.front().startsWith(u"Errore: Dati numerici errati -> "_s));

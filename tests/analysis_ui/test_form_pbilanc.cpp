@@ -304,7 +304,7 @@ TEST_F(FormBilancTest, Issue89_AListOfManyAccountsShowsSeveralColumnsWhenWide)
 {
     QStringList conti;
     for (int i = 1; i <= 12; ++i)
-        conti << u"CS0%1"_s.arg(i, 2, 10, u'0') << u"Conto %1"_s.arg(i);
+        conti << u"CS0%1"_s.arg(i, 2, 10, QChar(u'0')) << u"Conto %1"_s.arg(i);
     writeConti(conti);
     struct Caso {
         const char* finestra;
@@ -352,8 +352,9 @@ TEST_F(FormBilancTest, Issue89_AListOfManyAccountsShowsSeveralColumnsWhenWide)
         // Narrow, one column again.
         f->resize(300, 700);
         QApplication::processEvents();
-        if (lista->width() <= c.larghezza)
+        if (lista->width() <= c.larghezza) {
             EXPECT_FALSE(lista->isWrapping());
+        }
     }
 }
 

@@ -665,8 +665,9 @@ TEST_F(GraficiTest, Issue98_AMultiSeriesChartOnAMissingOrUnreadableFileKeepsItsD
         QFile::remove(base::PercorsoDGrafico());
         QDir().rmdir(base::PercorsoDGrafico());
         // A folder in the file's place cannot be read, even by root.
-        if (illeggibile)
+        if (illeggibile) {
             ASSERT_TRUE(QDir().mkpath(base::PercorsoDGrafico()));
+        }
         for (bool linee : {false, true}) {
             SCOPED_TRACE(std::string(illeggibile ? "unreadable " : "missing ") +
                          (linee ? "lines" : "bars"));

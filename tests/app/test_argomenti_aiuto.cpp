@@ -149,8 +149,9 @@ TEST_F(ArgomentiAiuto, Issue88_F1OpensTheTopicOfEveryWindowInTheTable)
         const QStringList argomenti = shell::ArgomentiAiuto(classe);
         const QString atteso =
             c.modo < 0 ? QString::fromLatin1(c.proprio) : argomenti.value(c.modo, u"?"_s);
-        if (c.modo < 0)
+        if (c.modo < 0) {
             EXPECT_TRUE(argomenti.isEmpty());
+        }
         std::unique_ptr<QWidget> w = c.crea();
         const bool prestata = classe == u"TFormTabell"_s;
         w->show();

@@ -64,7 +64,7 @@ struct Cella {
     /// The texts the rules allow after Enter (any of them).
     QStringList atteso;
     /// A text every box shown for it holds; empty: no box.
-    QString messaggio;
+    QString messaggio = {};
     /// After Tab, when its rules differ from Enter's.
     std::optional<QStringList> attesoTab = std::nullopt;
 };
@@ -86,11 +86,11 @@ struct Caso {
     const char* nome;
     /// The command the user gives: a main-menu entry, or the entry routine a deeper window
     /// opens it by.
-    QString voce;
-    std::function<void()> apri;
-    std::vector<Passo> strada;
+    QString voce = {};
+    std::function<void()> apri = {};
+    std::vector<Passo> strada = {};
     QString finestra;
-    std::function<void(QWidget&)> prepara;
+    std::function<void(QWidget&)> prepara = {};
     std::vector<Griglia> griglie;
 };
 

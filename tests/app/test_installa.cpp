@@ -130,8 +130,9 @@ TEST_F(Installa, HooksWorkBeforeAnyWindowIsCreated)
     for (const base::HookEntry& h : tuttiGliHook()) {
         SCOPED_TRACE(std::string(h.table) + "::" + h.name);
         EXPECT_NE(h.kind, base::HookKind::Window) << "a hook that waits for its window";
-        if (h.kind == base::HookKind::Installed)
+        if (h.kind == base::HookKind::Installed) {
             EXPECT_TRUE(h.installed);
+        }
     }
     EXPECT_TRUE(archive::serviziInserimento().cercaComune);
 

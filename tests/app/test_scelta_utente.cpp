@@ -55,12 +55,12 @@ struct Passo {
 struct Caso {
     const char* nome;
     /// The main-menu entry, or the entry routine a deeper window opens it by.
-    QString voce;
-    std::function<void()> apri;
-    std::vector<Passo> strada;
+    QString voce = {};
+    std::function<void()> apri = {};
+    std::vector<Passo> strada = {};
     QString finestra;
     /// Brings the list into view, as the user finds it.
-    std::function<void(QWidget&)> prepara;
+    std::function<void(QWidget&)> prepara = {};
     QString vista;
     /// What the window shows of the user's choice.
     std::function<QString(QWidget&)> scelta;

@@ -603,8 +603,9 @@ TEST_F(FormAggCap, Issue100_TheRowNumbersLookFixedAndViewingTabLeavesTheList)
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget() == g, modifica);
-        if (modifica)
+        if (modifica) {
             EXPECT_EQ(g->currentColumn(), 2);
+        }
     }
 }
 

@@ -142,4 +142,18 @@ TEST(TestoRtf, LoadFileReportsItsPath)
     EXPECT_EQ(doc.paragraphs[0].runs.back().link, u"http://www.example.org"_s);
 }
 
+TEST(TestoRtf, ARunNamingItsFontBySingleFamilyKeepsThatFont)
+{
+    QTextDocument qdoc;
+    QTextCursor cursore(&qdoc);
+    QTextCharFormat formato;
+    formato.setProperty(QTextFormat::FontFamily, u"Courier New"_s);
+    cursore.insertText(u"codice"_s, formato);
+    const RtfDocument rtf = base::ui::rtfFromTextDocument(qdoc);
+    ASSERT_EQ(rtf.paragraphs.size(), 1u);
+    ASSERT_EQ(rtf.paragraphs[0].runs.size(), 1u);
+    EXPECT_EQ(rtf.paragraphs[0].runs[0].text, u"codice"_s);
+    EXPECT_EQ(rtf.paragraphs[0].runs[0].font, u"Courier New"_s);
+}
+
 }  // namespace

@@ -123,8 +123,9 @@ TEST_F(StampeSchedaTest, ReceiptLinesFollowEveryOptionOfItsGroup)
         EXPECT_EQ(righe.indexOf(separatore, sep + 1), sep + 1 + std::max(c.registrazioni, 1));
         EXPECT_TRUE(righe[sep + 1].startsWith(u"02"_s));
         EXPECT_TRUE(righe[sep + 1].contains(u"1 500,00"_s)) << righe[sep + 1].toStdString();
-        if (c.registrazioni == 2)
+        if (c.registrazioni == 2) {
             EXPECT_TRUE(righe[sep + 2].startsWith(u"05"_s));
+        }
         for (const QString& n : c.note.split(u'\n', Qt::SkipEmptyParts))
             EXPECT_EQ(righe.count(n), c.copie) << n.toStdString();
         if (c.copie == 2) {

@@ -500,8 +500,9 @@ TEST_F(FormPrNotaTest, Issue106_DefaultsThatCannotBeReadLeaveTheColumnNamesAsTyp
          {Caso{"unreadable", true, u"Cassa contanti"_s}, Caso{"missing", false, u"Cassa"_s}}) {
         SCOPED_TRACE(c.nome);
         QDir(nomi).removeRecursively();
-        if (c.cartella)
+        if (c.cartella) {
             ASSERT_TRUE(QDir().mkpath(nomi));
+        }
         m_rec.clear();
         base::statoMessaggi().UltimoErrore.clear();
         QString dopo;

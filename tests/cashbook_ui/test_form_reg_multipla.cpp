@@ -750,8 +750,9 @@ TEST_F(FormRegMultiplaTest, Issue89_EachTypeCaptionsItsGroupsAndTicks)
         for (int i = 0; i < 5; ++i) {
             auto* s = control<QCheckBox>(&f, spunte[i]);
             EXPECT_EQ(s->isVisible(), !c.spunte.isEmpty());
-            if (!c.spunte.isEmpty())
+            if (!c.spunte.isEmpty()) {
                 EXPECT_EQ(s->text(), c.spunte.at(i));
+            }
         }
     }
 }

@@ -339,10 +339,11 @@ TEST(ComandiEditorLayout, Issue100_TabsTakeAThirteenthOfTheWindowWhateverTheirNu
                 else
                     EXPECT_GE(l[i], tes[i] + 8) << "no caption is cut";
             }
-            if (c.quota == 0 && std::accumulate(nat.begin(), nat.end(), 0) <= c.barra)
+            if (c.quota == 0 && std::accumulate(nat.begin(), nat.end(), 0) <= c.barra) {
                 EXPECT_EQ(l, nat) << "room for the natural tabs: as they are";
-            else if (c.quota == 0)
+            } else if (c.quota == 0) {
                 EXPECT_LE(somma, c.barra) << "each its caption and a share of what is left";
+            }
         }
     }
 }

@@ -210,8 +210,9 @@ TEST_F(ConsegnaDocumentiTest, Issue57_OnAnSmtpServerEachCustomerReceivesOnlyItsO
         EXPECT_TRUE(s.dati.contains("filename=\"" + cliente + ".pdf\""));
         EXPECT_TRUE(s.dati.contains(("Mod3.Pdp " + cliente).toBase64()));
         for (const char* altro : {"Cliente1", "Cliente2", "Cliente3"})
-            if (cliente != altro)
+            if (cliente != altro) {
                 EXPECT_FALSE(s.dati.contains(QByteArray(altro) + ".pdf")) << altro;
+            }
     }
 }
 

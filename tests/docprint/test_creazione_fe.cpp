@@ -186,7 +186,12 @@ TEST(ControlliCreazioneFe, EachTickedCheckFindsItsProblemAndOnlyThen)
         f.cessionario.codiceFiscale = u"RSSMRA85T10A562S"_s;
         f.righe = {{u"Viti"_s, 10, {}, 1.5, 15, 22, {}}, {u"Dadi"_s, 1, {}, 25, 25, 22, {}}};
         f.riepilogo = {{22, {}, 40, 8.8, {}, {}}};
-        f.pagamenti = {{u"MP05"_s, QDate(2025, 2, 28), 48.8, {}, u"IT60X0542811101000000123456"_s}};
+        PagamentoFE pagamento;
+        pagamento.modalita = u"MP05"_s;
+        pagamento.scadenza = QDate(2025, 2, 28);
+        pagamento.importo = 48.8;
+        pagamento.iban = u"IT60X0542811101000000123456"_s;
+        f.pagamenti = {pagamento};
         return f;
     };
     struct Caso {

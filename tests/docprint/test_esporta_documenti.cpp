@@ -616,8 +616,9 @@ TEST_F(EsportaDocumentiTest, Issue80_ExportFoldersNamedInAnotherCaseAreTheOnesOn
         SCOPED_TRACE(caso.tipo);
         const QString radice = m_dir.path() + u"/dati_"_s + QString::fromLatin1(caso.tipo);
         ASSERT_TRUE(QDir().mkpath(radice));
-        if (!caso.suDisco.isEmpty())
+        if (!caso.suDisco.isEmpty()) {
             ASSERT_TRUE(QDir(radice).mkpath(caso.suDisco));
+        }
         caso.scrivi(radice + u'/' + caso.nome);
         // One folder of that name in any case: the one on disk, or the new one as named.
         const QString atteso = caso.suDisco.isEmpty() ? caso.nome : caso.suDisco;

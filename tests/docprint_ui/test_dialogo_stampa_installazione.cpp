@@ -692,8 +692,9 @@ TEST_F(DialogoStampaInstallazione, Issue92_TheFilconadCommandGoesThroughThePrevi
         ASSERT_TRUE(comando->isVisibleTo(f.get()));
         comando->click();
         EXPECT_EQ(finestre, k.finestra ? 1 : 0);
-        if (k.finestra)
+        if (k.finestra) {
             EXPECT_FALSE(raggruppataNellAnteprima);
+        }
         EXPECT_EQ(raggruppa->isChecked(), k.modo == 1);
         EXPECT_TRUE(QFileInfo::exists(f->findChild<PaginaFilconad*>()->fileFilconad()))
             << messaggi().toStdString();
@@ -1150,8 +1151,9 @@ TEST_F(DialogoStampaInstallazione, Issue92_TheMailsGoToTheCustomerWithItsRecord)
         control<QPushButton>(*f, k.comando)->click();
         EXPECT_TRUE(copione.finito()) << messaggi().toStdString();
         EXPECT_EQ(a, u"amministrazione@bianchi.it"_s);
-        if (k.oggetto)
+        if (k.oggetto) {
             EXPECT_TRUE(oggetto.startsWith(QString::fromUtf16(k.oggetto))) << oggetto.toStdString();
+        }
         EXPECT_TRUE(modelli);
     }
 }
@@ -1569,8 +1571,9 @@ TEST_F(DialogoStampaInstallazione, Issue99_TheFailedStepNamesThePositionWithThou
     const QString meseConto =
         u"M"_s + base::DueCifre(mese) + u"00001."_s + base::DueCifre(anno % 100);
     if (const QString c = platform::findExistingPath(QDir(primaNota).filePath(meseConto));
-        QFileInfo::exists(c))
+        QFileInfo::exists(c)) {
         ASSERT_TRUE(QFile::remove(c));
+    }
     ASSERT_TRUE(QDir(primaNota).mkpath(meseConto));
 
     // The separator of the settings: "." or a blank.

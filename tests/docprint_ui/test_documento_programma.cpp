@@ -505,8 +505,9 @@ TEST_F(DocumentoProgrammaTest, Issue67_OnePdfAsksTheNameReportsTheFileAndMarksTh
     EXPECT_TRUE(m_rec.texts().contains(u"File "_s + scelto + u" creato"_s))
         << m_rec.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(testata(1).StampatoDoc3 & 2, 2);
-    if (popplerPresente())
+    if (popplerPresente()) {
         EXPECT_TRUE(testo(scelto).contains(u"FATTURA DEL PROGRAMMA"_s));
+    }
 }
 
 TEST_F(DocumentoProgrammaTest, Issue67_ACancelledNameWritesNothingAndSaysNothing)
@@ -611,8 +612,9 @@ TEST_F(DocumentoProgrammaTest, Issue67_EveryPrintingOptionOfTheDialogReachesTheP
         trova<QPushButton>(*f, u"BitBtn_Pdf"_s)->click();
         const QString t = testo(scelto);
         ASSERT_FALSE(t.isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
-        if (*c.assente)
+        if (*c.assente) {
             EXPECT_FALSE(t.contains(QString::fromLatin1(c.assente))) << t.toStdString();
+        }
         EXPECT_TRUE(t.contains(QString::fromLatin1(c.presente))) << t.toStdString();
     }
 }
@@ -1042,8 +1044,9 @@ TEST_F(DocumentoProgrammaTest, Issue67_ARangeToPdfSyncsItsFilesOnceBeforeMarking
             EXPECT_EQ(pdf.filter(u"Cliente"_s + QString::number(n)).size(), 1)
                 << n << pdf.join(u" | "_s).toStdString();
         }
-        if (erroreFlush)
+        if (erroreFlush) {
             EXPECT_FALSE(m_rec.texts().join(u'\n').contains(u"sono stati creati"_s));
+        }
     }
     EXPECT_TRUE(flushFallito);
 }

@@ -260,10 +260,11 @@ TEST_F(FeDocumentoCorrenteTest, Issue80_AFaultAtEveryFileCallOfTheCloseLeavesThe
                 const bool colpito = chiudi(chiamata, guasto);
                 const QString s = letta();
                 ASSERT_TRUE(s == vecchio || nuova(s)) << s.toStdString();
-                if (!nuova(s))
+                if (!nuova(s)) {
                     EXPECT_TRUE(
                         m_rec.texts().contains(u"Errore: Il documento non è stato salvato"_s))
                         << m_rec.texts().join(u" | "_s).toStdString();
+                }
                 if (!colpito) {
                     EXPECT_TRUE(nuova(s));
                     break;
@@ -664,8 +665,9 @@ TEST_F(FeDocumentoCorrenteTest, Issue99_AProtectedInvoiceWithItsFileIsMadeAgainO
     for (const Caso& k : {Caso{1, false, true, true}, Caso{0, false, true, false},
                           Caso{0, true, true, true}, Caso{0, false, false, true}}) {
         SCOPED_TRACE(testing::Message() << k.modo << k.modificabile << k.conFile);
-        if (!k.conFile)
+        if (!k.conFile) {
             ASSERT_TRUE(QFile::rename(file, file + u".via"_s));
+        }
         ContestoCreazioneFE c = ContestoCreazioneCorrente(k.modo);
         c.opzioni.modificabile = k.modificabile;
         TFormDocXml f(std::move(c));
@@ -675,8 +677,9 @@ TEST_F(FeDocumentoCorrenteTest, Issue99_AProtectedInvoiceWithItsFileIsMadeAgainO
         const auto* voce = f.findChild<QAction*>(u"Action_CreaXml"_s);
         ASSERT_NE(voce, nullptr);
         EXPECT_EQ(voce->isVisible(), k.crea);
-        if (!k.conFile)
+        if (!k.conFile) {
             ASSERT_TRUE(QFile::rename(file + u".via"_s, file));
+        }
     }
 }
 

@@ -218,8 +218,9 @@ TEST_F(FormModPdP, Issue70_TabsKeepTheirCaptionsWholeAndTakeAThirteenthOfTheWind
                 if (quota > 75) {
                     // Only a caption that needs more than the share keeps its own width.
                     EXPECT_GE(tab, quota);
-                    if (tab > quota)
+                    if (tab > quota) {
                         EXPECT_LT(tab, testo + 40);
+                    }
                 } else {
                     EXPECT_LE(barra->tabRect(i).right(), barra->width());
                     EXPECT_LT(tab, testo + 40);
@@ -269,8 +270,9 @@ TEST_F(FormModPdP, Issue80_EveryColumnOfTheGridsFitsItsHeadingAndATypicalValue)
                 SCOPED_TRACE(QString::number(tipo).toStdString() + " " + titolo.toStdString());
                 const int larghezza = g->columnWidth(c);
                 EXPECT_GE(larghezza, testata.horizontalAdvance(titolo) + 2 * fm.averageCharWidth());
-                if (const auto t = tipici.find(titolo); t != tipici.end())
+                if (const auto t = tipici.find(titolo); t != tipici.end()) {
                     EXPECT_GE(larghezza, fm.horizontalAdvance(t->second) + fm.averageCharWidth());
+                }
             }
         }
         w->reject();

@@ -115,9 +115,10 @@ TEST_F(PaginaFilconadTest, ControlsShowByEditingSeveralCodesAndTheFile)
         for (const char* n : {"Label9", "Edit2", "Label11", "ComboBox2"})
             EXPECT_EQ(mostrato(control<QWidget>(f, n)), c.vediCodice) << n;
         EXPECT_EQ(mostrato(control<QWidget>(f, "Label15")), c.vediLabel15);
-        if (c.file && !c.modifica)
+        if (c.file && !c.modifica) {
             EXPECT_EQ(control<QLabel>(f, "Label12")->text(),
                       u'"' + f.fileFilconad() + u"\"   Creato"_s);
+        }
     }
 }
 

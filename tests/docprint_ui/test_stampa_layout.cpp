@@ -321,7 +321,7 @@ TEST_F(StampaLayoutTest, Issue97_AnAmountWrittenWithItsCurrencyStaysInTheTransfe
     m_layout->Disegni[0] = {};
     m_doc.testata.TOT_FATTURA = 1234.56;
     base::cartelle().CartellaParametri = m_dir.path() + u"/"_s;
-    for (const QString importo : {u"EUR[TT15]"_s, u"€ [TT15]"_s, u"[TT15]"_s}) {
+    for (const QString& importo : {u"EUR[TT15]"_s, u"€ [TT15]"_s, u"[TT15]"_s}) {
         SCOPED_TRACE(importo.toStdString());
         sepa.Testo = u"Società Rossi<i>IT60X0542811101000000123456<i>BPMOIT22XXX<i>"_s + importo +
                      u"<i>Fattura 42<i>"_s;

@@ -623,8 +623,9 @@ protected:
         EXPECT_FALSE(QFile::exists(FileRecuperoArchivio(m_a)));
         copieUguali(s.pos);
         for (int pos : {1, 2, 3})
-            if (pos != s.pos)
+            if (pos != s.pos) {
                 EXPECT_EQ(firma(leggi(pos)), m_prima[pos]) << pos;
+            }
     }
 
     std::vector<std::pair<QString, QByteArray>> m_inizio;
@@ -733,8 +734,9 @@ TEST_F(ArchivioDocGuasti, FailureAtEveryFileCallOfASaveSaysSoAndLeavesOldOrNew)
             }
             bool nuovo = false;
             controlla(s, dopo, nuovo);
-            if (!riuscito)
+            if (!riuscito) {
                 EXPECT_FALSE(nuovo);
+            }
             if (!guasto) {
                 EXPECT_TRUE(riuscito);
                 EXPECT_TRUE(nuovo);
@@ -1065,8 +1067,9 @@ TEST_F(ArchivioDocTest, Issue69_ADamagedMarkIsReportedOnceSetAsideAndTheSavesGoO
         QFile::remove(aParte);
         Doc d = documento(7, 2, true);
         ASSERT_TRUE(salva(1, d, ParteDoc::Tutto, true).esito.ok);
-        if (caso.recordKey)
+        if (caso.recordKey) {
             ASSERT_TRUE(QFile::resize(file(u"KEY"_s), caso.recordKey * LunghezzaRecKey));
+        }
         writeBytes(marca, QByteArray(caso.marca));
         m_presenter.clear();
 

@@ -348,15 +348,17 @@ TEST_F(CampiDoc, Issue106_ChargeLabelsKeepTheSettingsInMemoryWhenTheSharedFileDo
         SCOPED_TRACE(k.nome);
         QFile::remove(file);
         QDir(file).removeRecursively();
-        if (k.file == 1)
+        if (k.file == 1) {
             ASSERT_TRUE(QDir().mkpath(file + u"/dentro"_s));
+        }
         if (k.file == 2)
             testsupport::writeBytes(file, nolo);
         base::impostazioni().NomiSpeseVendite = u"Porto"_s;
         base::impostazioni().NomiSpeseAcquisti = u"Dogana"_s;
         EXPECT_EQ(CaricaNomiSpese(1, DocTypeParams{})[0], k.etichetta);
-        if (k.file != 2)
+        if (k.file != 2) {
             EXPECT_EQ(base::impostazioni().NomiSpeseAcquisti, u"Dogana"_s);
+        }
     }
 }
 
@@ -587,8 +589,9 @@ TEST_F(CampiDoc, CustomerPositionedByCodeByNameOrBySearch)
             EXPECT_EQ(t.NOMECLIFATT, -5);
             EXPECT_EQ(key.NOMECLIFATT, -1);
         }
-        if (c.trovato == 14)
+        if (c.trovato == 14) {
             EXPECT_EQ(titolo, u"Destinatario del documento"_s);
+        }
     }
 
     base::RecordingPresenter rec;

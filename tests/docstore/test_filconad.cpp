@@ -190,8 +190,9 @@ TEST_F(Filconad, DefaultLayoutSavedReadsBackWithGridSizesAndRoundTripsByteForByt
     for (int b = 0; b < 3; ++b)
         for (int i = 1; i <= UltimaRigaFilconad(t.griglie[b]); ++i)
             for (int c = 0; c < ColonneFilconad; ++c)
-                if (c != ColNote || b != 1 || i != 4)
+                if (c != ColNote || b != 1 || i != 4) {
                     EXPECT_EQ(r.griglie[b][i][c], t.griglie[b][i][c]) << b << ' ' << i << ' ' << c;
+                }
     EXPECT_EQ(r.griglie[1][4][ColNote], u"àè€ notacon tab"_s);
 
     ASSERT_TRUE(SalvaTracciatoFilconad(p, r).ok);

@@ -605,8 +605,9 @@ TEST_F(FilconadScrittura, Issue100_AUserTypeHasALayoutFileOnlyWhenTheListNamesIt
     for (const Caso& k : casi) {
         SCOPED_TRACE(k.nome);
         QFile::remove(NomeFileListaFilconad());
-        if (k.lista)
+        if (k.lista) {
             ASSERT_TRUE(SalvaListaTracciatiFilconad(*k.lista).ok);
+        }
         // A layout file of the name a new installation's list window shows is no layout here.
         ASSERT_TRUE(SalvaTracciatoFilconad(m_dir.path() + u"/Default.pfc"_s, tracciatoProva()).ok);
 

@@ -168,8 +168,9 @@ TEST_F(ListiniPersonali, Issue91_BothFileQuestionsComeBeforeAnyByteIsWritten)
         EXPECT_EQ(p.texts(), c.domande);
         EXPECT_EQ(QFile::exists(key()), c.scritto);
         EXPECT_EQ(QFile::exists(dtt()), c.scritto || c.dettagliEsistono);
-        if (c.dettagliEsistono)
+        if (c.dettagliEsistono) {
             EXPECT_EQ(leggiListino(dtt()), testa);
+        }
         EXPECT_EQ(codici(3), c.scritto ? std::vector<QString>{u"A1"_s} : std::vector<QString>{});
     }
 }

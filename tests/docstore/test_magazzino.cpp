@@ -721,8 +721,9 @@ TEST_F(Magazzino, Issue100_ANegativeFirstLineInTheKeyFileIsABill)
         EXPECT_EQ(EsisteDistintaBase(7), c.esiste);
         CaricaDistintaArticolo(7, true, ricercaComponentiArchivio());
         ASSERT_EQ(int(statoDistinta().righe.size()), c.righe);
-        if (c.righe == 2)
+        if (c.righe == 2) {
             EXPECT_EQ(statoDistinta().righe[0].Rec.CodArt, u"V1"_s);
+        }
     }
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u" | "_s).toStdString();
 }

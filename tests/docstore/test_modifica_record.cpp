@@ -125,8 +125,9 @@ TEST_F(ModificaRecord, AFailureAtEveryFileCallLeavesScatteredPatchesAllOrNone)
             const platform::Result r = ApplicaModifiche(marca, modifiche);
             const bool guasto = platform::fileFaultHappened();
             platform::injectFileFault(0);
-            if (!r.ok)
+            if (!r.ok) {
                 ASSERT_TRUE(RipristinaDaMarca(marca).ok);
+            }
             const QByteArray d = testsupport::readBytes(dati);
             const QByteArray c = testsupport::readBytes(coda);
             if (r.ok) {

@@ -527,10 +527,11 @@ TEST_F(FinestraEdi, Issue100_AnExportWithoutTheSendersDataIsStillWritten)
         EXPECT_EQ(aperta, !c.silenzioso);
         const QStringList righe = righeEsportate(percorso(u"Scambio"_s));
         controllaRecordInvoic(righe);
-        if (!righe.isEmpty())
+        if (!righe.isEmpty()) {
             EXPECT_EQ(righe[0].mid(3, 35),
                       QString::fromUtf16(c.identificativo ? c.identificativo : u"")
                           .leftJustified(35, u' '));
+        }
         const QStringList attesi =
             c.silenzioso ? QStringList{}
                          : QStringList{avviso, u"Fine scrittura su file (Euritmo-INVOIC)"_s};
@@ -660,10 +661,12 @@ TEST_F(FinestraEdi, Issue106_ASenderFileNotReadWholeIsReplacedOnlyAfterAsking)
             << m_rec.texts().join(u" | "_s).toStdString();
         const QByteArray dopo = testsupport::readBytes(file);
         EXPECT_EQ(dopo != parziale, k.riscritto);
-        if (k.riscritto)
+        if (k.riscritto) {
             EXPECT_EQ(LeggiMittenteEdi(dopo).dati.testo(TestoMittente::Edit_RAGSOCF), u"BIANCHI"_s);
-        if (k.esporta)
+        }
+        if (k.esporta) {
             EXPECT_FALSE(righeEsportate(percorso(u"Scambio"_s)).isEmpty());
+        }
     }
 }
 

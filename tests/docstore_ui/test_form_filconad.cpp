@@ -288,8 +288,9 @@ TEST_F(FinestreFilconad, Issue106_AListOrLayoutNotReadWholeIsReplacedOnlyAfterAs
         EXPECT_EQ(m_rec.texts().filter(domanda).size(), 1)
             << m_rec.texts().join(u" | "_s).toStdString();
         EXPECT_EQ(leggi(file) == k.byte, !si);
-        if (k.lista)
+        if (k.lista) {
             EXPECT_EQ(f->isVisible(), !si);
+        }
     }
 }
 
@@ -569,9 +570,10 @@ TEST_F(FinestreFilconad, EditorTabAndEnterRunTheDittoShortcutsAndTidyTheCell)
         digita(testata, c.riga, c.colonna, c.digitato, c.tasto, c.editor);
         EXPECT_EQ(cella(testata, c.riga, c.colonna), c.atteso);
         // A shortcut that copies is never first refused as a width.
-        if (c.digitato.startsWith(u'+') && c.atteso != c.digitato)
+        if (c.digitato.startsWith(u'+') && c.atteso != c.digitato) {
             EXPECT_FALSE(m_rec.texts().join(u'\n').contains(u"Dati numerici errati"_s))
                 << m_rec.texts().join(u'\n').toStdString();
+        }
         if (!c.inizio.isEmpty()) {
             EXPECT_EQ(cella(testata, c.riga, ColInizio), c.inizio);
             const int fine = c.inizio.toInt() + c.atteso.toInt() - 1;

@@ -1031,10 +1031,11 @@ TEST_F(FinestraScadenze, Issue106_ASortThatMovesWhatTheRegisterKeepsIsAskedAbout
                 control<QPushButton>(o, k.ordina ? "BitBtnOrdina" : "BitBtnChiudi")->click();
             });
             control<QPushButton>(f, "Button_Ordina")->click();
-            if (k.ordina && k.colonna == ColDescrizioneSc)
+            if (k.ordina && k.colonna == ColDescrizioneSc) {
                 EXPECT_EQ(cella(g, 0, ColDescrizioneSc), u"Affitto"_s) << "the grid is sorted";
-            else if (!k.ordina)
+            } else if (!k.ordina) {
                 EXPECT_EQ(cella(g, 0, ColDescrizioneSc), primaDescrizione);
+            }
             control<QPushButton>(f, "BitBtnChiudi")->click();
             EXPECT_FALSE(f->isVisible());
         });
@@ -1492,8 +1493,9 @@ TEST_F(FinestraScadenze, Issue107_AnEmptyColumnKeepsItsHeadingWholeAndApart)
     for (std::size_t i = 0; i < intestazioni.size(); ++i) {
         SCOPED_TRACE(intestazioni[i].testo.toStdString());
         EXPECT_NEAR(intestazioni[i].yMax - intestazioni[i].yMin, altezza, 0.1 * altezza);
-        if (i + 1 < intestazioni.size())
+        if (i + 1 < intestazioni.size()) {
             EXPECT_LT(intestazioni[i].xMax, intestazioni[i + 1].xMin);
+        }
     }
 }
 

@@ -25,8 +25,9 @@ TEST(Metafile, Issue90_WmfAndEmfAreReadWithTheirSizeAndFilledRectangle)
         SCOPED_TRACE(c.nome);
         const std::optional<mail::Metafile> mf = mail::LeggiMetafile(c.dati);
         ASSERT_TRUE(mf.has_value());
-        if (!c.cornice.isNull())
+        if (!c.cornice.isNull()) {
             EXPECT_EQ(mf->cornice, c.cornice);
+        }
         EXPECT_NEAR(mf->millimetri.width(), c.millimetri.width(), 0.01);
         EXPECT_NEAR(mf->millimetri.height(), c.millimetri.height(), 0.01);
         ASSERT_EQ(mf->passi.size(), 1u);

@@ -333,9 +333,10 @@ TEST_F(FormLettere, Issue72_TheQuestionsWindowKeepsItsHeightAndASavedSizeOnlyWhe
         SCOPED_TRACE(c.ultima * 1000 + c.altezzaSalvata);
         const QString m = scriviModello(u"Rif.mlc"_s, c.righe);
         QFile::remove(pos);
-        if (c.larghezzaSalvata > 0)
+        if (c.larghezzaSalvata > 0) {
             ASSERT_TRUE(
                 shell::scriviFilePosizione(pos, {c.larghezzaSalvata, c.altezzaSalvata, 40, 40}).ok);
+        }
         QSize vista;
         int righeIntere = 0;
         int altezzaRiga = 0;
@@ -350,8 +351,9 @@ TEST_F(FormLettere, Issue72_TheQuestionsWindowKeepsItsHeightAndASavedSizeOnlyWhe
         EXPECT_TRUE(copione.finito());
         EXPECT_EQ(vista.width(), c.larghezza);
         EXPECT_GE(righeIntere, c.ultima);
-        if (vista.height() > 132)
+        if (vista.height() > 132) {
             EXPECT_EQ(righeIntere, c.ultima) << "no taller than the questions";
+        }
     }
 }
 

@@ -28,7 +28,7 @@ namespace accessitest {
 /// One answer of the scripted login dialog; nullopt name means "Annulla".
 struct Risposta {
     std::optional<QString> nome;
-    QString password;
+    QString password = {};
     bool amministratore = false;
 };
 

@@ -350,7 +350,8 @@ platform::RtfDocument rtfFromTextDocument(const QTextDocument& source)
                 if (!families.isEmpty())
                     r.font = families.first();
             } else if (cf.hasProperty(QTextFormat::FontFamily)) {
-                r.font = cf.fontFamily();
+                // The single family of older formats; fontFamily() reads the list instead.
+                r.font = cf.stringProperty(QTextFormat::FontFamily);
             }
             if (cf.hasProperty(QTextFormat::BackgroundBrush) &&
                 cf.background().style() != Qt::NoBrush) {
