@@ -78,7 +78,7 @@ struct RtfParagraph {
     /// An empty paragraph's own size and font, those of its mark (0 and empty: the
     /// document's); they give the blank line its height.
     int markHalfPoints = 0;
-    QString markFont;
+    QString markFont = {};
     bool operator==(const RtfParagraph& o) const = default;
 };
 
