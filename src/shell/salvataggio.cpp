@@ -189,7 +189,8 @@ bool Esecuzione::copiaDatiBackup(const QString& b, int tipo)
 bool Esecuzione::copiaCartellaBackup(const QString& sorgente, const QString& b, int tipo,
                                      const QString& prefisso)
 {
-    if (!creaCartellaPrivata(b))
+    // A folder without its full path would land below the folder the program was started in.
+    if (QDir::isRelativePath(b) || !creaCartellaPrivata(b))
         return false;
     scriviDataBackup(b);
     const QFileInfoList files = fileDi(sorgente, {u"*"_s});

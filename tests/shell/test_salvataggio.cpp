@@ -609,6 +609,24 @@ TEST_F(Salvataggio, TheMonthlyThirdFolderTakesTheWorkingMonth)
     EXPECT_EQ(shell::CartelleSalvataggio(p)[0], m_dati + u"Salva1"_s);
 }
 
+// A folder named without its full path went below whatever folder the program was started in,
+// which the user never sees, and the backup was said to be done.
+TEST_F(Salvataggio, Issue109_AFolderWithoutItsFullPathIsRefusedAndNothingIsCopied)
+{
+    file(u"Archivi/a.TXT"_s);
+    soloCartella(3);
+    p.CartellaSalvataggio[2] = u"Copie/Salva"_s;
+    const QString prima = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    const EsitoSalvataggio e = shell::EseguiSalvataggio(p, false);
+    QDir::setCurrent(prima);
+    EXPECT_FALSE(e.completo());
+    EXPECT_FALSE(QFileInfo::exists(m_dir.path() + u"/Copie"_s));
+    ASSERT_EQ(m_presenter.texts().size(), 1) << m_presenter.texts().join(u'|').toStdString();
+    EXPECT_TRUE(m_presenter.texts()[0].endsWith(u"Non si riesce a salvare su: Copie/Salva"_s))
+        << m_presenter.texts()[0].toStdString();
+}
+
 TEST_F(Salvataggio, ProgressGoesToTheMessageWindowEveryTenthFile)
 {
     for (int i = 1; i <= 23; ++i)
