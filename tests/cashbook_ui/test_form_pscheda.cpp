@@ -2042,8 +2042,8 @@ TEST_F(FormSchedaTest, Issue98_EachSheetWindowHasTheRowCountOfItsOwnMonth)
         QString posizione;
     };
     const Caso casi[] = {
-        {3, 70, u"71/219"_s}, {4, 5, u"6/150"_s},   {5, 0, u"1/150"_s},
-        {6, 61, u"62/210"_s}, {7, 60, u"61/150"_s},
+        {3, 70, u"71/220"_s}, {4, 5, u"6/151"_s},   {5, 0, u"1/151"_s},
+        {6, 61, u"62/211"_s}, {7, 60, u"61/151"_s},
     };
     for (const Caso& c : casi) {
         QByteArray righe;
@@ -2064,8 +2064,9 @@ TEST_F(FormSchedaTest, Issue98_EachSheetWindowHasTheRowCountOfItsOwnMonth)
         });
         EXPECT_TRUE(finito);
         EXPECT_FALSE(chiusaOk);
+        // "Posizione" counts the grid's header row too; the model holds the data rows.
         attesi << QString::number(c.mese) + u' ' + c.posizione + u' ' +
-                      c.posizione.section(u'/', 1);
+                      QString::number(c.posizione.section(u'/', 1).toInt() - 1);
     }
     EXPECT_EQ(visti, attesi);
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
@@ -2495,6 +2496,36 @@ TEST_F(FormSchedaTest, Issue106_AMonthFileThatCannotBeReadIsToldAsTheSheetOpens)
     EXPECT_TRUE(m_rec.texts().contains(u"Errore: Nel salvataggio scheda"_s))
         << m_rec.texts().join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo(cartella).isDir());
+}
+
+}  // namespace
+
+namespace {
+
+// "Posizione" gave the data rows only: an empty month showed "1/150". It gives the grid's own
+// row count, its header row included, as the cursor moves and after a month that grew it.
+TEST_F(FormSchedaTest, Issue109_PosizioneCountsTheGridsHeaderRowToo)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    QByteArray righe;
+    for (int i = 0; i < 70; ++i)
+        righe += cashbook::formatMovement(1 + i % 28 + 35 * 4 + 500 * 2024, 10 + i,
+                                          u"Riga %1"_s.arg(i + 1), u"U0001"_s, 100 + i);
+    writeBytes(cashbook::NomeFileMese(4, 2024), righe);
+    QStringList visti;
+    for (const int m : {3, 4}) {
+        cashbook::statoContoAttivo().MeseAttivo = m;
+        const auto [chiusaOk, finito] = apriScheda([&](TFormpScheda& f) {
+            auto* posizione = figlio<QLabel>(f, "LabelPosizione");
+            visti << posizione->text();
+            QTest::keyClick(f.griglia(), Qt::Key_Down);
+            visti << posizione->text();
+            f.close();
+        });
+        EXPECT_TRUE(finito);
+    }
+    EXPECT_EQ(visti, (QStringList{u"1/151"_s, u"2/151"_s, u"71/220"_s, u"72/220"_s}));
 }
 
 }  // namespace
