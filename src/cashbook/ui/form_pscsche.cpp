@@ -191,7 +191,8 @@ bool ScegliScheda(const QString& titolo, bool conConto)
         false);
 }
 
-std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, TSaveContoAttivo& ultima)
+std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, const TSaveContoAttivo& ultima,
+                                                  TSaveContoAttivo& scelta)
 {
     // The chooser works on the active account: it starts on the last target chosen, and the
     // active account is restored afterwards.
@@ -200,7 +201,7 @@ std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, TSaveContoAttivo&
     const QString verbo = sposta ? u"spostare"_s : u"copiare"_s;
     if (!ScegliScheda(u"Scheda su cui "_s + verbo + u" i dati"_s, true))
         return std::nullopt;
-    SalvaContoAttivo(ultima);
+    SalvaContoAttivo(scelta);
     return meseAttivo();
 }
 

@@ -52,8 +52,10 @@ private:
 /// become active. True when confirmed.
 bool ScegliScheda(const QString& titolo, bool conConto);
 /// The sheet to copy (or, with sposta, move) rows to, chosen with its account: the chooser
-/// starts on ultima (the last target) and ultima keeps the one chosen; the active account is
-/// left as it was. Nothing when the chooser is cancelled.
-std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, TSaveContoAttivo& ultima);
+/// starts on ultima (the last target) and scelta holds the one chosen, for the caller to
+/// remember once it is a target; the active account is left as it was. Nothing when the
+/// chooser is cancelled.
+std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, const TSaveContoAttivo& ultima,
+                                                  TSaveContoAttivo& scelta);
 
 }  // namespace cashbook::ui
