@@ -2529,3 +2529,45 @@ TEST_F(FormSchedaTest, Issue109_PosizioneCountsTheGridsHeaderRowToo)
 }
 
 }  // namespace
+
+// A typed code that matched no code was emptied without a word, and the row saved with no code.
+// It is reported and kept as typed, and the save refuses it until a code is typed.
+TEST_F(FormSchedaTest, Issue109_ATypedCodeThatMatchesNoneIsReportedKeptAndNotSaved)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    const QString file = cashbook::NomeFileMese(3, 2024);
+    const QByteArray letto =
+        cashbook::formatMovement(35 * 3 + 500 * 2024 + 4, 10, u"Quattro"_s, u"E0003"_s, 1);
+    writeBytes(file, letto);
+    QStringList visti;
+    const auto [chiusaOk, finito] = apriScheda([&](TFormpScheda& f) {
+        const auto codice = [&](const QString& testo) {
+            f.griglia()->vaiA(cashbook::ColCodice, 2);
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            digita(f, testo);
+            visti << cella(f, cashbook::ColCodice, 2) + u'|' + m_rec.texts().join(u'|');
+        };
+        f.griglia()->vaiA(cashbook::ColGiorno, 2);
+        digita(f, u"5"_s);
+        codice(u"zzz"_s);
+        digita(f, u"Nuovo"_s);
+        digita(f, u"7"_s);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        figlio<QToolButton>(f, "ToolButton4")->click();
+        visti << m_rec.texts().join(u'|') + u'|' +
+                     (readBytes(file) == letto ? u"invariato"_s : u"scritto"_s);
+        codice(u"affi"_s);
+        figlio<QToolButton>(f, "ToolButton11")->click();
+    });
+    EXPECT_TRUE(finito);
+    EXPECT_TRUE(chiusaOk);
+    EXPECT_EQ(visti,
+              (QStringList{u"zzz|Errore: Codice \"zzz\" non trovato"_s,
+                           u"Errore: Codice errato|Errore: Nel salvataggio scheda|invariato"_s,
+                           u"U0001|"_s}));
+    EXPECT_EQ(readBytes(file), letto + cashbook::formatMovement(35 * 3 + 500 * 2024 + 5, 7,
+                                                                u"Nuovo"_s, u"U0001"_s, 1000));
+}
