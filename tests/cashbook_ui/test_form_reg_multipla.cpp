@@ -512,8 +512,49 @@ TEST_F(FormRegMultiplaTest, ACodeDescriptionIsShownWhole)
     }
     // A line whose account is taken away shows no description, and its hint goes with it.
     control<QComboBox>(&g, "ComboBoxA1")->setCurrentIndex(-1);
-    EXPECT_EQ(control<QLabel>(&g, "LabelA2")->text().trimmed(), u"-"_s);
+    EXPECT_EQ(control<QLabel>(&g, "LabelA2")->text(), QString());
     EXPECT_TRUE(control<QLabel>(&g, "LabelA2")->toolTip().isEmpty());
+}
+
+// The description label showed "  -   " for a code the codes file does not describe and for a
+// line without account or code. It shows the code's description from the file: empty then.
+TEST_F(FormRegMultiplaTest, Issue109_TheDescriptionLabelIsTheCodesDescriptionFromTheFile)
+{
+    cashbook::ImpostaContoAttivo(u"CS004"_s, u"Fornitori"_s);
+    const QString codici = cashbook::NomeFileCodici();
+    QDir().mkpath(QFileInfo(codici).absolutePath());
+    ASSERT_TRUE(
+        platform::writeTextLines(codici, {u"U0001"_s, u"Pagamento"_s, u"U0002"_s, QString()}).ok);
+    cashbook::ImpostaContoAttivo(u"BS002"_s, u"Banca"_s);
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    QApplication::processEvents();
+    struct Caso {
+        QString conto;
+        QString codice;
+        QString descrizione;
+    };
+    const std::vector<Caso> casi = {
+        {u"04  Fornitori"_s, u"U0001"_s, u"Pagamento"_s},
+        {u"04  Fornitori"_s, u"U0009"_s, QString()},
+        {u"04  Fornitori"_s, u"U0002"_s, QString()},
+        {u"04  Fornitori"_s, QString(), QString()},
+        {QString(), u"U0001"_s, QString()},
+    };
+    auto* conto = control<QComboBox>(&f, "ComboBoxC1");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE((c.conto + u' ' + c.codice).toStdString());
+        conto->setCurrentIndex(c.conto.isEmpty() ? -1 : conto->findText(c.conto));
+        auto* codice = control<QLineEdit>(&f, "EditC2");
+        codice->setFocus();
+        QTest::keyClick(codice, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(codice, Qt::Key_Delete);
+        QTest::keyClicks(codice, c.codice);
+        QTest::keyClick(codice, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(control<QLabel>(&f, "LabelC2")->text(), c.descrizione);
+    }
 }
 
 namespace {

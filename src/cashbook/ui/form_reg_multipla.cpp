@@ -49,7 +49,8 @@ namespace {
 const std::array<QChar, NumeroRigheReg> lettere = {u'A', u'B', u'C', u'D', u'E'};
 const std::array<QString, NumeroRigheReg> suggerimenti = {
     u"Imponibile"_s, u"Imposta"_s, u"Importo totale"_s, u"Importo acconto"_s, u"Importo a saldo"_s};
-const QString nessunaDescrizione = u"  -   "_s;
+// A code the file does not describe, or a line without account or code, shows nothing.
+const QString nessunaDescrizione;
 // The widest a code's description grows while the window stays on a 1366 pixel screen.
 constexpr int larghezzaMassimaDescrizione = 330;
 
