@@ -708,14 +708,7 @@ void TFormpScheda::TrasferisciSuScheda(bool sposta, bool soloRiga)
     // asks about the sheet on closing.
     if (sposta)
         s.modificata = true;
-    TSaveContoAttivo scelta;
-    if (const std::optional<MeseConto> destinazione =
-            ScegliSchedaDestinazione(sposta, s.copiaScheda, scelta)) {
-        // The sheet itself, refused, is no target: the next transfer starts on the last one.
-        if (trasferisciRigheScheda(*destinazione, sposta, soloRiga, riga) !=
-            EsitoTrasferimento::StessaScheda)
-            s.copiaScheda = scelta;
-    }
+    TrasferisciSuSchedaScelta(sposta, soloRiga, riga);
     dopoComando(col, riga);
 }
 

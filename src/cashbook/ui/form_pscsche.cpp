@@ -8,6 +8,8 @@
 #include "base/ultima.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
+#include "cashbook/scheda.h"
+#include "cashbook/trasferimenti_scheda.h"
 #include "cashbook/ui/combo_conti.h"
 #include "cashbook/ui/form_psccont.h"
 #include "shell/ui/contratto_finestra.h"
@@ -203,6 +205,18 @@ std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, const TSaveContoA
         return std::nullopt;
     SalvaContoAttivo(scelta);
     return meseAttivo();
+}
+
+void TrasferisciSuSchedaScelta(bool sposta, bool soloRiga, int riga)
+{
+    StatoScheda& s = statoScheda();
+    TSaveContoAttivo scelta;
+    const std::optional<MeseConto> destinazione =
+        ScegliSchedaDestinazione(sposta, s.copiaScheda, scelta);
+    // The sheet itself, refused, is no target: the next transfer starts on the last one.
+    if (destinazione && trasferisciRigheScheda(*destinazione, sposta, soloRiga, riga) !=
+                            EsitoTrasferimento::StessaScheda)
+        s.copiaScheda = scelta;
 }
 
 }  // namespace cashbook::ui

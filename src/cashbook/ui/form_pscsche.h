@@ -57,5 +57,8 @@ bool ScegliScheda(const QString& titolo, bool conConto);
 /// chooser is cancelled.
 std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, const TSaveContoAttivo& ultima,
                                                   TSaveContoAttivo& scelta);
+/// Copies (or, with sposta, moves) the sheet's current row (soloRiga) or rows to a sheet the
+/// user chooses, starting on the sheet's last target, which it then remembers.
+void TrasferisciSuSchedaScelta(bool sposta, bool soloRiga, int riga);
 
 }  // namespace cashbook::ui
