@@ -581,6 +581,46 @@ TEST_F(FormRegMultiplaTest, AnAmountThatIsNotANumberIsReportedAndKept)
 
 }  // namespace
 
+// An amount (or the VAT rate) left with a text that is no number was reported the first time
+// only: left again unchanged, it said nothing. It is reported each time it is left; Enter and
+// then a click elsewhere, one leave, still report it once.
+TEST_F(FormRegMultiplaTest, Issue109_ANumberFieldThatIsNoNumberIsReportedEachTimeItIsLeft)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* altrove = control<QLineEdit>(&f, "EditT1");
+    for (const char* nome : {"EditA1", "EditB1", "EditB0", "EditC1"}) {
+        SCOPED_TRACE(nome);
+        auto* campo = control<QLineEdit>(&f, nome);
+        ASSERT_TRUE(campo->isVisible());
+        QStringList visti;
+        const auto lascia = [&](const std::function<void()>& come) {
+            m_rec.clear();
+            base::statoMessaggi() = {};  // the same error within 3 seconds is shown once
+            campo->setFocus(Qt::MouseFocusReason);
+            come();
+            QApplication::processEvents();
+            visti << campo->text() + u'|' + m_rec.texts().join(u'|');
+        };
+        lascia([&] {
+            campo->selectAll();
+            QTest::keyClicks(campo, u"1x"_s);
+            altrove->setFocus(Qt::TabFocusReason);
+        });
+        lascia([&] { altrove->setFocus(Qt::TabFocusReason); });
+        lascia([&] {
+            QTest::keyClick(campo, Qt::Key_Return);
+            altrove->setFocus(Qt::MouseFocusReason);
+        });
+        const QString errore = u"1x|Errore: dati numerici errati"_s;
+        EXPECT_EQ(visti, (QStringList{errore, errore, errore}));
+        campo->clear();
+    }
+}
+
 TEST_F(FormRegMultiplaTest, Issue89_HintsInputColourAndHelpTopic)
 {
     cashbook::ui::TFormRegMultipla f;
