@@ -2571,3 +2571,36 @@ TEST_F(FormSchedaTest, Issue109_ATypedCodeThatMatchesNoneIsReportedKeptAndNotSav
     EXPECT_EQ(readBytes(file), letto + cashbook::formatMovement(35 * 3 + 500 * 2024 + 5, 7,
                                                                 u"Nuovo"_s, u"U0001"_s, 1000));
 }
+
+namespace {
+
+// "Modifica dati Colonna" writing a code that matches no code emptied the column without a word
+// and the rows were saved with no code. It is reported once, kept as written, and the save
+// refuses it, as a code typed in a cell.
+TEST_F(FormSchedaTest, Issue109_TheBulkColumnEditKeepsAndReportsACodeThatMatchesNone)
+{
+    scriviTreMovimenti();
+    const QByteArray prima = readBytes(mese());
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(cashbook::ColCodice, 1);
+    testreport::CopioneModale copione({{u"FormModCol"_s, [](QWidget* w) {
+                                            figlio<QRadioButton>(*w, "RadioButton8")->click();
+                                            figlio<QLineEdit>(*w, "Edit10")->setText(u"zzz"_s);
+                                            figlio<QPushButton>(*w, "BitBtn1n")->click();
+                                        }}});
+    figlio<QToolButton>(f, "ModificadatiColonna1")->click();
+    ASSERT_TRUE(copione.finito());
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Codice \"zzz\" non trovato"_s});
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(cella(f, cashbook::ColCodice, r), u"zzz"_s) << r;
+    m_rec.clear();
+    figlio<QToolButton>(f, "ToolButton4")->click();
+    EXPECT_EQ(m_rec.texts(),
+              (QStringList{u"Errore: Codice errato"_s, u"Errore: Nel salvataggio scheda"_s}));
+    EXPECT_EQ(readBytes(mese()), prima);
+    cashbook::statoScheda().modificata = false;
+    f.close();
+}
+
+}  // namespace
