@@ -395,6 +395,22 @@ QByteArray TestoCodiciDaGruppi(const std::vector<TNodoGruppo>& nodi)
     return out;
 }
 
+bool HaCodiciEntrataUscita(const std::vector<TNodoGruppo>& nodi)
+{
+    for (std::size_t k = 0; k < nodi.size(); ++k) {
+        if (hasChildren(nodi, k))
+            continue;
+        // A code's first character is its root's symbol.
+        int radice = static_cast<int>(k);
+        while (PadreNodo(nodi, radice) >= 0)
+            radice = PadreNodo(nodi, radice);
+        const QChar simbolo = SimboloSottogruppo(nodi[std::size_t(radice)].numero);
+        if (simbolo == u'E' || simbolo == u'U')
+            return true;
+    }
+    return false;
+}
+
 platform::Result EsportaGruppiInCodici(const std::vector<TNodoGruppo>& nodi)
 {
     const QString path = platform::findExistingPath(NomeFileCodici());

@@ -70,6 +70,8 @@ int ImmagineNodo(const QString& testo, bool categorie);
 int NuovoNumeroCategoria(const std::vector<TNodoGruppo>& nodi);
 /// The codes file (pairs of lines: code, description) of the tree's leaves, in tree order.
 QByteArray TestoCodiciDaGruppi(const std::vector<TNodoGruppo>& nodi);
+/// Whether the tree's leaves give at least one income (E) or expense (U) code.
+bool HaCodiciEntrataUscita(const std::vector<TNodoGruppo>& nodi);
 /// Rewrites the active account's codes file from the tree; "Nel salvataggio codici
 /// movimento" when that fails.
 [[nodiscard]] platform::Result EsportaGruppiInCodici(const std::vector<TNodoGruppo>& nodi);

@@ -98,6 +98,7 @@ struct RigheDaSalvare {
     std::vector<RigaSalvata> righe;
     bool erroreData = false;
     bool erroreNumero = false;
+    bool erroreCodice = false;
     double entrate = 0;
     double uscite = 0;
 };
@@ -184,6 +185,8 @@ RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const Mese
                 riga.chiave = giorno + 35 * m.mese + 500 * m.anno;
             riga.giornoMancante = giorno > ultimoGiorno(m) && giorno <= 31;
         }
+        if (statoScheda().codiciRifiutati.contains(r[ColCodice]))
+            out.erroreCodice = true;
         const bool entrata = CodiceEntrata(r[ColCodice]);
         const QString& importo = entrata ? r[ColEntrate] : r[ColUscite];
         if (!ImportoCellaOk(importo, riga.importo)) {
@@ -289,14 +292,17 @@ bool giornoIncollabile(const TMovPrimaNota& m)
 }
 
 /// Shows the errors of rows a save could not write as they stand (dataErrata for a day,
-/// "Dati numerici errati" for a number); true when there were any.
-bool segnalaRigheErrate(bool erroreData, bool erroreNumero, const QString& dataErrata)
+/// "Dati numerici errati" for a number, "Codice errato" for a code); true when there were any.
+bool segnalaRigheErrate(bool erroreData, bool erroreNumero, const QString& dataErrata,
+                        bool erroreCodice = false)
 {
     if (erroreData)
         base::MostraErrore(dataErrata);
     if (erroreNumero)
         base::ErroreTr(u"Dati numerici errati"_s);
-    return erroreData || erroreNumero;
+    if (erroreCodice)
+        base::MostraErrore(u"Codice errato"_s);
+    return erroreData || erroreNumero || erroreCodice;
 }
 
 /// The movements on a day the open sheet does not have, one "riga N: day - annotation" line
@@ -579,6 +585,23 @@ void segnalaImporto(const QString& testo)
     base::ErroreTrPiuTr(u"Valore numerico errato ("_s, base::TogliSpazi(testo), u")"_s);
 }
 
+void segnalaCodice(const QString& testo)
+{
+    base::ErroreTrPiuTr(u"Codice \""_s, base::TogliSpazi(testo), u"\" non trovato"_s);
+}
+
+/// The code a typed text stands for, padded; nothing (the text kept, for the user to mend,
+/// and remembered so that no save writes it) when it matches no code.
+std::optional<QString> codiceCella(const QString& testo)
+{
+    const QString trovato = CercaCodice(testo);
+    if (!base::StringaVuota(testo) && base::StringaVuota(trovato)) {
+        statoScheda().codiciRifiutati.insert(testo);
+        return std::nullopt;
+    }
+    return NormalizzaCodice(trovato, true);
+}
+
 void numeraRigheScheda(int ultima)
 {
     StatoScheda& s = statoScheda();
@@ -662,7 +685,12 @@ bool ModificaCellaScheda(int colonna, int riga, const QString& testo)
         case ColCodice:
             if (base::StringaVuota(t) && riga > 1)
                 t = s.griglia[riga - 1][ColCodice];
-            t = NormalizzaCodice(CercaCodice(t), true);
+            if (const std::optional<QString> codice = codiceCella(t)) {
+                t = *codice;
+            } else {
+                accettato = false;
+                segnalaCodice(t);
+            }
             break;
         case ColEntrate:
         case ColUscite: {
@@ -710,7 +738,7 @@ int ControllaCelleScheda(int colonna, const std::vector<int>& righe)
                 letto = giornoLetto(t);
                 break;
             case ColCodice:
-                letto = NormalizzaCodice(CercaCodice(*letto), true);
+                letto = codiceCella(*letto);
                 break;
             case ColEntrate:
             case ColUscite:
@@ -740,6 +768,8 @@ int ControllaCelleScheda(int colonna, const std::vector<int>& righe)
     if (rifiutate > 0) {
         if (colonna == ColGiorno)
             segnalaGiorno(primoRifiuto);
+        else if (colonna == ColCodice)
+            segnalaCodice(primoRifiuto);
         else
             segnalaImporto(primoRifiuto);
     }
@@ -925,12 +955,13 @@ MovimentiScheda MovimentiRigheScheda(int da, int a,
     out.uscite = r.uscite;
     out.erroreData = r.erroreData;
     out.erroreNumero = r.erroreNumero;
+    out.erroreCodice = r.erroreCodice;
     return out;
 }
 
 bool SegnalaErroriMovimenti(const MovimentiScheda& m, const QString& data)
 {
-    return segnalaRigheErrate(m.erroreData, m.erroreNumero, data);
+    return segnalaRigheErrate(m.erroreData, m.erroreNumero, data, m.erroreCodice);
 }
 
 EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m, const std::vector<RigaScheda>& griglia,
@@ -939,7 +970,8 @@ EsitoSalvataggioScheda salvaMeseScheda(const MeseConto& m, const std::vector<Rig
     const RigheDaSalvare daSalvare = righeDaSalvare(griglia, m, 1, -1, &giorniLetti);
     EsitoSalvataggioScheda out;
     // A day or amount that cannot be written as it stands is never written as 0.
-    if (segnalaRigheErrate(daSalvare.erroreData, daSalvare.erroreNumero, u"data errata"_s)) {
+    if (segnalaRigheErrate(daSalvare.erroreData, daSalvare.erroreNumero, u"data errata"_s,
+                           daSalvare.erroreCodice)) {
         base::MostraErrore(u"Nel salvataggio scheda"_s);
         out.esito = platform::Result::failure(u"Date o importi errati"_s, percorsoMese(m));
         return out;

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -98,6 +99,8 @@ struct StatoScheda {
     /// The amount cells whose bad text was reported already (row, column, text): moving
     /// over them does not report it again.
     std::set<std::tuple<int, int, QString>> importiSegnalati;
+    /// Codes typed that matched no code, kept in their cells as typed: never written.
+    QSet<QString> codiciRifiutati;
     TSaveContoAttivo copiaScheda;
     OpzioniScheda opzioni;
     /// Caption of the window, for the module log.
@@ -184,13 +187,14 @@ struct MovimentiScheda {
     double uscite = 0;
     bool erroreData = false;
     bool erroreNumero = false;
+    bool erroreCodice = false;
 };
 /// Rows da..a (a < 0: the last used row) whose code + annotation is not blank, dated with
 /// the sheet's month and year. progressivo maps a row's progressive cell to the one written
 /// (empty: the cell as it stands).
 MovimentiScheda MovimentiRigheScheda(
     int da, int a, const std::function<QString(const QString&)>& progressivo = {});
-/// The date and number errors of MovimentiRigheScheda shown as a save shows them; true when
+/// The date, number and code errors of MovimentiRigheScheda shown as a save shows them; true when
 /// there were any (nothing may then be written).
 bool SegnalaErroriMovimenti(const MovimentiScheda& m, const QString& data);
 
@@ -215,12 +219,13 @@ QString ControllaGiorno(const QString& testo);
 QString RipetiCellaScheda(int colonna, int riga, const QString& testo);
 /// The user changed a cell to testo: every check and completion of the cell, the amount
 /// placed by side, progressives given to filled rows, the modified flag set. False when the
-/// cell refused the text (a day the month does not have, an amount that is not a number):
-/// the refusal is shown and the text stays in the cell as typed.
+/// cell refused the text (a day the month does not have, an amount that is not a number, a
+/// code that matches none): the refusal is shown and the text stays in the cell as typed.
 bool ModificaCellaScheda(int colonna, int riga, const QString& testo);
 /// The checks of a typed cell run on cells a bulk command wrote into column colonna: a day
-/// or amount that does not read stays as written (one message for all of them), a code is
-/// completed, the amount placed by side, new rows numbered. Returns how many were refused.
+/// or amount that does not read, or a code that matches none, stays as written (one message
+/// for all of them), a code is completed, the amount placed by side, new rows numbered.
+/// Returns how many were refused.
 int ControllaCelleScheda(int colonna, const std::vector<int>& righe);
 /// An amount cell read as the sheet reads it: the program's number reader, except that a
 /// text ending in an operator without its operand ("12,3x") is no number; a trailing "+"

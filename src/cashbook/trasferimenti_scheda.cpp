@@ -16,11 +16,16 @@
 #include "cashbook/saldi.h"
 #include "cashbook/scheda.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "report/griglia.h"
 #include "shell/accessi.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -47,26 +52,27 @@ void sblocca(const QString& percorso)
     }
 }
 
-/// Appends bytes to the month file of d under its archive lock, with the sums added to
-/// its month's totals when the account has totals. Nothing is changed when the lock is
-/// refused or the write fails.
-EsitoTrasferimento accodaConSaldi(const MeseConto& d, const QByteArray& bytes, double entrate,
-                                  double uscite)
+/// Appends the rows righe() gives to the month file of d under its archive lock, with their
+/// sums added to its month's totals when the account has totals. righe() runs only once the
+/// lock is held: a copy takes its progressive numbers there, so a refused lock takes none.
+/// Nothing is changed when the lock is refused or the write fails.
+EsitoTrasferimento accodaConSaldi(const MeseConto& d, const std::function<MovimentiScheda()>& righe)
 {
     const QString percorso = percorsoMese(d);
     if (!base::AttendiBloccoArchivioTitolo(percorso, u"Prima Nota Contabile"_s))
         return EsitoTrasferimento::Rifiutato;
     bool scritto = false;
     try {
+        const MovimentiScheda m = righe();
         const auto accoda = [&]() {
-            const platform::Result r = appendMonthFile(percorso, bytes);
+            const platform::Result r = appendMonthFile(percorso, m.bytes);
             if (!r.ok)
                 base::MostraErrore(u"Nel salvataggio scheda"_s);
             return r;
         };
-        scritto = bytes.isEmpty() ||
-                  updateMonthWithTotals(d.conto, d.anno, accoda, {d.mese, entrate, uscite, true})
-                      .meseCambiato;
+        scritto = m.bytes.isEmpty() || updateMonthWithTotals(d.conto, d.anno, accoda,
+                                                             {d.mese, m.entrate, m.uscite, true})
+                                           .meseCambiato;
     } catch (...) {
         sblocca(percorso);
         throw;
@@ -153,6 +159,92 @@ bool cercaRiporto(const QString& percorso, int anno, const QString& codice,
     return true;
 }
 
+/// The sheet's own month file as it holds it; false, shown, when it is there but cannot be
+/// read whole: a move could not take its rows out of it.
+bool leggiSorgente(const QString& percorso, MovimentiGrezzi& letti)
+{
+    const ReadOutcome r = scanMonthFile(percorso, letti);
+    if (r.partial()) {
+        segnalaLetturaParziale(percorso, r);
+        return false;
+    }
+    const QString trovato = platform::findExistingPath(percorso);
+    if (!r.opened && QFileInfo::exists(trovato)) {
+        base::MostraErrore(u"Lettura file "_s + trovato);
+        return false;
+    }
+    return true;
+}
+
+/// Code or annotation compared as the month file keeps them.
+QString confrontabile(const QString& t)
+{
+    return base::Maiuscolo(base::SoloStampabili(base::TogliSpazi(t)));
+}
+
+/// Takes the moved rows' movements out of the sheet's own month file (letti, its content
+/// before the move), its month's totals becoming the file's sums, under the totals' recovery
+/// mark: a registration moved is in one sheet only, whatever is answered on closing, and the
+/// grid's other edits stay unsaved. Each row is found by its progressive number (of two
+/// with that number, the one with the row's code and annotation), a movement numbered 0 by
+/// its code and annotation; a row the file does not hold (never saved) takes nothing out.
+void togliDaSorgente(const MeseConto& c, const MovimentiGrezzi& letti,
+                     const std::vector<RigaScheda>& spostate)
+{
+    const std::vector<MovimentiGrezzi::Movimento>& mov = letti.movimenti;
+    std::vector<bool> tolto(mov.size(), false);
+    bool cambiato = false;
+    for (const RigaScheda& r : spostate) {
+        if (base::StringaVuota(r[ColCodice] + r[ColAnnotazione]))
+            continue;
+        bool numero = false;
+        const int progressivo = base::TogliSpazi(r[ColProgressivo]).toInt(&numero);
+        const auto stessa = [&](const MovimentiGrezzi::Movimento& m) {
+            return confrontabile(m.codice) == confrontabile(r[ColCodice]) &&
+                   confrontabile(m.annotazione) == confrontabile(r[ColAnnotazione]);
+        };
+        std::optional<std::size_t> scelto;
+        for (std::size_t i = 0; i < mov.size(); ++i) {
+            if (tolto[i] || !numero || progressivo == 0 || mov[i].progressivo != progressivo)
+                continue;
+            if (!scelto)
+                scelto = i;
+            if (stessa(mov[i])) {
+                scelto = i;
+                break;
+            }
+        }
+        for (std::size_t i = 0; !scelto && i < mov.size(); ++i)
+            if (!tolto[i] && mov[i].progressivo == 0 && stessa(mov[i]))
+                scelto = i;
+        if (scelto) {
+            tolto[*scelto] = true;
+            cambiato = true;
+        }
+    }
+    if (!cambiato)
+        return;
+    QByteArray bytes;
+    double entrate = 0;
+    double uscite = 0;
+    for (std::size_t i = 0; i < mov.size(); ++i) {
+        const MovimentiGrezzi::Movimento& m = mov[i];
+        if (tolto[i] || base::StringaVuota(m.codice + m.annotazione))
+            continue;
+        bytes += formatMovementLines(m.chiave, m.importo, m.annotazione, m.codice,
+                                     QString::number(m.progressivo));
+        (CodiceEntrata(m.codice) ? entrate : uscite) += m.importo;
+    }
+    const QString percorso = percorsoMese(c);
+    const auto riscrivi = [&]() {
+        const platform::Result r = writeMonthFile(percorso, bytes);
+        if (!r.ok)
+            base::MostraErrore(u"Nel salvataggio scheda"_s);
+        return r;
+    };
+    (void)updateMonthWithTotals(c.conto, c.anno, riscrivi, {c.mese, entrate, uscite, false});
+}
+
 }  // namespace
 
 EsitoTrasferimento trasferisciRigheScheda(const MeseConto& d, bool sposta, bool soloRiga,
@@ -180,19 +272,30 @@ EsitoTrasferimento trasferisciRigheScheda(const MeseConto& d, bool sposta, bool 
     const MovimentiScheda righe = MovimentiRigheScheda(da, a);
     if (SegnalaErroriMovimenti(righe, u"Data errata"_s))
         return EsitoTrasferimento::Errore;
-    if (!sposta)
+    // A move takes its rows out of the sheet's own month file too: that file must be read
+    // whole before anything is written.
+    MovimentiGrezzi sorgente;
+    if (sposta && !leggiSorgente(percorsoMese(c), sorgente))
+        return EsitoTrasferimento::Errore;
+    const int fine = std::min(soloRiga ? rigaCorrente : UltimaRigaScheda(),
+                              static_cast<int>(griglia().size()) - 1);
+    // A copy's progressive numbers are taken under the target's lock, after the others'.
+    const EsitoTrasferimento esito = accodaConSaldi(d, [&] {
+        if (sposta)
+            return righe;
         LoadNumProgrPNota(false);
-    const MovimentiScheda m = sposta ? righe : MovimentiRigheScheda(da, a, [](const QString&) {
-        return QString::number(ProssimoNumProgr(true));
-    });
-    if (!sposta)
+        MovimentiScheda m = MovimentiRigheScheda(
+            da, a, [](const QString&) { return QString::number(ProssimoNumProgr(true)); });
         SaveNumProgrPNota(false);
-    const EsitoTrasferimento esito = accodaConSaldi(d, m.bytes, m.entrate, m.uscite);
+        return m;
+    });
     if (esito == EsitoTrasferimento::Fatto && sposta) {
-        const int fine = std::min(soloRiga ? rigaCorrente : UltimaRigaScheda(),
-                                  static_cast<int>(griglia().size()) - 1);
-        for (int r = std::max(da, 1); r <= fine; ++r)
+        std::vector<RigaScheda> spostate;
+        for (int r = std::max(da, 1); r <= fine; ++r) {
+            spostate.push_back(griglia()[std::size_t(r)]);
             griglia()[std::size_t(r)] = RigaScheda{};
+        }
+        togliDaSorgente(c, sorgente, spostate);
     }
     rileggiSaldiScheda();
     return esito;

@@ -19,13 +19,16 @@ struct SchedaDestinazione {
 
 enum class EsitoTrasferimento { Fatto, StessaScheda, Negato, Rifiutato, Errore };
 
-/// Copies (new progressives) or moves (their own) the current row, or rows 1 to the last used
-/// row, into the month file of destinazione: the target account's right is checked, its
-/// archive lock taken, the rows appended and its totals updated in one step
-/// (updateMonthWithTotals). A move empties the rows only once they were written. The
-/// sheet's previous-months totals are read again. Writes the target month file, its totals
-/// file and the counters file. Rows with a day or amount that cannot be written as they
-/// stand are reported and nothing moves (Errore).
+/// Copies (new progressives, taken once the target's lock is held) or moves (their own) the
+/// current row, or rows 1 to the last used row, into the month file of destinazione: the
+/// target account's right is checked, its archive lock taken, the rows appended and its
+/// totals updated in one step (updateMonthWithTotals). A move empties the rows only once they
+/// were written, and takes their movements out of the sheet's own month file at once (its
+/// totals following), so that no answer on closing leaves them in both sheets; the grid's
+/// other edits stay unsaved. The sheet's previous-months totals are read again. Writes the
+/// target month file, its totals file and the counters file (a move: the sheet's month file
+/// and totals). Rows with a day, amount or code that cannot be written as they stand, or a
+/// move from a month file that cannot be read whole, are reported and nothing moves (Errore).
 EsitoTrasferimento trasferisciRigheScheda(const MeseConto& destinazione, bool sposta, bool soloRiga,
                                           int rigaCorrente);
 /// trasferisciRigheScheda into the sheet of that account number in CartellaPrimaNota.

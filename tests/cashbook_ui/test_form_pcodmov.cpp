@@ -984,3 +984,33 @@ TEST_F(FormCodMovTest, Issue106_ACodesFileThatCannotBeReadIsToldAndNotReplacedUn
 }
 
 }  // namespace
+
+// The code chooser's two grids kept the default row height and font while the code editor's
+// grids took the settings' "Altezza righe tabelle" and table font increase. Both take them.
+TEST_F(FormCodMovTest, Issue109_TheChoosersGridsHaveTheEditorsRowHeightAndFont)
+{
+    base::impostazioni().AltezzaRigheTab = 45;
+    base::impostazioni().CarattereTabelle = 6;
+    cashbook::ui::installa();
+    const auto aspetto = [](QWidget* w) {
+        QStringList out;
+        for (const QString& nome : {u"StringGrid1e"_s, u"StringGrid2u"_s}) {
+            const auto* g = w->findChild<QTableWidget*>(nome);
+            out << nome + u' ' + QString::number(g->verticalHeader()->defaultSectionSize()) + u' ' +
+                       QString::number(g->font().pointSize());
+        }
+        return out;
+    };
+    cashbook::ui::TFormpCodMov editor(false);
+    const QStringList attese = aspetto(&editor);
+    EXPECT_EQ(attese, (QStringList{u"StringGrid1e 45 14"_s, u"StringGrid2u 45 14"_s}));
+    QStringList viste;
+    testreport::CopioneModale copione({{u"FormpScCmov"_s, [&](QWidget* w) {
+                                            viste = aspetto(w);
+                                            static_cast<QDialog*>(w)->reject();
+                                        }}});
+    QString codice;
+    EXPECT_FALSE(cashbook::ui::ScegliCodiceTabella(false, false, false, codice));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(viste, attese);
+}

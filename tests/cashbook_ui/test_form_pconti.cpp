@@ -532,3 +532,40 @@ TEST_F(FormContiTest, Issue106_AnAccountListThatCannotBeReadIsToldAndNotReplaced
 }
 
 }  // namespace
+
+// Enter in "Cod." or "S/N." on the last row (99) left the cursor in that column: there is no row
+// below. It goes back to "Descrizione" of that row, as on every other row it goes to the
+// description of the row below; Enter in "Descrizione" of row 99 stays there.
+TEST_F(FormContiTest, Issue109_EnterOnTheLastRowGoesBackToItsDescription)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s});
+    cashbook::ui::installa();
+    struct Caso {
+        int riga;  ///< 1 to 99
+        int colonna;
+        std::pair<int, int> dopo;
+    };
+    const std::vector<Caso> casi = {
+        {98, 2, {99, 1}}, {98, 3, {99, 1}}, {99, 2, {99, 1}}, {99, 3, {99, 1}}, {99, 1, {99, 1}},
+    };
+    std::vector<std::pair<int, int>> celle;
+    testreport::CopioneModale copione({{u"FormpConti"_s, [&](QWidget* w) {
+                                            auto* g = w->findChild<QTableWidget*>(u"StringGrid1"_s);
+                                            EXPECT_EQ(g->rowCount(), 99);
+                                            g->setFocus();
+                                            for (const Caso& c : casi) {
+                                                g->setCurrentCell(c.riga - 1, c.colonna);
+                                                QTest::keyClick(g, Qt::Key_Return);
+                                                celle.emplace_back(g->currentRow() + 1,
+                                                                   g->currentColumn());
+                                            }
+                                            static_cast<QDialog*>(w)->reject();
+                                        }}});
+    m_rec.answers = {2, 2};  // "No" should closing ask about the list
+    (void)shell::serviziPrincipale().ApriListaConti();
+    EXPECT_TRUE(copione.finito());
+    std::vector<std::pair<int, int>> attese;
+    for (const Caso& c : casi)
+        attese.push_back(c.dopo);
+    EXPECT_EQ(celle, attese);
+}

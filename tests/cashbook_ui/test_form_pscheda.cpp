@@ -2042,8 +2042,8 @@ TEST_F(FormSchedaTest, Issue98_EachSheetWindowHasTheRowCountOfItsOwnMonth)
         QString posizione;
     };
     const Caso casi[] = {
-        {3, 70, u"71/219"_s}, {4, 5, u"6/150"_s},   {5, 0, u"1/150"_s},
-        {6, 61, u"62/210"_s}, {7, 60, u"61/150"_s},
+        {3, 70, u"71/220"_s}, {4, 5, u"6/151"_s},   {5, 0, u"1/151"_s},
+        {6, 61, u"62/211"_s}, {7, 60, u"61/151"_s},
     };
     for (const Caso& c : casi) {
         QByteArray righe;
@@ -2064,8 +2064,9 @@ TEST_F(FormSchedaTest, Issue98_EachSheetWindowHasTheRowCountOfItsOwnMonth)
         });
         EXPECT_TRUE(finito);
         EXPECT_FALSE(chiusaOk);
+        // "Posizione" counts the grid's header row too; the model holds the data rows.
         attesi << QString::number(c.mese) + u' ' + c.posizione + u' ' +
-                      c.posizione.section(u'/', 1);
+                      QString::number(c.posizione.section(u'/', 1).toInt() - 1);
     }
     EXPECT_EQ(visti, attesi);
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
@@ -2495,6 +2496,111 @@ TEST_F(FormSchedaTest, Issue106_AMonthFileThatCannotBeReadIsToldAsTheSheetOpens)
     EXPECT_TRUE(m_rec.texts().contains(u"Errore: Nel salvataggio scheda"_s))
         << m_rec.texts().join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo(cartella).isDir());
+}
+
+}  // namespace
+
+namespace {
+
+// "Posizione" gave the data rows only: an empty month showed "1/150". It gives the grid's own
+// row count, its header row included, as the cursor moves and after a month that grew it.
+TEST_F(FormSchedaTest, Issue109_PosizioneCountsTheGridsHeaderRowToo)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    QByteArray righe;
+    for (int i = 0; i < 70; ++i)
+        righe += cashbook::formatMovement(1 + i % 28 + 35 * 4 + 500 * 2024, 10 + i,
+                                          u"Riga %1"_s.arg(i + 1), u"U0001"_s, 100 + i);
+    writeBytes(cashbook::NomeFileMese(4, 2024), righe);
+    QStringList visti;
+    for (const int m : {3, 4}) {
+        cashbook::statoContoAttivo().MeseAttivo = m;
+        const auto [chiusaOk, finito] = apriScheda([&](TFormpScheda& f) {
+            auto* posizione = figlio<QLabel>(f, "LabelPosizione");
+            visti << posizione->text();
+            QTest::keyClick(f.griglia(), Qt::Key_Down);
+            visti << posizione->text();
+            f.close();
+        });
+        EXPECT_TRUE(finito);
+    }
+    EXPECT_EQ(visti, (QStringList{u"1/151"_s, u"2/151"_s, u"71/220"_s, u"72/220"_s}));
+}
+
+}  // namespace
+
+// A typed code that matched no code was emptied without a word, and the row saved with no code.
+// It is reported and kept as typed, and the save refuses it until a code is typed.
+TEST_F(FormSchedaTest, Issue109_ATypedCodeThatMatchesNoneIsReportedKeptAndNotSaved)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    const QString file = cashbook::NomeFileMese(3, 2024);
+    const QByteArray letto =
+        cashbook::formatMovement(35 * 3 + 500 * 2024 + 4, 10, u"Quattro"_s, u"E0003"_s, 1);
+    writeBytes(file, letto);
+    QStringList visti;
+    const auto [chiusaOk, finito] = apriScheda([&](TFormpScheda& f) {
+        const auto codice = [&](const QString& testo) {
+            f.griglia()->vaiA(cashbook::ColCodice, 2);
+            m_rec.clear();
+            base::statoMessaggi() = {};
+            digita(f, testo);
+            visti << cella(f, cashbook::ColCodice, 2) + u'|' + m_rec.texts().join(u'|');
+        };
+        f.griglia()->vaiA(cashbook::ColGiorno, 2);
+        digita(f, u"5"_s);
+        codice(u"zzz"_s);
+        digita(f, u"Nuovo"_s);
+        digita(f, u"7"_s);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        figlio<QToolButton>(f, "ToolButton4")->click();
+        visti << m_rec.texts().join(u'|') + u'|' +
+                     (readBytes(file) == letto ? u"invariato"_s : u"scritto"_s);
+        codice(u"affi"_s);
+        figlio<QToolButton>(f, "ToolButton11")->click();
+    });
+    EXPECT_TRUE(finito);
+    EXPECT_TRUE(chiusaOk);
+    EXPECT_EQ(visti,
+              (QStringList{u"zzz|Errore: Codice \"zzz\" non trovato"_s,
+                           u"Errore: Codice errato|Errore: Nel salvataggio scheda|invariato"_s,
+                           u"U0001|"_s}));
+    EXPECT_EQ(readBytes(file), letto + cashbook::formatMovement(35 * 3 + 500 * 2024 + 5, 7,
+                                                                u"Nuovo"_s, u"U0001"_s, 1000));
+}
+
+namespace {
+
+// "Modifica dati Colonna" writing a code that matches no code emptied the column without a word
+// and the rows were saved with no code. It is reported once, kept as written, and the save
+// refuses it, as a code typed in a cell.
+TEST_F(FormSchedaTest, Issue109_TheBulkColumnEditKeepsAndReportsACodeThatMatchesNone)
+{
+    scriviTreMovimenti();
+    const QByteArray prima = readBytes(mese());
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(cashbook::ColCodice, 1);
+    testreport::CopioneModale copione({{u"FormModCol"_s, [](QWidget* w) {
+                                            figlio<QRadioButton>(*w, "RadioButton8")->click();
+                                            figlio<QLineEdit>(*w, "Edit10")->setText(u"zzz"_s);
+                                            figlio<QPushButton>(*w, "BitBtn1n")->click();
+                                        }}});
+    figlio<QToolButton>(f, "ModificadatiColonna1")->click();
+    ASSERT_TRUE(copione.finito());
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Codice \"zzz\" non trovato"_s});
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(cella(f, cashbook::ColCodice, r), u"zzz"_s) << r;
+    m_rec.clear();
+    figlio<QToolButton>(f, "ToolButton4")->click();
+    EXPECT_EQ(m_rec.texts(),
+              (QStringList{u"Errore: Codice errato"_s, u"Errore: Nel salvataggio scheda"_s}));
+    EXPECT_EQ(readBytes(mese()), prima);
+    cashbook::statoScheda().modificata = false;
+    f.close();
 }
 
 }  // namespace

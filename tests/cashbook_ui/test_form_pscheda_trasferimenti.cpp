@@ -1,10 +1,15 @@
 #include "base/date.h"
 #include "base/domanda.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
+#include "base/multiutente.h"
 #include "base/numeri.h"
 #include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
+#include "cashbook/file_mese.h"
 #include "cashbook/installa.h"
+#include "cashbook/progressivi.h"
+#include "cashbook/saldi.h"
 #include "cashbook/scheda.h"
 #include "cashbook/tabella_conto.h"
 #include "cashbook/ui/form_pscheda.h"
@@ -17,6 +22,7 @@
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
 #include "shell/note.h"
+#include "support/child_process.h"
 #include "support/print_qstring.h"
 
 #include <QAction>
@@ -34,6 +40,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -768,4 +775,224 @@ TEST_F(TrasferimentiSchedaTest, Issue106_ImportaFromATableWithNoRowsKeepsTheRows
     EXPECT_EQ(m_rec.texts()[1], u"Il file "_s + propria +
                                     u" non è stato letto: sostituirlo con i dati della tabella"_s);
     EXPECT_TRUE(QFileInfo(propria).isDir());
+}
+
+namespace {
+
+/// The sheet chooser's account and month as it opens, then the choice: an account (empty:
+/// "Annulla") and a month.
+struct SceltaScheda {
+    QString conto;
+    int mese = 0;
+};
+
+QString sceltaIniziale(QWidget& w)
+{
+    int mese = 0;
+    for (int m = 1; m <= 12; ++m)
+        if (auto* r = w.findChild<QRadioButton*>(u"RadioMese%1"_s.arg(m)); r && r->isChecked())
+            mese = m;
+    return w.findChild<QComboBox*>(u"ComboBox1"_s)->currentText() + u' ' + QString::number(mese);
+}
+
+void scegliScheda(QWidget& w, const SceltaScheda& s)
+{
+    if (s.conto.isEmpty()) {
+        w.findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        return;
+    }
+    auto* conti = w.findChild<QComboBox*>(u"ComboBox1"_s);
+    conti->setCurrentIndex(conti->findText(s.conto, Qt::MatchEndsWith));
+    w.findChild<QRadioButton*>(u"RadioMese%1"_s.arg(s.mese))->click();
+    w.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+}
+
+}  // namespace
+
+// The sheet chooser of a transfer remembered the sheet itself once it was chosen and refused:
+// the next transfer started there. It starts on the last sheet that was a target.
+TEST_F(TrasferimentiSchedaTest, Issue109_TheSheetItselfRefusedIsNotTheNextTransfersStart)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    writeBytes(mese(), treMovimenti());
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(0, 1);
+    const std::vector<SceltaScheda> scelte = {
+        {u"Cassa due"_s, 4}, {u"Cassa"_s, 3}, {u"Cassa due"_s, 5}, {QString(), 0}};
+    QStringList inizi;
+    for (const SceltaScheda& s : scelte) {
+        testreport::CopioneModale copione({{u"FormpScSche"_s, [&](QWidget* w) {
+                                                inizi << sceltaIniziale(*w);
+                                                scegliScheda(*w, s);
+                                            }}});
+        azione(f, u"Copiarigaattivasu1"_s);
+        EXPECT_TRUE(copione.finito());
+    }
+    EXPECT_EQ(inizi,
+              (QStringList{u"Cassa 3"_s, u"Cassa due 4"_s, u"Cassa due 4"_s, u"Cassa due 5"_s}));
+    EXPECT_TRUE(m_rec.texts().contains(
+        u"Attenzione: Non è possibile copiare i dati sulla stessa scheda di prima nota"_s))
+        << m_rec.texts().join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(mese(4, u"02"_s)));
+    EXPECT_TRUE(QFile::exists(mese(5, u"02"_s)));
+    f.close();
+}
+
+// A copy into another sheet took its progressive numbers, and wrote them to NumPrgPN.dat,
+// before it held the target's lock: a lock refused by another workstation still used them
+// up. The numbers are taken once the lock is held.
+TEST_F(TrasferimentiSchedaTest, Issue109_ACopyRefusedByTheTargetsLockTakesNoProgressiveNumber)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    writeBytes(mese(), treMovimenti());
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+    base::cartelle().CartellaServer = base::cartelle().CartellaBase;
+    base::statoMultiutente().wait = [](double) {};
+    ASSERT_TRUE(base::CreaRecMultiUt(true));
+    writeBytes(cashbook::PercorsoNumProgr(), "1500\r\n1500\r\n");
+    const QString target = mese(3, u"02"_s);
+    auto altra = std::make_unique<testsupport::HeldChild>([&] {
+        base::impostazioni().NumPostazione = 2;
+        return base::BloccaArchivio(target);
+    });
+    ASSERT_TRUE(altra->ready());
+
+    TFormpScheda f;
+    mostra(f);
+    f.griglia()->vaiA(0, 1);
+    const auto copia = [&] {
+        testreport::CopioneModale copione({{u"FormpScSche"_s, [](QWidget* w) {
+                                                scegliScheda(*w, {u"Cassa due"_s, 3});
+                                            }}});
+        azione(f, u"Copiarigaattivasu1"_s);
+        EXPECT_TRUE(copione.finito());
+    };
+    m_rec.answers = {base::RispostaNo, base::RispostaNo};
+    copia();
+    EXPECT_TRUE(m_rec.texts().join(u'|').contains(u"postazione N° 2"_s))
+        << m_rec.texts().join(u'|').toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(readBytes(cashbook::PercorsoNumProgr()), "1500\r\n1500\r\n");
+
+    // The other workstation lets go: the copy takes the next number.
+    altra.reset();
+    base::impostazioni().NumPostazione = 2;
+    base::SbloccaArchivio(target);
+    base::impostazioni().NumPostazione = 1;
+    m_rec.clear();
+    copia();
+    EXPECT_EQ(readBytes(target), cashbook::formatMovement(35 * 3 + 500 * 2024 + 2, 500,
+                                                          u"Affitto marzo"_s, u"U0001"_s, 1500));
+    EXPECT_EQ(readBytes(cashbook::PercorsoNumProgr()), "1501\r\n1500\r\n");
+    f.close();
+}
+
+// "Sposta … su" then "No" at the closing question left the movement in both sheets: the
+// registration counted twice. The moved movements leave the sheet's month file at once, its
+// totals following; the grid's other edits stay unsaved until the user saves.
+TEST_F(TrasferimentiSchedaTest, Issue109_AMovedRowIsInOneSheetOnlyWhateverTheAnswerOnClosing)
+{
+    cashbook::installa();
+    cashbook::ui::installa();
+    const int base = 35 * 3 + 500 * 2024;
+    const QByteArray affitto =
+        cashbook::formatMovement(base + 2, 500, u"Affitto marzo"_s, u"U0001"_s, 1);
+    const QByteArray incasso =
+        cashbook::formatMovement(base + 5, 100, u"Incasso fattura 12"_s, u"E0003"_s, 2);
+    const QByteArray luce =
+        cashbook::formatMovement(base + 9, 80, u"Fattura luce"_s, u"U0001"_s, 3);
+    const QByteArray luceMarzo =
+        cashbook::formatMovement(base + 9, 80, u"Fattura luce marzo"_s, u"U0001"_s, 3);
+    const QByteArray nuova = cashbook::formatMovement(base + 12, 7, u"Nuova"_s, u"U0001"_s, 1000);
+    struct Caso {
+        const char* nome;
+        QString comando;
+        int riga;             ///< the row moved (4: one typed now, never saved)
+        int risposta;         ///< to "Salvare le modifiche"
+        QByteArray mese;      ///< March of Cassa afterwards (empty: no file)
+        QByteArray spostate;  ///< March of Cassa due
+    };
+    const std::vector<Caso> casi = {
+        {"one row, No", u"Spostarigaattivasu1"_s, 1, base::RispostaNo, incasso + luce, affitto},
+        {"one row, Si", u"Spostarigaattivasu1"_s, 1, base::RispostaSi, incasso + luceMarzo + nuova,
+         affitto},
+        {"every row, No",
+         u"Spostatuttelerighesu1"_s,
+         1,
+         base::RispostaNo,
+         {},
+         affitto + incasso + luceMarzo + nuova},
+        {"a row never saved, No", u"Spostarigaattivasu1"_s, 4, base::RispostaNo, treMovimenti(),
+         nuova},
+    };
+    const auto totaliMarzo = [this](const QString& conto) {
+        const auto [in, out] = totali(conto);
+        return std::pair{in[3], out[3]};
+    };
+    const auto somme = [](const QByteArray& bytes) {
+        std::pair<double, double> s;
+        struct Somme final : cashbook::MovementSink {
+            std::pair<double, double>* s;
+            void movement(const cashbook::RawMovement& m) override
+            {
+                (m.code.startsWith("E") ? s->first : s->second) += m.amount;
+            }
+        } sink;
+        sink.s = &s;
+        (void)cashbook::scanMonthBytes(bytes, sink);
+        return s;
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        writeBytes(mese(), treMovimenti());
+        QFile::remove(mese(3, u"02"_s));
+        QFile::remove(pn(u"SLD00002.24"_s));
+        ASSERT_TRUE(cashbook::ricalcolaSaldi(cashbook::contoAttivo(), 2024).esito.ok);
+        writeBytes(cashbook::PercorsoNumProgr(), "1000\r\n1000\r\n");
+        cashbook::LoadNumProgrPNota(true);
+        cashbook::statoScheda() = {};
+        m_rec.clear();
+        testreport::CopioneModale copione(
+            {{u"FormpScheda"_s, [&](QWidget* w) {
+                  auto& f = *static_cast<TFormpScheda*>(w);
+                  QApplication::setActiveWindow(&f);
+                  f.griglia()->setFocus();
+                  EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+                  const auto digita = [&](int col, int riga, const QString& testo) {
+                      f.griglia()->vaiA(col, riga);
+                      QTest::keyClicks(f.griglia(), testo.left(1));
+                      QTest::keyClicks(QApplication::focusWidget(), testo.mid(1));
+                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                      QCoreApplication::processEvents();
+                  };
+                  digita(cashbook::ColAnnotazione, 3, u"Fattura luce marzo"_s);
+                  digita(cashbook::ColGiorno, 4, u"12"_s);
+                  digita(cashbook::ColCodice, 4, u"u1"_s);
+                  digita(cashbook::ColAnnotazione, 4, u"Nuova"_s);
+                  digita(cashbook::ColUscite, 4, u"7"_s);
+                  f.griglia()->vaiA(cashbook::ColAnnotazione, c.riga);
+                  {
+                      // The chooser opens inside this step: it needs its own script.
+                      testreport::CopioneModale scelta({{u"FormpScSche"_s, [](QWidget* w) {
+                                                             scegliScheda(*w, {u"Cassa due"_s, 3});
+                                                         }}});
+                      azione(f, c.comando);
+                      EXPECT_TRUE(scelta.finito());
+                  }
+                  m_rec.answers = {c.risposta};
+                  f.close();
+              }}});
+        (void)shell::serviziPrincipale().ApriSchedaMensile();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(QString::fromLatin1(readBytes(mese())), QString::fromLatin1(c.mese));
+        EXPECT_EQ(QFile::exists(mese()), !c.mese.isEmpty());
+        EXPECT_EQ(QString::fromLatin1(readBytes(mese(3, u"02"_s))),
+                  QString::fromLatin1(c.spostate));
+        EXPECT_EQ(totaliMarzo(u"01"_s), somme(c.mese));
+        EXPECT_EQ(totaliMarzo(u"02"_s), somme(c.spostate));
+    }
 }

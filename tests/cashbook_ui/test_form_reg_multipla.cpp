@@ -512,8 +512,49 @@ TEST_F(FormRegMultiplaTest, ACodeDescriptionIsShownWhole)
     }
     // A line whose account is taken away shows no description, and its hint goes with it.
     control<QComboBox>(&g, "ComboBoxA1")->setCurrentIndex(-1);
-    EXPECT_EQ(control<QLabel>(&g, "LabelA2")->text().trimmed(), u"-"_s);
+    EXPECT_EQ(control<QLabel>(&g, "LabelA2")->text(), QString());
     EXPECT_TRUE(control<QLabel>(&g, "LabelA2")->toolTip().isEmpty());
+}
+
+// The description label showed "  -   " for a code the codes file does not describe and for a
+// line without account or code. It shows the code's description from the file: empty then.
+TEST_F(FormRegMultiplaTest, Issue109_TheDescriptionLabelIsTheCodesDescriptionFromTheFile)
+{
+    cashbook::ImpostaContoAttivo(u"CS004"_s, u"Fornitori"_s);
+    const QString codici = cashbook::NomeFileCodici();
+    QDir().mkpath(QFileInfo(codici).absolutePath());
+    ASSERT_TRUE(
+        platform::writeTextLines(codici, {u"U0001"_s, u"Pagamento"_s, u"U0002"_s, QString()}).ok);
+    cashbook::ImpostaContoAttivo(u"BS002"_s, u"Banca"_s);
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    QApplication::processEvents();
+    struct Caso {
+        QString conto;
+        QString codice;
+        QString descrizione;
+    };
+    const std::vector<Caso> casi = {
+        {u"04  Fornitori"_s, u"U0001"_s, u"Pagamento"_s},
+        {u"04  Fornitori"_s, u"U0009"_s, QString()},
+        {u"04  Fornitori"_s, u"U0002"_s, QString()},
+        {u"04  Fornitori"_s, QString(), QString()},
+        {QString(), u"U0001"_s, QString()},
+    };
+    auto* conto = control<QComboBox>(&f, "ComboBoxC1");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE((c.conto + u' ' + c.codice).toStdString());
+        conto->setCurrentIndex(c.conto.isEmpty() ? -1 : conto->findText(c.conto));
+        auto* codice = control<QLineEdit>(&f, "EditC2");
+        codice->setFocus();
+        QTest::keyClick(codice, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(codice, Qt::Key_Delete);
+        QTest::keyClicks(codice, c.codice);
+        QTest::keyClick(codice, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(control<QLabel>(&f, "LabelC2")->text(), c.descrizione);
+    }
 }
 
 namespace {
@@ -539,6 +580,46 @@ TEST_F(FormRegMultiplaTest, AnAmountThatIsNotANumberIsReportedAndKept)
 }
 
 }  // namespace
+
+// An amount (or the VAT rate) left with a text that is no number was reported the first time
+// only: left again unchanged, it said nothing. It is reported each time it is left; Enter and
+// then a click elsewhere, one leave, still report it once.
+TEST_F(FormRegMultiplaTest, Issue109_ANumberFieldThatIsNoNumberIsReportedEachTimeItIsLeft)
+{
+    cashbook::ui::TFormRegMultipla f;
+    f.PreparaRegMultipla();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* altrove = control<QLineEdit>(&f, "EditT1");
+    for (const char* nome : {"EditA1", "EditB1", "EditB0", "EditC1"}) {
+        SCOPED_TRACE(nome);
+        auto* campo = control<QLineEdit>(&f, nome);
+        ASSERT_TRUE(campo->isVisible());
+        QStringList visti;
+        const auto lascia = [&](const std::function<void()>& come) {
+            m_rec.clear();
+            base::statoMessaggi() = {};  // the same error within 3 seconds is shown once
+            campo->setFocus(Qt::MouseFocusReason);
+            come();
+            QApplication::processEvents();
+            visti << campo->text() + u'|' + m_rec.texts().join(u'|');
+        };
+        lascia([&] {
+            campo->selectAll();
+            QTest::keyClicks(campo, u"1x"_s);
+            altrove->setFocus(Qt::TabFocusReason);
+        });
+        lascia([&] { altrove->setFocus(Qt::TabFocusReason); });
+        lascia([&] {
+            QTest::keyClick(campo, Qt::Key_Return);
+            altrove->setFocus(Qt::MouseFocusReason);
+        });
+        const QString errore = u"1x|Errore: dati numerici errati"_s;
+        EXPECT_EQ(visti, (QStringList{errore, errore, errore}));
+        campo->clear();
+    }
+}
 
 TEST_F(FormRegMultiplaTest, Issue89_HintsInputColourAndHelpTopic)
 {

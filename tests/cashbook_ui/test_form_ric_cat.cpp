@@ -1,4 +1,6 @@
 #include "base/cartelle.h"
+#include "base/domanda.h"
+#include "base/messaggi.h"
 #include "base/percorsi_condivisi.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/codici_movimento.h"
@@ -11,6 +13,7 @@
 #include "platform/text_file.h"
 #include "presenter_cursore.h"
 #include "report/scelta_file.h"
+#include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
@@ -814,3 +817,141 @@ TEST_F(FormRicCatTest, Issue100_TheShortNameCarriesNoHint)
 }
 
 }  // namespace
+
+namespace {
+
+/// Opens the codes tree through the main window's "Codici Movimento" command (tree mode) and
+/// runs script on it.
+void apriAlberoCodici(const std::function<void(ui::TFormRicCat&)>& script)
+{
+    testreport::CopioneModale copione({{u"FormRicCat"_s, [&script](QWidget* w) {
+                                            auto& f = *static_cast<ui::TFormRicCat*>(w);
+                                            script(f);
+                                            if (f.isVisible())
+                                                f.reject();
+                                        }}});
+    (void)shell::serviziPrincipale().ApriCodiciMovimento(0, false);
+    EXPECT_TRUE(copione.finito());
+}
+
+}  // namespace
+
+// Enter on the tree right after opening chose its first root, a node the user never reached
+// (Qt makes it current when the tree takes the focus). It chooses nothing until a node is
+// reached; the arrow keys then reach one and Enter chooses it.
+TEST_F(FormRicCatTest, Issue109_EnterBeforeAnyGroupIsReachedChoosesNothing)
+{
+    ui::installa();
+    writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n\t1|Vendite\r\n");
+    bool visibile = false;
+    QString etichetta = u"?"_s;
+    testreport::CopioneModale copione(
+        {{u"FormRicCat"_s, [&](QWidget* w) {
+              auto& f = *static_cast<ui::TFormRicCat*>(w);
+              QTreeWidget* t = f.albero();
+              QApplication::setActiveWindow(&f);
+              t->setFocus();
+              EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+              QTest::keyClick(t, Qt::Key_Return);
+              visibile = f.isVisible();
+              etichetta = f.findChild<QLabel*>(u"Label1"_s)->text();
+              EXPECT_FALSE(f.findChild<QPushButton*>(u"BitBtn1"_s)->isEnabled());
+              QTest::keyClick(t, Qt::Key_Down);
+              EXPECT_EQ(t->currentItem(), trova(t, u"Vendite"_s));
+              QTest::keyClick(t, Qt::Key_Return);
+          }}});
+    QString percorso;
+    EXPECT_TRUE(ui::statoSceltaCodice().alberoGruppi(percorso));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(visibile) << "Enter on a group never reached";
+    EXPECT_EQ(etichetta, QString());
+    EXPECT_EQ(percorso, u"1E"_s);
+}
+
+// "Importa" of an empty or blank file emptied the tree without a word, and "Salva ed Esci" then
+// deleted the groups file and wrote the codes file as 0 bytes. It says so and keeps the tree.
+TEST_F(FormRicCatTest, Issue109_ImportaOfAnEmptyOrBlankFileKeepsTheTreeAndItsFiles)
+{
+    base::impostazioni().GestioneCodiciMov = 1;
+    ui::installa();
+    const QByteArray gruppi = "15|ENTRATE\r\n\t1|Vendite\r\n31|USCITE\r\n\t1|Affitto\r\n";
+    const QByteArray codici = "E1001\r\nVendite\r\nU1001\r\nAffitto\r\n";
+    struct Caso {
+        const char* nome;
+        QByteArray contenuto;
+    };
+    const std::vector<Caso> casi = {
+        {"0 bytes", {}}, {"one blank line", "\r\n"}, {"blank lines", "  \r\n\t\r\n\r\n"}};
+    const QString vuoto = m_dir.filePath(u"vuoto.gmv"_s);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        writeBytes(NomeFileGruppi(false, 0), gruppi);
+        writeBytes(NomeFileCodici(), codici);
+        writeBytes(vuoto, c.contenuto);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same error twice is shown once
+        int radici = 0;
+        apriAlberoCodici([&](ui::TFormRicCat& f) {
+            // Named in another case than the file's.
+            f.scegliFile = [this] { return m_dir.filePath(u"VUOTO.gmv"_s); };
+            f.findChild<QPushButton*>(u"Button_Imp"_s)->click();
+            radici = f.albero()->topLevelItemCount();
+            EXPECT_TRUE(trova(f.albero(), u"Affitto"_s));
+            f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+        });
+        EXPECT_EQ(radici, 2);
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nessun gruppo nel file "_s + vuoto});
+        EXPECT_EQ(readBytes(NomeFileGruppi(false, 0)), gruppi);
+        EXPECT_EQ(readBytes(NomeFileCodici()), codici);
+    }
+}
+
+// A tree without an income or expense code replaced the codes file with comment codes only: a
+// new installation's "<vuoto>" saved as it was wrote the single code X0001, and one built from
+// "<vuoto>" (numbered 1, so its codes start with X) wrote X codes only. The first writes
+// nothing; the second asks before it replaces the codes, and "No" keeps them.
+TEST_F(FormRicCatTest, Issue109_ATreeWithoutIncomeOrExpenseCodesAsksBeforeReplacingTheCodes)
+{
+    base::impostazioni().GestioneCodiciMov = 1;
+    ui::installa();
+    const QByteArray codici = "E0001\r\nIncassi\r\nU0001\r\nSpese\r\nX0001\r\nNota\r\n";
+    const QString domanda =
+        u"I gruppi non danno alcun codice di entrata o di uscita: sostituire comunque la "
+        u"tabella dei codici movimento"_s;
+    struct Caso {
+        const char* nome;
+        bool costruisci;  ///< false: saved as opened
+        int risposta;
+        QStringList messaggi;
+        bool fileGruppi;
+        QByteArray codici;
+    };
+    const std::vector<Caso> casi = {
+        {"saved as opened", false, 0, {}, false, codici},
+        {"built, No", true, base::RispostaNo, {domanda}, true, codici},
+        {"built, Si", true, base::RispostaSi, {domanda}, true, "XV001\r\nVendite\r\n"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(NomeFileGruppi(false, 0));
+        writeBytes(NomeFileCodici(), codici);
+        m_rec.clear();
+        m_rec.answers = {c.risposta};
+        apriAlberoCodici([&](ui::TFormRicCat& f) {
+            QTreeWidget* t = f.albero();
+            ASSERT_EQ(t->topLevelItemCount(), 1);
+            EXPECT_EQ(t->topLevelItem(0)->text(0), u"<vuoto>"_s);
+            if (c.costruisci) {
+                clicca(t, t->topLevelItem(0));
+                f.findChild<QLineEdit*>(u"Edit1"_s)->setText(u"ENTRATE"_s);
+                f.findChild<QPushButton*>(u"JvXPButton1"_s)->click();
+                f.findChild<QLineEdit*>(u"Edit1"_s)->setText(u"Vendite"_s);
+                f.findChild<QPushButton*>(u"BitBtn4"_s)->click();
+            }
+            f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+        });
+        EXPECT_EQ(m_rec.texts(), c.messaggi);
+        EXPECT_EQ(QFileInfo::exists(NomeFileGruppi(false, 0)), c.fileGruppi);
+        EXPECT_EQ(readBytes(NomeFileCodici()), c.codici);
+    }
+}

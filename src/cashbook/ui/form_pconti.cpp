@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace cashbook::ui {
@@ -48,9 +50,12 @@ TFormpConti::TFormpConti(QWidget* parent) : QDialog(parent)
         StringGrid1KeyDown(c);
         return true;
     };
-    // Down the same column; from the kind or the visibility, down the description.
+    // Down the same column; from the kind or the visibility, down the description. The last
+    // row has no row below: the kind or visibility goes back to its own description.
     griglia->dopoInvio = [griglia](const QModelIndex& c) {
-        return griglia->model()->index(c.row() + 1, c.column() >= 2 ? 1 : c.column());
+        const int ultima = griglia->model()->rowCount() - 1;
+        return griglia->model()->index(std::min(c.row() + 1, ultima),
+                                       c.column() >= 2 ? 1 : c.column());
     };
     // "N." is a fixed column: the phrase search starts after it, and the cursor never goes
     // onto it, by a click, an arrow or Tab.

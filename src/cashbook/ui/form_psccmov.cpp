@@ -14,6 +14,7 @@
 #include "cashbook/ui/form_pcodmov.h"
 #include "cashbook/ui/form_ric_cat.h"
 #include "platform/state_reset.h"
+#include "report/ui/griglia_widget.h"
 #include "shell/ricerca_frase.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_leggi_str.h"
@@ -43,6 +44,8 @@ QTableWidget* grigliaCodici(QWidget* padre, const QString& nome, const QString& 
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->setVisible(false);
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The row height and table font of the settings, as the code editor's grids have them.
+    report::ui::ImpostaGrigliaSg(g);
     return g;
 }
 

@@ -433,7 +433,8 @@ void TFormpScheda::aggiornaRigaCorrente()
     const QString descrizione = rigaCorrenteScheda(riga);
     m_totali->selezionaCodice(descrizione,
                               CodiceEntrata(statoScheda().griglia[size_t(riga)][ColCodice]));
-    m_totali->mostraPosizione(riga, m_modello->rowCount());
+    // The grid's own row count, its header row included.
+    m_totali->mostraPosizione(riga, static_cast<int>(statoScheda().griglia.size()));
     m_modello->aggiornaTutto();
     aggiornaTotali();
     aggiornaAbilitazioni();
@@ -707,9 +708,7 @@ void TFormpScheda::TrasferisciSuScheda(bool sposta, bool soloRiga)
     // asks about the sheet on closing.
     if (sposta)
         s.modificata = true;
-    if (const std::optional<MeseConto> destinazione =
-            ScegliSchedaDestinazione(sposta, s.copiaScheda))
-        (void)trasferisciRigheScheda(*destinazione, sposta, soloRiga, riga);
+    TrasferisciSuSchedaScelta(sposta, soloRiga, riga);
     dopoComando(col, riga);
 }
 

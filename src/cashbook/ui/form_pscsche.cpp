@@ -8,6 +8,8 @@
 #include "base/ultima.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
+#include "cashbook/scheda.h"
+#include "cashbook/trasferimenti_scheda.h"
 #include "cashbook/ui/combo_conti.h"
 #include "cashbook/ui/form_psccont.h"
 #include "shell/ui/contratto_finestra.h"
@@ -191,7 +193,8 @@ bool ScegliScheda(const QString& titolo, bool conConto)
         false);
 }
 
-std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, TSaveContoAttivo& ultima)
+std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, const TSaveContoAttivo& ultima,
+                                                  TSaveContoAttivo& scelta)
 {
     // The chooser works on the active account: it starts on the last target chosen, and the
     // active account is restored afterwards.
@@ -200,8 +203,20 @@ std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, TSaveContoAttivo&
     const QString verbo = sposta ? u"spostare"_s : u"copiare"_s;
     if (!ScegliScheda(u"Scheda su cui "_s + verbo + u" i dati"_s, true))
         return std::nullopt;
-    SalvaContoAttivo(ultima);
+    SalvaContoAttivo(scelta);
     return meseAttivo();
+}
+
+void TrasferisciSuSchedaScelta(bool sposta, bool soloRiga, int riga)
+{
+    StatoScheda& s = statoScheda();
+    TSaveContoAttivo scelta;
+    const std::optional<MeseConto> destinazione =
+        ScegliSchedaDestinazione(sposta, s.copiaScheda, scelta);
+    // The sheet itself, refused, is no target: the next transfer starts on the last one.
+    if (destinazione && trasferisciRigheScheda(*destinazione, sposta, soloRiga, riga) !=
+                            EsitoTrasferimento::StessaScheda)
+        s.copiaScheda = scelta;
 }
 
 }  // namespace cashbook::ui

@@ -52,8 +52,13 @@ private:
 /// become active. True when confirmed.
 bool ScegliScheda(const QString& titolo, bool conConto);
 /// The sheet to copy (or, with sposta, move) rows to, chosen with its account: the chooser
-/// starts on ultima (the last target) and ultima keeps the one chosen; the active account is
-/// left as it was. Nothing when the chooser is cancelled.
-std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, TSaveContoAttivo& ultima);
+/// starts on ultima (the last target) and scelta holds the one chosen, for the caller to
+/// remember once it is a target; the active account is left as it was. Nothing when the
+/// chooser is cancelled.
+std::optional<MeseConto> ScegliSchedaDestinazione(bool sposta, const TSaveContoAttivo& ultima,
+                                                  TSaveContoAttivo& scelta);
+/// Copies (or, with sposta, moves) the sheet's current row (soloRiga) or rows to a sheet the
+/// user chooses, starting on the sheet's last target, which it then remembers.
+void TrasferisciSuSchedaScelta(bool sposta, bool soloRiga, int riga);
 
 }  // namespace cashbook::ui

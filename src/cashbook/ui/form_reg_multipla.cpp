@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -49,7 +50,10 @@ namespace {
 const std::array<QChar, NumeroRigheReg> lettere = {u'A', u'B', u'C', u'D', u'E'};
 const std::array<QString, NumeroRigheReg> suggerimenti = {
     u"Imponibile"_s, u"Imposta"_s, u"Importo totale"_s, u"Importo acconto"_s, u"Importo a saldo"_s};
-const QString nessunaDescrizione = u"  -   "_s;
+// The property of a number field holding the refused text it reported in this visit.
+const char* const testoSegnalato = "testoSegnalato";
+// A code the file does not describe, or a line without account or code, shows nothing.
+const QString nessunaDescrizione;
 // The widest a code's description grows while the window stays on a 1366 pixel screen.
 constexpr int larghezzaMassimaDescrizione = 330;
 
@@ -246,6 +250,7 @@ void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* grigl
     r.importo->setAlignment(Qt::AlignRight);
     r.importo->setFixedWidth(100);
     connect(r.importo, &QLineEdit::editingFinished, this, [this, i] { importoLasciato(i); });
+    r.importo->installEventFilter(this);
     r.conto = new QComboBox(gruppo);
     r.conto->setObjectName(nome(u"ComboBox"_s, i, u"1"_s));
     r.conto->setFixedWidth(200);
@@ -298,12 +303,8 @@ void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* grigl
         m_percIva->setToolTip(u"Percentuale IVA"_s);
         m_percIva->setMaximumWidth(48);
         m_percIva->setAlignment(Qt::AlignRight);
-        connect(m_percIva, &QLineEdit::editingFinished, this, [this] {
-            const bool ok = numeroLasciato(m_percIva, TipoArrPercIva);
-            DatiRegMultipla d = dati();
-            RicalcolaImportiRegMultipla(d, true, ok);
-            mostra(d);
-        });
+        connect(m_percIva, &QLineEdit::editingFinished, this, &TFormRegMultipla::percIvaLasciata);
+        m_percIva->installEventFilter(this);
         // Unticking VAT leaves its column's width, so the amounts stay under the mouse.
         base::ui::tieniPosto({m_percIva});
         griglia->addWidget(m_percIva, riga, 1);
@@ -334,6 +335,21 @@ void TFormRegMultipla::costruisciRiga(int i, QWidget* gruppo, QGridLayout* grigl
 
 bool TFormRegMultipla::eventFilter(QObject* oggetto, QEvent* evento)
 {
+    // A number field reports its refused text each time the user leaves it: Qt says nothing
+    // when it is left unchanged. A message box taking and giving back the focus is no visit.
+    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        const bool visita = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+        auto* campo = qobject_cast<QLineEdit*>(oggetto);
+        if (campo && visita && evento->type() == QEvent::FocusIn)
+            campo->setProperty(testoSegnalato, QString());
+        for (int i = RigaA;
+             campo && visita && evento->type() == QEvent::FocusOut && i < NumeroRigheReg; ++i)
+            if (campo == m_righe.at(std::size_t(i)).importo)
+                importoLasciato(i);
+        if (campo && visita && evento->type() == QEvent::FocusOut && campo == m_percIva)
+            percIvaLasciata();
+    }
     if (evento->type() == QEvent::MouseButtonDblClick)
         for (int i = RigaA; i < NumeroRigheReg; ++i)
             if (oggetto == m_righe.at(std::size_t(i)).codice) {
@@ -546,15 +562,23 @@ void TFormRegMultipla::importoLasciato(int i)
 
 bool TFormRegMultipla::numeroLasciato(QLineEdit* e, int codice)
 {
-    // The edit keeps the refused text it reported: Enter and then a click elsewhere leave the
-    // field twice. (Kept on the edit, which outlives the window's members while it closes.)
-    static const char* const segnalato = "testoSegnalato";
+    // The edit keeps the refused text it reported in this visit: Enter and then a click
+    // elsewhere, or a Tab (the leave, then Qt's editingFinished), report it once. (Kept on
+    // the edit, which outlives the window's members while it closes.)
     const QString testo = e->text();
     const bool ok = numeroRegOk(testo, codice);
-    if (ok || e->property(segnalato).toString() != testo)
+    if (ok || e->property(testoSegnalato).toString() != testo)
         e->setText(base::RiformattaNumero(testo, codice, true));
-    e->setProperty(segnalato, ok ? QString() : testo);
+    e->setProperty(testoSegnalato, ok ? QString() : testo);
     return ok;
+}
+
+void TFormRegMultipla::percIvaLasciata()
+{
+    const bool ok = numeroLasciato(m_percIva, TipoArrPercIva);
+    DatiRegMultipla d = dati();
+    RicalcolaImportiRegMultipla(d, true, ok);
+    mostra(d);
 }
 
 void TFormRegMultipla::codiceLasciato(int i)

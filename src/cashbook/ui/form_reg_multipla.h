@@ -59,8 +59,10 @@ private:
     void spuntaCambiata();
     void importoLasciato(int i);
     /// The number in e reformatted by codice, blank for zero; false when it is not a number:
-    /// the text stays and "dati numerici errati" is shown, once while the text stays.
+    /// the text stays and "dati numerici errati" is shown, once each time the field is left.
     bool numeroLasciato(QLineEdit* e, int codice);
+    /// The VAT rate left: reformatted, the amounts recalculated from it.
+    void percIvaLasciata();
     void codiceLasciato(int i);
     void scegliCodice(int i);
     /// A line's code description, shown whole (its label grows) with the tooltip.

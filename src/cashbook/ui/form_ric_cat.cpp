@@ -35,6 +35,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -94,6 +95,16 @@ void visita(QTreeWidgetItem* item, int livello, std::vector<TNodoGruppo>& nodi,
         items->push_back(item);
     for (int k = 0; k < item->childCount(); ++k)
         visita(item->child(k), livello + 1, nodi, items);
+}
+
+/// The same nodes; a number the tree gave a node read unnumbered is no change.
+bool stessoAlbero(const std::vector<TNodoGruppo>& letti, const std::vector<TNodoGruppo>& ora)
+{
+    return std::equal(letti.begin(), letti.end(), ora.begin(), ora.end(),
+                      [](const TNodoGruppo& a, const TNodoGruppo& b) {
+                          return a.livello == b.livello && a.testo == b.testo &&
+                                 (a.numero == 0 || a.numero == b.numero);
+                      });
 }
 
 }  // namespace
@@ -251,10 +262,14 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
 
     connect(m_albero, &QTreeWidget::itemClicked, this, &TFormRicCat::TreeView1Click);
     // The keys move through the groups as the mouse does; Enter, like a double click, chooses.
-    base::ui::SeguiSceltaUtente(
-        m_albero, [this](const QModelIndex&) { mostraNodo(m_albero->currentItem()); });
-    connect(m_albero, &QTreeWidget::itemActivated, this, [this] {
-        if (!m_modifica->isChecked())
+    // The node Qt makes current when the tree takes the focus is not selected: until the user
+    // reaches a node, Enter neither shows nor chooses one.
+    base::ui::SeguiSceltaUtente(m_albero, [this](const QModelIndex&) {
+        if (QTreeWidgetItem* item = m_albero->currentItem(); item && item->isSelected())
+            mostraNodo(item);
+    });
+    connect(m_albero, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (!m_modifica->isChecked() && item && item->isSelected())
             scegli(false);
     });
     connect(gruppo, &QPushButton::clicked, this, [this] { aggiungi(false); });
@@ -288,6 +303,9 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
     m_marca = file.marca;
     m_lettoInParte = file.lettoInParte;
     caricaAlbero(file.nodi);
+    m_caricati = nodi();
+    m_alberoProprio =
+        QFileInfo::exists(platform::findExistingPath(NomeFileGruppi(categorie, archivio)));
     applicaModifica();
     for (QPushButton* b : m_suNodo)
         b->setEnabled(false);
@@ -494,12 +512,20 @@ void TFormRicCat::SalvaGruppi()
     }
     std::vector<QTreeWidgetItem*> items;
     FileGruppi file{nodi(&items), m_marca};
+    // A tree that is not yet the account's own (the default file's, or "<vuoto>") left as
+    // it was read writes nothing: neither a groups file nor, from it, the codes.
+    if (!m_alberoProprio && !m_importato && stessoAlbero(m_caricati, file.nodi))
+        return;
     if (!m_categorie) {
         NumeraTutti(file.nodi);
         applicaNumeri(file.nodi, items);
         // Only codes really written make the code editor reload: after a failed export it
-        // keeps its own unsaved edits.
-        if (base::impostazioni().GestioneCodiciMov == 1 || m_esporta->isChecked()) {
+        // keeps its own unsaved edits. A tree without income or expense codes would leave
+        // the account with none: asked first.
+        if ((base::impostazioni().GestioneCodiciMov == 1 || m_esporta->isChecked()) &&
+            (HaCodiciEntrataUscita(file.nodi) ||
+             base::DomandaTr(u"I gruppi non danno alcun codice di entrata o di uscita: "
+                             u"sostituire comunque la tabella dei codici movimento"_s))) {
             const base::ui::CursoreAttesa attesa;
             if (EsportaGruppiInCodici(file.nodi))
                 statoGruppi().codiciRiscritti = true;
@@ -553,9 +579,16 @@ void TFormRicCat::Button_ImpClick()
         base::MostraErrore(r.message + u" ("_s + r.location + u')');
         return;
     }
+    // An empty or blank file would leave the tree, and once saved the codes, empty.
+    if (std::none_of(file.nodi.begin(), file.nodi.end(),
+                     [](const TNodoGruppo& n) { return !n.testo.trimmed().isEmpty(); })) {
+        base::MostraErrore(u"Nessun gruppo nel file "_s + platform::findExistingPath(percorso));
+        return;
+    }
     // The tree is then saved in the encoding of the file it came from.
     m_marca = file.marca;
     m_lettoInParte = false;
+    m_importato = true;
     caricaAlbero(file.nodi);
     CheckBox2Click();
 }

@@ -94,6 +94,11 @@ private:
     bool m_categorie;
     MarcaGruppi m_marca = MarcaGruppi::Nessuna;
     bool m_lettoInParte = false;
+    /// The tree as read at opening; whether it came from the mode's own groups file;
+    /// "Importa" done since then.
+    std::vector<TNodoGruppo> m_caricati;
+    bool m_alberoProprio = false;
+    bool m_importato = false;
     int m_risultato = -3;
 
     QTreeWidget* m_albero = nullptr;
