@@ -228,12 +228,12 @@ TEST_F(StampaLayoutTest, CopiesPrintedToAFileGoInOneFileWrittenOnlyWhenEveryCopy
     stampante.setOutputFileName(file);
     statoStampaLayout().NumCopieStampa = 3;
 
-    // The second copy is declined: no copy reaches the file.
+    // Every copy declined: nothing reaches the file.
     statoStampaLayout().RilevaFoglioOk = true;
-    m_presenter.answers = {base::RispostaSi, base::RispostaNo, base::RispostaSi};
+    m_presenter.answers = {base::RispostaNo, base::RispostaNo, base::RispostaNo};
     EXPECT_FALSE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, false, true, false, m_doc,
                                          m_opzioni, &stampante));
-    EXPECT_EQ(m_presenter.texts().size(), 2) << "the third copy is not asked for";
+    EXPECT_EQ(m_presenter.texts().size(), 3);
     QFile vecchio(file);
     ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
     EXPECT_EQ(vecchio.readAll(), QByteArray("VECCHIO"));
@@ -248,6 +248,37 @@ TEST_F(StampaLayoutTest, CopiesPrintedToAFileGoInOneFileWrittenOnlyWhenEveryCopy
     if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     EXPECT_EQ(pagineDelPdf(file), 9);
+}
+
+// Issue 109: a "No" to the second copy's page-size question threw away the first copy the
+// user had accepted, and the third was never asked for.
+TEST_F(StampaLayoutTest, Issue109_ADeclinedCopyLeavesTheAcceptedOnesInTheFile)
+{
+    scriviLayout();
+    const QString file = m_dir.filePath(u"stampa.pdf"_s);
+    ASSERT_TRUE(platform::writeWholeFile(file, "VECCHIO"));
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(file);
+    statoStampaLayout().NumCopieStampa = 3;
+    statoStampaLayout().RilevaFoglioOk = true;
+    m_presenter.answers = {base::RispostaSi, base::RispostaNo, base::RispostaSi};
+    EXPECT_TRUE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, false, true, false, m_doc,
+                                        m_opzioni, &stampante));
+    EXPECT_EQ(m_presenter.texts().size(), 3) << "every copy is asked for";
+    for (const QString& t : m_presenter.texts())
+        EXPECT_TRUE(t.startsWith(u"L x H pagina di stampa "_s)) << t.toStdString();
+    EXPECT_FALSE(QFile::exists(file + u".tmp"_s));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    f.close();
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    // Two copies of three pages each, with no blank sheet between them.
+    EXPECT_EQ(pagineDelPdf(file), 6);
+    const QString testo = QString::fromUtf8(esegui(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s}));
+    EXPECT_EQ(testo.count(u"FATTURA DI PROVA"_s), 6);
 }
 
 TEST_F(StampaLayoutTest, AFullDiskKeepsTheOldPdfWhole)
