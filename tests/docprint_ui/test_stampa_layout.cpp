@@ -339,6 +339,33 @@ TEST_F(StampaLayoutTest, Issue55_SepaQrCodeDecodesBackToItsUtf8Payload)
     EXPECT_TRUE(atteso.contains("EUR1234.56"));
 }
 
+// Issue 109: the transfer code's twelve lines were joined by CR LF, so its last line had none.
+TEST_F(StampaLayoutTest, Issue109_EachOfTheTransferCodesTwelveLinesEndsWithCrLf)
+{
+    if (QStandardPaths::findExecutable(u"zbarimg"_s).isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed";
+    CodicePdp& sepa = m_layout->Codici[5];
+    sepa.Inserire = true;
+    sepa.X = 20;
+    sepa.Y = 180;
+    sepa.L = 60;
+    sepa.H = 50;
+    sepa.Testo = u"Rossi<i>IT60X0542811101000000123456<i>BPMOIT22XXX<i>12,50<i>Fattura 7<i>"_s;
+    m_layout->Disegni[0] = {};
+    scriviLayout();
+    ASSERT_TRUE(
+        ui::PrintLayoutDocument(u"Fattura.Pdp"_s, true, false, true, false, m_doc, m_opzioni));
+    const QString png = m_dir.filePath(u"qr.png"_s);
+    ASSERT_TRUE(ui::AnteprimaBitmap().save(png));
+    QByteArray letto = esegui(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, u"-Sbinary"_s, png});
+    // zbarimg ends its output with a line feed of its own.
+    if (letto.endsWith("\r\n\n"))
+        letto.chop(1);
+    EXPECT_EQ(letto,
+              QByteArray("BCD\r\n002\r\n1\r\nSCT\r\nBPMOIT22XXX\r\nRossi\r\n"
+                         "IT60X0542811101000000123456\r\nEUR12.50\r\n\r\n\r\nFattura 7\r\n\r\n"));
+}
+
 // Issue 97: an older layout writes the transfer's amount with its currency, "EUR[TT15]"; the
 // code then carried no amount at all.
 TEST_F(StampaLayoutTest, Issue97_AnAmountWrittenWithItsCurrencyStaysInTheTransferCode)
