@@ -5,6 +5,7 @@
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/presenter.h"
+#include "docprint/editor_layout.h"
 #include "docprint/file_layout.h"
 #include "docprint/ui/installa.h"
 #include "docprint/ui/stampa_layout.h"
@@ -564,6 +565,42 @@ TEST_F(StampaLayoutTest, ModelListPreviewDrawsTheStoresCurrentDocument)
     // A layout that cannot be drawn gives no picture and, in the list, no message.
     EXPECT_TRUE(anteprima(m_dir.filePath(u"Manca.Pdp"_s), true).isEmpty());
     EXPECT_TRUE(m_presenter.texts().isEmpty());
+}
+
+// Issue 109: the model list's thumbnail ignored "Visualizza la dimensione max dei dati", which
+// the printing dialog and the layout editor set for every drawing of a layout.
+TEST_F(StampaLayoutTest, Issue109_TheModelListPreviewFollowsTheDataSizeSwitch)
+{
+    m_layout->ParTestata[0] = item(20, 40, 60);  // the customer's name: empty in this document
+    scriviLayout();
+    base::cartelle().CartellaParametri = m_dir.path();
+    docstore::stato().Righe = m_doc.righe;
+    ui::installa();
+    const auto& anteprima = shell::serviziDocumenti().PrintLayoutDocument;
+    ASSERT_TRUE(anteprima);
+    const auto disegna = [&](bool dimensioni) {
+        statoEditorLayout().VisualizzaDimensioneDati = dimensioni;
+        return QImage::fromData(anteprima(m_dir.filePath(u"Fattura.Pdp"_s), true), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage senza = disegna(false);
+    const QImage con = disegna(true);
+    ASSERT_FALSE(senza.isNull());
+    ASSERT_EQ(con.size(), senza.size());
+    EXPECT_NE(con, senza);
+    // The empty item's box is framed only with the switch on: its top edge is dark.
+    const StatoStampaLayout& s = statoStampaLayout();
+    const int y = ArrotondaPix((m_layout->SpazioIniziale + 40) * s.ScalaY) + s.MargineDisp;
+    const int x = ArrotondaPix((m_layout->SpazioSinistro + 50) * s.ScalaX) + s.MargineDisp;
+    int scuri = 0;
+    int scuriSenza = 0;
+    for (int dy = -20; dy <= 20; ++dy) {
+        scuri += qGray(con.pixel(x, y + dy)) < 128 ? 1 : 0;
+        scuriSenza += qGray(senza.pixel(x, y + dy)) < 128 ? 1 : 0;
+    }
+    EXPECT_GT(scuri, 0);
+    EXPECT_EQ(scuriSenza, 0);
+    EXPECT_EQ(disegna(false), senza) << "off again: as before";
 }
 
 // Issue 99: a picture file that holds no picture went unreported in the model list's preview,
