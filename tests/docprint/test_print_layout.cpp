@@ -1195,8 +1195,9 @@ TEST_F(PrintLayoutTest, Issue109_TheRowNumberCountsDocumentRowsNotPiecesOfADescr
                     t << testo.testo;
             return t;
         };
-        if (dividi)
+        if (dividi) {
             EXPECT_EQ(colonna(25).size(), 6);
+        }
         EXPECT_EQ(colonna(65), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
         EXPECT_EQ(colonna(85), (QStringList{u"1"_s, u"2"_s}));
     }

@@ -1104,9 +1104,11 @@ TEST_F(DialogoStampaInstallazione, Issue109_PlusMinusSwitchesTheUpdatesWithoutCo
     const bool prima = magazzino->isChecked();
     QTest::mouseClick(piuMeno, Qt::LeftButton);
     EXPECT_EQ(magazzino->isChecked(), !prima);
-    for (QCheckBox* c : caselle)
-        if (c->isVisible())
+    for (QCheckBox* c : caselle) {
+        if (c->isVisible()) {
             EXPECT_EQ(c->isChecked(), !prima) << c->objectName().toStdString();
+        }
+    }
     QTest::mouseClick(piuMeno, Qt::LeftButton);
     EXPECT_EQ(magazzino->isChecked(), prima);
 
