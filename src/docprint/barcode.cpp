@@ -219,7 +219,11 @@ QByteArray CreaPayloadEpc(const QStringList& parti)
                                QString(),
                                parte(4).left(140),
                                QString()};
-    return righe.join(u"\r\n"_s).toUtf8();
+    // Every line, the last empty one too, ends with CR LF.
+    QString payload;
+    for (const QString& riga : righe)
+        payload += riga + u"\r\n"_s;
+    return payload.toUtf8();
 }
 
 QByteArray PayloadBloccoCodice(const QStringList& righe)

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace docprint {
 
@@ -33,6 +34,9 @@ struct ContestoValori {
     int serie = 0;
     const docstore::Rec_TestFatt2v* Testata = nullptr;
     const docstore::RigheDoc* righe = nullptr;
+    /// With split descriptions: for each row of righe, whether it is a further piece of the
+    /// document row before it (the row number belongs to the first piece).
+    const std::vector<bool>* pezziSeguenti = nullptr;
 
     // How it is printed.
     const LayoutPdp* layout = nullptr;

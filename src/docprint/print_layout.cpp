@@ -794,12 +794,24 @@ struct MotoreLayout::Impl {
             cornice(box);
     }
 
+    /// The row article's photo file on disk, found in any case; empty when it has none.
+    QString fileFotoArticolo(const docstore::ARTC& riga) const
+    {
+        if (!opt.fotoArticolo)
+            return {};
+        const QString nome = opt.fotoArticolo(riga, L.UsaFoto2Ok);
+        if (nome.isEmpty())
+            return {};
+        const QString file = platform::findExistingPath(nome);
+        return QFileInfo::exists(file) ? file : QString();
+    }
+
     bool DisegnaFotoArticolo(const docstore::ARTC& riga, double dx, double dy, double y)
     {
-        if (!L.FotoOk || !opt.fotoArticolo)
+        if (!L.FotoOk)
             return false;
-        const QString file = platform::findExistingPath(opt.fotoArticolo(riga, L.UsaFoto2Ok));
-        if (file.isEmpty() || !QFileInfo::exists(file))
+        const QString file = fileFotoArticolo(riga);
+        if (file.isEmpty())
             return false;
         const QSize dim = tela.caricaImmagine(file);
         if (dim.isEmpty())
@@ -927,8 +939,8 @@ struct MotoreLayout::Impl {
     {
         if (y + 0.9 * L.PassoRighe > L.YFineDettaglio)
             return false;
-        if (L.FotoOk && L.FotoPassoDiversoOk && !colonneAttive(L) && opt.fotoArticolo &&
-            !opt.fotoArticolo(riga, L.UsaFoto2Ok).isEmpty()) {
+        if (L.FotoOk && L.FotoPassoDiversoOk && !colonneAttive(L) &&
+            !fileFotoArticolo(riga).isEmpty()) {
             if (y < YUltimaFoto + L.FotoPasso)
                 y = YUltimaFoto + L.FotoPasso + L.PassoRighe;
             return y + L.FotoPasso <= L.YFineDettaglio;
@@ -1017,6 +1029,8 @@ struct MotoreLayout::Impl {
             ItemActive(item44) && riga.REC.ColAgg2[5].contains(u'E', Qt::CaseInsensitive);
         fotoDisegnata = false;
         if (!evidenziata && L.PassoAnnotazioniOk && !riga.ArtcRaggrOk) {
+            // Only a look at the values: the running subtotals count the row when it prints.
+            const auto subtotali = c.subtotali;
             QString raccolto = riga.REC.CodArt.trimmed();
             for (int codice = 3; codice <= NumSlotDettaglio && raccolto.isEmpty(); ++codice) {
                 if (codice == 31 || !ItemActive(L.ParDettaglio[std::size_t(codice - 1)]))
@@ -1038,6 +1052,7 @@ struct MotoreLayout::Impl {
                 avanzamentoRidotto(L.PassoAnnotazioni, y, separatoreVoluto(it, righe));
                 return;
             }
+            c.subtotali = subtotali;
         }
         for (int codice = 1; codice <= NumSlotDettaglio; ++codice) {
             if (codice == 2 && evidenziata) {
@@ -1096,7 +1111,8 @@ struct MotoreLayout::Impl {
     }
 
     // Long descriptions cut into rows that fit the description's box.
-    docstore::RigheDoc dividiDescrizioni(const docstore::RigheDoc& righe)
+    docstore::RigheDoc dividiDescrizioni(const docstore::RigheDoc& righe,
+                                         std::vector<bool>& seguenti)
     {
         const RecParDoc2& d = L.ParDettaglio[1];
         impostaFont(d.Cart1, d.Size1 > 0 ? d.Size1 : opt.CarattereTabelle, d.Colr1, d.Styl1t);
@@ -1108,6 +1124,7 @@ struct MotoreLayout::Impl {
             QString resto = r.REC.DSCR;
             if (larghezzaTesto(resto.trimmed()) <= limite) {
                 nuove.push_back(copia);
+                seguenti.push_back(false);
                 continue;
             }
             bool prima = true;
@@ -1137,6 +1154,7 @@ struct MotoreLayout::Impl {
                     copia.REC.DSCR = pezzo.trimmed();
                     copia.ArtcRaggrOk = true;
                     nuove.push_back(copia);
+                    seguenti.push_back(false);
                     prima = false;
                 } else {
                     // Only the piece, the article and the highlight mark: the code, the VAT
@@ -1148,6 +1166,7 @@ struct MotoreLayout::Impl {
                         pezzoRiga.REC.ColAgg2[5] = r.REC.ColAgg2[5];
                     pezzoRiga.ArtcRaggrOk = true;
                     nuove.push_back(pezzoRiga);
+                    seguenti.push_back(true);
                 }
             }
         }
@@ -1200,10 +1219,12 @@ struct MotoreLayout::Impl {
         if (L.YInizioDettaglio < L.YFineDettaglio) {
             IniziaValoriDettaglio(c);
             docstore::RigheDoc diviso;
+            std::vector<bool> seguenti;
             const bool dividi = L.DividiDescrizioniOk && ItemActive(L.ParDettaglio[1]);
             if (dividi) {
-                diviso = dividiDescrizioni(doc.righe);
+                diviso = dividiDescrizioni(doc.righe, seguenti);
                 c.righe = &diviso;
+                c.pezziSeguenti = &seguenti;
             }
             const docstore::RigheDoc& righe = dividi ? diviso : doc.righe;
             const bool colonne = colonneAttive(L);
@@ -1246,6 +1267,7 @@ struct MotoreLayout::Impl {
                 }
             }
             c.righe = &doc.righe;
+            c.pezziSeguenti = nullptr;
         }
         // The preview too, after its first page: its totals and the estimated page count.
         DisegnaUltimaPagina();
@@ -1264,7 +1286,7 @@ struct MotoreLayout::Impl {
             tela.inizia(base::TitoloStampa(u"Documento"_s));
             if (!SetupLayoutScale()) {
                 rifiutata = true;
-                tela.annulla();
+                tela.rinuncia();
                 return true;
             }
             impostaFont(u"Arial"_s, opt.CarattereTabelle, 0, 0);
@@ -1357,7 +1379,8 @@ void PreparaDocumentoLayout(DocumentoLayout& doc, const LayoutPdp& layout,
 namespace {
 
 // Every copy in one job: the copies after the first start on a new sheet, and the job ends
-// only when the caller concludes it after the last copy.
+// only when the caller concludes it after the last copy. The new sheet is taken at the copy's
+// first drawing, so a copy declined at its page-size question leaves no blank sheet behind.
 class TelaLavoroUnico final : public TelaLayout {
 public:
     explicit TelaLavoroUnico(TelaLayout& t) : m_t(t) {}
@@ -1365,15 +1388,21 @@ public:
     [[nodiscard]] QSize pagina() const override { return m_t.pagina(); }
     void inizia(const QString& titolo) override
     {
-        if (m_iniziato)
-            m_t.nuovaPagina(false);
-        else
+        if (m_iniziato) {
+            m_foglioDovuto = m_disegnato;
+        } else {
             m_t.inizia(titolo);
-        m_iniziato = true;
+            m_iniziato = true;
+        }
     }
-    void nuovaPagina(bool orizzontale) override { m_t.nuovaPagina(orizzontale); }
+    void nuovaPagina(bool orizzontale) override
+    {
+        usa();
+        m_t.nuovaPagina(orizzontale);
+    }
     void termina() override {}
     void annulla() override { m_t.annulla(); }
+    void rinuncia() override { m_foglioDovuto = false; }
     void carattere(const QString& nome, int punti, int stile, quint32 colore) override
     {
         m_t.carattere(nome, punti, stile, colore);
@@ -1384,27 +1413,62 @@ public:
     }
     void testo(int x, int top, const QRect& ritaglio, const QString& testo) override
     {
+        usa();
         m_t.testo(x, top, ritaglio, testo);
     }
     void penna(quint32 colore, int spessore) override { m_t.penna(colore, spessore); }
     void pennello(quint32 colore, bool pieno) override { m_t.pennello(colore, pieno); }
-    void linea(QPoint da, QPoint a) override { m_t.linea(da, a); }
-    void rettangolo(const QRect& r) override { m_t.rettangolo(r); }
+    void linea(QPoint da, QPoint a) override
+    {
+        usa();
+        m_t.linea(da, a);
+    }
+    void rettangolo(const QRect& r) override
+    {
+        usa();
+        m_t.rettangolo(r);
+    }
     void rettangoloArrotondato(const QRect& r, int angolo) override
     {
+        usa();
         m_t.rettangoloArrotondato(r, angolo);
     }
-    void ellisse(const QRect& r) override { m_t.ellisse(r); }
-    void riempi(const QRect& r, quint32 colore) override { m_t.riempi(r, colore); }
+    void ellisse(const QRect& r) override
+    {
+        usa();
+        m_t.ellisse(r);
+    }
+    void riempi(const QRect& r, quint32 colore) override
+    {
+        usa();
+        m_t.riempi(r, colore);
+    }
     [[nodiscard]] QSize caricaImmagine(const QString& percorso) override
     {
         return m_t.caricaImmagine(percorso);
     }
-    void disegnaImmagine(const QRect& r) override { m_t.disegnaImmagine(r); }
+    void disegnaImmagine(const QRect& r) override
+    {
+        usa();
+        m_t.disegnaImmagine(r);
+    }
+    /// Some copy drew on the job.
+    [[nodiscard]] bool disegnato() const { return m_disegnato; }
 
 private:
+    void usa()
+    {
+        if (m_foglioDovuto) {
+            m_foglioDovuto = false;
+            m_t.nuovaPagina(false);
+        }
+        m_disegnato = true;
+    }
+
     TelaLayout& m_t;
     bool m_iniziato = false;
+    bool m_foglioDovuto = false;
+    bool m_disegnato = false;
 };
 
 }  // namespace
@@ -1414,14 +1478,22 @@ bool StampaCopieLayout(LayoutPdp& layout, const DocumentoLayout& documento,
 {
     TelaLavoroUnico unico(tela);
     TelaLayout& bersaglio = unLavoro ? static_cast<TelaLayout&>(unico) : tela;
+    int stampate = 0;
     for (int copia = 0; copia < std::max(copie, 1); ++copia) {
         DocumentoLayout copiaDoc = documento;
         MotoreLayout motore(layout, copiaDoc, opzioni, bersaglio);
-        if (!motore.RenderLayoutDocument() || motore.StampaRifiutata())
+        if (!motore.RenderLayoutDocument())
             return false;
+        // A declined copy is skipped; the next ones are still asked for.
+        if (!motore.StampaRifiutata())
+            ++stampate;
     }
     if (!unLavoro)
-        return true;
+        return stampate > 0;
+    if (stampate == 0 || !unico.disegnato()) {
+        tela.annulla();
+        return false;
+    }
     try {
         tela.termina();
         return true;

@@ -129,10 +129,11 @@ bool CaricaLayoutStampa(const QString& nome, bool pdf, bool mostraErrori, const 
 void PreparaDocumentoLayout(DocumentoLayout& doc, const LayoutPdp& layout,
                             const OpzioniLayout& opzioni, bool raggruppa);
 /// Renders the document copie times (below 1: once) on tela, stopping at the first copy that
-/// fails ("Durante la stampa" shown) or whose page-size question is declined. With unLavoro the
-/// copies make one job, each after the first on a new sheet, ended after the last copy and
-/// aborted whole at a failure; otherwise each copy is a job of its own. True when every copy
-/// was drawn.
+/// fails ("Durante la stampa" shown); a copy whose page-size question is declined is skipped
+/// alone. With unLavoro the copies make one job, each after the first on a new sheet, ended
+/// after the last copy and aborted whole at a failure or when every copy was declined;
+/// otherwise each copy is a job of its own. True when no copy failed and at least one was
+/// drawn.
 bool StampaCopieLayout(LayoutPdp& layout, const DocumentoLayout& documento,
                        const OpzioniLayout& opzioni, TelaLayout& tela, int copie, bool unLavoro);
 /// Shows the Code 128 errors of the last run, whatever the show-errors flag.

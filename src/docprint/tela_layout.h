@@ -35,6 +35,9 @@ public:
     virtual void nuovaPagina(bool orizzontale) = 0;
     virtual void termina() = 0;
     virtual void annulla() = 0;
+    /// The user declined the copy just started, before anything was drawn: a job of its own is
+    /// dropped; one shared with other copies goes on without it.
+    virtual void rinuncia() { annulla(); }
 
     /// The whole font; stile bits 1 bold, 2 italic, 4 underline, 8 strike-out.
     virtual void carattere(const QString& nome, int punti, int stile, quint32 colore) = 0;

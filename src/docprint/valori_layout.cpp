@@ -181,7 +181,16 @@ int posizioneRiga(const ContestoValori& c, const docstore::ARTC* riga, bool solo
     if (!c.righe)
         return 0;
     int n = 0;
+    std::size_t i = 0;
     for (const docstore::ARTC& r : *c.righe) {
+        const bool seguente =
+            c.pezziSeguenti && i < c.pezziSeguenti->size() && (*c.pezziSeguenti)[i];
+        ++i;
+        if (seguente) {
+            if (&r == riga)
+                return 0;
+            continue;
+        }
         if (!soloConCodice || !r.REC.CodArt.isEmpty())
             ++n;
         if (&r == riga)

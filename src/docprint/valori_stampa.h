@@ -15,7 +15,7 @@ namespace docprint {
 struct ValoriStampa {
     bool raggruppaSempre = false;  ///< CheckBox_RaggrArtDef
     bool nonPeso = false;          ///< CheckBox_Nps
-    /// The export format chosen, per document type index 0..6.
+    /// The export format chosen, by the type's table index (docstore::IndiceTipoDoc).
     std::array<int, 7> formato{};
     int indiceScadenzario = 0;       ///< the register of page "Anticipo Fatture"
     bool anticipoAbilitato = false;  ///< page "Anticipo Fatture" may appear

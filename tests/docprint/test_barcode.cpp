@@ -120,8 +120,9 @@ TEST(EpcTest, Issue55_SepaPayloadIsUtf8WithTheAmountInEuroAndAPoint)
     const QByteArray p =
         CreaPayloadEpc({u"Società Rossi & C."_s, u"IT60 X054 2811 1010 0000 0123 456"_s,
                         u"BPMOIT22XXX"_s, u"1.234,56"_s, u"Fattura 42 del 03/02/2025"_s});
-    const QList<QByteArray> righe = p.split('\n');
-    ASSERT_EQ(righe.size(), 12);
+    QList<QByteArray> righe = p.split('\n');
+    ASSERT_EQ(righe.size(), 13);
+    EXPECT_TRUE(righe.takeLast().isEmpty()) << "the last line ends with CR LF too";
     auto r = [&](int i) { return QString::fromUtf8(righe[i]).remove(u'\r'); };
     EXPECT_EQ(r(0), u"BCD"_s);
     EXPECT_EQ(r(1), u"002"_s);

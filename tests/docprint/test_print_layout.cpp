@@ -1,4 +1,5 @@
 #include "archive/archivio.h"
+#include "base/domanda.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "docprint/file_layout.h"
@@ -6,12 +7,14 @@
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -1120,6 +1123,149 @@ TEST_F(PrintLayoutTest, ThreeCopiesWhereTheSecondFailsStopThereAndSaySo)
     EXPECT_TRUE(tela.terminata);
     EXPECT_FALSE(tela.annullata);
     EXPECT_EQ(m_doc.righe.size(), 3u) << "the caller's document is not changed";
+}
+
+// Issue 109: a "No" to the page-size question ended every later copy, and on one job (a
+// printer writing to a file) it aborted the copies already accepted.
+TEST_F(PrintLayoutTest, Issue109_ANoToThePageSizeQuestionSkipsThatCopyOnly)
+{
+    m_layout->ParCostanti[0] = item(10, 20, 80);
+    m_layout->TestiCostanti[0] = u"COPIA"_s;
+    righe(3);
+    statoStampaLayout().RilevaFoglioOk = true;
+    const int si = base::RispostaSi;
+    const int no = base::RispostaNo;
+    struct Caso {
+        std::vector<int> risposte;
+        bool unLavoro;
+        bool esito;
+        std::size_t copieStampate;
+        int fogli;  // the sheets of the job
+        bool annullata;
+    };
+    const std::vector<Caso> casi = {
+        {{no, no, no}, false, false, 0, 1, true}, {{si, no, si}, false, true, 2, 1, true},
+        {{si, no, si}, true, true, 2, 2, false},  {{no, si, no}, true, true, 1, 1, false},
+        {{si, si, no}, true, true, 2, 2, false},  {{no, no, no}, true, false, 0, 1, true},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(testing::Message() << k.risposte[0] << k.risposte[1] << k.risposte[2]
+                                        << (k.unLavoro ? " one job" : " a job per copy"));
+        m_presenter.entries.clear();
+        m_presenter.answers = k.risposte;
+        TelaRegistrata tela(TargetLayout::Stampante, {800, 1120});
+        EXPECT_EQ(StampaCopieLayout(*m_layout, m_doc, m_opzioni, tela, 3, k.unLavoro), k.esito);
+        EXPECT_EQ(m_presenter.texts().size(), 3) << "every copy is asked for";
+        EXPECT_EQ(tela.testiCon(u"COPIA"_s).size(), k.copieStampate);
+        if (k.unLavoro) {
+            EXPECT_EQ(tela.pagine, k.fogli) << "no blank sheet for a declined copy";
+            EXPECT_EQ(tela.terminata, k.esito);
+        }
+        EXPECT_EQ(tela.annullata, k.annullata);
+        for (const auto& t : tela.testiCon(u"COPIA"_s))
+            EXPECT_LE(t.pagina, k.fogli);
+    }
+}
+
+// Issue 109: code 41 counted the pieces of a split description as rows of the document.
+TEST_F(PrintLayoutTest, Issue109_TheRowNumberCountsDocumentRowsNotPiecesOfADescription)
+{
+    m_layout->DividiDescrizioniOk = true;
+    m_layout->ParDettaglio[1] = item(25, 0, 20);   // description: 9 characters
+    m_layout->ParDettaglio[40] = item(65, 0, 10);  // code 41, the row number
+    m_layout->ParDettaglio[42] = item(85, 0, 10);  // code 43, the code counter
+    for (const auto& [codice, descrizione] :
+         {std::pair{u"A1"_s, u"Viti zincate a testa piana"_s}, std::pair{QString(), u"Nota"_s},
+          std::pair{u"A3"_s, u"Dadi"_s}}) {
+        docstore::ARTC r;
+        r.REC.CodArt = codice;
+        r.REC.DSCR = descrizione;
+        r.REC.QTA1 = 1;
+        m_doc.righe.push_back(r);
+    }
+    for (const bool dividi : {true, false}) {
+        SCOPED_TRACE(dividi);
+        m_layout->DividiDescrizioniOk = dividi;
+        TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+        ASSERT_TRUE(disegna(tela));
+        const auto colonna = [&tela](double x) {
+            QStringList t;
+            for (const auto& testo : tela.testi)
+                if (testo.box.left() == ArrotondaPix(x * 4.9) + 3)
+                    t << testo.testo;
+            return t;
+        };
+        if (dividi) {
+            EXPECT_EQ(colonna(25).size(), 6);
+        }
+        EXPECT_EQ(colonna(65), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+        EXPECT_EQ(colonna(85), (QStringList{u"1"_s, u"2"_s}));
+    }
+}
+
+// Issue 109: with photo stepping every row of an article in the archive was fitted and pushed as
+// a photo row, since the program names a photo file whether it exists or not.
+TEST_F(PrintLayoutTest, Issue109_RowsWhosePhotoFileIsMissingFitAsOrdinaryRows)
+{
+    m_layout->ParDettaglio[1] = item(20, 0, 80);
+    m_layout->FotoOk = true;
+    m_layout->FotoPassoDiversoOk = true;
+    m_layout->FotoPasso = 20;
+    m_layout->FotoAltezza = 10;
+    QFile foto(m_dir.filePath(u"F001_A1.JPG"_s));
+    ASSERT_TRUE(foto.open(QIODevice::WriteOnly));
+    foto.write("x");
+    foto.close();
+    // As the archive does: the name the article's photo would have, in its own case.
+    m_opzioni.fotoArticolo = [this](const docstore::ARTC& r, bool) {
+        return m_dir.filePath(u"F001_"_s + r.REC.CodArt + u".jpg"_s);
+    };
+    righe(19);
+    TelaRegistrata tela(TargetLayout::Pdf, {595, 842});
+    ASSERT_TRUE(disegna(tela));
+    // Row 1 has its photo (named in another case); the other rows step by 5 mm: 53 .. 143.
+    EXPECT_EQ(tela.caricate, QStringList{m_dir.filePath(u"F001_A1.JPG"_s)});
+    EXPECT_TRUE(tela.testiCon(u"* * * SEGUE * * *"_s).empty());
+    EXPECT_EQ(tela.pagine, 1);
+    ASSERT_EQ(tela.testiCon(u"Riga 19"_s).size(), 1u);
+    EXPECT_EQ(tela.testiCon(u"Riga 19"_s)[0].pagina, 1);
+}
+
+// Issue 109: the look for an annotation row computed the values of codes 3.. and so added a
+// codeless row to the running subtotals, then printing it added it again.
+TEST_F(PrintLayoutTest, Issue109_TheAnnotationCheckLeavesTheRunningSubtotalsAlone)
+{
+    m_layout->ParDettaglio[1] = item(10, 0, 60);   // description
+    m_layout->ParDettaglio[2] = item(120, 0, 20);  // code 3, the quantity
+    m_layout->PassoAnnotazioniOk = true;
+    m_layout->PassoAnnotazioni = 2.5;
+    m_doc.parametri.SubtotaliRigheOk = true;
+    m_servizi.RigaSpecialeCodice = [](const QString& c) { return c.startsWith(u"SUB"_s) ? 1 : -1; };
+    struct Caso {
+        QString codice1, codice2;
+    };
+    for (const Caso& k :
+         {Caso{QString(), QString()}, Caso{u"A1"_s, u"A2"_s}, Caso{QString(), u"A2"_s}}) {
+        SCOPED_TRACE((k.codice1 + u'/' + k.codice2).toStdString());
+        m_doc.righe.clear();
+        for (const auto& [codice, descrizione, q] :
+             {std::tuple{k.codice1, u"Manodopera"_s, 2.0}, std::tuple{k.codice2, u"Viti"_s, 3.0},
+              std::tuple{QString(), u"Solo nota"_s, 0.0},
+              std::tuple{u"SUB1"_s, u"Sommano"_s, 0.0}}) {
+            docstore::ARTC r;
+            r.REC.CodArt = codice;
+            r.REC.DSCR = descrizione;
+            r.REC.QTA1 = q;
+            m_doc.righe.push_back(r);
+        }
+        TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+        ASSERT_TRUE(disegna(tela));
+        QStringList numeri;
+        for (const auto& t : tela.testi)
+            if (t.box.left() == ArrotondaPix(120 * 4.9) + 3)
+                numeri << t.testo;
+        EXPECT_EQ(numeri, (QStringList{u"2"_s, u"3"_s, u"5"_s}));
+    }
 }
 
 }  // namespace

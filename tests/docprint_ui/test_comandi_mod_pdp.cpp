@@ -418,6 +418,49 @@ TEST_F(ComandiModPdP, Issue81_EachChooserWritesTheNumberTheFileHolds)
     EXPECT_EQ(dopo.Disegni[0].TipoDis, 4);
 }
 
+// Issue 109: the font chooser opened on another family where the cell's family is only an
+// alias on the desktop ("Arial", "Courier New"), so a new size alone changed the family.
+TEST_F(ComandiModPdP, Issue109_ANewSizeAloneKeepsTheItemsFontFamilyAndStyle)
+{
+    struct Caso {
+        QString famiglia;
+        int stile;
+    };
+    for (const Caso& k : {Caso{u"Arial"_s, 0}, Caso{u"Courier New"_s, 1}}) {
+        SCOPED_TRACE(k.famiglia.toStdString());
+        QString nelDialogo;
+        bool grassetto = false;
+        modifica(
+            [k](TFormModPdP* w) {
+                QTableWidget* g = w->griglia(1);
+                g->item(8, 5)->setText(k.famiglia);
+                g->item(8, 6)->setText(QString::number(k.stile));
+                g->item(8, 7)->setText(u"10"_s);
+                cella(w, 1, 9, 5);
+                control<QPushButton>(w, "ButtonScegli")->click();
+                EXPECT_EQ(g->item(8, 5)->text(), k.famiglia);
+                EXPECT_EQ(g->item(8, 6)->text().toInt(), k.stile);  // 0 shows empty
+                EXPECT_EQ(g->item(8, 7)->text(), u"14"_s);
+                conferma(w);
+            },
+            {{u"FontDialog"_s, [&](QWidget* d) {
+                  auto* f = qobject_cast<QFontDialog*>(d);
+                  QFont font = f->currentFont();
+                  nelDialogo = font.family();
+                  grassetto = font.bold();
+                  font.setPointSize(14);
+                  f->setCurrentFont(font);
+                  f->accept();
+              }}});
+        EXPECT_EQ(nelDialogo, QFontInfo(QFont(k.famiglia)).family());
+        EXPECT_EQ(grassetto, k.stile == 1);
+        const RecParDoc2& v = letto().ParTestata[8];
+        EXPECT_EQ(v.Cart1, k.famiglia);
+        EXPECT_EQ(v.Size1, 14);
+        EXPECT_EQ(v.Styl1t, k.stile);
+    }
+}
+
 // Issue 81: the customers' grid sits in its group, the title field's hint is the file's first
 // word, and a layout with a PDF twin offers it: confirmed, the editor goes on with the twin.
 TEST_F(ComandiModPdP, Issue81_TheCustomersGroupTheHintAndThePdfTwin)

@@ -24,6 +24,7 @@
 #include "docprint/parametri_documento.h"
 #include "docprint/ui/pagina_filconad.h"
 #include "docprint/ui/stampante_documenti.h"
+#include "docprint/ui/valori_dialogo_stampa.h"
 #include "docprint/valori_stampa.h"
 #include "docprint_ui/fixture_nuova_installazione.h"
 #include "docstore/archivio_doc.h"
@@ -837,8 +838,8 @@ TEST_F(DialogoStampaInstallazione, Issue88_SfogliaChoosesTheModulesFileThroughTh
     };
     const QString parametri = base::CartellaODati(base::cartelle().CartellaParametri);
     for (const Caso& k : {Caso{QString(), parametri, prima},
-                          Caso{altra + u"Modulo Mio.pdp"_s, parametri, u"Modulo Mio"_s},
-                          Caso{QString(), altra, u"Modulo Mio"_s}}) {
+                          Caso{altra + u"Modulo Mio.pdp"_s, parametri, u"Modulo Mio.Pdp"_s},
+                          Caso{QString(), altra, u"Modulo Mio.Pdp"_s}}) {
         SCOPED_TRACE(k.scelta.toStdString());
         richieste.clear();
         risposta = k.scelta;
@@ -877,8 +878,8 @@ TEST_F(DialogoStampaInstallazione, Issue92_APlainSfogliaLeavesTheModulesLabelWit
     };
     // The same name changes nothing; another one (named in another case) leaves no title.
     for (const Caso& k : {Caso{parametri + prima + u".Pdp"_s, prima, titoloPrima},
-                          Caso{parametri + u"ordine def.pdp"_s, u"ordine def"_s, QString()},
-                          Caso{QString(), u"ordine def"_s, QString()}}) {
+                          Caso{parametri + u"ordine def.pdp"_s, u"ordine def.Pdp"_s, QString()},
+                          Caso{QString(), u"ordine def.Pdp"_s, QString()}}) {
         SCOPED_TRACE(k.scelta.toStdString());
         risposta = k.scelta;
         control<QPushButton>(*f, "Button1")->click();
@@ -886,6 +887,36 @@ TEST_F(DialogoStampaInstallazione, Issue92_APlainSfogliaLeavesTheModulesLabelWit
         EXPECT_EQ(etichetta->text(), k.titolo);
     }
     EXPECT_EQ(etichetta->toolTip(), u"ordine def.Pdp"_s);
+}
+
+// Issue 109: the plain "Sfoglia ..." put the module's name without its extension; it gives the
+// file's base name with "Pdp", which prints the same module, and the same module chosen again
+// with its extension is no change.
+TEST_F(DialogoStampaInstallazione, Issue109_SfogliaGivesTheBaseNameWithThePdpExtension)
+{
+    const QString parametri = base::CartellaODati(base::cartelle().CartellaParametri);
+    QString risposta;
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile&) { return risposta; };
+    const CopioneModale guardia({{u"nessuna"_s, {}}});
+    auto f = dialogo(1, 1, 1);
+    mostraPagina(*f, u"TabSheet2"_s);
+    control<QCheckBox>(*f, "CheckBox11")->setChecked(false);
+    control<QRadioButton>(*f, "RadioButton_4")->click();
+    auto* nome = control<QLineEdit>(*f, "Edit_4");
+    auto* etichetta = control<QLabel>(*f, "Label_4");
+    nome->setText(u"Ordine Def"_s);
+    const QString titolo = etichetta->text();
+    ASSERT_FALSE(titolo.isEmpty());
+    risposta = parametri + u"ORDINE DEF.PDP"_s;
+    control<QPushButton>(*f, "Button1")->click();
+    EXPECT_EQ(nome->text(), u"ORDINE DEF.Pdp"_s);
+    risposta = parametri + u"ordine def.pdp"_s;
+    nome->setText(u"ordine def"_s);
+    const QString titolo2 = etichetta->text();
+    control<QPushButton>(*f, "Button1")->click();
+    EXPECT_EQ(nome->text(), u"ordine def"_s) << "the same module: no change";
+    EXPECT_EQ(etichetta->text(), titolo2);
+    EXPECT_EQ(f->LeggiOpzioniStampa().nomiModuli[3], u"ordine def"_s);
 }
 
 // Issue 92: a single click in a module's box left the module selected before.
@@ -1040,6 +1071,99 @@ TEST_F(DialogoStampaInstallazione, Issue100_TheSelectedModulesBoxTakesTheThemesS
         etichetta->ensurePolished();
         EXPECT_EQ(etichetta->palette().color(QPalette::WindowText), QColor(Qt::red));
     }
+}
+
+// Issue 109: the export format was kept on the line of the type's number less one, so the
+// invoices' choice went to line 515 where the settings file keeps the estimates' one.
+TEST_F(DialogoStampaInstallazione, Issue109_TheExportFormatIsKeptOnTheLineOfItsTypesTableIndex)
+{
+    struct Caso {
+        int tipo;
+        int riga;  // 515 + IndiceTipoDoc
+    };
+    for (const Caso& k : {Caso{1, 517}, Caso{2, 516}, Caso{3, 521}}) {
+        SCOPED_TRACE(k.tipo);
+        ASSERT_TRUE(base::updateUltima([&](base::Ultima& u) {
+            for (int r = 515; r <= 521; ++r)
+                u.numeroRiga[std::size_t(r)] = r == k.riga ? 3 : 1;
+        }));
+        base::ImpostaDefaultUltima();
+        base::LeggiUltima();
+        {
+            auto f = dialogoConPagine(k.tipo, 0, 1);
+            EXPECT_TRUE(control<QRadioButton>(*f, "RadioGroup_EDI_3")->isChecked());
+            control<QRadioButton>(*f, "RadioGroup_EDI_4")->click();
+            RegistraValoriStampa(*f);
+        }
+        base::ImpostaDefaultUltima();
+        base::LeggiUltima();
+        for (int r = 515; r <= 521; ++r)
+            EXPECT_EQ(base::ultima().numeroRiga[std::size_t(r)], r == k.riga ? 4 : 1) << r;
+    }
+}
+
+// Issue 109: the FILCONAD page was filled in every mode, so a wrong stored layout type was
+// reported at each opening of the export and e-invoice dialogs too.
+TEST_F(DialogoStampaInstallazione, Issue109_AWrongFilconadLayoutTypeIsReportedOnlyWithItsCommands)
+{
+    ParametriPaginaFilconad par = CaricaParametriFilconad();
+    par.TipoTracciatoFilconad = 50;
+    ASSERT_TRUE(SalvaParametriFilconad(par).ok);
+    const QString errore =
+        u"Errore: Attenzione Tipo Tracciato Record Filconad non definito (Tipo = 50)"_s;
+    struct Caso {
+        int tipo;
+        int modo;
+        bool comando;  // a FILCONAD command shows
+    };
+    for (const Caso& k : {Caso{1, 0, false}, Caso{1, 3, false}, Caso{2, 1, false}, Caso{1, 1, true},
+                          Caso{1, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << k.tipo << "/" << k.modo);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same error is not repeated at once
+        auto f = dialogoConPagine(k.tipo, k.modo, 1);
+        EXPECT_EQ(f->filconadVisibile(), k.comando);
+        EXPECT_EQ(m_rec.texts().count(errore), k.comando ? 1 : 0) << messaggi().toStdString();
+    }
+}
+
+// Issue 109: "+/-" was greyed with the update boxes until "Consenti Modifica" was ticked; it
+// switches the boxes by itself, and the tick unlocks only the single boxes.
+TEST_F(DialogoStampaInstallazione, Issue109_PlusMinusSwitchesTheUpdatesWithoutConsentiModifica)
+{
+    auto f = dialogo(1, 1, 3);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    auto* consenti = control<QCheckBox>(*f, "CheckBox13");
+    auto* piuMeno = control<QPushButton>(*f, "Button4");
+    auto* magazzino = control<QCheckBox>(*f, "CheckBox1_Mag");
+    const std::vector<QCheckBox*> caselle = {magazzino, control<QCheckBox>(*f, "CheckBox2_Eco"),
+                                             control<QCheckBox>(*f, "CheckBox4_Sca"),
+                                             control<QCheckBox>(*f, "CheckBox5_Pno")};
+    ASSERT_TRUE(consenti->isVisible());
+    ASSERT_TRUE(piuMeno->isVisible());
+    ASSERT_FALSE(consenti->isChecked());
+    EXPECT_TRUE(piuMeno->isEnabled());
+    for (QCheckBox* c : caselle)
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    const bool prima = magazzino->isChecked();
+    QTest::mouseClick(piuMeno, Qt::LeftButton);
+    EXPECT_EQ(magazzino->isChecked(), !prima);
+    for (QCheckBox* c : caselle) {
+        if (c->isVisible()) {
+            EXPECT_EQ(c->isChecked(), !prima) << c->objectName().toStdString();
+        }
+    }
+    QTest::mouseClick(piuMeno, Qt::LeftButton);
+    EXPECT_EQ(magazzino->isChecked(), prima);
+
+    consenti->click();
+    for (QCheckBox* c : caselle)
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(control<QWidget>(*f, "Label_Aggiornare")->isEnabled());
+    consenti->click();
+    EXPECT_TRUE(piuMeno->isEnabled());
+    EXPECT_FALSE(control<QWidget>(*f, "Label_Aggiornare")->isEnabled());
 }
 
 // Issue 92: "Apri Cartella" opened the FILCONAD folder past the program's own folder opening.

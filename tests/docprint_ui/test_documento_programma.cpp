@@ -959,9 +959,10 @@ TEST_F(DocumentoProgrammaTest, Issue67_TheShippedInvoiceLayoutPrintsTheSepaCodeO
         ASSERT_TRUE(QFileInfo::exists(scelto)) << m_rec.texts().join(u" | "_s).toStdString();
 
         // The payload handed to the symbol writer: the transfer's fields in their lines.
-        const QStringList righe =
-            QString::fromUtf8(MemoriaGeneratoreCodici().dati).split(u"\r\n"_s);
-        ASSERT_EQ(righe.size(), 12) << MemoriaGeneratoreCodici().dati.toStdString();
+        // Twelve lines, each ended by CR LF.
+        QStringList righe = QString::fromUtf8(MemoriaGeneratoreCodici().dati).split(u"\r\n"_s);
+        ASSERT_EQ(righe.size(), 13) << MemoriaGeneratoreCodici().dati.toStdString();
+        EXPECT_TRUE(righe.takeLast().isEmpty());
         EXPECT_EQ(righe.mid(0, 4), (QStringList{u"BCD"_s, u"002"_s, u"1"_s, u"SCT"_s}));
         EXPECT_EQ(righe[4], QString::fromLatin1(c.bic));
         EXPECT_EQ(righe[5], u"Ditta Prova Srl"_s);

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -126,6 +127,30 @@ TEST_F(FormFasiXmlTest, ModeSevenSavesThePecSettingsAndCloses)
     EXPECT_FALSE(p.RadioButton_Mail3);
     EXPECT_EQ(p.Edit_link3, u"https://pec.example.it"_s);
     EXPECT_EQ(p.Edit_MailSDI, u"sdi27@pec.fatturapa.it"_s);
+}
+
+// Issue 109: "Il link" of the time stamp, alone on its page, was unchosen by a click on it
+// once chosen, and the save then wrote it off.
+TEST_F(FormFasiXmlTest, Issue109_AClickOnTheTimeStampLinkAlreadyChosenKeepsIt)
+{
+    TFormFasiXml f(contesto(5));
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    trova<QPushButton>(f, u"Button_Abilita"_s)->click();
+    auto* link = trova<QRadioButton>(f, u"RadioButton_link5"_s);
+    ASSERT_TRUE(link->isVisible());
+    ASSERT_FALSE(link->isChecked());
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, link->height() / 2));
+    EXPECT_TRUE(link->isChecked());
+    trova<QLineEdit>(f, u"Edit_link5"_s)->setText(u"https://marca.example.it"_s);
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, link->height() / 2));
+    EXPECT_TRUE(link->isChecked());
+    EXPECT_TRUE(trova<QLineEdit>(f, u"Edit_link5"_s)->isVisible());
+    trova<QPushButton>(f, u"Button_Salva"_s)->click();
+    ParametriFasiFE p;
+    ASSERT_TRUE(CaricaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok);
+    EXPECT_TRUE(p.RadioButton_link5);
+    EXPECT_EQ(p.Edit_link5, u"https://marca.example.it"_s);
 }
 
 TEST_F(FormFasiXmlTest, ModeSixSavesTheSignatureSettings)

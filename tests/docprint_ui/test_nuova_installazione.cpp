@@ -42,6 +42,7 @@
 #include "docprint/valori_stampa.h"
 #include "docprint_ui/fixture_nuova_installazione.h"
 #include "docstore/archivio_doc.h"
+#include "docstore/campi_doc.h"
 #include "docstore/edi_mittente.h"
 #include "docstore/estratti_conto.h"
 #include "docstore/filconad.h"
@@ -671,6 +672,33 @@ TEST_F(NuovaInstallazioneTest, Issue99_TheArticlePhotoIsFramedWhenTheDataSizesSh
     for (int y = foto1.top(); y <= foto1.bottom(); ++y)
         neri += nero(foto1.left(), y) ? 1 : 0;
     EXPECT_GE(neri, (foto1.width() + foto1.height()) * 9 / 10);
+}
+
+// Issue 109: the program named an article's photo file whether it was on disk or not, so every
+// article row was fitted and stepped as a photo row.
+TEST_F(NuovaInstallazioneTest, Issue109_AnArticleHasAPhotoOnlyWhenItsFileIsOnDisk)
+{
+    const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
+    ASSERT_NE(articoli, nullptr);
+    docstore::ARTC riga;
+    riga.REC.CodArt = u"ART001"_s;
+    const archive::ELEM* articolo = docstore::ArticoloDiRiga(riga);
+    ASSERT_NE(articolo, nullptr);
+    const OpzioniLayout opzioni = ui::OpzioniProgramma();
+    ASSERT_TRUE(opzioni.fotoArticolo);
+    EXPECT_EQ(opzioni.fotoArticolo(riga, false), QString());
+    EXPECT_EQ(opzioni.fotoArticolo(riga, true), QString());
+
+    // The photo copied from another system, its name in capitals.
+    const QFileInfo nome(archive::NomeFileFoto(*articoli, articolo, false));
+    ASSERT_TRUE(QDir().mkpath(nome.absolutePath()));
+    const QString file = nome.absolutePath() + u'/' + nome.fileName().toUpper();
+    ASSERT_NE(file, nome.filePath());
+    QImage verde(40, 40, QImage::Format_RGB32);
+    verde.fill(QColor(0, 200, 0));
+    ASSERT_TRUE(verde.save(file, "JPG"));
+    EXPECT_EQ(opzioni.fotoArticolo(riga, false), file);
+    EXPECT_EQ(opzioni.fotoArticolo(riga, true), QString()) << "no second photo";
 }
 
 namespace {

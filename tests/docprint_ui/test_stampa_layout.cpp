@@ -5,6 +5,7 @@
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/presenter.h"
+#include "docprint/editor_layout.h"
 #include "docprint/file_layout.h"
 #include "docprint/ui/installa.h"
 #include "docprint/ui/stampa_layout.h"
@@ -228,12 +229,12 @@ TEST_F(StampaLayoutTest, CopiesPrintedToAFileGoInOneFileWrittenOnlyWhenEveryCopy
     stampante.setOutputFileName(file);
     statoStampaLayout().NumCopieStampa = 3;
 
-    // The second copy is declined: no copy reaches the file.
+    // Every copy declined: nothing reaches the file.
     statoStampaLayout().RilevaFoglioOk = true;
-    m_presenter.answers = {base::RispostaSi, base::RispostaNo, base::RispostaSi};
+    m_presenter.answers = {base::RispostaNo, base::RispostaNo, base::RispostaNo};
     EXPECT_FALSE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, false, true, false, m_doc,
                                          m_opzioni, &stampante));
-    EXPECT_EQ(m_presenter.texts().size(), 2) << "the third copy is not asked for";
+    EXPECT_EQ(m_presenter.texts().size(), 3);
     QFile vecchio(file);
     ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
     EXPECT_EQ(vecchio.readAll(), QByteArray("VECCHIO"));
@@ -248,6 +249,37 @@ TEST_F(StampaLayoutTest, CopiesPrintedToAFileGoInOneFileWrittenOnlyWhenEveryCopy
     if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     EXPECT_EQ(pagineDelPdf(file), 9);
+}
+
+// Issue 109: a "No" to the second copy's page-size question threw away the first copy the
+// user had accepted, and the third was never asked for.
+TEST_F(StampaLayoutTest, Issue109_ADeclinedCopyLeavesTheAcceptedOnesInTheFile)
+{
+    scriviLayout();
+    const QString file = m_dir.filePath(u"stampa.pdf"_s);
+    ASSERT_TRUE(platform::writeWholeFile(file, "VECCHIO"));
+    QPrinter stampante(QPrinter::HighResolution);
+    stampante.setOutputFormat(QPrinter::PdfFormat);
+    stampante.setOutputFileName(file);
+    statoStampaLayout().NumCopieStampa = 3;
+    statoStampaLayout().RilevaFoglioOk = true;
+    m_presenter.answers = {base::RispostaSi, base::RispostaNo, base::RispostaSi};
+    EXPECT_TRUE(ui::PrintLayoutDocument(u"Fattura.Pdp"_s, false, false, true, false, m_doc,
+                                        m_opzioni, &stampante));
+    EXPECT_EQ(m_presenter.texts().size(), 3) << "every copy is asked for";
+    for (const QString& t : m_presenter.texts())
+        EXPECT_TRUE(t.startsWith(u"L x H pagina di stampa "_s)) << t.toStdString();
+    EXPECT_FALSE(QFile::exists(file + u".tmp"_s));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    f.close();
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    // Two copies of three pages each, with no blank sheet between them.
+    EXPECT_EQ(pagineDelPdf(file), 6);
+    const QString testo = QString::fromUtf8(esegui(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s}));
+    EXPECT_EQ(testo.count(u"FATTURA DI PROVA"_s), 6);
 }
 
 TEST_F(StampaLayoutTest, AFullDiskKeepsTheOldPdfWhole)
@@ -306,6 +338,33 @@ TEST_F(StampaLayoutTest, Issue55_SepaQrCodeDecodesBackToItsUtf8Payload)
                                               u"BPMOIT22XXX"_s, u"1.234,56"_s, u"Fattura 42"_s});
     EXPECT_TRUE(letto.startsWith(atteso)) << letto.toStdString();
     EXPECT_TRUE(atteso.contains("EUR1234.56"));
+}
+
+// Issue 109: the transfer code's twelve lines were joined by CR LF, so its last line had none.
+TEST_F(StampaLayoutTest, Issue109_EachOfTheTransferCodesTwelveLinesEndsWithCrLf)
+{
+    if (QStandardPaths::findExecutable(u"zbarimg"_s).isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed";
+    CodicePdp& sepa = m_layout->Codici[5];
+    sepa.Inserire = true;
+    sepa.X = 20;
+    sepa.Y = 180;
+    sepa.L = 60;
+    sepa.H = 50;
+    sepa.Testo = u"Rossi<i>IT60X0542811101000000123456<i>BPMOIT22XXX<i>12,50<i>Fattura 7<i>"_s;
+    m_layout->Disegni[0] = {};
+    scriviLayout();
+    ASSERT_TRUE(
+        ui::PrintLayoutDocument(u"Fattura.Pdp"_s, true, false, true, false, m_doc, m_opzioni));
+    const QString png = m_dir.filePath(u"qr.png"_s);
+    ASSERT_TRUE(ui::AnteprimaBitmap().save(png));
+    QByteArray letto = esegui(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, u"-Sbinary"_s, png});
+    // zbarimg ends its output with a line feed of its own.
+    if (letto.endsWith("\r\n\n"))
+        letto.chop(1);
+    EXPECT_EQ(letto,
+              QByteArray("BCD\r\n002\r\n1\r\nSCT\r\nBPMOIT22XXX\r\nRossi\r\n"
+                         "IT60X0542811101000000123456\r\nEUR12.50\r\n\r\n\r\nFattura 7\r\n\r\n"));
 }
 
 // Issue 97: an older layout writes the transfer's amount with its currency, "EUR[TT15]"; the
@@ -506,6 +565,42 @@ TEST_F(StampaLayoutTest, ModelListPreviewDrawsTheStoresCurrentDocument)
     // A layout that cannot be drawn gives no picture and, in the list, no message.
     EXPECT_TRUE(anteprima(m_dir.filePath(u"Manca.Pdp"_s), true).isEmpty());
     EXPECT_TRUE(m_presenter.texts().isEmpty());
+}
+
+// Issue 109: the model list's thumbnail ignored "Visualizza la dimensione max dei dati", which
+// the printing dialog and the layout editor set for every drawing of a layout.
+TEST_F(StampaLayoutTest, Issue109_TheModelListPreviewFollowsTheDataSizeSwitch)
+{
+    m_layout->ParTestata[0] = item(20, 40, 60);  // the customer's name: empty in this document
+    scriviLayout();
+    base::cartelle().CartellaParametri = m_dir.path();
+    docstore::stato().Righe = m_doc.righe;
+    ui::installa();
+    const auto& anteprima = shell::serviziDocumenti().PrintLayoutDocument;
+    ASSERT_TRUE(anteprima);
+    const auto disegna = [&](bool dimensioni) {
+        statoEditorLayout().VisualizzaDimensioneDati = dimensioni;
+        return QImage::fromData(anteprima(m_dir.filePath(u"Fattura.Pdp"_s), true), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage senza = disegna(false);
+    const QImage con = disegna(true);
+    ASSERT_FALSE(senza.isNull());
+    ASSERT_EQ(con.size(), senza.size());
+    EXPECT_NE(con, senza);
+    // The empty item's box is framed only with the switch on: its top edge is dark.
+    const StatoStampaLayout& s = statoStampaLayout();
+    const int y = ArrotondaPix((m_layout->SpazioIniziale + 40) * s.ScalaY) + s.MargineDisp;
+    const int x = ArrotondaPix((m_layout->SpazioSinistro + 50) * s.ScalaX) + s.MargineDisp;
+    int scuri = 0;
+    int scuriSenza = 0;
+    for (int dy = -20; dy <= 20; ++dy) {
+        scuri += qGray(con.pixel(x, y + dy)) < 128 ? 1 : 0;
+        scuriSenza += qGray(senza.pixel(x, y + dy)) < 128 ? 1 : 0;
+    }
+    EXPECT_GT(scuri, 0);
+    EXPECT_EQ(scuriSenza, 0);
+    EXPECT_EQ(disegna(false), senza) << "off again: as before";
 }
 
 // Issue 99: a picture file that holds no picture went unreported in the model list's preview,

@@ -132,7 +132,7 @@ TEST_F(ValoriDialogoTest, KeptValuesOpenTheDialogAndTheNextOpeningSeesWhatItLeft
     ValoriStampa v;
     v.raggruppaSempre = true;
     v.nonPeso = true;
-    v.formato[0] = 3;
+    v.formato[2] = 3;  // invoices: table index 2
     v.indiceScadenzario = 1;
     ASSERT_TRUE(SalvaValoriStampa(v));
     {
@@ -152,7 +152,7 @@ TEST_F(ValoriDialogoTest, KeptValuesOpenTheDialogAndTheNextOpeningSeesWhatItLeft
     EXPECT_FALSE(letti.raggruppaSempre);
     EXPECT_FALSE(letti.nonPeso);
     EXPECT_TRUE(letti.anticipoAbilitato);
-    EXPECT_EQ(letti.formato[0], 3);  // the export choice is hidden in printing
+    EXPECT_EQ(letti.formato[2], 3);  // the export choice is hidden in printing
     EXPECT_EQ(letti.indiceScadenzario, 1);
 
     // The next opening shows the instalments page and its register at once.
@@ -172,14 +172,14 @@ TEST_F(ValoriDialogoTest, HiddenControlsLeaveTheirValuesAndTheExportChoiceIsPerT
 {
     ValoriStampa v;
     v.raggruppaSempre = true;
-    v.formato = {3, 1, 0, 0, 0, 0, 0};
+    v.formato = {1, 0, 3, 0, 0, 0, 0};
     ASSERT_TRUE(SalvaValoriStampa(v));
     TFormFattSt f(contesto(0));
     EXPECT_TRUE(trova<QRadioButton>(f, u"RadioGroup_EDI_3"_s)->isChecked());
     trova<QRadioButton>(f, u"RadioGroup_EDI_7"_s)->setChecked(true);
     EXPECT_FALSE(trova<QCheckBox>(f, u"CheckBox_RaggrArtAtt"_s)->isVisibleTo(&f));
     const ValoriStampa lasciati = ValoriLasciati(f, v);
-    EXPECT_EQ(lasciati.formato, (std::array<int, 7>{7, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(lasciati.formato, (std::array<int, 7>{1, 0, 7, 0, 0, 0, 0}));
     EXPECT_TRUE(lasciati.raggruppaSempre);
 }
 

@@ -145,7 +145,9 @@ PagineStampa PreparaPagineStampa(ContestoStampa& c)
             if (p)
                 EsportaDocumentiStampa(o, r, [p] { return *p; });
         };
-    p.filconad = new PaginaFilconad(documentoFilconad(c.tipo, c.anno, c.serie, c.posizione));
+    // Filled once a FILCONAD command shows: other modes never report its settings' errors.
+    p.filconad =
+        new PaginaFilconad(documentoFilconad(c.tipo, c.anno, c.serie, c.posizione), nullptr, false);
     PaginaFilconad* filconad = p.filconad;
     // The page reads the dialog's document itself when its command runs.
     c.lavori.filconad = [filconad](const OpzioniStampaDocumenti&, const IntervalloStampa&) {
@@ -165,7 +167,12 @@ void InserisciPagineStampa(TFormFattSt& f, const PagineStampa& p)
         const OpzioniStampaDocumenti o = f.LeggiOpzioniStampa();
         return documentoFilconad(o.tipo, o.anno, o.serie, o.numero);
     });
-    f.aggiungiPagina(filconad, u"Filconad/EDI"_s, [&f] { return f.filconadVisibile(); });
+    f.aggiungiPagina(filconad, u"Filconad/EDI"_s, [&f, filconad] {
+        const bool visibile = f.filconadVisibile();
+        if (visibile)
+            filconad->RiempiSeServe();
+        return visibile;
+    });
     f.aggiungiPagina(p.esporta, u"Dati Esporta"_s,
                      [&f] { return f.formatoEsportaVisibile() == 2; });
     f.aggiungiControlloChiusura([esporta = p.esporta] { return esporta->chiusura(); });
@@ -291,7 +298,7 @@ void ImpostaServiziStampa(ContestoStampa& c)
             return QString();
         const QString scelto = report::statoSceltaFile().FileScelto;
         cartella = base::ConBarraFinale(base::CartellaDiFile(scelto));
-        return QFileInfo(scelto).completeBaseName();
+        return QFileInfo(scelto).completeBaseName() + u".Pdp"_s;
     };
     c.modificaLayout = [](const QString& file, double x, double y) {
         QString nome = file;

@@ -17,6 +17,7 @@
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
 
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QDate>
 #include <QDesktopServices>
@@ -255,6 +256,8 @@ void TFormFasiXml::costruisci()
     m_paginaMarca->setObjectName(u"TabSheet_Marca"_s);
     auto* m = new QGridLayout(m_paginaMarca);
     m_link5 = opzione(m_paginaMarca, u"RadioButton_link5"_s, u"Il link"_s);
+    // Alone on its page: in an exclusive group a click on it once chosen does not unchoose it.
+    (new QButtonGroup(m_paginaMarca))->addButton(m_link5);
     m_editLink5 = campo(m_paginaMarca, u"Edit_link5"_s);
     m->addWidget(m_link5, 0, 0);
     m->addWidget(m_editLink5, 0, 1);

@@ -276,13 +276,14 @@ void TFormFattSt::collegaDocumento()
         m_c.anticipoAbilitato = on;
         aggiornaAnticipo();
     });
+    // "Consenti Modifica" unlocks the single boxes; "+/-" switches them all at any time.
     connect(m_d.consentiModifica, &QCheckBox::toggled, this, [this](bool on) {
-        for (QWidget* w : std::initializer_list<QWidget*>{m_d.mag, m_d.eco, m_d.sca, m_d.pno,
-                                                          m_d.aggiornare, m_d.button4})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{m_d.mag, m_d.eco, m_d.sca, m_d.pno, m_d.aggiornare})
             w->setEnabled(on);
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{m_d.mag, m_d.eco, m_d.sca, m_d.pno,
-                                                      m_d.aggiornare, m_d.button4})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_d.mag, m_d.eco, m_d.sca, m_d.pno, m_d.aggiornare})
         w->setEnabled(false);
 }
 

@@ -3,6 +3,7 @@
 #include "archive/servizi_archivio.h"
 #include "base/cartelle.h"
 #include "base/nomi_file.h"
+#include "docprint/editor_layout.h"
 #include "docprint/ui/consegna_documenti.h"
 #include "docprint/ui/form_ditta_fe.h"
 #include "docprint/ui/form_fasi_xml.h"
@@ -26,6 +27,8 @@ QByteArray anteprimaModello(const QString& file, bool piccola)
 {
     OpzioniLayout opzioni = OpzioniProgramma();
     opzioni.miniatura = piccola;
+    // The one switch the printing dialog and the layout editor set.
+    opzioni.VisualizzaDimensioneDati = statoEditorLayout().VisualizzaDimensioneDati;
     if (!PrintLayoutDocument(file, true, false, false, false, DocumentoLayoutCorrente(), opzioni))
         return {};
     QByteArray png;

@@ -48,7 +48,7 @@ QString virgolette(const QString& s)
 
 }  // namespace
 
-PaginaFilconad::PaginaFilconad(const DocumentoFilconad& documento, QWidget* parent)
+PaginaFilconad::PaginaFilconad(const DocumentoFilconad& documento, QWidget* parent, bool riempi)
     : QWidget(parent), m_doc(documento)
 {
     setObjectName(u"TabSheet5"_s);
@@ -71,7 +71,16 @@ PaginaFilconad::PaginaFilconad(const DocumentoFilconad& documento, QWidget* pare
     };
     costruisci();
     collega();
-    CaricaPagina();
+    if (riempi)
+        CaricaPagina();
+    else
+        m_parametri = CaricaParametriFilconad();
+}
+
+void PaginaFilconad::RiempiSeServe()
+{
+    if (!m_riempita)
+        CaricaPagina();
 }
 
 void PaginaFilconad::costruisci()
@@ -216,6 +225,7 @@ void PaginaFilconad::caricaTipi()
 
 void PaginaFilconad::CaricaPagina()
 {
+    m_riempita = true;
     m_aggiorna = false;
     m_parametri = CaricaParametriFilconad();
     const ParametriPaginaFilconad& p = m_parametri;

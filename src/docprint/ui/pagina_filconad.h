@@ -42,7 +42,10 @@ struct ServiziPaginaFilconad {
 class PaginaFilconad : public QWidget {
     Q_OBJECT
 public:
-    explicit PaginaFilconad(const DocumentoFilconad& documento, QWidget* parent = nullptr);
+    /// riempi false: the controls are filled (and a wrong stored layout type reported) only
+    /// at RiempiSeServe, where the dialog shows a FILCONAD command.
+    explicit PaginaFilconad(const DocumentoFilconad& documento, QWidget* parent = nullptr,
+                            bool riempi = true);
 
     /// The current document changed.
     void impostaDocumento(const DocumentoFilconad& documento);
@@ -64,6 +67,8 @@ public:
 
     /// Fills the controls from the stored settings (when a FILCONAD button shows).
     void CaricaPagina();
+    /// CaricaPagina, unless the page was filled already.
+    void RiempiSeServe();
     void AggiornaPaginaFilconad();
     void AbilitaParametriFilconad();
     void SalvaParametriFilconad();
@@ -104,6 +109,7 @@ private:
     ParametriPaginaFilconad m_parametri;
     ServiziPaginaFilconad m_servizi;
     bool m_aggiorna = false;
+    bool m_riempita = false;
 
     QCheckBox* m_CheckBox1 = nullptr;
     QCheckBox* m_CheckBox2 = nullptr;

@@ -362,7 +362,14 @@ void PaginaModulo::SfogliaClick()
         return;
     const int k = ModuloSelezionato();
     const QString nuovo = sfoglia(k, m_edit[std::size_t(k - 1)]->text(), m_elenco->isChecked());
-    if (nuovo.isEmpty() || nuovo == m_edit[std::size_t(k - 1)]->text())
+    // The file chooser gives the name with its extension: the same module without is no change.
+    const auto senzaEstensione = [](QString nome) {
+        if (nome.endsWith(u".pdp"_s, Qt::CaseInsensitive))
+            nome.chop(4);
+        return nome;
+    };
+    if (nuovo.isEmpty() ||
+        senzaEstensione(nuovo) == senzaEstensione(m_edit[std::size_t(k - 1)]->text()))
         return;
     m_edit[std::size_t(k - 1)]->setText(nuovo);
     // The plain dialog gives no title: the label stays without one until the name changes again.

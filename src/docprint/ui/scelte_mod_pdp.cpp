@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -150,12 +149,10 @@ bool scegliCarattere(QTableWidget* g, int colonna, QWidget* parent)
     iniziale.setItalic(s.corsivo);
     iniziale.setUnderline(s.sottolineato);
     iniziale.setStrikeOut(s.barrato);
-    QFontDialog d(iniziale, parent);
-    d.setObjectName(u"FontDialog"_s);
-    d.setOption(QFontDialog::DontUseNativeDialog);
-    if (d.exec() != QDialog::Accepted)
+    // The program's font dialog: a family known only as an alias and the style keep their names.
+    QFont f = iniziale;
+    if (!report::ui::SceltaCarattere(f, parent, u"FontDialog"_s))
         return false;
-    const QFont f = d.selectedFont();
     scrivi(g, colonna, f.family());
     scriviNumero(g, colonna + 1, NumeroStile({f.bold(), f.italic(), f.underline(), f.strikeOut()}));
     scriviNumero(g, colonna + 2, f.pointSize() > 0 ? f.pointSize() : 0);

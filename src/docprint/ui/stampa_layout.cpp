@@ -103,7 +103,11 @@ OpzioniLayout OpzioniProgramma()
     o.fotoArticolo = [](const docstore::ARTC& riga, bool seconda) {
         const archive::RecArchivio* articoli = archive::statoArchivi().ArchArticoli.get();
         const archive::ELEM* e = docstore::ArticoloDiRiga(riga);
-        return articoli && e ? archive::NomeFileFoto(*articoli, e, seconda) : QString();
+        if (!articoli || !e)
+            return QString();
+        // The archive names the photo an article would have: only a file on disk is one.
+        const QString file = archive::NomeFileFoto(*articoli, e, seconda);
+        return QFileInfo::exists(file) ? file : QString();
     };
     return o;
 }

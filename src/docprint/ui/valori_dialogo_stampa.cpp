@@ -5,6 +5,7 @@
 #include "base/messaggi.h"
 #include "base/ultima.h"
 #include "docprint/ui/form_fatt_st.h"
+#include "docstore/tipi_documento.h"
 
 #include <algorithm>
 
@@ -14,9 +15,10 @@ namespace docprint::ui {
 
 namespace {
 
+// The formats are kept by the type's table index, as the settings file's lines are ordered.
 std::size_t indiceTipo(int tipo)
 {
-    return std::size_t(std::clamp(tipo - 1, 0, 6));
+    return std::size_t(std::clamp(docstore::IndiceTipoDoc(tipo), 0, 6));
 }
 
 }  // namespace

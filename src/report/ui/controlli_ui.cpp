@@ -259,42 +259,60 @@ QFont FontDalDialogo(const FontDialogo& d, QFont scelto)
     return scelto;
 }
 
-bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent)
+namespace {
+
+// The font dialog on the font in use; with colore, a "Colore ..." button among the effects.
+bool sceltaFont(QFont& font, quint32* colore, QWidget* parent, const QString& nomeDialogo)
 {
     const FontDialogo perDialogo = FontPerDialogo(font);
     const QFont& iniziale = perDialogo.iniziale;
     QFontDialog dialogo(iniziale, parent);
-    dialogo.setObjectName(u"FontDialog1"_s);
+    dialogo.setObjectName(nomeDialogo);
     dialogo.setOption(QFontDialog::DontUseNativeDialog);
-    quint32 scelto = colore & 0xFFFFFF;
-    auto* pulsante = new QPushButton(base::TraduciFrase(u"Colore ..."_s));
-    pulsante->setObjectName(u"Button_Colore"_s);
-    pulsante->setAutoDefault(false);
-    const auto mostra = [pulsante, &scelto] {
-        QPixmap campione(16, 16);
-        campione.fill(shell::ui::coloreQt(scelto));
-        pulsante->setIcon(QIcon(campione));
-    };
-    mostra();
-    // Among the effects, where the system font dialog keeps its colour; else at the bottom.
-    QLayout* posto = dialogo.layout();
-    for (QGroupBox* gruppo : dialogo.findChildren<QGroupBox*>())
-        if (gruppo->findChild<QCheckBox*>() && gruppo->layout())
-            posto = gruppo->layout();
-    if (posto)
-        posto->addWidget(pulsante);
-    QObject::connect(pulsante, &QPushButton::clicked, &dialogo, [&scelto, &mostra] {
-        int nuovo = int(scelto);
-        if (SceltaColore(int(scelto), nuovo)) {
-            scelto = quint32(nuovo) & 0xFFFFFF;
-            mostra();
-        }
-    });
+    quint32 scelto = colore ? *colore & 0xFFFFFF : 0;
+    if (colore) {
+        auto* pulsante = new QPushButton(base::TraduciFrase(u"Colore ..."_s));
+        pulsante->setObjectName(u"Button_Colore"_s);
+        pulsante->setAutoDefault(false);
+        const auto mostra = [pulsante, &scelto] {
+            QPixmap campione(16, 16);
+            campione.fill(shell::ui::coloreQt(scelto));
+            pulsante->setIcon(QIcon(campione));
+        };
+        mostra();
+        // Among the effects, where the system font dialog keeps its colour; else at the bottom.
+        QLayout* posto = dialogo.layout();
+        for (QGroupBox* gruppo : dialogo.findChildren<QGroupBox*>())
+            if (gruppo->findChild<QCheckBox*>() && gruppo->layout())
+                posto = gruppo->layout();
+        if (posto)
+            posto->addWidget(pulsante);
+        QObject::connect(pulsante, &QPushButton::clicked, &dialogo, [&scelto, mostra] {
+            int nuovo = int(scelto);
+            if (SceltaColore(int(scelto), nuovo)) {
+                scelto = quint32(nuovo) & 0xFFFFFF;
+                mostra();
+            }
+        });
+    }
     if (dialogo.exec() != QDialog::Accepted)
         return false;
     font = FontDalDialogo(perDialogo, dialogo.selectedFont());
-    colore = scelto;
+    if (colore)
+        *colore = scelto;
     return true;
+}
+
+}  // namespace
+
+bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent)
+{
+    return sceltaFont(font, &colore, parent, u"FontDialog1"_s);
+}
+
+bool SceltaCarattere(QFont& font, QWidget* parent, const QString& nomeDialogo)
+{
+    return sceltaFont(font, nullptr, parent, nomeDialogo);
 }
 
 QWidget* FinestraProprietaria()

@@ -99,6 +99,8 @@ QFont FontDalDialogo(const FontDialogo& d, QFont scelto);
 /// The font dialog, with the colour of the text (0x00BBGGRR) among its effects; on OK both
 /// are changed and the result is true.
 bool SceltaCarattereColore(QFont& font, quint32& colore, QWidget* parent);
+/// The same font dialog without the colour, its object name given.
+bool SceltaCarattere(QFont& font, QWidget* parent, const QString& nomeDialogo);
 /// The window a report dialog opens over: the modal window the user works in, else the active
 /// one, else the main window. The dialog stays above it without raising the main window.
 QWidget* FinestraProprietaria();
