@@ -451,7 +451,9 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
         int registrati = 0;
         if (o.principale || accodaTutto)
             registrati = LeggiNumDtt(p.dat);
-        const bool ridotto = o.principale && registrati > conta;
+        // Rows rewritten in place go over their own records: only an appending write may
+        // have put its rows over records the count says are taken.
+        const bool ridotto = o.principale && accodaTutto && registrati > conta;
         std::vector<bool> visti(std::size_t(conta), false);
         qint64 prossimo = conta;
         qint64 prec = -1;

@@ -1823,3 +1823,47 @@ TEST_F(ArchivioDocTest, Issue99_ARowOfAnotherDocumentInTheMirrorIsLogged)
 }
 
 }  // namespace
+
+// Issue 109: the "row file has shrunk" error showed at any save of the main copy whose DAT count
+// passed the row file, also when every row was rewritten in place and nothing was appended. It
+// is now an appending write's error only, where the rows' new records may have gone over
+// others'.
+TEST_F(ArchivioDocTest, Issue109_TheShrunkRowFileErrorIsOnlyForAnAppendingWrite)
+{
+    StatoDocumenti& s = stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = 2024;
+    const ArchivioDoc a = ArchivioCorrente();
+    const QString errore =
+        u"Errore: Possibile nella scrittura del dettaglio documento (riaprire "
+        u"il documento e controllarne il dettaglio)"_s;
+    const QString dat = NomeFileArchivioDoc(a, u"DAT"_s, false);
+    s.LetNumDoc = 1;
+    Doc d = documento(1, 2);
+    s.Testata = d.testata;
+    s.Righe = d.righe;
+    m_presenter.answers = {1, 1, 1};
+    ASSERT_TRUE(SalvaDocumento(true));
+    struct Caso {
+        const char* nome;
+        int pos;  // 1: the same rows again, in place; 2: a new document, appended
+        bool errore;
+        int dat;
+    };
+    for (const Caso& k : {Caso{"in place", 1, false, 50}, Caso{"appended", 2, true, 4}}) {
+        SCOPED_TRACE(k.nome);
+        ASSERT_TRUE(ScriviNumDtt(dat, 50));
+        m_presenter.clear();
+        s.LetNumDoc = k.pos;
+        Doc x = documento(k.pos, 2);
+        s.Testata = x.testata;
+        s.Righe = x.righe;
+        if (k.pos == 2)
+            s.RecKey = AzzeraRecKey();
+        ASSERT_TRUE(SalvaDocumento(k.pos == 2));
+        EXPECT_EQ(m_presenter.texts().contains(errore), k.errore)
+            << m_presenter.texts().join(u'\n').toStdString();
+        EXPECT_EQ(LeggiNumDtt(dat), k.dat);
+        EXPECT_EQ(firma(LeggiDocumentoCopia(a, k.pos, false, m_imp)), firma(x));
+    }
+}
