@@ -652,7 +652,8 @@ AmbienteExport AmbienteExportCorrente(const OpzioniEsportaDocumenti& o)
     // The labels of the CSV file as the user named lists, charges, articles and columns.
     for (std::size_t i = 0; i < a.csv.titoliCategoria.size(); ++i)
         a.csv.titoliCategoria[i] = cashbook::TitoloCategoria(int(i));
-    a.csv.nomiSpese = docstore::NomiSpeseTipo(o.tipo, s.ParametriDoc);
+    // Read again: another workstation may have named the charges since this one started.
+    a.csv.nomiSpese = docstore::CaricaNomiSpese(o.tipo, s.ParametriDoc);
     if (const QString nome = archive::NomeElementoArticoli(); !nome.isEmpty())
         a.csv.nomeElementoArticoli = nome;
     a.csv.colliComeQta = docstore::ColliComeQta(base::impostazioni().OpzioneSys175, o.tipo);

@@ -451,7 +451,9 @@ platform::Result scriviCopia(const ArchivioDoc& a, bool copia, int pos, FileRec_
         int registrati = 0;
         if (o.principale || accodaTutto)
             registrati = LeggiNumDtt(p.dat);
-        const bool ridotto = o.principale && registrati > conta;
+        // Rows rewritten in place go over their own records: only an appending write may
+        // have put its rows over records the count says are taken.
+        const bool ridotto = o.principale && accodaTutto && registrati > conta;
         std::vector<bool> visti(std::size_t(conta), false);
         qint64 prossimo = conta;
         qint64 prec = -1;
@@ -730,6 +732,16 @@ std::map<int, int>& slotPresi()
 
 }  // namespace
 
+namespace {
+
+bool cartellaSolaLettura(const QString& cartella)
+{
+    return ::access(QFile::encodeName(cartella).constData(), W_OK) != 0 &&
+           (errno == EACCES || errno == EROFS || errno == EPERM);
+}
+
+}  // namespace
+
 BloccoDoc::BloccoDoc(const ArchivioDoc& a)
     : m_percorso(FileBloccoArchivio(a)), m_slot(NumBloccoDoc(a.tipo, a.serie, a.anno))
 {
@@ -773,12 +785,20 @@ bool BloccoDoc::prendi(platform::FileLock::Mode modo, int attesaMs)
     liberaSlot();
     m_lock.reset();
     m_lock.emplace(m_percorso, modo);
-    if (m_lock->tryLock(attesaMs) == platform::FileLock::Outcome::Taken) {
+    const platform::FileLock::Outcome esito = m_lock->tryLock(attesaMs);
+    if (esito == platform::FileLock::Outcome::Taken) {
         if (prendiSlot(modo == platform::FileLock::Mode::Shared))
             return false;
     }
     m_lock.reset();
-    return true;
+    // Alone on the archive, a lock file that cannot be made (a folder this user may only
+    // read, one left by another user) keeps out no one: the work goes on without it. Another
+    // copy of the program holding the lock is still waited for, and a save into a folder
+    // to read only is refused with that reason.
+    if (esito != platform::FileLock::Outcome::Failed || base::impostazioni().MultiutenteOk)
+        return true;
+    return modo == platform::FileLock::Mode::Exclusive &&
+           cartellaSolaLettura(QFileInfo(m_percorso).absolutePath());
 }
 
 bool BloccoDoc::BloccaDocLettura(int attesaMs)
@@ -812,8 +832,7 @@ platform::Result BloccoArchivioNonPreso(const ArchivioDoc& a)
 {
     const QString blocco = FileBloccoArchivio(a);
     const QString cartella = QFileInfo(blocco).absolutePath();
-    if (::access(QFile::encodeName(cartella).constData(), W_OK) != 0 &&
-        (errno == EACCES || errno == EROFS || errno == EPERM))
+    if (cartellaSolaLettura(cartella))
         return platform::Result::failure(
             u"La cartella dei documenti "_s + cartella + u" è di sola lettura"_s, cartella);
     return platform::Result::failure(u"Archivio documenti occupato"_s, blocco);

@@ -26,7 +26,9 @@ namespace docstore {
 /// holds it alone. The system lock is taken whether or not multi-user mode is on, since two
 /// windows of one machine write the same files too; in multi-user mode the archive's slot of
 /// the shared slot table (NumBloccoDoc) is taken under it, so other workstations see it. The
-/// slot is taken once per process. Released at the latest when the object goes.
+/// slot is taken once per process. Released at the latest when the object goes. Out of
+/// multi-user mode a lock file that cannot be made refuses nothing but a save into a folder
+/// this user may only read.
 class BloccoDoc {
 public:
     explicit BloccoDoc(const ArchivioDoc& a);

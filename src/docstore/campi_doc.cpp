@@ -476,15 +476,29 @@ std::array<QString, 5> NomiSpese(const QString& lista, bool conaiPerPeso, int Ti
     return nomi;
 }
 
+LetturaMulti RileggiMulti()
+{
+    const QString nome = base::PercorsoMulti();
+    QFile f(platform::findExistingPath(nome));
+    if (!f.exists())
+        return LetturaMulti::Mancante;
+    // A shared file that does not read would put every shared setting back to its default.
+    if (!base::ControllaIOLettura(nome, base::openWithIoCode(f, QIODevice::ReadOnly)))
+        return LetturaMulti::NonLeggibile;
+    char primo = 0;
+    const qint64 letti = f.read(&primo, 1);
+    f.close();
+    if (letti < 0)
+        return LetturaMulti::NonLeggibile;
+    if (letti == 0)
+        return LetturaMulti::Mancante;
+    base::LeggiMulti();
+    return LetturaMulti::Letta;
+}
+
 std::array<QString, 5> CaricaNomiSpese(int tipo, const DocTypeParams& p)
 {
-    // A shared file that does not open would put every shared setting back to its default:
-    // the settings in memory are kept then.
-    QFile f(platform::findExistingPath(base::PercorsoMulti()));
-    if (f.open(QIODevice::ReadOnly)) {
-        f.close();
-        base::LeggiMulti();
-    }
+    (void)RileggiMulti();
     return NomiSpeseTipo(tipo, p);
 }
 

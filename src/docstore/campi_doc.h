@@ -96,6 +96,15 @@ void LeggiCodiceIva(double iva, bool opzioneNatura, QString& natura, QString& de
 /// The five charge labels from a "|" list, each empty one by its default.
 [[nodiscard]] std::array<QString, 5> NomiSpese(const QString& lista, bool conaiPerPeso,
                                                int TipoContributoDefault);
+/// What RileggiMulti found of the shared settings file.
+enum class LetturaMulti {
+    Letta,        ///< read again
+    Mancante,     ///< missing or empty: the settings in memory are kept
+    NonLeggibile  ///< there but it does not open or read: kept in memory, never to be written
+};
+/// Reads the shared settings file again when it is there and reads; otherwise keeps the
+/// settings in memory, which a reading would put back to their defaults.
+[[nodiscard]] LetturaMulti RileggiMulti();
 /// Reads the shared settings again, when their file opens, then NomiSpese of the sales or
 /// purchase list of tipo.
 [[nodiscard]] std::array<QString, 5> CaricaNomiSpese(int tipo, const DocTypeParams& p);

@@ -36,7 +36,7 @@ DocumentoEdi DocumentoEdiCorrente()
 
 void CaricaCorrispondenzeEdi()
 {
-    base::LeggiMulti();
+    (void)RileggiMulti();
 }
 
 ParametriEdi ParametriEdiCorrenti(const MittenteEdi& mittente)
@@ -106,11 +106,13 @@ platform::Result SalvaParametriEDI(const MittenteEdi& m)
 {
     // The mapping is taken and kept even when the sender's file cannot be written.
     const platform::Result r = SalvaMittenteEdi(FileMittenteEDI(), m);
-    base::LeggiMulti();
+    const LetturaMulti letta = RileggiMulti();
     for (int k = 0; k < 3; ++k)
         ImpostaCorrispondenzaEdi(k, CorrispondenzaDaGriglia(m.griglie[std::size_t(k)]));
-    if (!base::ScriviMulti())
-        return platform::Result::failure(u"aruMulti.dat"_s);
+    // A shared file that is there but does not read is left as it is: writing would put the
+    // other workstations' settings back to the values this one holds.
+    if (letta == LetturaMulti::NonLeggibile || !base::ScriviMulti())
+        return platform::Result::failure(u"aruMulti.dat"_s, base::PercorsoMulti());
     return r;
 }
 

@@ -811,6 +811,8 @@ platform::Result AggiornaEstrattoConto(archive::RecArchivio& arc, archive::ELEM*
     }
 
     Estratto est = CaricaEstratto(arc, *e, false);
+    if (est.aperto)
+        arc.DAT.CreatoEC_Ok = true;
     // A movement file there but not read (busy, refused): saving the new movement alone would
     // write over the chain it could not read.
     if (!est.aperto && esiste(percorso(arc, u"ARC"_s))) {

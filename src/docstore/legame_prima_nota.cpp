@@ -1,5 +1,6 @@
 #include "docstore/legame_prima_nota.h"
 
+#include "base/impostazioni.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "docstore/totali_doc.h"
@@ -23,8 +24,7 @@ QString DocumentoCorrentePN::RifDocPrimaNota(bool secondaForma) const
 
 double DocumentoCorrentePN::FattoreScontiDoc() const
 {
-    const StatoDocumenti& s = stato();
-    return docstore::FattoreScontiDoc(s.Testata.REC, s.impostazioni.ScontiTestataOk);
+    return docstore::FattoreScontiDoc(stato().Testata.REC, base::impostazioni().OpzioneSys021);
 }
 
 int DocumentoCorrentePN::numeroRighe() const

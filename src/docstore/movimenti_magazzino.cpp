@@ -242,8 +242,14 @@ platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti, bool qu
     if (dimensione <= 0) {
         if (dimensione < 0 && !creazioneAccettata &&
             !base::ChiediCreaFile(2, out.percorso,
-                                  u"Archivio Prima Nota anno '"_s + QString::number(anno), false))
-            return platform::Result::failure(u"File non creato"_s, out.percorso);
+                                  u"Archivio Prima Nota anno '"_s + QString::number(anno), false)) {
+            // Made meanwhile at another workstation: that is no No of this user.
+            if (QFileInfo::exists(out.percorso))
+                return platform::Result::failure(u"File non creato"_s, out.percorso);
+            // A movement file the user does not want is none: the stock is updated without it.
+            out.nonCreato = true;
+            return platform::Result::success();
+        }
         bool lungo = false;
         out.byte += ScriviRecMovMag(REC_PNOT2v{}, lungo);
         conta = 1;
@@ -325,6 +331,11 @@ platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quan
         AccodoMovMag accodo;
         if (r = PreparaAccodoMovMag(movimenti, quantita, accodo, creazioneAccettata); !r.ok)
             return r;
+        if (accodo.nonCreato) {
+            if (scritto)
+                *scritto = std::move(accodo);
+            return r;
+        }
         // A new file is asked about once.
         creazioneAccettata = creazioneAccettata || accodo.offset == 0;
         r = platform::appendWithMark(accodo.percorso, accodo.byte, accodo.percorso + u".acc"_s);

@@ -124,9 +124,12 @@ struct AccodoMovMag {
     QByteArray byte;
     /// The article codes of the movements whose text was cut to fit its slot.
     QStringList tagliati;
+    /// The file is missing and the user said not to create it: nothing is to be written.
+    bool nonCreato = false;
 };
 /// Numbers the movements of one year and builds their bytes, record 0 first for a missing
 /// file (created only after asking, unless creazioneAccettata says the user agreed already).
+/// A creation the user declines is no failure: out says nonCreato and holds no bytes.
 /// The caller holds the year's slot.
 [[nodiscard]] platform::Result PreparaAccodoMovMag(std::vector<REC_PNOT2v>& movimenti,
                                                    bool quantita, AccodoMovMag& out,
@@ -141,8 +144,9 @@ void RinumeraMovMag(QByteArray& movimenti, std::int32_t primo);
 
 /// Appends the movement to the file of its year (PNA) under the year's lock slot, NumPN the
 /// record it becomes. A missing file is created, after asking, with its record 0 in the same
-/// write. On failure the file is as it was and the reason is returned. A posting run of the
-/// year cut short is undone first.
+/// write; when the user declines, nothing is appended and the result is a success. On failure
+/// the file is as it was and the reason is returned. A posting run of the year cut short is
+/// undone first.
 [[nodiscard]] platform::Result AccodaMovMag(REC_PNOT2v r, bool quantita);
 /// The same for several movements of one year with one open and one write. The movements
 /// are on disk when it returns; a power cut before leaves a mark beside the file

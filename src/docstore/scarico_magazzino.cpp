@@ -186,6 +186,8 @@ bool scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx, bool senzaMa
             mostraErroreMovimenti(r);
             return false;
         }
+        if (accodo.nonCreato)
+            continue;
         modifiche.push_back({accodo.percorso, {{accodo.offset, std::move(accodo.byte)}}});
         accodi.push_back(std::move(accodo));
     }

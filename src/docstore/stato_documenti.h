@@ -17,8 +17,6 @@ struct ImpostazioniDoc {
     /// 2: a new purchase document is a deferred invoice.
     int opzioneAcquisti = 0;
     bool arrotondaTotaliOk = false;
-    /// The header discounts apply to the totals.
-    bool ScontiTestataOk = true;
     /// A row without a known code finds its article by description.
     bool CercaArticoloPerDescrOk = false;
     /// The coded columns a warehouse movement's description carries after the row's: "$1" ..

@@ -454,7 +454,8 @@ ParametriTotali ParametriTotaliCorrenti()
     p.TipoArrQuantita = i.TipoArrQuantita;
     p.PrezziIvaInclusa =
         DocVendita(s.TipoDocCorrente) ? i.PrezziIvaInclusa1Ok : i.PrezziIvaInclusa2Ok;
-    p.ScontiTestataOk = s.impostazioni.ScontiTestataOk;
+    // The document discount option the workstations share: header discounts apply.
+    p.ScontiTestataOk = i.OpzioneSys021;
     p.OmaggiOk = i.GestioneOmaggiOk;
     p.GestioneConai = d.GestioneConai;
     p.IvaNegativaOk = d.IvaNegativaOk;

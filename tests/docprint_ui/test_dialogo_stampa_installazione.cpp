@@ -11,6 +11,7 @@
 #include "base/date.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/impostazioni_condivise.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
@@ -1519,6 +1520,31 @@ TEST_F(DialogoStampaInstallazione, Issue97_ACsvFieldHoldingTheSeparatorAddsNoFie
     const QString riga = esporta(u"a | | b"_s);
     EXPECT_TRUE(riga.contains(u" | a b | "_s)) << riga.toStdString() << messaggi().toStdString();
     EXPECT_EQ(riga.count(sep), sana.count(sep)) << riga.toStdString();
+}
+
+// Issue 109: the CSV export's explanation lines took the charge labels from memory, so a label
+// another workstation gave since this one started was not used, where the prints use it. The
+// labels are read again from the shared settings at each export.
+TEST_F(DialogoStampaInstallazione, Issue109_TheCsvExportUsesTheChargeLabelsAnotherStationGave)
+{
+    fatturaCorrente(1);
+    ASSERT_TRUE(docstore::SalvaDocumento(false));
+    // Another workstation renames transport and the other charges in the shared file.
+    const base::Impostazioni inMemoria = base::impostazioni();
+    base::impostazioni().NomiSpeseVendite = u"PortoXYZ|VarieXYZ"_s;
+    ASSERT_TRUE(base::ScriviMulti());
+    base::impostazioni() = inMemoria;
+    ASSERT_FALSE(base::impostazioni().NomiSpeseVendite.contains(u"PortoXYZ"_s));
+    auto f = dialogo(1, 0, 1);
+    for (QRadioButton* r : f->findChildren<QRadioButton*>())
+        if (r->text() == u"csv"_s)
+            r->setChecked(true);
+    control<QCheckBox>(*f, "CheckBox8")->setChecked(true);
+    control<QPushButton>(*f, "Button_Exp")->click();
+    const QString testo = righeCsv().join(u'\n');
+    EXPECT_TRUE(testo.contains(u"IVA PortoXYZ"_s))
+        << testo.toStdString() << messaggi().toStdString();
+    EXPECT_TRUE(testo.contains(u"IVA VarieXYZ"_s)) << testo.toStdString();
 }
 
 // Issue 97: "Crea XML" skipped a document only when its read failed; one whose overflow texts

@@ -1,4 +1,7 @@
+#include "base/cartelle.h"
 #include "base/domanda.h"
+#include "base/impostazioni.h"
+#include "base/impostazioni_condivise.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/routine_varie.h"
@@ -8,6 +11,7 @@
 #include "mail/file_cdx.h"
 #include "mail/ui/form_email.h"
 #include "platform/state_reset.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 
 #include <QApplication>
@@ -27,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -742,4 +747,53 @@ TEST_F(FormFasiXmlTest, Issue106_ARecordNotReadWholeIsNeverWrittenOverByAPhase)
     ASSERT_EQ(mail::LeggiArchivioFE(record, d, r), mail::LetturaArchivioFE::Letto);
     EXPECT_TRUE(r.fase2);
     EXPECT_EQ(r.numero, u"7"_s);
+}
+
+// Issue 109: the exchange system's address is kept in the shared settings too, read again and
+// written back at the window's close. When the shared file was there but did not open (another
+// user's rights), the reading had put every shared setting back to its default and the write
+// put the defaults over the file. The file is now left byte for byte, the failed save is said
+// and the settings in memory are kept. Run as another user than root, who reads anything.
+TEST_F(FormFasiXmlTest, Issue109_TheAddressIsNeverSavedOverASharedFileThatDoesNotRead)
+{
+    base::cartelle().CartellaParametri = m_dir.path() + u'/';
+    const QString multi = base::PercorsoMulti();
+    base::ImpostaDefaultMulti();
+    base::impostazioni().NomiSpeseVendite = u"PortoXYZ"_s;
+    base::statoCondivise().testoMulti[136] = u"vecchio@pec.it"_s;
+    ASSERT_TRUE(base::ScriviMulti());
+    const QByteArray prima = readBytes(multi);
+    ContestoFasiFE servizi;
+    ImpostaServiziFasi(servizi);
+    ContestoFasiFE c = contesto(7);
+    c.salvaIndirizzoSdI = servizi.salvaIndirizzoSdI;
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0777);
+    ::chmod(QFile::encodeName(multi).constData(), 0);
+    const testsupport::ChildOutcome figlio = testsupport::runInChild([&](QByteArray& report) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 2;
+        QTimer::singleShot(5, [this] {
+            auto* f = qobject_cast<TFormFasiXml*>(QApplication::activeModalWidget());
+            if (!f)
+                return;
+            trova<QLineEdit>(*f, u"Edit_MailSDI"_s)->setText(u"nuovo@pec.it"_s);
+            trova<QPushButton>(*f, u"Button_Salva"_s)->click();
+        });
+        (void)ApriFasiFatturaElettronica(std::move(c));
+        report = m_rec.texts().join(u" | "_s).toUtf8();
+        if (base::impostazioni().NomiSpeseVendite != u"PortoXYZ"_s)
+            return 3;
+        ParametriFasiFE p;
+        if (!CaricaParametriFasiFE(m_dir.filePath(u"arF23Xml.dat"_s), p).ok ||
+            p.Edit_MailSDI != u"nuovo@pec.it"_s)
+            return 4;
+        return 0;
+    });
+    ::chmod(QFile::encodeName(multi).constData(), 0644);
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+    ASSERT_TRUE(figlio.exited);
+    EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
+    EXPECT_EQ(readBytes(multi), prima);
+    EXPECT_TRUE(QString::fromUtf8(figlio.report).contains(u"Errore nel salvataggio di "_s + multi))
+        << figlio.report.toStdString();
 }

@@ -49,6 +49,7 @@
 #include "docstore/file_documento.h"
 #include "docstore/installa.h"
 #include "docstore/listini_personali.h"
+#include "docstore/movimenti_magazzino.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/tipi_documento.h"
 #include "mail/dati_email.h"
@@ -776,6 +777,30 @@ TEST_F(NuovaInstallazioneTest, Issue78_APdfAndAMailOfAnInvoiceOfANewInstallation
     const QString allegato = allegatoMail(*f);
     EXPECT_TRUE(QFileInfo::exists(allegato)) << allegato.toStdString();
     EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
+}
+
+// Issue 109: "No" to the creation of the year's movement file stopped the stock update of the
+// posting: "File non creato", then "Nell'aggiornamento del Magazzino ... Esegui successivamente",
+// no article written and the invoice left to be unloaded. The stock is now updated without the
+// movement file, nothing is said and the invoice is marked as unloaded. (The sample articles
+// keep no stock field; the articles' own update is seen by the store's tests.)
+TEST_F(NuovaInstallazioneTest, Issue109_NoToTheMovementFileStillUpdatesTheStockOfThePosting)
+{
+    m_rec.answers = std::vector<int>(6, base::RispostaNo);
+    auto f = dialogo(1, 1, 3);
+    for (const char* c : {"CheckBox2_Eco", "CheckBox4_Sca", "CheckBox5_Pno"})
+        control<QCheckBox>(*f, c)->setChecked(false);
+    control<QCheckBox>(*f, "CheckBox1_Mag")->setChecked(true);
+    control<QPushButton>(*f, "BitBtn6_ScarDoc")->click();
+    const QString anno = QString::number(base::statoDate().AnnoLavoro);
+    EXPECT_TRUE(
+        domande(m_rec).contains(u"Archivio Prima Nota anno '"_s + anno + u" vuoto, lo creo?"_s))
+        << messaggi().toStdString();
+    EXPECT_TRUE(errori(m_rec).isEmpty()) << messaggi().toStdString();
+    EXPECT_FALSE(messaggi().contains(u"Nell'aggiornamento del Magazzino"_s))
+        << messaggi().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(docstore::NomeFileMovMag(base::statoDate().AnnoLavoro, false)));
+    EXPECT_EQ(testataFattura(3).ScaricatoMag & 1, 1);
 }
 
 // Issue 78: with the cash book ticked and rows naming accounts the list does not hold, "Si" to

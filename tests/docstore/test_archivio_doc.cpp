@@ -16,12 +16,14 @@
 #include "platform/file_faults.h"
 #include "platform/file_lock.h"
 #include "platform/power_loss.h"
+#include "platform/save_file.h"
 #include "platform/state_reset.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/power_cut.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -1826,3 +1828,136 @@ TEST_F(ArchivioDocTest, Issue99_ARowOfAnotherDocumentInTheMirrorIsLogged)
 }
 
 }  // namespace
+
+// Issue 109: the "row file has shrunk" error showed at any save of the main copy whose DAT count
+// passed the row file, also when every row was rewritten in place and nothing was appended. It
+// is now an appending write's error only, where the rows' new records may have gone over
+// others'.
+TEST_F(ArchivioDocTest, Issue109_TheShrunkRowFileErrorIsOnlyForAnAppendingWrite)
+{
+    StatoDocumenti& s = stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = 2024;
+    const ArchivioDoc a = ArchivioCorrente();
+    const QString errore =
+        u"Errore: Possibile nella scrittura del dettaglio documento (riaprire "
+        u"il documento e controllarne il dettaglio)"_s;
+    const QString dat = NomeFileArchivioDoc(a, u"DAT"_s, false);
+    s.LetNumDoc = 1;
+    Doc d = documento(1, 2);
+    s.Testata = d.testata;
+    s.Righe = d.righe;
+    m_presenter.answers = {1, 1, 1};
+    ASSERT_TRUE(SalvaDocumento(true));
+    struct Caso {
+        const char* nome;
+        int pos;  // 1: the same rows again, in place; 2: a new document, appended
+        bool errore;
+        int dat;
+    };
+    for (const Caso& k : {Caso{"in place", 1, false, 50}, Caso{"appended", 2, true, 4}}) {
+        SCOPED_TRACE(k.nome);
+        ASSERT_TRUE(ScriviNumDtt(dat, 50));
+        m_presenter.clear();
+        s.LetNumDoc = k.pos;
+        Doc x = documento(k.pos, 2);
+        s.Testata = x.testata;
+        s.Righe = x.righe;
+        if (k.pos == 2)
+            s.RecKey = AzzeraRecKey();
+        ASSERT_TRUE(SalvaDocumento(k.pos == 2));
+        EXPECT_EQ(m_presenter.texts().contains(errore), k.errore)
+            << m_presenter.texts().join(u'\n').toStdString();
+        EXPECT_EQ(LeggiNumDtt(dat), k.dat);
+        EXPECT_EQ(firma(LeggiDocumentoCopia(a, k.pos, false, m_imp)), firma(x));
+    }
+}
+
+// Issue 109: the document locks take a lock file beside the key file; where this user could
+// not make it (a folder to read only), every read was refused also in single-user mode:
+// "Nella lettura del documento N.1", and the printing dialog opened on document 0. Alone on
+// the archive, a lock that cannot be made no longer refuses anything. Run as another user than
+// root, who writes anywhere.
+TEST_F(ArchivioDocTest, Issue109_InSingleUserModeAFolderToReadOnlyStillReadsTheDocuments)
+{
+    StatoDocumenti& s = stato();
+    s.TipoDocCorrente = 1;
+    s.AnnoDocCorrente = 2024;
+    const ArchivioDoc a = ArchivioCorrente();
+    s.LetNumDoc = 1;
+    Doc d = documento(1, 2);
+    s.Testata = d.testata;
+    s.Righe = d.righe;
+    m_presenter.answers = {1, 1, 1};
+    ASSERT_TRUE(SalvaDocumento(true));
+    const QString nid = NomeFileArchivioDoc(a, u"NID"_s, false);
+    ASSERT_TRUE(platform::writeWholeFile(nid, "7").ok);
+    const QString cartella = QFileInfo(NomeFileArchivioDoc(a, u"KEY"_s, false)).absolutePath();
+    QFile::remove(FileBloccoArchivio(a));
+    ASSERT_FALSE(QFile::exists(FileBloccoArchivio(a)));
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(cartella).constData(), 0555);
+    const testsupport::ChildOutcome figlio = testsupport::runInChild([&](QByteArray& report) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 2;
+        m_presenter.clear();
+        s.Testata = {};
+        s.Righe.clear();
+        s.LetNumDoc = 1;
+        const bool letto = LeggiDocumento();
+        const bool numero = LeggiProssimoNumDoc();
+        report = m_presenter.texts().join(u" | "_s).toUtf8();
+        if (!letto || firma(s.Testata, s.Righe) != firma(d.testata, d.righe))
+            return 3;
+        return numero && s.LetNumDoc == 8 ? 0 : 4;
+    });
+    ::chmod(QFile::encodeName(cartella).constData(), 0755);
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+    ASSERT_TRUE(figlio.exited);
+    EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
+    EXPECT_TRUE(figlio.report.isEmpty()) << figlio.report.toStdString();
+
+    // A lock file another user left (a reader leaves it) in a folder all may write: the
+    // document is saved all the same.
+    QDirIterator tutti(m_dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (tutti.hasNext()) {
+        const QFileInfo f(tutti.next());
+        ::chmod(QFile::encodeName(f.filePath()).constData(), f.isDir() ? 0777 : 0666);
+    }
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0777);
+    ASSERT_TRUE(platform::writeWholeFile(FileBloccoArchivio(a), QByteArray()).ok);
+    ::chmod(QFile::encodeName(FileBloccoArchivio(a)).constData(), 0644);
+    Doc cambiato = documento(1, 3);
+    const testsupport::ChildOutcome salvato = testsupport::runInChild([&](QByteArray& report) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 2;
+        m_presenter.clear();
+        s.LetNumDoc = 1;
+        s.Testata = cambiato.testata;
+        s.Righe = cambiato.righe;
+        const bool ok = SalvaDocumento(false);
+        report = m_presenter.texts().join(u" | "_s).toUtf8();
+        return ok ? 0 : 3;
+    });
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+    ASSERT_TRUE(salvato.exited);
+    EXPECT_EQ(salvato.exitCode, 0) << salvato.report.toStdString();
+    EXPECT_EQ(firma(LeggiDocumentoCopia(a, 1, false, m_imp)), firma(cambiato));
+    QFile::remove(FileBloccoArchivio(a));
+
+    // In multi-user mode the lock keeps other workstations out: it is still needed.
+    base::impostazioni().MultiutenteOk = true;
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(cartella).constData(), 0555);
+    const testsupport::ChildOutcome multi = testsupport::runInChild([&](QByteArray&) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 2;
+        s.LetNumDoc = 1;
+        return LeggiDocumento() ? 1 : 0;
+    });
+    ::chmod(QFile::encodeName(cartella).constData(), 0755);
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+    ASSERT_TRUE(multi.exited);
+    EXPECT_EQ(multi.exitCode, 0);
+}

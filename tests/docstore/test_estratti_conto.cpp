@@ -1209,3 +1209,39 @@ TEST_F(DuePostazioni, TwoWorkstationsPostingToOneCustomerLoseNothingAndKeepTheCh
 }
 
 }  // namespace
+
+// Issue 109: the archive's "movement file made" flag was set only by a save that went through;
+// a posting that opened the movement file and then failed left it off, and when the file was
+// gone at the next posting the user was asked "Archivio E/C Vuoto, Lo creo" as on a first
+// posting. The flag is set once the movement file has been opened: the next posting asks only
+// the file's own creation question.
+TEST_F(EstrattiConto, Issue109_OnceTheMovementFileWasOpenedAMissingOneIsAskedForAsAFile)
+{
+    // Another workstation's statements: the movement file is there.
+    archive::ELEM* altro = aggiungi(1);
+    ASSERT_TRUE(SalvaEstratto(*m_arc, *altro, {riga(1, u"a"_s)}).ok);
+    m_arc->DAT.CreatoEC_Ok = false;
+    archive::ELEM* e = aggiungi(2);
+    base::statoMessaggi().RispostaAutomaticaOk = false;
+    base::RecordingPresenter rec;
+    const base::ScopedPresenter guardia(&rec);
+    // The posting opens the movement file, and its save fails on a key file cut short.
+    QByteArray chiavi = leggi(key());
+    scrivi(key(), chiavi + "x");
+    EXPECT_FALSE(AggiornaEstrattoConto(*m_arc, e, SalvaContestoDoc(), 5, 3, 2024, 2024,
+                                       u"Ns Fattura"_s, u"12"_s, 100.5, 0, 12, 0, 1)
+                     .ok);
+    EXPECT_TRUE(m_arc->DAT.CreatoEC_Ok);
+    EXPECT_TRUE(rec.texts().filter(u"E/C Vuoto"_s).isEmpty());
+    // The files are gone: only the files' own questions are asked, and a Si makes them.
+    ASSERT_TRUE(QFile::remove(arc()));
+    ASSERT_TRUE(QFile::remove(key()));
+    rec.clear();
+    rec.answers = {base::RispostaSi, base::RispostaSi};
+    EXPECT_TRUE(AggiornaEstrattoConto(*m_arc, e, SalvaContestoDoc(), 5, 3, 2024, 2024,
+                                      u"Ns Fattura"_s, u"12"_s, 100.5, 0, 12, 0, 1)
+                    .ok);
+    EXPECT_EQ(rec.texts(), (QStringList{u"Archivio Estratti Conto vuoto, lo creo?"_s,
+                                        u"Archivio Key Estratti Conto vuoto, lo creo?"_s}));
+    EXPECT_EQ(descrizioni(*e).size(), 1u);
+}

@@ -6,6 +6,7 @@
 #include "archive/servizi_archivio.h"
 #include "base/cartelle.h"
 #include "base/date.h"
+#include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_sistema.h"
 #include "base/multiutente.h"
@@ -531,9 +532,9 @@ TEST_F(Magazzino, HandChangesOfTheStockAreLoggedUnlessZero)
     EXPECT_EQ(dopo[2].NumPN, 2);
     EXPECT_DOUBLE_EQ(dopo[2].QTA, 2);
 
-    // A refused creation writes nothing.
+    // A refused creation writes nothing and is no failure (issue 109).
     m_rec.answers = {2};
-    EXPECT_FALSE(RegistraVariazioneGiacenza(9, 3, 2, 2023, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {}).ok);
+    EXPECT_TRUE(RegistraVariazioneGiacenza(9, 3, 2, 2023, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {}).ok);
     EXPECT_FALSE(QFile::exists(NomeFileMovMag(2023, true)));
 }
 
@@ -551,10 +552,16 @@ TEST_F(Magazzino, TheArchivesStockEditIsLoggedThroughTheInstalledHook)
     EXPECT_DOUBLE_EQ(q[1].QTA, 7);
 
     // A log that cannot be written is shown, not passed over.
+    QDir().mkpath(NomeFileMovMag(2022, true));
+    m_rec.clear();
+    hook(9, 3, 2, 2022, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {});
+    EXPECT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+    // Issue 109: a file the user does not want created is no error: nothing more is said.
+    m_rec.clear();
     m_rec.answers = {2};
     hook(9, 3, 2, 2023, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {});
-    EXPECT_FALSE(m_rec.texts().filter(u"File non creato"_s).isEmpty())
-        << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Archivio Prima Nota anno '2023 vuoto, lo creo?"_s});
+    EXPECT_FALSE(QFile::exists(NomeFileMovMag(2023, true)));
 }
 
 TEST_F(Magazzino, AnAppendThatFailsLeavesTheFileAsItWas)
@@ -1085,4 +1092,52 @@ TEST_F(MagazzinoSuArchivio, Issue57_ARunWhoseWriteFailedAnswersFalse)
         falliti += s == m_prima ? 1 : 0;
     }
     FAIL() << "the run never finished";
+}
+
+// Issue 109: a "No" to the creation of a year's movement file stopped the whole stock update
+// with "File non creato": no article was written and the document stayed to be unloaded. The
+// file the user does not want is now left out and nothing more: the articles are updated, the
+// other file is written when the user agreed to it, nothing is said and the run succeeds.
+TEST_F(MagazzinoSuArchivio, Issue109_ADeclinedMovementFileLeavesTheStockUpdatedAndIsNoError)
+{
+    QFile::remove(fileMov(false));
+    struct Caso {
+        const char* nome;
+        int q;  // the answer for the ".q" file, asked first
+        int a;
+    };
+    const Caso casi[] = {{"no/no", base::RispostaNo, base::RispostaNo},
+                         {"yes/no", base::RispostaSi, base::RispostaNo},
+                         {"no/yes", base::RispostaNo, base::RispostaSi}};
+    const std::vector<QByteArray> prima = stato();
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        rimetti(prima);
+        m_arc->PE->STR_ELEM.s = archive::parseRecordFile(101, prima[0]).records[0].text;
+        archive::ScriviCampoNum(m_arc->PE->STR_ELEM, u"3"_s, m_arc, 22);
+        RigheDoc righe{riga(u"A1"_s, 5, 10)};
+        ContestoScarico c = contesto();
+        m_rec.clear();
+        m_rec.answers = {k.q, k.a};
+        EXPECT_TRUE(ScaricaMagazzinoDoc(righe, c, 3, m_articoli));
+        const archive::RecordFile f =
+            archive::parseRecordFile(101, testsupport::readBytes(fileArticoli()));
+        ASSERT_TRUE(f.status.ok);
+        EXPECT_EQ(archive::TestoCampoNumTrim(f.records[0].text, m_arc, 22), u"-2"_s);
+        EXPECT_EQ(m_rec.texts(),
+                  (QStringList{u"Archivio Prima Nota anno '2024 vuoto, lo creo?"_s,
+                               u"Archivio Prima Nota anno '2024 vuoto, lo creo?"_s}));
+        for (const bool quantita : {true, false}) {
+            const bool voluto = (quantita ? k.q : k.a) == base::RispostaSi;
+            EXPECT_EQ(QFile::exists(fileMov(quantita)), voluto) << quantita;
+            if (!voluto)
+                continue;
+            const std::vector<REC_PNOT2v> m = movimenti(quantita);
+            ASSERT_EQ(m.size(), 2u);
+            EXPECT_EQ(m[1].NumPN, 1);
+            EXPECT_EQ(m[1].CodArt3, u"A1"_s);
+            EXPECT_DOUBLE_EQ(m[1].QTA, quantita ? -5 : 5);
+        }
+        EXPECT_FALSE(QFile::exists(NomeMarcaScaricoMag(2024)));
+    }
 }

@@ -1,7 +1,16 @@
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
+#include "base/impostazioni_condivise.h"
 #include "base/presenter.h"
+#include "docstore/edi_corrente.h"
+#include "docstore/legame_prima_nota.h"
 #include "docstore/stato_documenti.h"
 #include "docstore/totali_doc.h"
+#include "platform/cp1252.h"
 #include "platform/state_reset.h"
+#include "support/file_bytes.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -381,3 +390,36 @@ TEST_F(TotaliDoc, SmallHelpers)
 }
 
 }  // namespace
+
+// Issue 109: the header discounts applied whatever the shared settings said; the document
+// discount option of "brvSysMul.dat" (line 18, off when empty) now decides, for the totals,
+// the cash book's factor and the EURITMO export alike, as for every workstation that shares it.
+TEST_F(TotaliDoc, Issue109_TheSharedDocumentDiscountOptionDecidesWhetherHeaderDiscountsApply)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    base::cartelle().CartellaParametri = dir.path() + u'/';
+    struct Caso {
+        const char* nome;
+        bool opzione;
+        double imponibile;
+    };
+    for (const Caso& k : {Caso{"on", true, 90}, Caso{"off", false, 100}}) {
+        SCOPED_TRACE(k.nome);
+        base::impostazioni().OpzioneSys021 = k.opzione;
+        ASSERT_TRUE(base::ScriviSysMul());
+        const QStringList righe =
+            platform::decodeCp1252(testsupport::readBytes(base::PercorsoSysMul())).split(u"\r\n"_s);
+        EXPECT_EQ(righe.value(17).trimmed().isEmpty(), !k.opzione) << righe.value(17).toStdString();
+        // This workstation's own file said the opposite: the shared one is read over it.
+        base::impostazioni().OpzioneSys021 = !k.opzione;
+        base::LeggiSysMul();
+        stato().Righe.clear();
+        stato().Righe.push_back(riga(1, 100, 22));
+        stato().Testata.REC.ScontoPerc1 = 10;
+        ASSERT_TRUE(CalcolaTotaliDoc().ok);
+        EXPECT_NEAR(stato().Testata.REC.TOT_IMPONIBILE, k.imponibile, 1e-9);
+        EXPECT_NEAR(DocumentoCorrentePN().FattoreScontiDoc(), k.imponibile / 100, 1e-9);
+        EXPECT_EQ(ParametriEdiCorrenti({}).ScontiTestataOk, k.opzione);
+    }
+}

@@ -20,6 +20,7 @@
 #include "platform/state_reset.h"
 #include "shell/avvio_programma.h"
 #include "shell/ui/installa.h"
+#include "support/child_process.h"
 #include "support/control.h"
 #include "support/digita_cella.h"
 #include "support/file_bytes.h"
@@ -47,6 +48,7 @@
 
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using testsupport::control;
@@ -719,4 +721,49 @@ TEST_F(FinestraEdi, Issue91_TheFilconadProgressiveNumberIsAskedInItsWindow)
     ASSERT_TRUE(c.leggiNumero);
     EXPECT_EQ(c.leggiNumero(1), 40);
     EXPECT_TRUE(vista);
+}
+
+// Issue 109: "Salva Parametri" read the shared settings file again and wrote it back; when the
+// file was there but did not open (another user's rights), the reading had put every shared
+// setting back to its default and the save wrote the defaults over the file, without a word.
+// The file is now left byte for byte, the save is said to have failed, and the settings in
+// memory are kept. Run as another user than root, who reads anything.
+TEST_F(FinestraEdi, Issue109_SavingTheSenderDataLeavesASharedFileThatDoesNotReadAsItIs)
+{
+    const QString multi = base::PercorsoMulti();
+    base::ImpostaDefaultMulti();
+    base::impostazioni().NomiSpeseVendite = u"PortoXYZ|VarieXYZ"_s;
+    ASSERT_TRUE(base::ScriviMulti());
+    const QByteArray prima = testsupport::readBytes(multi);
+    ASSERT_TRUE(prima.contains("PortoXYZ"));
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0777);
+    ::chmod(QFile::encodeName(multi).constData(), 0);
+    const testsupport::ChildOutcome figlio = testsupport::runInChild([&](QByteArray& report) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 2;
+        bool aperta = false;
+        quandoAperto<docstore::ui::TFormExpEDI>([&](docstore::ui::TFormExpEDI& f) {
+            aperta = true;
+            digita(control<QLineEdit>(f, "Edit_Edi_Mitt_1"), u"8000001"_s);
+            digita(control<QLineEdit>(f, "Edit_RAGSOCF"), u"Nuova"_s);
+            QTest::mouseClick(control<QPushButton>(f, "BitBtn_Salva1"), Qt::LeftButton);
+        });
+        (void)docstore::ui::MostraMittenteEDI();
+        report = m_rec.texts().join(u" | "_s).toUtf8();
+        if (!aperta)
+            return 3;
+        // The labels this workstation read at its start are still the ones it prints.
+        return base::impostazioni().NomiSpeseVendite == u"PortoXYZ|VarieXYZ"_s ? 0 : 4;
+    });
+    ::chmod(QFile::encodeName(multi).constData(), 0644);
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+    ASSERT_TRUE(figlio.exited);
+    EXPECT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
+    EXPECT_EQ(testsupport::readBytes(multi), prima);
+    const QString detto = QString::fromUtf8(figlio.report);
+    EXPECT_TRUE(detto.contains(u"Nel salvataggio dati "_s + multi)) << detto.toStdString();
+    // The sender's own file was written.
+    LetturaMittenteEdi l;
+    ASSERT_TRUE(CaricaMittenteEdi(percorso(u"Mitt_EDI.dat"_s), l).ok);
+    EXPECT_EQ(l.dati.testo(TestoMittente::Edit_RAGSOCF), u"NUOVA"_s);
 }

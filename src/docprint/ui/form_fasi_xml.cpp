@@ -7,6 +7,7 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/testo_rtf.h"
 #include "docprint/ui/form_fatt_st.h"
+#include "docstore/campi_doc.h"
 #include "docstore/stato_documenti.h"
 #include "mail/archivio_fe.h"
 #include "mail/composizione_email.h"
@@ -89,12 +90,13 @@ constexpr std::size_t RigaIndirizzoSdIMulti = 136;
 void salvaIndirizzoMulti(const QString& indirizzo)
 {
     base::StatoCondivise& s = base::statoCondivise();
-    // Another workstation may have written the file since it was read.
-    base::LeggiMulti();
+    // Another workstation may have written the file since it was read; a file that is there
+    // but does not read is never written over with the values this one holds.
+    const docstore::LetturaMulti letta = docstore::RileggiMulti();
     if (s.testoMulti[RigaIndirizzoSdIMulti] == indirizzo)
         return;
     s.testoMulti[RigaIndirizzoSdIMulti] = indirizzo;
-    if (!base::ScriviMulti())
+    if (letta == docstore::LetturaMulti::NonLeggibile || !base::ScriviMulti())
         base::ErroreTrPiu(u"Errore nel salvataggio di "_s, base::PercorsoMulti());
 }
 
