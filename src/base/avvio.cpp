@@ -215,7 +215,14 @@ void CambiaCartellaServer(const QString& server)
 void ConfermaCartellaLavoro(const QString& cartella)
 {
     CambiaCartellaServer(PercorsoRelativo(cartella));
-    if (!ScriviSys())
+    // The chosen folder's shared settings belong to every workstation working there: they
+    // are taken, never replaced by this workstation's own. A folder without them gets them.
+    const bool condivise = FileParametriPresente(PercorsoSysMul());
+    if (condivise)
+        LeggiSysMul();
+    const bool locale = ScriviSysLocale();
+    const bool mul = condivise || ScriviSysMul();
+    if (!locale || !mul)
         ErroreTr(u"Nel salvataggio dati"_s);
 }
 

@@ -122,7 +122,8 @@ void ImpostaCartelleDaServerScambio(const QString& server, const QString& scambi
 /// Re-derives every server-based folder from a newly chosen data folder.
 void CambiaCartellaServer(const QString& server);
 /// What the working-folder dialog does on OK: re-derives the folders from the folder
-/// typed (made relative to CartellaDati) and saves the system settings.
+/// typed (made relative to CartellaDati), takes that folder's shared settings when it has
+/// them (else writes them there) and saves this workstation's settings.
 void ConfermaCartellaLavoro(const QString& cartella);
 
 /// True when CartellaPrimaNota is set and none of the account list and the two

@@ -207,6 +207,15 @@ bool ApriFileParametri(LettoreParametri& f, bool& caricatoOk, const QString& nom
     return false;
 }
 
+bool FileParametriPresente(const QString& nome)
+{
+    const auto pieno = [](const QString& n) {
+        const QFileInfo info(platform::findExistingPath(n));
+        return info.isFile() && info.size() > 0;
+    };
+    return pieno(nome) || pieno(CambiaEstensione(nome, u"Old"_s));
+}
+
 bool RiscriviFileParametri(const ScrittoreParametri& f, bool copie, const QString& nome)
 {
     // A relative name means the folders are not set yet: never write into the

@@ -86,6 +86,9 @@ QString RealeInEsponente(double x);
 /// "Attenzione! File parametri "<name>" non trovato". Returns whether lines were read.
 [[nodiscard]] bool ApriFileParametri(LettoreParametri& f, bool& caricatoOk, const QString& nome,
                                      bool avvisa);
+/// Whether nome or its "Old" copy is there with something in it: when ApriFileParametri
+/// then reads nothing, the file holds values that could not be read.
+[[nodiscard]] bool FileParametriPresente(const QString& nome);
 
 /// Saves the lines as nome through a temporary file (4 attempts), after copying the old
 /// file to its "Old" and "Sv" + digit copies when copie is set. A failed save leaves the

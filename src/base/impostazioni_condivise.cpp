@@ -4,6 +4,7 @@
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_sistema.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
@@ -362,6 +363,16 @@ void riparaLimiteMulti(int riga)
         v = 160;
 }
 
+// Told once a run: the main window reads the shared files again at each activation.
+void segnalaIlleggibile(const QString& nome, bool& segnalato)
+{
+    if (segnalato)
+        return;
+    segnalato = true;
+    ErroreTrPiuTr(u"Il file "_s, nome,
+                  u" non è stato letto: le impostazioni condivise non vengono salvate"_s);
+}
+
 QString percorsoParametri(const QString& nome)
 {
     return UnisciPercorso(cartelle().CartellaParametri, nome);
@@ -409,7 +420,12 @@ void LeggiSysMul()
     if (statoAvvio().ChiusuraForzataOk)
         return;
     LettoreParametri f;
-    if (ApriFileParametri(f, stato.SysMulCaricatoOk, PercorsoSysMul(), false)) {
+    const QString nome = PercorsoSysMul();
+    const bool letto = ApriFileParametri(f, stato.SysMulCaricatoOk, nome, false);
+    stato.SysMulIlleggibile = !letto && FileParametriPresente(nome);
+    if (stato.SysMulIlleggibile)
+        segnalaIlleggibile(nome, stato.SysMulSegnalato);
+    if (letto) {
         statoNumeri().UltimoTestoErrato.clear();
         f.azzeraDatiErrati();
         LeggiRighe(f, kTabellaSysMul);
@@ -423,6 +439,8 @@ bool ScriviSysMul()
 {
     if (statoAvvio().ChiusuraForzataOk)
         return true;
+    if (statoCondivise().SysMulIlleggibile)
+        return false;
     ScrittoreParametri f;
     ScriviRighe(f, kTabellaSysMul);
     return RiscriviFileParametri(f, statoCondivise().SysMulCaricatoOk, PercorsoSysMul());
@@ -494,13 +512,25 @@ void ImpostaDefaultMulti()
 
 void LeggiMulti()
 {
-    ImpostaDefaultMulti();
     StatoCondivise& stato = statoCondivise();
-    stato.MultiCaricatoOk = false;
-    if (statoAvvio().ChiusuraForzataOk)
-        return;
+    const bool forzata = statoAvvio().ChiusuraForzataOk;
     LettoreParametri f;
-    if (ApriFileParametri(f, stato.MultiCaricatoOk, PercorsoMulti(), false)) {
+    bool caricato = false;
+    const bool letto = !forzata && ApriFileParametri(f, caricato, PercorsoMulti(), false);
+    stato.MultiIlleggibile = !forzata && !letto && FileParametriPresente(PercorsoMulti());
+    if (stato.MultiIlleggibile) {
+        stato.MultiCaricatoOk = false;
+        segnalaIlleggibile(PercorsoMulti(), stato.MultiSegnalato);
+        // The values read before stay: defaults would reach every workstation at the next
+        // save. Only a first reading has nothing better than the defaults.
+        if (stato.MultiLettoOk)
+            return;
+    }
+    ImpostaDefaultMulti();
+    stato.MultiCaricatoOk = caricato;
+    if (forzata)
+        return;
+    if (letto) {
         stato.MultiLettoOk = true;
         statoNumeri().UltimoTestoErrato.clear();
         f.azzeraDatiErrati();
@@ -515,6 +545,8 @@ bool ScriviMulti()
 {
     if (statoAvvio().ChiusuraForzataOk)
         return true;
+    if (statoCondivise().MultiIlleggibile)
+        return false;
     ScrittoreParametri f;
     ScriviRighe(f, kTabellaMulti);
     return RiscriviFileParametri(f, statoCondivise().MultiCaricatoOk, PercorsoMulti());

@@ -23,6 +23,13 @@ struct StatoCondivise {
     bool MultiCaricatoOk = false;
     /// "aruMulti.dat" has been read in this run.
     bool MultiLettoOk = false;
+    /// The last reading found the shared file there but could not read it: the values in
+    /// use were kept and the file is not written over until a reading succeeds.
+    bool SysMulIlleggibile = false;
+    bool MultiIlleggibile = false;
+    /// The user has been told once in this run that the file could not be read.
+    bool SysMulSegnalato = false;
+    bool MultiSegnalato = false;
     /// Values of the reserved lines of "aruMulti.dat" by line number (numbers and
     /// Booleans as numbers): kept, written back, used by nothing else here.
     std::array<QString, RigheMulti + 1> testoMulti;
@@ -42,9 +49,11 @@ QString PercorsoCartelleSistema();
 /// CartellaParametri + "aruMulti.dat".
 QString PercorsoMulti();
 
-/// Reads "brvSysMul.dat" over the values of "brvSys.dat"; nothing on a forced stop.
+/// Reads "brvSysMul.dat" over the values of "brvSys.dat"; nothing on a forced stop. A file
+/// that is there but cannot be read leaves the values as they are and is reported once.
 void LeggiSysMul();
-/// Saves "brvSysMul.dat"; true without writing on a forced stop.
+/// Saves "brvSysMul.dat"; true without writing on a forced stop; false without writing
+/// while the file could not be read.
 [[nodiscard]] bool ScriviSysMul();
 
 /// Reads "3Dir_Sys.dat" and sets the data folders from it; a missing file leaves them.
@@ -54,9 +63,12 @@ void LeggiCartelleSistema();
 
 /// Sets the values of "aruMulti.dat" to their defaults (NumeriSerieTipo is left alone).
 void ImpostaDefaultMulti();
-/// Reads "aruMulti.dat"; nothing but the defaults and repairs on a forced stop.
+/// Reads "aruMulti.dat"; nothing but the defaults and repairs on a forced stop. A file that
+/// is there but cannot be read leaves the values as they are (the defaults at the first
+/// reading of the run) and is reported once.
 void LeggiMulti();
-/// Saves "aruMulti.dat"; true without writing on a forced stop.
+/// Saves "aruMulti.dat"; true without writing on a forced stop; false without writing
+/// while the file could not be read.
 [[nodiscard]] bool ScriviMulti();
 
 }  // namespace base

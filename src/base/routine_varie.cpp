@@ -164,7 +164,9 @@ QString PrefissoDataLavoro()
 {
     if (!impostazioni().StampaDataOk)
         return {};
-    return u'[' + DataLavoroTesto() + u"] "_s;
+    // Shown, not stored: the short date, which follows "Anno a due cifre".
+    const StatoDate& s = statoDate();
+    return u'[' + DataInTesto(s.GiornoLavoro, s.MeseLavoro, s.AnnoLavoro) + u"] "_s;
 }
 
 // Texts and codes

@@ -483,7 +483,8 @@ bool testoDaIncollare(const QString& testo)
 
 void IncollaTestoScheda(const QString& testo, bool sostituisci, bool pulisci)
 {
-    if (!testoDaIncollare(testo))
+    // Lines of nothing but blanks hold no movement: "Sostituendo" would empty the sheet.
+    if (!testoDaIncollare(testo.trimmed()))
         return;
     GrigliaDatiScheda g(ColGiorno, 1);
     const QStringList righe = report::righeAppunti(testo);

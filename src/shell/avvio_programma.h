@@ -2,6 +2,7 @@
 
 // The main window's state, hooks, captions and status texts, the daily backup time, updates.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -23,6 +24,8 @@ struct StatoProgramma {
     bool PrimaAttivazioneOk = true;
     /// The daily backup is still to run today.
     bool SalvataggioGiornoArmatoOk = true;
+    /// The day the daily backup last ran in this run: it runs at most once a day.
+    QDate SalvataggioGiornoEseguito;
     /// Base font size of the program's grids.
     int CarattereBaseTabelle = 8;
     /// The run is the cash-book program (the information window hides its video link).

@@ -189,9 +189,9 @@ void ScriviImpostazioniPrimoAvvio()
     if (base::statoAvvio().StatoDInstall != 2)
         return;
     // The file read back predates the status bar: keep the program date it shows.
-    const platform::Result scritte = rewriteSettingsOnFirstRun(DataProgrammaConSuffisso());
-    if (!scritte)
-        base::ErroreTr(scritte.message);
+    const QStringList nonScritti = rewriteSettingsOnFirstRun(DataProgrammaConSuffisso());
+    for (const QString& file : nonScritti)
+        base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + file);
 }
 
 void ChiusuraPrincipale()

@@ -21,15 +21,22 @@ platform::Result SalvaPosizionePrincipale(const GeometriaForm& geometria, double
     return scriviFilePosizione(NomeFilePosForm(u"Form1"_s), g);
 }
 
-platform::Result rewriteSettingsOnFirstRun(const QString& dataProgramma)
+QStringList rewriteSettingsOnFirstRun(const QString& dataProgramma)
 {
     base::LeggiUltima();
     base::LeggiMulti();
     base::LeggiSys();
     base::ultima().DataProgrammaUltima = dataProgramma;
-    if (!base::ScriviUltima() || !base::ScriviMulti() || !base::ScriviSys())
-        return platform::Result::failure(u"Nel salvataggio dati"_s);
-    return platform::Result::success();
+    // Each file is written even when one before it failed: a full file with every default
+    // is what the first run is for.
+    QStringList nonScritti;
+    if (!base::ScriviUltima())
+        nonScritti.append(base::PercorsoUltima());
+    if (!base::ScriviMulti())
+        nonScritti.append(base::PercorsoMulti());
+    if (!base::ScriviSys())
+        nonScritti.append(base::PercorsoFileSys());
+    return nonScritti;
 }
 
 }  // namespace shell

@@ -7,6 +7,7 @@
 #include "shell/posizione_finestre.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace shell {
 
@@ -18,7 +19,8 @@ namespace shell {
 
 /// Reads the last-use, multi-user and system settings and writes them straight back, so a
 /// first run leaves complete files with every default. dataProgramma replaces the program
-/// date read back from the last-use file. Stops at the first file that cannot be written.
-[[nodiscard]] platform::Result rewriteSettingsOnFirstRun(const QString& dataProgramma);
+/// date read back from the last-use file. Every file is written; the result names those
+/// that could not be.
+[[nodiscard]] QStringList rewriteSettingsOnFirstRun(const QString& dataProgramma);
 
 }  // namespace shell

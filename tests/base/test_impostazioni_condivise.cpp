@@ -1,7 +1,11 @@
 #include "base/impostazioni_condivise.h"
 #include "parametri_test_env.h"
+#include "support/child_process.h"
 
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace base;
@@ -423,6 +427,79 @@ TEST_F(ImpostazioniCondivise, Issue88_TheFolderModeIsWrittenAsItsDigits)
         ASSERT_EQ(r.size(), 7);
         EXPECT_EQ(r.at(4), u"riservata"_s);
         EXPECT_EQ(r.at(6), QString::number(modo));
+    }
+}
+
+// A workstation whose user may write in the shared folder but not read the file: what a
+// network share with a lost permission gives. As root the child takes another user's ids.
+bool comeUtenteSenzaLettura()
+{
+    if (::geteuid() != 0)
+        return true;
+    return ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
+
+TEST_F(ImpostazioniCondivise,
+       Issue106_ASharedFileThatCannotBeReadKeepsTheValuesInUseAndIsNeverWrittenOver)
+{
+    struct Caso {
+        const char* nome;
+        bool primaLettura;  // the file was read once in this run before it became unreadable
+    };
+    const QString multi = fileMulti();
+    const QString mul = fileMul();
+    // Names of the files in another case: a copy made by another system.
+    const QString multiSuDisco = server(u"ARUMULTI.DAT"_s);
+    for (const Caso& c : std::vector<Caso>{{"read before", true}, {"first reading", false}}) {
+        SCOPED_TRACE(c.nome);
+        writeLines(multiSuDisco, conRighe(emptyLines(136), {{71, u"Trasporto"_s}}));
+        writeLines(mul, conRighe(emptyLines(274), {{3, u"10"_s}}));
+        const QByteArray primaMulti = readBytes(multiSuDisco);
+        const QByteArray primaMul = readBytes(mul);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(server(QString())).constData(), 0777), 0);
+
+        const testsupport::ChildOutcome esito = testsupport::runInChild([&](QByteArray& report) {
+            if (c.primaLettura) {
+                LeggiMulti();
+                LeggiSysMul();
+            }
+            ::chmod(QFile::encodeName(multiSuDisco).constData(), 0);
+            ::chmod(QFile::encodeName(mul).constData(), 0);
+            if (!comeUtenteSenzaLettura())
+                return 3;
+            impostazioni().AliquotaIvaDefault = 22;  // this workstation's own value
+            // Read twice, as the main window does at each activation: said once.
+            for (int i = 0; i < 2; ++i) {
+                LeggiMulti();
+                LeggiSysMul();
+            }
+            report += impostazioni().NomiSpeseVendite.toUtf8() + '\n';
+            report += (ScriviMulti() ? "scritto" : "non scritto") + QByteArray("\n");
+            report += (ScriviSysMul() ? "scritto" : "non scritto") + QByteArray("\n");
+            report += rec.texts().join(u'\n').toUtf8();
+            return 0;
+        });
+        ASSERT_EQ(esito.exitCode, 0);
+        ::chmod(QFile::encodeName(multiSuDisco).constData(), 0644);
+        ::chmod(QFile::encodeName(mul).constData(), 0644);
+        const QStringList righe = QString::fromUtf8(esito.report).split(u'\n');
+        ASSERT_GE(righe.size(), 3);
+        EXPECT_EQ(righe[0], c.primaLettura ? u"Trasporto"_s : QString());
+        EXPECT_EQ(righe[1], u"non scritto"_s);
+        EXPECT_EQ(righe[2], u"non scritto"_s);
+        EXPECT_EQ(righe.mid(3),
+                  (QStringList{u"Errore: Il file "_s + PercorsoMulti() +
+                                   u" non è stato letto: le impostazioni condivise non vengono "
+                                   u"salvate"_s,
+                               u"Errore: Il file "_s + PercorsoSysMul() +
+                                   u" non è stato letto: le impostazioni condivise non vengono "
+                                   u"salvate"_s}));
+        EXPECT_EQ(readBytes(multiSuDisco), primaMulti);
+        EXPECT_EQ(readBytes(mul), primaMul);
+        EXPECT_FALSE(QFileInfo::exists(server(u"aruMulti.Old"_s)));
+        QFile::remove(multiSuDisco);
+        QFile::remove(mul);
     }
 }
 

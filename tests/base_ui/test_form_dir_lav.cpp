@@ -2,6 +2,7 @@
 #include "base/cartelle.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/impostazioni_condivise.h"
 #include "base/impostazioni_sistema.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
@@ -235,6 +236,68 @@ TEST_F(FormDirLav, RemoteAssistanceIsOffWithoutAnInstalledProgram)
     });
     EXPECT_FALSE(base::ui::ApriCartellaLavoro(u".Archivi/"_s));
     EXPECT_FALSE(abilitato);
+}
+
+// The chosen folder's shared settings belong to every workstation working there: OK takes
+// them and never writes this workstation's values over them; a folder without them gets them.
+TEST_F(FormDirLav, Issue109_ConfirmingAFolderTakesItsSharedSettingsAndNeverWritesOverThem)
+{
+    struct Caso {
+        const char* nome;
+        QString fileCondiviso;  // as the folder holds it; empty: none
+        double aliquota;        // the shared VAT rate in use afterwards
+    };
+    const std::vector<Caso> casi = {
+        {"shared file there", u"brvSysMul.dat"_s, 10},
+        {"shared file named in capitals", u"BRVSYSMUL.DAT"_s, 10},
+        {"no shared file", QString(), 22},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir(m_dati + u"Nuova"_s).removeRecursively();
+        QDir().mkpath(m_dati + u"Nuova"_s);
+        QByteArray condiviso;
+        if (!c.fileCondiviso.isEmpty()) {
+            QStringList righe(274);
+            righe[2] = u"10"_s;
+            righe[247] = u"http://assistenza.example"_s;
+            ASSERT_TRUE(platform::writeTextLines(m_dati + u"Nuova/"_s + c.fileCondiviso, righe).ok);
+            QFile f(m_dati + u"Nuova/"_s + c.fileCondiviso);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            condiviso = f.readAll();
+        }
+        // This workstation's own values, its server folder gone.
+        base::ImpostaCartelleDaServer(u".Manca"_s);
+        base::impostazioni().AliquotaIvaDefault = 22;
+        base::impostazioni().sitoAssistenza.clear();
+        m_presenter.clear();
+
+        quandoApertoDirLav([](TFormDirLav& f) {
+            figlio<QCheckBox>(f, "CheckBox1")->click();
+            figlio<QLineEdit>(f, "Edit1")->setText(u".Nuova"_s);
+            figlio<QPushButton>(f, "Button1_si")->click();
+        });
+        EXPECT_TRUE(base::ui::ApriCartellaLavoro(u".Manca/"_s));
+        EXPECT_EQ(m_presenter.texts(),
+                  QStringList{u"Attenzione: La modifica della cartella di lavoro può "
+                              u"comportare la perdita "
+                              u"di dati se non viene fatta correttamente"_s});
+        EXPECT_EQ(base::cartelle().CartellaServer, u".Nuova"_s);
+        EXPECT_DOUBLE_EQ(base::impostazioni().AliquotaIvaDefault, c.aliquota);
+        EXPECT_TRUE(QFileInfo::exists(m_dati + u"Sys/brvSys.dat"_s));
+        if (c.fileCondiviso.isEmpty()) {
+            QStringList righe;
+            ASSERT_TRUE(platform::readTextLines(m_dati + u"Nuova/brvSysMul.dat"_s, righe).ok);
+            EXPECT_EQ(righe.value(2), u"22"_s);
+        } else {
+            QFile f(m_dati + u"Nuova/"_s + c.fileCondiviso);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), condiviso);
+            EXPECT_EQ(base::impostazioni().sitoAssistenza, u"http://assistenza.example"_s);
+            EXPECT_EQ(QDir(m_dati + u"Nuova"_s).entryList({u"brvSysMul.*"_s}, QDir::Files),
+                      QStringList{c.fileCondiviso});
+        }
+    }
 }
 
 }  // namespace

@@ -662,6 +662,39 @@ TEST_F(TrasferimentiSchedaTest, Issue106_APasteFromNothingSaysSoAndLeavesTheShee
     EXPECT_EQ(readBytes(mese()), treMovimenti());
 }
 
+// A clipboard of blank lines only emptied the sheet on "Sostituendo" (and "Aggiungendo" added
+// empty rows as a change): it is a paste of nothing.
+TEST_F(TrasferimentiSchedaTest, Issue106_AClipboardOfBlankLinesLeavesTheSheet)
+{
+    writeBytes(mese(), treMovimenti());
+    struct Caso {
+        const char* comando;
+        QString appunti;
+    };
+    const std::vector<Caso> casi = {
+        {"IncolladaappuntiSostituendo1", u"\r\n\r\n"_s},
+        {"IncolladaappuntiSostituendo1", u" \t \n\t\n   "_s},
+        {"IncolladaappuntiAggiungendo1", u"\n\n\n"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.comando) + " " + c.appunti.toStdString());
+        QApplication::clipboard()->setText(c.appunti);
+        cashbook::statoScheda() = {};
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        TFormpScheda f;
+        mostra(f);
+        azione(f, QString::fromLatin1(c.comando));
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nessun testo negli appunti"_s});
+        EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 1), u"Affitto marzo"_s);
+        EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 2), u"Incasso fattura 12"_s);
+        EXPECT_FALSE(cashbook::statoScheda().modificata);
+        f.close();  // no question: nothing changed
+        EXPECT_EQ(m_rec.texts().size(), 1);
+    }
+    EXPECT_EQ(readBytes(mese()), treMovimenti());
+}
+
 // Rows pasted from the sheet's clipboard file or from a list file were not a change: closing
 // dropped them without the save question. They are asked about, and "Si" writes them.
 TEST_F(TrasferimentiSchedaTest, Issue106_RowsPastedFromAFileAreAskedAboutOnClosing)

@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using parametritest::readLines;
@@ -446,6 +448,38 @@ TEST_F(DatiSistema, TheDialogsRunStoresOkAndReadsTheFilesBackOnCancel)
     EXPECT_EQ(base::impostazioni().CarattereTabelle, prima + 3);
     EXPECT_EQ(base::ultima().LarghezzaAlberoDatSys, 321);
     EXPECT_EQ(ripristini, 2);
+}
+
+// The settings' OK wrote the defaults over a shared data file that was there but could not be
+// read (a share whose permission was lost): every workstation lost its shared settings.
+TEST_F(DatiSistema, Issue106_TheSettingsOkNeverWritesDefaultsOverASharedFileItCouldNotRead)
+{
+    const QString multi = base::PercorsoMulti();
+    parametritest::writeLines(
+        multi, parametritest::conRighe(parametritest::emptyLines(136), {{71, u"Trasporto"_s}}));
+    const QByteArray prima = parametritest::readBytes(multi);
+    for (const QString& cartella :
+         {dir.path(), base::cartelle().CartellaDati, base::cartelle().CartellaDatiSys,
+          base::cartelle().CartellaServer})
+        ASSERT_EQ(::chmod(QFile::encodeName(cartella).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(multi).constData(), 0), 0);
+    const testsupport::ChildOutcome esito = testsupport::runInChild([&](QByteArray& report) {
+        // As root the child takes another user's ids: root reads any file.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 3;
+        const bool ok = shell::EseguiDatiSistema(0, [](int) -> std::optional<shell::ValoriDatSys> {
+            return shell::ValoriDaImpostazioni();
+        });
+        report = (ok ? "ok\n" : "annullato\n") + rec.texts().join(u'\n').toUtf8();
+        return 0;
+    });
+    ASSERT_EQ(esito.exitCode, 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(multi).constData(), 0644), 0);
+    EXPECT_EQ(parametritest::readBytes(multi), prima);
+    EXPECT_EQ(QString::fromUtf8(esito.report),
+              u"ok\nErrore: Il file "_s + multi +
+                  u" non è stato letto: le impostazioni condivise non vengono salvate\n"
+                  u"Errore: Nel salvataggio dati"_s);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "base/impostazioni_sistema.h"
 #include "base/parametri_test_env.h"
 #include "base/ultima.h"
+#include "shell/comandi_principale.h"
 #include "shell/posizione_finestre.h"
 #include "shell/principale.h"
 
@@ -72,7 +73,7 @@ TEST_F(Principale, Issue17_PositionFileInOtherCaseIsRewrittenNotDoubled)
 
 TEST_F(Principale, FirstRunWritesEverySettingsFileWithTheProgramDate)
 {
-    ASSERT_TRUE(shell::rewriteSettingsOnFirstRun(u"15/03/2024 b"_s));
+    ASSERT_TRUE(shell::rewriteSettingsOnFirstRun(u"15/03/2024 b"_s).isEmpty());
     for (const QString& file :
          {base::PercorsoUltima(), base::PercorsoMulti(), base::PercorsoFileSys()})
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
@@ -86,11 +87,45 @@ TEST_F(Principale, FirstRunRewriteReportsTheSaveErrorWhenAFileCannotBeWritten)
 {
     // A folder where the system settings file should be: no write can replace it.
     ASSERT_TRUE(QDir().mkpath(base::PercorsoFileSys()));
-    const platform::Result r = shell::rewriteSettingsOnFirstRun(u"15/03/2024"_s);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, u"Nel salvataggio dati"_s);
+    const QStringList nonScritti = shell::rewriteSettingsOnFirstRun(u"15/03/2024"_s);
+    EXPECT_EQ(nonScritti, QStringList{base::PercorsoFileSys()});
     EXPECT_TRUE(QFile::exists(base::PercorsoUltima()));
     EXPECT_TRUE(QFileInfo(base::PercorsoFileSys()).isDir());
+}
+
+// A first run whose one settings file cannot be written still writes the others, and says
+// which file was not saved.
+TEST_F(Principale, Issue109_FirstRunWritesEachSettingsFileAndReportsEachOneNotWritten)
+{
+    struct Caso {
+        const char* nome;
+        QString (*bloccato)();
+    };
+    const std::vector<Caso> casi = {
+        {"last-use file", &base::PercorsoUltima},
+        {"shared data file", &base::PercorsoMulti},
+        {"system file", &base::PercorsoFileSys},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QStringList tutti = {base::PercorsoUltima(), base::PercorsoMulti(),
+                                   base::PercorsoFileSys()};
+        for (const QString& file : tutti) {
+            QFile::remove(file);
+            QDir(file).removeRecursively();
+        }
+        // A folder where the file should be: no write can replace it.
+        ASSERT_TRUE(QDir().mkpath(c.bloccato()));
+        rec.clear();
+        base::statoAvvio().StatoDInstall = 2;
+        shell::ScriviImpostazioniPrimoAvvio();
+        EXPECT_EQ(rec.texts(), QStringList{u"Errore: Nel salvataggio dati "_s + c.bloccato()});
+        for (const QString& file : tutti) {
+            if (file != c.bloccato()) {
+                EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace

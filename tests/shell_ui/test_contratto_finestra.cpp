@@ -2,6 +2,7 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/presenter.h"
+#include "base/ui/form_dir_lav.h"
 #include "base/ui/form_domand.h"
 #include "platform/state_reset.h"
 #include "platform/text_file.h"
@@ -261,8 +262,9 @@ TEST_F(ContrattoFinestraTest, RegisteredMainWindowGivesTheMainRectangle)
 {
     shell::ui::statoUiFinestre().ambiente = nullptr;
     QWidget principale;
-    principale.move(10, 20);
     principale.resize(700, 500);
+    principale.show();
+    principale.move(10, 20);
     shell::ui::statoUiFinestre().principale = &principale;
     EXPECT_EQ(shell::ui::ambienteSchermo().principale, QRect(10, 20, 700, 500));
     shell::ui::statoUiFinestre().principale = nullptr;
@@ -284,6 +286,57 @@ TEST_F(ContrattoFinestraTest, MinimumWidthRaisesTheLoadedWidth)
     EXPECT_EQ(contratto->geometriaCaricata().larghezza, 354);
     finestra.hide();
     EXPECT_EQ(righe(u"FormFtDesc"_s).value(0), u"320"_s);  // unchanged: nothing written
+}
+
+// The start-up's working-folder dialog and question boxes opened centred on the main window's
+// unplaced rectangle at 0,0, well left of where the main window then appears.
+TEST_F(ContrattoFinestraTest, Issue109_BeforeTheMainWindowShowsDialogsCentreOnTheWorkArea)
+{
+    shell::ui::statoUiFinestre().ambiente = nullptr;
+    shell::ui::installa();
+    base::ui::installaPresenterDialoghi();
+    QWidget principale;  // created by the start-up, not shown yet
+    principale.resize(500, 400);
+    shell::ui::statoUiFinestre().principale = &principale;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Caso {
+        const char* nome;
+        bool mostrata;
+        QPoint centro;
+    };
+    const std::vector<Caso> casi = {
+        {"main window not shown", false, area.center()},
+        {"main window shown", true, QPoint(60 + 250, 50 + 200)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.mostrata) {
+            principale.show();
+            principale.move(60, 50);
+        }
+        QPoint dialogo;
+        QPoint domanda;
+        QTimer::singleShot(10, [&dialogo] {
+            if (QWidget* f = QApplication::activeModalWidget()) {
+                dialogo = f->geometry().center();
+                f->close();
+            }
+        });
+        EXPECT_FALSE(base::ui::ApriCartellaLavoro(u".Archivi/"_s));
+        QTimer::singleShot(10, [&domanda] {
+            if (auto* f = qobject_cast<base::ui::TFormDomand*>(QApplication::activeModalWidget())) {
+                domanda = f->geometry().center();
+                f->close();
+            }
+        });
+        EXPECT_FALSE(base::Domanda(u"Confermi"_s));
+        // QRect::center() rounds down on both rectangles.
+        EXPECT_LE((dialogo - c.centro).manhattanLength(), 4) << dialogo.x() << "," << dialogo.y();
+        EXPECT_LE((domanda - c.centro).manhattanLength(), 4) << domanda.x() << "," << domanda.y();
+    }
+    principale.hide();
+    shell::ui::statoUiFinestre().principale = nullptr;
+    base::setPresenter(nullptr);
 }
 
 TEST_F(ContrattoFinestraTest, FixedDialogIsCentredColouredAndHasNoPositionFile)

@@ -1,5 +1,6 @@
 #include "base/impostazioni_sistema.h"
 #include "base/testo.h"
+#include "shell/ui/form_dati_sistema.h"
 #include "shell/ui/menu.h"
 #include "shell_ui/form1_fixture.h"
 #include "support/control.h"
@@ -8,7 +9,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -639,6 +642,64 @@ TEST_F(Form1, DailyBackupRunsOnceAtTheFirstTickFromItsTime)
     EXPECT_FALSE(statoProgramma().SalvataggioGiornoArmatoOk);
     f.Timer1Timer();
     EXPECT_EQ(salvataggi, 1);
+}
+
+// "Annulla" in the settings dialog re-armed the daily backup, which then ran a second time
+// the same day. Saved settings arm it again, but not on a day it already ran.
+TEST_F(Form1, Issue109_TheDailyBackupRunsAtMostOnceADayWhateverTheSettingsDialogAnswers)
+{
+    int salvataggi = 0;
+    serviziPrincipale().SalvataggioPeriodico = [&](bool) { ++salvataggi; };
+    serviziPrincipale().ApriDatiSistema = [](int modo) { return ui::ApriDatiSistema(modo); };
+    TForm1& f = avvia();
+    ASSERT_TRUE(f.avvioCompletato());
+    base::impostazioni().SalvaGiornoOk = true;
+    base::impostazioni().OraSalvataggio = 13;
+    base::impostazioni().MinutiSalvataggio = 30;
+    ASSERT_TRUE(base::ScriviSys());
+    statoProgramma().ora = [] { return QTime(13, 35, 0); };
+    f.ArmaSalvataggioGiornaliero(true);
+    f.Timer1Timer();
+    ASSERT_EQ(salvataggi, 1);
+
+    // The dialog answers with the button; any other window is closed as before.
+    fermaChiusuraModali();
+    QString pulsante;
+    QTimer risponde;
+    risponde.setInterval(10);
+    QObject::connect(&risponde, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (auto* b = w->findChild<QPushButton*>(pulsante); w->objectName() == u"FormDatSys"_s && b)
+            b->click();
+        else
+            w->close();
+    });
+    risponde.start();
+    struct Caso {
+        const char* nome;
+        QString pulsante;
+        int giorni;  // days after the backup ran
+        bool armato;
+    };
+    const std::vector<Caso> casi = {
+        {"Annulla the same day", u"BitBtnAnnulla"_s, 0, false},
+        {"OK the same day", u"BitBtnOk"_s, 0, false},
+        {"Annulla the next day", u"BitBtnAnnulla"_s, 1, false},
+        {"OK the next day", u"BitBtnOk"_s, 1, true},
+    };
+    const QDate giorno = base::statoDate().oggiFisso;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        base::statoDate().oggiFisso = giorno.addDays(c.giorni);
+        pulsante = c.pulsante;
+        f.voce(u"DatiSistema1"_s)->trigger();
+        EXPECT_EQ(control<QTimer>(f, "Timer1")->isActive(), c.armato);
+        f.Timer1Timer();
+        EXPECT_EQ(salvataggi, c.armato ? 2 : 1);
+    }
+    risponde.stop();
 }
 
 TEST_F(Form1, LoginKeepsTheMenusDisabledAndACancelClosesTheWindow)

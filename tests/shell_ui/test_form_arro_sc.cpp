@@ -319,4 +319,47 @@ TEST_F(FormArroSc, Issue107_AMultipleThatIsNoNumberIsRefusedByOk)
     }
 }
 
+// Choosing "Altro" hid the zeros list and the page re-flowed: the digits list shrank, the
+// label floated to the middle and the multiple's box went to the bottom, the dialog grew.
+TEST_F(FormArroSc, Issue109_ChoosingAltroPutsTheMultipleAtTheTopAndMovesNothingElse)
+{
+    bool fatto = false;
+    const auto prova = [&](TFormArroSc* d) {
+        auto* cifre = control<GruppoRadio>(d, "RadioGroup1_CifreInt");
+        auto* zeri = control<GruppoRadio>(d, "RadioGroup4");
+        auto* etichetta = control<QLabel>(d, "Label2");
+        auto* multiplo = control<QLineEdit>(d, "Edit1");
+        QApplication::processEvents();  // laid out
+        QTest::mouseClick(control<QPushButton>(d, "SpeedButtonInteri"), Qt::LeftButton);
+        // On the round button: a radio button takes clicks on its indicator and text only.
+        const auto clicVoce = [cifre](int i) {
+            QRadioButton* r = cifre->pulsante(i);
+            QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(6, r->height() / 2));
+        };
+        clicVoce(1);  // "Unità"
+        QApplication::processEvents();
+        ASSERT_TRUE(zeri->isVisible());
+        const QSize dialogo = d->size();
+        const QRect lista = cifre->geometry();
+        const QRect zeriPrima = zeri->geometry();
+        clicVoce(shell::interoAltro);
+        QApplication::processEvents();
+        ASSERT_TRUE(multiplo->isVisible());
+        EXPECT_FALSE(zeri->isVisible());
+        EXPECT_EQ(d->size(), dialogo);
+        EXPECT_EQ(cifre->geometry(), lista);
+        // The label where the zeros list began, the box right under it.
+        EXPECT_EQ(etichetta->geometry().top(), zeriPrima.top());
+        EXPECT_LE(multiplo->geometry().top() - etichetta->geometry().bottom(), 12);
+        EXPECT_EQ(multiplo->geometry().left(), zeriPrima.left());
+        fatto = true;
+    };
+    quandoApertoArroSc([&](TFormArroSc* d) {
+        prova(d);
+        d->reject();
+    });
+    EXPECT_EQ(ScegliArrotondamento(u"Importi"_s, 0), 0);
+    EXPECT_TRUE(fatto);
+}
+
 }  // namespace

@@ -549,6 +549,33 @@ TEST_F(FormDatiSistema, Issue108_ALocalHelpTextTakesTheTooltipColour)
     }
 }
 
+// A page without a help text, or the pane switched off, turned the pane back to the window
+// colour after a local text: the colour changes only when a text loads.
+TEST_F(FormDatiSistema, Issue109_AHelpTextThatDoesNotLoadLeavesThePaneColour)
+{
+    const QString aiuto = base::PercorsoRtfHelp(u"FormDatSys"_s, 90);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(aiuto).absolutePath()));
+    testsupport::writeBytes(aiuto, "{\\rtf1\\ansi Personalizza\\par (Locale)\\par Testo\\par}");
+    QFile::remove(base::PercorsoRtfHelp(u"FormDatSys"_s, 92));
+    TFormDatSys d(0);
+    d.show();
+    auto* pannello = control<QTextEdit>(d, "RichEdit1");
+    const QColor locale = QApplication::palette().color(QPalette::ToolTipBase);
+    ASSERT_NE(locale, QApplication::palette().color(QPalette::Base));
+    d.AttivaPaginaCodice(90);
+    d.MostraHelpTag(90);
+    ASSERT_EQ(pannello->palette().color(QPalette::Base), locale);
+    // A page without its text: only the path shows.
+    d.AttivaPaginaCodice(92);
+    d.MostraHelpTag(92);
+    EXPECT_EQ(pannello->toPlainText(), base::PercorsoRtfHelp(u"FormDatSys"_s, 92));
+    EXPECT_EQ(pannello->palette().color(QPalette::Base), locale);
+    // "Info" unticked and ticked again on that page.
+    clic(control<QCheckBox>(d, "CheckBoxHelp"));
+    clic(control<QCheckBox>(d, "CheckBoxHelp"));
+    EXPECT_EQ(pannello->palette().color(QPalette::Base), locale);
+}
+
 // "Ultimo salvataggio su questa cartella effettuato il" was found by the search while no last
 // backup date showed. Like every caption it is listed only while it shows.
 TEST_F(FormDatiSistema, Issue108_TheLastBackupCaptionIsSearchableOnlyWhileADateShows)

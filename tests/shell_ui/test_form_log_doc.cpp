@@ -307,6 +307,30 @@ TEST_F(FormLogDoc, PrintsTheRowsShownAsReport32)
     EXPECT_EQ(statoLogDoc().ColonneStampaLogDoc, u"SSSSSS"_s);
 }
 
+// The date put before printout titles kept four digits with "Anno a due cifre": it is the
+// system's short date as every other date shown.
+TEST_F(FormLogDoc, Issue109_ThePrintoutTitlesDateFollowsTheTwoDigitYearSetting)
+{
+    archivioFatture2024();
+    base::StatoDate& d = base::statoDate();
+    d.GiornoLavoro = 16;
+    d.MeseLavoro = 12;
+    d.AnnoLavoro = 2026;
+    base::impostazioni().StampaDataOk = true;
+    QString titolo;
+    serviziVisLog().stampaGriglia = [&](QTableWidget*, int, int, int, const QList<int>&, QString&,
+                                        const QString& t) { titolo = t; };
+    for (const bool dueCifre : {true, false}) {
+        SCOPED_TRACE(dueCifre);
+        base::impostazioni().AnnoDueCifreOk = dueCifre;
+        TFormLogDoc f;
+        f.prepara(2024);
+        visualizza(f, 0);
+        control<QPushButton>(f, "BitBtn2")->click();
+        EXPECT_EQ(titolo, (dueCifre ? u"[16/12/26] "_s : u"[16/12/2026] "_s) + f.windowTitle());
+    }
+}
+
 TEST_F(FormLogDoc, LogViewersDocumentsButtonOpensTheRecordViewer)
 {
     installaVisualizzatori();

@@ -471,11 +471,13 @@ void CaricaPannelloInfo(QTextEdit* pannello, const QString& percorso, bool mostr
     pannello->clear();
     platform::RtfDocument documento;
     if (mostra && !percorso.isEmpty() && QFile::exists(percorso) &&
-        loadRtfFile(percorso, documento))
+        loadRtfFile(percorso, documento)) {
         fillTextDocument(documento, *pannello->document());
-    else
+        ColoraPannelloInfo(pannello);
+    } else {
+        // Only the path: the pane keeps the colour of the last text that loaded.
         pannello->setPlainText(percorso);
-    ColoraPannelloInfo(pannello);
+    }
 }
 
 platform::Result loadRtfFile(const QString& path, platform::RtfDocument& doc)

@@ -47,7 +47,7 @@ platform::Result loadRtfFile(const QString& path, platform::RtfDocument& doc);
 /// local text (the line "(Locale)" as its second or third line), its usual one otherwise.
 void ColoraPannelloInfo(QTextEdit* pannello);
 /// Fills an information pane: with mostra and a file that reads, the file's text, else its
-/// path as the only line; then its colour.
+/// path as the only line. The colour follows a text that loads and stays otherwise.
 void CaricaPannelloInfo(QTextEdit* pannello, const QString& percorso, bool mostra);
 
 /// Marks "http://", "https://" and "www." addresses inside plain runs as links.

@@ -175,8 +175,12 @@ AmbienteSchermo ambienteSchermo()
         a.areaLavoro = a.desktop = QRect(0, 0, 1024, 768);
         a.schermo = a.areaLavoro.size();
     }
+    // Before the main window shows (the start-up's dialogs) it has no place yet: the work
+    // area, where it will appear, stands for it.
     const QWidget* principale = statoUiFinestre().principale;
-    a.principale = principale ? QRect(principale->pos(), principale->size()) : a.areaLavoro;
+    a.principale = principale && principale->isVisible()
+                       ? QRect(principale->pos(), principale->size())
+                       : a.areaLavoro;
     return a;
 }
 

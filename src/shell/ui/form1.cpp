@@ -578,6 +578,7 @@ void TForm1::Timer1Timer()
     if (!SalvataggioGiornalieroDovuto(oraCorrente()))
         return;
     ArmaSalvataggioGiornaliero(false);
+    statoProgramma().SalvataggioGiornoEseguito = base::dataOrologio();
     if (servizi().SalvataggioPeriodico)
         servizi().SalvataggioPeriodico(false);
 }

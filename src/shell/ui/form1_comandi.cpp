@@ -86,11 +86,16 @@ void TForm1::DatiSistema1Click()
 {
     if (!servizi().ApriDatiSistema)
         return;
-    servizi().ApriDatiSistema(0);
+    const bool salvati = servizi().ApriDatiSistema(0);
     if (AggiornaStatoProgramma(false))
         return;
     AggiornaMenuUtilita();
-    ArmaSalvataggioGiornaliero(base::impostazioni().SalvaGiornoOk);
+    // Saved settings may have switched the daily backup on or moved its time; a cancel
+    // leaves it as it was, and a backup that ran today does not run again.
+    if (salvati)
+        ArmaSalvataggioGiornaliero(base::impostazioni().SalvaGiornoOk &&
+                                   statoProgramma().SalvataggioGiornoEseguito !=
+                                       base::dataOrologio());
     AggiornaComandiRapidi();
     AggiornaBarraStato();
     SelezionaContoAttivoCombo();

@@ -13,7 +13,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -117,11 +116,36 @@ TFormArroSc::TFormArroSc(const QString& nomeCampo, QWidget* parent) : QDialog(pa
     m_edit1->setObjectName(u"Edit1"_s);
     m_radioGroup4 = new GruppoRadio(QString(), paginaInteri);
     m_radioGroup4->setObjectName(u"RadioGroup4"_s);
-    auto* layoutInteri = new QGridLayout(paginaInteri);
-    layoutInteri->addWidget(m_radioGroup1CifreInt, 0, 0, 3, 1);
-    layoutInteri->addWidget(m_radioGroup4, 0, 1);
-    layoutInteri->addWidget(m_label2, 1, 1);
-    layoutInteri->addWidget(m_edit1, 2, 1);
+    // The right column is the zeros list, the multiple ("Altro") or nothing, one at a time in
+    // the same place and size: a choice moves nothing else.
+    m_destraInteri = new QStackedWidget(paginaInteri);
+    m_destraInteri->setObjectName(u"DestraInteri"_s);
+    auto* paginaZeri = new QWidget;
+    auto* colonnaZeri = new QVBoxLayout(paginaZeri);
+    colonnaZeri->setContentsMargins(0, 0, 0, 0);
+    m_radioGroup4->setParent(paginaZeri);
+    colonnaZeri->addWidget(m_radioGroup4);
+    colonnaZeri->addStretch(1);
+    auto* paginaMultiplo = new QWidget;
+    auto* colonnaMultiplo = new QVBoxLayout(paginaMultiplo);
+    colonnaMultiplo->setContentsMargins(0, 0, 0, 0);
+    m_label2->setParent(paginaMultiplo);
+    m_edit1->setParent(paginaMultiplo);
+    colonnaMultiplo->addWidget(m_label2);
+    colonnaMultiplo->addWidget(m_edit1);
+    colonnaMultiplo->addStretch(1);
+    // Hidden, each keeps its room: the column's size never depends on the choice.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_radioGroup4, m_label2, m_edit1}) {
+        QSizePolicy regola = w->sizePolicy();
+        regola.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(regola);
+    }
+    m_destraInteri->addWidget(paginaZeri);
+    m_destraInteri->addWidget(paginaMultiplo);
+    m_destraInteri->addWidget(new QWidget);
+    auto* layoutInteri = new QHBoxLayout(paginaInteri);
+    layoutInteri->addWidget(m_radioGroup1CifreInt, 1);
+    layoutInteri->addWidget(m_destraInteri, 1);
 
     auto* paginaDecimali = new QWidget;
     m_radioGroup2CifreDec = new GruppoRadio(u" Cifre "_s, paginaDecimali);
@@ -302,6 +326,7 @@ void TFormArroSc::aggiornaInteri()
     m_label2->setVisible(altro);
     m_edit1->setVisible(altro);
     m_radioGroup4->setVisible(i >= 1 && i <= 4);
+    m_destraInteri->setCurrentIndex(altro ? 1 : i >= 1 && i <= 4 ? 0 : 2);
     const QStringList voci = vociZeri(i);
     if (voci.size() != m_radioGroup4->conteggio()) {
         const bool prima = m_impostando;

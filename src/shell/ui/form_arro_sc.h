@@ -43,6 +43,7 @@ private:
     QPushButton* m_speedButtonInteri = nullptr;
     QPushButton* m_speedButtonDecimali = nullptr;
     QStackedWidget* m_pagine = nullptr;
+    QStackedWidget* m_destraInteri = nullptr;
     GruppoRadio* m_radioGroup1CifreInt = nullptr;
     QLabel* m_label2 = nullptr;
     QLineEdit* m_edit1 = nullptr;
