@@ -835,12 +835,13 @@ QString TestoRestanti()
     return n > 1 ? u"Restano "_s + QString::number(n - 1) : QString();
 }
 
-void MostraElementoInser(ELEM* el)
+bool MostraElementoInser(ELEM* el)
 {
     StatoInser& s = statoInser();
     s.ElementoInser = el;
     s.elementoSalvato = nullptr;
-    LeggiTestoElemento(s.ArchivioInser, el, s.TestoRecordInser);
+    if (!LeggiTestoElemento(s.ArchivioInser, el, s.TestoRecordInser))
+        return false;
     s.ModificatoInser = false;
     s.CopiaFotoInser = false;
     s.CancellaFotoInser = false;
@@ -849,6 +850,7 @@ void MostraElementoInser(ELEM* el)
     CaricaGriglieInser();
     s.rigaCorrente = 0;
     (void)ElaboraCellaCorrente(false, false, true);
+    return true;
 }
 
 int InserisciConsecutiviInser(int n, bool aggiungiCodice, bool suffissoCodice, bool suffissoBarre)

@@ -220,8 +220,9 @@ bool ScriviOpzioniInser();
 /// "Restano n" while more than one selected element remains, else empty.
 [[nodiscard]] QString TestoRestanti();
 /// Shows el in the same mode: its record text read again, the grids filled. The caller
-/// takes the element's lock first.
-void MostraElementoInser(ELEM* el);
+/// takes the element's lock first. False when the text could not be read: the window must
+/// not go on editing it.
+[[nodiscard]] bool MostraElementoInser(ELEM* el);
 
 /// Inserts the element shown n times, each with the next automatic code (and barcode);
 /// with aggiungiCodice the code (suffissoCodice) and the barcode (suffissoBarre) are added

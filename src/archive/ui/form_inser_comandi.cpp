@@ -236,7 +236,11 @@ bool TFormInser::passaAlSuccessivo()
     if (!prossimo || !BloccaElementoInser(prossimo))
         return false;
     const bool fotoAuto = m_PageControl2->fotoPerTutti();
-    MostraElementoInser(prossimo);
+    if (!MostraElementoInser(prossimo)) {
+        // An unread record is never shown for editing: the window closes.
+        accept();
+        return true;
+    }
     impostaTesti();
     if (fotoAuto)
         m_PageControl2->riprendiFotoPerTutti();
@@ -265,7 +269,10 @@ void TFormInser::cancella()
             accept();
             return;
         }
-        MostraElementoInser(prossimo);
+        if (!MostraElementoInser(prossimo)) {
+            accept();
+            return;
+        }
         if (!tutti)
             break;
     }
