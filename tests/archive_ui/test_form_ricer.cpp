@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTableWidget>
@@ -1050,3 +1051,33 @@ TEST_F(FormRicer, Issue107_AComparisonWithAValueThatIsNoNumberOrDateIsRefused)
 }
 
 }  // namespace
+
+TEST_F(FormRicer, Issue109_AnEmptyParameterFileLeavesTheDialogAsItIsAndSaysSo)
+{
+    // What a save cut short leaves; named in another case than the program spells it.
+    const QString file = FileDefaultRicerca(*m_arc);
+    const QFileInfo info(file);
+    QDir().mkpath(info.path());
+    writeBytes(info.path() + u'/' + info.fileName().toLower(), {});
+    QStringList dopo;
+    bool tuttiDopo = false;
+    quandoAperta([&](TFormRicer* f) {
+        auto* carica = f->findChild<QPushButton*>(u"Button_DefConf"_s);
+        ASSERT_TRUE(carica);
+        ASSERT_FALSE(carica->isHidden());
+        f->findChild<QRadioButton*>(u"RadioGroup1_Attv_2"_s)->setChecked(true);
+        f->findChild<QComboBox*>(u"ComboBox3_campo"_s)->setCurrentText(u"Nome"_s);
+        f->findChild<QComboBox*>(u"ComboBox1_condz"_s)->setCurrentIndex(2);
+        f->findChild<QComboBox*>(u"ComboBox2_sRic"_s)->setEditText(u"Rossi"_s);
+        carica->click();
+        dopo = {f->findChild<QComboBox*>(u"ComboBox3_campo"_s)->currentText(),
+                QString::number(f->findChild<QComboBox*>(u"ComboBox1_condz"_s)->currentIndex()),
+                f->findChild<QComboBox*>(u"ComboBox2_sRic"_s)->currentText()};
+        tuttiDopo = f->findChild<QRadioButton*>(u"RadioGroup1_Attv_2"_s)->isChecked();
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    EXPECT_EQ(dopo, (QStringList{u"Nome"_s, u"2"_s, u"Rossi"_s}));
+    EXPECT_TRUE(tuttiDopo) << "\"Attivi\" stays on \"tutti\"";
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Il file "_s + file + u" è vuoto"_s});
+}
