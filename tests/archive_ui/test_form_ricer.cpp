@@ -1081,3 +1081,38 @@ TEST_F(FormRicer, Issue109_AnEmptyParameterFileLeavesTheDialogAsItIsAndSaysSo)
     EXPECT_TRUE(tuttiDopo) << "\"Attivi\" stays on \"tutti\"";
     EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Il file "_s + file + u" è vuoto"_s});
 }
+
+TEST_F(FormRicer, Issue109_TheDialogStaysWithinA1366WideScreenOnceTheStoredParametersCanBeLoaded)
+{
+    const auto prima = shell::ui::statoUiFinestre().ambiente;
+    shell::ui::statoUiFinestre().ambiente = [] {
+        return shell::AmbienteSchermo{QRect(0, 0, 1366, 728), QRect(0, 0, 1366, 768),
+                                      QSize(1366, 768), QRect(0, 0, 1366, 728)};
+    };
+    QRect finestra;
+    QRect annulla;
+    int minima = 0;
+    quandoAperta([&](TFormRicer* f) {
+        auto* carica = f->findChild<QPushButton*>(u"Button_DefConf"_s);
+        ASSERT_TRUE(carica->isHidden());
+        // Moved by the user towards the right edge, all of it still on the screen.
+        f->move(1366 - f->frameGeometry().width() - 20, 40);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QRect(0, 0, 1366, 728).contains(f->frameGeometry()));
+        f->findChild<QPushButton*>(u"BitBtn_MemPar"_s)->click();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(carica->isHidden());
+        finestra = f->frameGeometry();
+        minima = f->minimumSizeHint().width();
+        auto* a = f->findChild<QPushButton*>(u"BitBtn_Annulla"_s);
+        annulla = QRect(a->mapTo(f, QPoint()), a->size());
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    shell::ui::statoUiFinestre().ambiente = prima;
+    EXPECT_LE(minima, 1366);
+    EXPECT_TRUE(QRect(0, 0, 1366, 728).contains(finestra))
+        << finestra.x() << ',' << finestra.y() << ' ' << finestra.width() << 'x'
+        << finestra.height();
+    EXPECT_TRUE(QRect(QPoint(), finestra.size()).contains(annulla)) << "\"Annulla\" in reach";
+}

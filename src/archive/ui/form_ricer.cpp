@@ -267,6 +267,8 @@ void TFormRicer::creaConferme(QVBoxLayout* principale)
         leggiControlli();
         SalvaIn(FileDefaultRicerca(*m_arc));
         m_defConf->setVisible(platform::existsNoCase(FileDefaultRicerca(*m_arc)));
+        // The row of commands grows by one button: the dialog stays on the screen.
+        shell::ui::TieniNellAreaDiLavoro(this);
     });
     connect(lettere, &QPushButton::clicked, this, [this] {
         base::ui::entryPoint([this] {
