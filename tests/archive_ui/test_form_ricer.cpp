@@ -2,6 +2,7 @@
 #include "archive/caricamento.h"
 #include "archive/file_a1r.h"
 #include "archive/foto.h"
+#include "archive/opzioni.h"
 #include "archive/restrizione_costi.h"
 #include "archive/ricerca.h"
 #include "archive/servizi_archivio.h"
@@ -1115,4 +1116,58 @@ TEST_F(FormRicer, Issue109_TheDialogStaysWithinA1366WideScreenOnceTheStoredParam
         << finestra.x() << ',' << finestra.y() << ' ' << finestra.width() << 'x'
         << finestra.height();
     EXPECT_TRUE(QRect(QPoint(), finestra.size()).contains(annulla)) << "\"Annulla\" in reach";
+}
+
+TEST_F(FormRicer, Issue109_RememberedColumnWidthsComeBackOnTheirOwnColumnsInAnyFieldOrder)
+{
+    struct Caso {
+        const char* nome;
+        std::array<int, 3> ordine;  // the field position each column shows
+        std::array<int, 3> larghezze;
+    };
+    const std::vector<Caso> casi{{"1,2,3", {1, 2, 3}, {140, 55, 90}},
+                                 {"3,1,2", {3, 1, 2}, {150, 60, 95}}};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const std::array<int, 3>& larghezze = caso.larghezze;
+        for (int k = 1; k <= 3; ++k)
+            m_arc->DatiCampi[std::size_t(k)].CorrDaAttANum21_0Ana1Ric[1] =
+                caso.ordine[std::size_t(k - 1)];
+        QStringList intestazioni;
+        quandoAperta([&](TFormRicer* f) {
+            f->findChild<QCheckBox*>(u"CheckBox_Otmz"_s)->setChecked(false);
+            QTableWidget* t = tabella(f);
+            for (int c = 2; c < 5; ++c) {
+                intestazioni << t->horizontalHeaderItem(c)->text();
+                t->setColumnWidth(c, larghezze[std::size_t(c - 2)]);
+            }
+            f->reject();
+        });
+        EXPECT_FALSE(
+            ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+        ASSERT_EQ(intestazioni.size(), 3);
+        EXPECT_EQ(intestazioni[0], NomeCampoPos(m_arc, caso.ordine[0]));
+
+        // A restart: the widths come from their file.
+        ui::statoFormRicer() = {};
+        statoRicerca() = {};
+        statoOpzioniArchivi().LarghezzeColonneRicerca = {};
+        std::vector<int> dopo;
+        quandoAperta([&](TFormRicer* f) {
+            EXPECT_FALSE(f->findChild<QCheckBox*>(u"CheckBox_Otmz"_s)->isChecked());
+            for (int c = 2; c < 5; ++c)
+                dopo.push_back(tabella(f)->columnWidth(c));
+            f->reject();
+        });
+        EXPECT_FALSE(
+            ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+        EXPECT_EQ(dopo, std::vector<int>(larghezze.begin(), larghezze.end()));
+        // Each width is kept under the field its column shows: in the order 1,2,3 line n
+        // holds column n + 1.
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_EQ(statoOpzioniArchivi().LarghezzeColonneRicerca[std::size_t(caso.ordine[c])],
+                      larghezze[c]);
+        ui::statoFormRicer() = {};
+        statoRicerca() = {};
+    }
 }
