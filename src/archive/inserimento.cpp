@@ -421,7 +421,7 @@ void CopiaGrigliaInCompleta()
     for (std::size_t r = 0; r < s.posizioniRighe.size(); ++r) {
         const int p = s.posizioniRighe[r];
         if (p < 1) {
-            base::ScriviDebugMess(u"arInser --> SalvaDati "_s + QString::number(p));
+            base::ScriviErrDebug(u"arInser --> SalvaDati"_s, p);
             continue;
         }
         if (p - 1 < s.valoriCompleti.size())
