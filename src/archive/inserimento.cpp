@@ -905,6 +905,13 @@ BarraInser BarraPercentualeInser()
     return b;
 }
 
+bool TestoNellaBarraInser(int percento, int larghezzaCornice)
+{
+    const qsizetype lunghezza = (QString::number(percento) + u" %"_s).size();
+    const double riempita = std::nearbyint(larghezzaCornice * qBound(0, percento, 100) / 100.0);
+    return double(lunghezza * 6) < riempita;
+}
+
 QString FileTabellaPannelloInser(int pos, bool privata)
 {
     const StatoInser& s = statoInser();

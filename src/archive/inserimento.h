@@ -236,6 +236,9 @@ struct BarraInser {
     int percento = 0;
 };
 [[nodiscard]] BarraInser BarraPercentualeInser();
+/// The bar's own text (percento + " %") is shown inside it only when its length times 6
+/// pixels is less than the width the bar fills: that share of larghezzaCornice.
+[[nodiscard]] bool TestoNellaBarraInser(int percento, int larghezzaCornice);
 
 /// The lookup table of the field at pos as shown by the help panel ("Tabella"), or the
 /// element's private one ("Tab.Privata"): a path in CartellaArchivi; empty when the file does

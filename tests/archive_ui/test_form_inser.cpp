@@ -989,6 +989,34 @@ TEST_F(FormInser, ThePercentageBarShowsItsFieldAndTheOneItsHelpNames)
     EXPECT_FALSE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
 }
 
+TEST_F(FormInser, Issue109_ThePercentageBarShowsItsTextOnlyWhereItFits)
+{
+    struct Caso {
+        const char* valore;
+        int larghezza;  // of the bar's frame
+        bool testo;
+    };
+    // "75 %" is 4 characters, 24 pixels: shown once the filled part is wider.
+    const std::vector<Caso> casi{{"75", 200, true}, {"3", 200, false},  {"75", 32, false},
+                                 {"75", 33, true},  {"100", 200, true}, {"10", 200, false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.valore) + " " + std::to_string(c.larghezza));
+        m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}, {"Avanzamento", 6, 0, 1}},
+                              {{u"Rossi"_s, QString::fromLatin1(c.valore)}});
+        m_arc->DAT.CampoBarra100_Ok = true;
+        m_arc->DAT.CampoBarra100 = 2;
+        bool visibile = !c.testo;
+        quandoAperto([&](TFormInser* f) {
+            auto* barra = w<QProgressBar>(f, u"Panel_BarPerc"_s);
+            barra->setFixedWidth(c.larghezza);
+            QCoreApplication::processEvents();
+            visibile = barra->isTextVisible();
+        });
+        EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
+        EXPECT_EQ(visibile, c.testo);
+    }
+}
+
 TEST_F(FormInser, TheHelpPanelShowsTheFieldsTablesAndHelpFile)
 {
     m_arc->DatiCampi[2].EsisteTabOk = true;
