@@ -268,11 +268,7 @@ void TFormInser::cancella()
         ELEM* prossimo = ProssimoSelezionato();
         if (!CancellaElementoInser())
             break;
-        if (!prossimo || !BloccaElementoInser(prossimo)) {
-            accept();
-            return;
-        }
-        if (!MostraElementoInser(prossimo)) {
+        if (!prossimo || !BloccaElementoInser(prossimo) || !MostraElementoInser(prossimo)) {
             accept();
             return;
         }
