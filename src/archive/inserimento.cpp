@@ -421,7 +421,7 @@ void CopiaGrigliaInCompleta()
     for (std::size_t r = 0; r < s.posizioniRighe.size(); ++r) {
         const int p = s.posizioniRighe[r];
         if (p < 1) {
-            base::ScriviDebugMess(u"arInser --> SalvaDati "_s + QString::number(p));
+            base::ScriviErrDebug(u"arInser --> SalvaDati"_s, p);
             continue;
         }
         if (p - 1 < s.valoriCompleti.size())
@@ -835,12 +835,13 @@ QString TestoRestanti()
     return n > 1 ? u"Restano "_s + QString::number(n - 1) : QString();
 }
 
-void MostraElementoInser(ELEM* el)
+bool MostraElementoInser(ELEM* el)
 {
     StatoInser& s = statoInser();
     s.ElementoInser = el;
     s.elementoSalvato = nullptr;
-    LeggiTestoElemento(s.ArchivioInser, el, s.TestoRecordInser);
+    if (!LeggiTestoElemento(s.ArchivioInser, el, s.TestoRecordInser))
+        return false;
     s.ModificatoInser = false;
     s.CopiaFotoInser = false;
     s.CancellaFotoInser = false;
@@ -849,6 +850,7 @@ void MostraElementoInser(ELEM* el)
     CaricaGriglieInser();
     s.rigaCorrente = 0;
     (void)ElaboraCellaCorrente(false, false, true);
+    return true;
 }
 
 int InserisciConsecutiviInser(int n, bool aggiungiCodice, bool suffissoCodice, bool suffissoBarre)
@@ -901,6 +903,13 @@ BarraInser BarraPercentualeInser()
         b.testo += u"   ("_s + arc->DatiCampi[std::size_t(altro)].NomeCampo + u'=' +
                    ValoreCampoInser(altro) + u')';
     return b;
+}
+
+bool TestoNellaBarraInser(int percento, int larghezzaCornice)
+{
+    const qsizetype lunghezza = (QString::number(percento) + u" %"_s).size();
+    const double riempita = std::nearbyint(larghezzaCornice * qBound(0, percento, 100) / 100.0);
+    return double(lunghezza * 6) < riempita;
 }
 
 QString FileTabellaPannelloInser(int pos, bool privata)

@@ -220,8 +220,9 @@ bool ScriviOpzioniInser();
 /// "Restano n" while more than one selected element remains, else empty.
 [[nodiscard]] QString TestoRestanti();
 /// Shows el in the same mode: its record text read again, the grids filled. The caller
-/// takes the element's lock first.
-void MostraElementoInser(ELEM* el);
+/// takes the element's lock first. False when the text could not be read: the window must
+/// not go on editing it.
+[[nodiscard]] bool MostraElementoInser(ELEM* el);
 
 /// Inserts the element shown n times, each with the next automatic code (and barcode);
 /// with aggiungiCodice the code (suffissoCodice) and the barcode (suffissoBarre) are added
@@ -235,6 +236,9 @@ struct BarraInser {
     int percento = 0;
 };
 [[nodiscard]] BarraInser BarraPercentualeInser();
+/// The bar's own text (percento + " %") is shown inside it only when its length times 6
+/// pixels is less than the width the bar fills: that share of larghezzaCornice.
+[[nodiscard]] bool TestoNellaBarraInser(int percento, int larghezzaCornice);
 
 /// The lookup table of the field at pos as shown by the help panel ("Tabella"), or the
 /// element's private one ("Tab.Privata"): a path in CartellaArchivi; empty when the file does

@@ -589,7 +589,6 @@ bool ApriModificaInser(RecArchivio* arc, ELEM* elemento, int modo, bool flagChia
     DistribuisciCampiPagine();
     s.ElementoInser = elemento;
     s.elementoSalvato = nullptr;
-    LeggiTestoElemento(arc, elemento, s.TestoRecordInser);
     s.DuplicaOk = false;
     s.EseguitoInser = false;
     s.ModificatoInser = false;
@@ -600,6 +599,13 @@ bool ApriModificaInser(RecArchivio* arc, ELEM* elemento, int modo, bool flagChia
     const QString risorsa = NomeRisorsaArchivio(u"RecArc"_s, arc->TipoArc7, elemento->CodiceInt);
     if (blocca && !base::AttendiBloccoArchivioTitolo(risorsa, u"Anagrafica"_s))
         return false;
+    // Read once the lock is held: what another station saved while this one waited is what
+    // the user edits, so a save never writes back an older text over it.
+    if (!LeggiTestoElemento(arc, elemento, s.TestoRecordInser)) {
+        if (blocca)
+            base::SbloccaArchivio(risorsa);
+        return false;
+    }
     // The window moves the lock along with the element it shows.
     s.risorsaBloccata = blocca ? risorsa : QString();
     PreparaGriglieInser();

@@ -540,24 +540,26 @@ platform::Result CancellaElemento(RecArchivio& arc, ELEM* e)
     return r;
 }
 
-void LeggiTestoElemento(RecArchivio* arc, const ELEM* e, REC_254& testo)
+bool LeggiTestoElemento(RecArchivio* arc, const ELEM* e, REC_254& testo)
 {
     if (!e) {
         AzzeraTestoRecord(testo, true);
-        return;
+        return false;
     }
     if (!base::impostazioni().MultiutenteOk || !arc) {
         TestoElemento(e, testo);
-        return;
+        return true;
     }
+    // An emptied text must never reach a save: the caller gives up on a false.
     if (!ApriArchivio(*arc, true, true)) {
         AzzeraTestoRecord(testo, true);
-        return;
+        return false;
     }
     const platform::Result r = LEGGI_ARC_REC(*arc, e->NUM_REC, testo, e->CodiceInt);
     CHIUDI_ARC_REC(*arc);
     if (!r)
         TestoElemento(e, testo);
+    return true;
 }
 
 std::int32_t NuovoCodiceInterno(RecArchivio& arc)

@@ -100,7 +100,9 @@ platform::Result RiscriviElemento(RecArchivio& arc, ELEM* e, const REC_254& test
 platform::Result CancellaElemento(RecArchivio& arc, ELEM* e);
 /// The element's text as the other stations last wrote it: from the file in multi-user
 /// mode (the text in memory when the record there is not the element's), else from memory.
-void LeggiTestoElemento(RecArchivio* arc, const ELEM* e, REC_254& testo);
+/// False, with the text emptied, when there is no element or the archive does not open (its
+/// slot busy and given up, the file unreadable): the text must not be edited nor saved.
+[[nodiscard]] bool LeggiTestoElemento(RecArchivio* arc, const ELEM* e, REC_254& testo);
 
 [[nodiscard]] std::int32_t NuovoCodiceInterno(RecArchivio& arc);
 [[nodiscard]] bool ElementoDuplicato(const RecArchivio* arc, const QString& valore1,

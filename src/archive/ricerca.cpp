@@ -239,9 +239,14 @@ void MemorizzaLarghezzeColonne(const std::vector<int>& larghezze)
         return;
     o.SommaLarghezzeColonne = somma;
     larghezzeDefault(arc);
-    // Column c shows field position c - 1, as the table lays the fields out.
-    for (std::size_t c = 2; c < larghezze.size() && c - 1 < o.LarghezzeColonneRicerca.size(); ++c)
-        o.LarghezzeColonneRicerca[c - 1] = larghezze[c];
+    // Kept under the field position the column shows, the key the table reads them back by
+    // (c - 1 while the fields are shown in their own order).
+    const std::vector<int> pos = PosizioniColonneRicerca(arc);
+    for (std::size_t c = 2; c < larghezze.size() && c - 2 < pos.size(); ++c) {
+        const std::size_t p = std::size_t(pos[c - 2]);
+        if (p < o.LarghezzeColonneRicerca.size())
+            o.LarghezzeColonneRicerca[p] = larghezze[c];
+    }
     SalvaLarghezzeColonne(arc->NUMARCH);
 }
 

@@ -118,7 +118,8 @@ StatoRicerca& statoRicerca();
 /// Width of table column 2 onwards: the one remembered for the field, else its default.
 [[nodiscard]] int LarghezzaColonnaRicerca(const RecArchivio* arc, int colonna);
 /// Widths of the table's columns 0 upwards: when their weighted sum differs from the one
-/// remembered, the widths are stored per field and the archive's width file
+/// remembered, each width is stored under the field
+/// position its column shows (as LarghezzaColonnaRicerca reads it) and the archive's width file
 /// ("LarCol" + NUMARCH) is written.
 void MemorizzaLarghezzeColonne(const std::vector<int>& larghezze);
 /// The trimmed value of a cell: column 0 the row number, 1 the mark, 2 onwards the fields.

@@ -1,6 +1,7 @@
 #include "archive/ricerca_parametri.h"
 
 #include "base/log_io.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
@@ -93,8 +94,14 @@ bool CaricaParametriRicerca(const QString& file, ParametriRicerca& p)
     const int codice = base::openWithIoCode(f, QIODevice::ReadOnly);
     if (!base::ControllaIOLettura(u"CaricaDa >>> "_s + file, codice))
         return false;
+    const QByteArray bytes = f.readAll();
+    // What a write cut short leaves: the parameters shown stay as they are.
+    if (bytes.isEmpty()) {
+        base::ErroreTrPiuTr(u"Il file "_s, file, u" è vuoto"_s);
+        return false;
+    }
     bool errore = false;
-    p = parseParametriRicerca(f.readAll(), errore);
+    p = parseParametriRicerca(bytes, errore);
     base::SegnalaDatiErrati(errore, file);
     return true;
 }

@@ -57,7 +57,8 @@ struct ParametriRicerca {
 /// Writes the whole file; a failure is logged under "SalvaIn" and the old file kept.
 void SalvaParametriRicerca(const QString& file, const ParametriRicerca& p);
 /// False, p unchanged, when the file cannot be read ("CaricaDa >>> " + file); a bad number
-/// is reported naming the file after reading.
+/// is reported naming the file after reading. An empty file (0 bytes) is said to be empty
+/// and counts as not read.
 [[nodiscard]] bool CaricaParametriRicerca(const QString& file, ParametriRicerca& p);
 
 /// "Ric_" + mask + "_" + SlotBloccoArchivio + ".tmp" in the temporary folder.

@@ -708,7 +708,11 @@ void TotaliEstrattoConto(archive::RecArchivio& arc, archive::ELEM& e,
     const TotaliEC t = CalcolaTotaliEC(lista, fornitori, tipo, oggi);
 
     archive::REC_254 testo;
-    archive::LeggiTestoElemento(&arc, &e, testo);
+    // Totals are never written over a record that could not be read.
+    if (!archive::LeggiTestoElemento(&arc, &e, testo)) {
+        base::ScriviErrArch(u"Totali E/C: Nell'apertura dell'archivio "_s + arc.NOME_ARCH7);
+        return;
+    }
     const auto scrivi = [&](int numero, double valore, int picture, bool biancoZero) {
         const int pos = archive::PosizioneCampo(&arc, numero);
         if (pos <= 0)

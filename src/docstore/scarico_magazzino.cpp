@@ -335,8 +335,12 @@ void AggiornaArticoloRiga(ARTC& riga, int t, int profondita, ContestoScarico& ct
         testo = e->STR_ELEM;
     else if (sospeso != ctx.articoliInSospeso.end())
         testo = sospeso->second;
-    else
-        archive::LeggiTestoElemento(articoli.arc, e, testo);
+    else if (!archive::LeggiTestoElemento(articoli.arc, e, testo)) {
+        // An article whose record could not be read is not rewritten with an empty text.
+        base::MostraErrore(u"Nel salvataggio dell'articolo \""_s + r.CodArt.trimmed() + u"\": "_s +
+                           u"Nell'apertura dell'archivio "_s + arc->NOME_ARCH7);
+        return;
+    }
     double f69 = 0;
     if (TipoMovCarico(t) && archive::EsisteCampo(arc, 69) && numeroCampo(arc, testo, 69, f69) &&
         f69 != 0) {

@@ -5,6 +5,7 @@
 #include "archive/inserimento.h"
 #include "archive/restrizione_costi.h"
 #include "archive/servizi_archivio.h"
+#include "base/log_io.h"
 #include "base/nomi_file.h"
 #include "editor_fixture.h"
 #include "support/test_env.h"
@@ -546,3 +547,33 @@ TEST_F(Inserimento, APasteKeepsTheElementsOwnAutomaticCodes)
 }
 
 }  // namespace
+
+// A row without a field is a fault of the program: in diagnostic mode it is noted in the
+// diagnostic log with its position, and the user is never shown it.
+TEST_F(Inserimento, Issue109_ARowWithoutAFieldIsNotedInTheDiagnosticLogOnly)
+{
+    RecArchivio& arc = clienti();
+    apriEditor(arc, ModoModifica, arc.PE);
+    StatoInser& s = statoInser();
+    s.posizioniRighe.insert(s.posizioniRighe.begin(), -1);
+    s.valoriRighe.insert(0, u"fuori"_s);
+    const QString errDebug = base::PercorsoSys(u"ErrDebug.dat"_s);
+    const QString debugMess = base::PercorsoSys(u"DebugMess.dat"_s);
+    for (const bool diagnostica : {false, true}) {
+        SCOPED_TRACE(diagnostica);
+        QFile::remove(errDebug);
+        QFile::remove(debugMess);
+        m_rec.clear();
+        base::statoLogIO().diagnosticMode = diagnostica;
+        CopiaGrigliaInCompleta();
+        EXPECT_EQ(s.valoriCompleti.value(0), u"Rossi"_s);
+        EXPECT_FALSE(QFile::exists(debugMess));
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+        if (diagnostica)
+            EXPECT_TRUE(
+                QString::fromLatin1(readBytes(errDebug)).contains(u"arInser --> SalvaDati = -1"_s));
+        else
+            EXPECT_FALSE(QFile::exists(errDebug));
+    }
+    base::statoLogIO().diagnosticMode = false;
+}

@@ -404,20 +404,20 @@ TEST_F(MotoreRecord, Issue31_AnElementsTextComesFromItsOwnRecordOrFromMemory)
     e->STR_ELEM.s = "in memoria";
 
     REC_254 testo;
-    LeggiTestoElemento(m_arc.get(), e, testo);
+    EXPECT_TRUE(LeggiTestoElemento(m_arc.get(), e, testo));
     EXPECT_EQ(testo.s, "in memoria");
 
     multiutente(1);
     ASSERT_TRUE(base::CreaRecMultiUt(true));
-    LeggiTestoElemento(m_arc.get(), e, testo);
+    EXPECT_TRUE(LeggiTestoElemento(m_arc.get(), e, testo));
     EXPECT_EQ(testo.s, "dal file");
     e->NUM_REC = 1;
-    LeggiTestoElemento(m_arc.get(), e, testo);
+    EXPECT_TRUE(LeggiTestoElemento(m_arc.get(), e, testo));
     EXPECT_EQ(testo.s, "in memoria");
     EXPECT_TRUE(m_arc->reloadNeeded);
     EXPECT_EQ(m_arc->NUM_APRI, 0);
 
-    LeggiTestoElemento(m_arc.get(), nullptr, testo);
+    EXPECT_FALSE(LeggiTestoElemento(m_arc.get(), nullptr, testo));
     EXPECT_EQ(testo.s, QByteArray(LunghezzaTestoPieno, ' '));
 }
 

@@ -3,6 +3,7 @@
 #include "archive/elementi.h"
 #include "archive/foto.h"
 #include "archive/inserimento.h"
+#include "archive/motore_record.h"
 #include "archive/note.h"
 #include "archive/opzioni.h"
 #include "archive/servizi_archivio.h"
@@ -613,6 +614,105 @@ TEST_F(FormInser, ModifyAndDeleteNeedTheElementLockAndViewTakesNone)
     EXPECT_TRUE(base::BloccaArchivio(risorsa));
 }
 
+/// The fixture's recorder, running a step (another station acting) just before it answers
+/// the first question whose text holds quando.
+class PresenterConPasso : public base::RecordingPresenter {
+public:
+    int ask(const QString& title, const QString& text, bool showAll, bool showCancel,
+            bool* dontShowAgain) override
+    {
+        if (passo && text.contains(quando)) {
+            const std::function<void()> p = std::move(passo);
+            passo = nullptr;
+            p();
+        }
+        return RecordingPresenter::ask(title, text, showAll, showCancel, dontShowAgain);
+    }
+
+    QString quando;
+    std::function<void()> passo;
+};
+
+TEST_F(FormInser, Issue109_AModifyThatWaitedForAnotherStationEditsWhatThatStationSaved)
+{
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+    base::statoMultiutente().MaxUtenti = 4;
+    base::statoMultiutente().MaxTentativiRete = 1;
+    ASSERT_TRUE(base::CreaRecMultiUt(true));
+    const QString risorsa = NomeRisorsaArchivio(u"RecArc"_s, AClienti7, m_arc->PE->CodiceInt);
+    REC_254 diB;
+    diB.s = testo({u"Rossi"_s, u"Lecco"_s, u"LC"_s, u"23900"_s, QString()});
+    // Station 2 holds the element; asked to go on, it saves a new town and leaves.
+    testsupport::HeldChild altra(
+        [&] {
+            base::impostazioni().NumPostazione = 2;
+            return base::BloccaArchivio(risorsa);
+        },
+        [&] {
+            if (!RiscriviElemento(*m_arc, m_arc->PE, diB))
+                ::_exit(3);
+            base::SbloccaArchivio(risorsa);
+        });
+    ASSERT_TRUE(altra.ready());
+
+    PresenterConPasso domande;
+    domande.quando = u"risulta occupato"_s;
+    domande.passo = [&] { EXPECT_TRUE(altra.release()); };
+    domande.answers = {base::RispostaSi};
+    const base::ScopedPresenter guardia(&domande);
+    QString citta;
+    quandoAperto([&](TFormInser* f) {
+        citta = cella(f, 1);
+        digita(f, 0, u"Rossi S.p.A."_s);
+        f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    ASSERT_EQ(domande.texts().size(), 1) << domande.texts().join(u'|').toStdString();
+    EXPECT_TRUE(domande.texts()[0].startsWith(u"L'Archivio Anagrafica risulta occupato"_s));
+    EXPECT_EQ(citta, u"Lecco"_s) << "the record as the other station left it";
+    const std::vector<ArchiveRecord> r = recordFile();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].text.left(55),
+              testo({u"Rossi S.p.A."_s, u"Lecco"_s, u"LC"_s, u"23900"_s, QString()}));
+}
+
+TEST_F(FormInser, Issue109_ARecordThatCouldNotBeReadIsNeitherEditedNorSaved)
+{
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+    base::statoMultiutente().MaxUtenti = 4;
+    base::statoMultiutente().MaxTentativiRete = 1;
+    ASSERT_TRUE(base::CreaRecMultiUt(true));
+    const QString risorsa = NomeRisorsaArchivio(u"RecArc"_s, AClienti7, m_arc->PE->CodiceInt);
+    const QByteArray prima = readBytes(archivi(u"CLIENTI.A1R"_s));
+    // Station 2 keeps the archive open for itself; this one gives up waiting, and station 2
+    // is gone by the time a save would come.
+    testsupport::HeldChild altra([&] {
+        base::impostazioni().NumPostazione = 2;
+        return ApriArchivio(*m_arc, true, false);
+    });
+    ASSERT_TRUE(altra.ready());
+    PresenterConPasso domande;
+    domande.quando = u"Archivio occupato"_s;
+    domande.passo = [&] { altra.kill(); };
+    domande.answers = {base::RispostaNo};
+    const base::ScopedPresenter guardia(&domande);
+    bool aperto = false;
+    QTimer::singleShot(0, [&aperto] {
+        auto* f = qobject_cast<TFormInser*>(QApplication::activeModalWidget());
+        aperto = f;
+        if (f)
+            f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(aperto) << "an unread record is not opened for editing";
+    EXPECT_EQ(domande.texts(), QStringList{u"Archivio occupato, riprovare"_s});
+    EXPECT_EQ(readBytes(archivi(u"CLIENTI.A1R"_s)), prima);
+    EXPECT_TRUE(base::BloccaArchivio(risorsa)) << "the element's lock is given back";
+}
+
 TEST_F(FormInser, TableFieldsShowTheCommentAndOfferTheirTable)
 {
     m_arc->DatiCampi[2].EsisteTabOk = true;
@@ -887,6 +987,34 @@ TEST_F(FormInser, ThePercentageBarShowsItsFieldAndTheOneItsHelpNames)
         EXPECT_FALSE(w<QWidget>(f, u"Panel_Bar"_s)->isVisibleTo(f)) << "no element yet";
     });
     EXPECT_FALSE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+}
+
+TEST_F(FormInser, Issue109_ThePercentageBarShowsItsTextOnlyWhereItFits)
+{
+    struct Caso {
+        const char* valore;
+        int larghezza;  // of the bar's frame
+        bool testo;
+    };
+    // "75 %" is 4 characters, 24 pixels: shown once the filled part is wider.
+    const std::vector<Caso> casi{{"75", 200, true}, {"3", 200, false},  {"75", 32, false},
+                                 {"75", 33, true},  {"100", 200, true}, {"10", 200, false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.valore) + " " + std::to_string(c.larghezza));
+        m_arc = &creaArchivio(AClienti7, {{"Ragione Sociale", 20, 1}, {"Avanzamento", 6, 0, 1}},
+                              {{u"Rossi"_s, QString::fromLatin1(c.valore)}});
+        m_arc->DAT.CampoBarra100_Ok = true;
+        m_arc->DAT.CampoBarra100 = 2;
+        bool visibile = !c.testo;
+        quandoAperto([&](TFormInser* f) {
+            auto* barra = w<QProgressBar>(f, u"Panel_BarPerc"_s);
+            barra->setFixedWidth(c.larghezza);
+            QCoreApplication::processEvents();
+            visibile = barra->isTextVisible();
+        });
+        EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoVisualizza, false, false));
+        EXPECT_EQ(visibile, c.testo);
+    }
 }
 
 TEST_F(FormInser, TheHelpPanelShowsTheFieldsTablesAndHelpFile)

@@ -2,6 +2,7 @@
 #include "archive/caricamento.h"
 #include "archive/file_a1r.h"
 #include "archive/foto.h"
+#include "archive/opzioni.h"
 #include "archive/restrizione_costi.h"
 #include "archive/ricerca.h"
 #include "archive/servizi_archivio.h"
@@ -29,6 +30,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTableWidget>
@@ -1050,3 +1052,122 @@ TEST_F(FormRicer, Issue107_AComparisonWithAValueThatIsNoNumberOrDateIsRefused)
 }
 
 }  // namespace
+
+TEST_F(FormRicer, Issue109_AnEmptyParameterFileLeavesTheDialogAsItIsAndSaysSo)
+{
+    // What a save cut short leaves; named in another case than the program spells it.
+    const QString file = FileDefaultRicerca(*m_arc);
+    const QFileInfo info(file);
+    QDir().mkpath(info.path());
+    writeBytes(info.path() + u'/' + info.fileName().toLower(), {});
+    QStringList dopo;
+    bool tuttiDopo = false;
+    quandoAperta([&](TFormRicer* f) {
+        auto* carica = f->findChild<QPushButton*>(u"Button_DefConf"_s);
+        ASSERT_TRUE(carica);
+        ASSERT_FALSE(carica->isHidden());
+        f->findChild<QRadioButton*>(u"RadioGroup1_Attv_2"_s)->setChecked(true);
+        f->findChild<QComboBox*>(u"ComboBox3_campo"_s)->setCurrentText(u"Nome"_s);
+        f->findChild<QComboBox*>(u"ComboBox1_condz"_s)->setCurrentIndex(2);
+        f->findChild<QComboBox*>(u"ComboBox2_sRic"_s)->setEditText(u"Rossi"_s);
+        carica->click();
+        dopo = {f->findChild<QComboBox*>(u"ComboBox3_campo"_s)->currentText(),
+                QString::number(f->findChild<QComboBox*>(u"ComboBox1_condz"_s)->currentIndex()),
+                f->findChild<QComboBox*>(u"ComboBox2_sRic"_s)->currentText()};
+        tuttiDopo = f->findChild<QRadioButton*>(u"RadioGroup1_Attv_2"_s)->isChecked();
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    EXPECT_EQ(dopo, (QStringList{u"Nome"_s, u"2"_s, u"Rossi"_s}));
+    EXPECT_TRUE(tuttiDopo) << "\"Attivi\" stays on \"tutti\"";
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Il file "_s + file + u" è vuoto"_s});
+}
+
+TEST_F(FormRicer, Issue109_TheDialogStaysWithinA1366WideScreenOnceTheStoredParametersCanBeLoaded)
+{
+    const auto prima = shell::ui::statoUiFinestre().ambiente;
+    shell::ui::statoUiFinestre().ambiente = [] {
+        return shell::AmbienteSchermo{QRect(0, 0, 1366, 728), QRect(0, 0, 1366, 768),
+                                      QSize(1366, 768), QRect(0, 0, 1366, 728)};
+    };
+    QRect finestra;
+    QRect annulla;
+    int minima = 0;
+    quandoAperta([&](TFormRicer* f) {
+        auto* carica = f->findChild<QPushButton*>(u"Button_DefConf"_s);
+        ASSERT_TRUE(carica->isHidden());
+        // Moved by the user towards the right edge, all of it still on the screen.
+        f->move(1366 - f->frameGeometry().width() - 20, 40);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QRect(0, 0, 1366, 728).contains(f->frameGeometry()));
+        f->findChild<QPushButton*>(u"BitBtn_MemPar"_s)->click();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(carica->isHidden());
+        finestra = f->frameGeometry();
+        minima = f->minimumSizeHint().width();
+        auto* a = f->findChild<QPushButton*>(u"BitBtn_Annulla"_s);
+        annulla = QRect(a->mapTo(f, QPoint()), a->size());
+        f->reject();
+    });
+    EXPECT_FALSE(ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+    shell::ui::statoUiFinestre().ambiente = prima;
+    EXPECT_LE(minima, 1366);
+    EXPECT_TRUE(QRect(0, 0, 1366, 728).contains(finestra))
+        << finestra.x() << ',' << finestra.y() << ' ' << finestra.width() << 'x'
+        << finestra.height();
+    EXPECT_TRUE(QRect(QPoint(), finestra.size()).contains(annulla)) << "\"Annulla\" in reach";
+}
+
+TEST_F(FormRicer, Issue109_RememberedColumnWidthsComeBackOnTheirOwnColumnsInAnyFieldOrder)
+{
+    struct Caso {
+        const char* nome;
+        std::array<int, 3> ordine;  // the field position each column shows
+        std::array<int, 3> larghezze;
+    };
+    const std::vector<Caso> casi{{"1,2,3", {1, 2, 3}, {140, 55, 90}},
+                                 {"3,1,2", {3, 1, 2}, {150, 60, 95}}};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const std::array<int, 3>& larghezze = caso.larghezze;
+        for (int k = 1; k <= 3; ++k)
+            m_arc->DatiCampi[std::size_t(k)].CorrDaAttANum21_0Ana1Ric[1] =
+                caso.ordine[std::size_t(k - 1)];
+        QStringList intestazioni;
+        quandoAperta([&](TFormRicer* f) {
+            f->findChild<QCheckBox*>(u"CheckBox_Otmz"_s)->setChecked(false);
+            QTableWidget* t = tabella(f);
+            for (int c = 2; c < 5; ++c) {
+                intestazioni << t->horizontalHeaderItem(c)->text();
+                t->setColumnWidth(c, larghezze[std::size_t(c - 2)]);
+            }
+            f->reject();
+        });
+        EXPECT_FALSE(
+            ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+        ASSERT_EQ(intestazioni.size(), 3);
+        EXPECT_EQ(intestazioni[0], NomeCampoPos(m_arc, caso.ordine[0]));
+
+        // A restart: the widths come from their file.
+        ui::statoFormRicer() = {};
+        statoRicerca() = {};
+        statoOpzioniArchivi().LarghezzeColonneRicerca = {};
+        std::vector<int> dopo;
+        quandoAperta([&](TFormRicer* f) {
+            EXPECT_FALSE(f->findChild<QCheckBox*>(u"CheckBox_Otmz"_s)->isChecked());
+            for (int c = 2; c < 5; ++c)
+                dopo.push_back(tabella(f)->columnWidth(c));
+            f->reject();
+        });
+        EXPECT_FALSE(
+            ui::RicercaElemento(m_arc, u"Clienti"_s, true, false, false, false, false, false));
+        EXPECT_EQ(dopo, std::vector<int>(larghezze.begin(), larghezze.end()));
+        // Each width is kept under the field its column shows: in the order 1,2,3 line n
+        // holds column n + 1.
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_EQ(statoOpzioniArchivi().LarghezzeColonneRicerca[std::size_t(caso.ordine[c])],
+                      larghezze[c]);
+        ui::statoFormRicer() = {};
+        statoRicerca() = {};
+    }
+}

@@ -3,6 +3,7 @@
 #include "archive/campi.h"
 #include "archive/caricamento.h"
 #include "archive/elementi.h"
+#include "archive/motore_record.h"
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/domanda.h"
@@ -495,6 +496,55 @@ TEST_F(TotaliInAnagrafica, AFailedSaveLeavesTheCustomersFields)
     EXPECT_FALSE(SalvaEstratto(*m_arc, *elemento(*m_arc, 1), movimentiCliente()).ok);
     EXPECT_EQ(leggi(a1r), prima);
     EXPECT_EQ(campi(*m_arc, 1), (std::map<std::string, std::string>{{"Saldo Attuale", ""}}));
+}
+
+/// Answers from its script; just before the first question holding quando it runs passo.
+class PresenterConPasso : public base::RecordingPresenter {
+public:
+    int ask(const QString& title, const QString& text, bool showAll, bool showCancel,
+            bool* dontShowAgain) override
+    {
+        if (passo && text.contains(quando)) {
+            const std::function<void()> p = std::move(passo);
+            passo = nullptr;
+            p();
+        }
+        return RecordingPresenter::ask(title, text, showAll, showCancel, dontShowAgain);
+    }
+
+    QString quando;
+    std::function<void()> passo;
+};
+
+TEST_F(TotaliInAnagrafica, Issue109_ACustomerRecordThatCouldNotBeReadIsNotRewrittenWithTotals)
+{
+    m_arc = carica(archive::AClienti7, u"CLIENTI"_s,
+                   archiviotest::struttura({{"Ragione Sociale", 20}, {"Saldo Attuale", 14}}, 101));
+    base::cartelle().CartellaServer = m_dir.path() + u'/';
+    base::impostazioni().MultiutenteOk = true;
+    base::impostazioni().NumPostazione = 1;
+    base::statoMultiutente().MaxUtenti = 4;
+    base::statoMultiutente().MaxTentativiRete = 1;
+    ASSERT_TRUE(base::CreaRecMultiUt(true));
+    base::statoMessaggi().RispostaAutomaticaOk = false;
+    base::impostazioni().OpzioneSys018 = 1;
+    const QString a1r = base::cartelle().CartellaArchivi + u"CLIENTI.A1R"_s;
+    const QByteArray prima = leggi(a1r);
+    // Station 2 keeps the archive to itself while the totals are read; this station gives up
+    // waiting, and station 2 is gone by the time they would be written.
+    testsupport::HeldChild altra([&] {
+        base::impostazioni().NumPostazione = 2;
+        return archive::ApriArchivio(*m_arc, true, false);
+    });
+    ASSERT_TRUE(altra.ready());
+    PresenterConPasso domande;
+    domande.quando = u"Archivio occupato"_s;
+    domande.passo = [&] { altra.kill(); };
+    domande.answers = {base::RispostaNo};
+    const base::ScopedPresenter guardia(&domande);
+    TotaliEstrattoConto(*m_arc, *elemento(*m_arc, 1), {});
+    EXPECT_EQ(domande.texts(), QStringList{u"Archivio occupato, riprovare"_s});
+    EXPECT_EQ(leggi(a1r), prima);
 }
 
 TEST_F(TotaliInAnagrafica, SuppliersCountTheAColumnIntoTheirOwnFields)

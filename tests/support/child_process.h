@@ -83,10 +83,12 @@ inline ChildOutcome runInChild(const std::function<int(QByteArray& report)>& bod
 }
 
 /// A child that runs setup, tells the parent it is ready and then waits until the parent
-/// ends it (a lock holder, another workstation). The destructor kills it.
+/// ends it (a lock holder, another workstation). The destructor kills it. release() lets it
+/// run atEnd first (another workstation saving and leaving) and waits for its exit.
 class HeldChild {
 public:
-    explicit HeldChild(const std::function<bool()>& setup)
+    explicit HeldChild(const std::function<bool()>& setup,
+                       const std::function<void()>& atEnd = nullptr)
     {
         int ready[2];
         int hold[2];
@@ -98,9 +100,12 @@ public:
             ::close(hold[1]);
             const char ok = setup() ? '1' : '0';
             (void)::write(ready[1], &ok, 1);
-            char c;
-            while (::read(hold[0], &c, 1) < 0 && errno == EINTR) {
+            char c = 0;
+            ssize_t n = 0;
+            while ((n = ::read(hold[0], &c, 1)) < 0 && errno == EINTR) {
             }
+            if (n == 1 && c == 'r' && atEnd)
+                atEnd();
             ::_exit(0);
         }
         ::close(ready[1]);
@@ -117,6 +122,20 @@ public:
     HeldChild& operator=(const HeldChild&) = delete;
 
     bool ready() const { return m_ready; }
+    /// Lets the child run atEnd and leave; true once it has ended normally.
+    bool release()
+    {
+        if (m_pid <= 0)
+            return false;
+        const char c = 'r';
+        (void)::write(m_hold, &c, 1);
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        ::close(m_hold);
+        m_pid = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
     /// Ends the child with SIGKILL, as a crash would, and waits for it.
     void kill()
     {

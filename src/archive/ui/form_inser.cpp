@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -479,6 +480,9 @@ bool TFormInser::eventFilter(QObject* oggetto, QEvent* evento)
 {
     if (evento->type() == QEvent::Resize && oggetto == m_StringGridk2->viewport())
         posizionaPulsanteTabella();
+    if (evento->type() == QEvent::Resize && oggetto == m_Panel_BarPerc)
+        m_Panel_BarPerc->setTextVisible(
+            TestoNellaBarraInser(m_Panel_BarPerc->value(), m_Panel_BarPerc->width()));
     // A child is whole only once polished; the editor may be polished more than once.
     if (evento->type() == QEvent::ChildPolished) {
         if (auto* editor = qobject_cast<QLineEdit*>(static_cast<QChildEvent*>(evento)->child()))

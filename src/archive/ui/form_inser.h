@@ -83,7 +83,8 @@ private:
     void aggiornaBarra();
     void copiaAppunti();
     void incollaAppunti();
-    /// Shows the next selected element; false when none is left or its lock is busy.
+    /// Shows the next selected element; false when none is left or its lock is busy. A
+    /// record that cannot be read closes the window (true: nothing more to do).
     bool passaAlSuccessivo();
     void successivo();
     void cancella();

@@ -36,6 +36,8 @@ void TFormInser::costruisciComandi(QBoxLayout* testa, QBoxLayout* opzioni, QBoxL
     m_Panel_BarPerc->setRange(0, 100);
     m_Panel_BarPerc->setFormat(u"%p %"_s);
     m_Panel_BarPerc->setMaximumWidth(200);
+    // Whether its text fits depends on the width the bar is given.
+    m_Panel_BarPerc->installEventFilter(this);
     barra->addWidget(m_Label_Bar);
     barra->addWidget(m_Panel_BarPerc);
     testa->insertWidget(1, m_Panel_Bar);
@@ -208,6 +210,7 @@ void TFormInser::aggiornaBarra()
     m_Label_Bar->setText(b.testo);
     m_Panel_BarPerc->setValue(b.percento);
     m_Panel_BarPerc->setVisible(b.percento > 0);
+    m_Panel_BarPerc->setTextVisible(TestoNellaBarraInser(b.percento, m_Panel_BarPerc->width()));
 }
 
 void TFormInser::copiaAppunti()
@@ -236,7 +239,11 @@ bool TFormInser::passaAlSuccessivo()
     if (!prossimo || !BloccaElementoInser(prossimo))
         return false;
     const bool fotoAuto = m_PageControl2->fotoPerTutti();
-    MostraElementoInser(prossimo);
+    if (!MostraElementoInser(prossimo)) {
+        // An unread record is never shown for editing: the window closes.
+        accept();
+        return true;
+    }
     impostaTesti();
     if (fotoAuto)
         m_PageControl2->riprendiFotoPerTutti();
@@ -261,11 +268,10 @@ void TFormInser::cancella()
         ELEM* prossimo = ProssimoSelezionato();
         if (!CancellaElementoInser())
             break;
-        if (!prossimo || !BloccaElementoInser(prossimo)) {
+        if (!prossimo || !BloccaElementoInser(prossimo) || !MostraElementoInser(prossimo)) {
             accept();
             return;
         }
-        MostraElementoInser(prossimo);
         if (!tutti)
             break;
     }

@@ -267,6 +267,7 @@ void TFormRicer::creaConferme(QVBoxLayout* principale)
         leggiControlli();
         SalvaIn(FileDefaultRicerca(*m_arc));
         m_defConf->setVisible(platform::existsNoCase(FileDefaultRicerca(*m_arc)));
+        shell::ui::TieniNellAreaDiLavoro(this);
     });
     connect(lettere, &QPushButton::clicked, this, [this] {
         base::ui::entryPoint([this] {
@@ -759,10 +760,9 @@ bool TFormRicer::eventFilter(QObject* oggetto, QEvent* evento)
 void TFormRicer::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    // The table is filled before the dialog has its size; fit the columns to the real width.
+    // Filled before the dialog had its size: the columns fit and the last screen is known now.
     if (m_ottimizza->isChecked())
         OttimizzaColonne();
-    // ... and its last screen is known only now.
     StatoRicerca& s = statoRicerca();
     if (!m_vaiInizio->isChecked() && s.VisualizzaRisultati && !s.tabella.empty()) {
         s.VaiInizio = false;

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPalette>
@@ -573,6 +574,19 @@ void CentraSullaPrincipale(QWidget* finestra)
     const int y = p.y() + (p.height() - finestra->height()) / 2;
     finestra->move(std::max(area.left(), std::min(x, area.right() + 1 - finestra->width())),
                    std::max(area.top(), std::min(y, area.bottom() + 1 - finestra->height())));
+}
+
+void TieniNellAreaDiLavoro(QWidget* finestra)
+{
+    if (QLayout* l = finestra->layout())
+        l->activate();
+    const QRect attuale = finestra->geometry();
+    const QRect voluta = finestraNellArea(attuale, cornice(finestra), areaDi(attuale));
+    if (voluta == attuale)
+        return;
+    // The least size the layout asks for may exceed the area: it gives way.
+    finestra->setMinimumSize(finestra->minimumSize().boundedTo(voluta.size()));
+    finestra->setGeometry(voluta);
 }
 
 }  // namespace shell::ui

@@ -76,6 +76,11 @@ AmbienteSchermo ambienteSchermo();
 /// work area.
 void CentraSullaPrincipale(QWidget* finestra);
 
+/// For a window shown that grows (a control made visible): its layout applied, then the
+/// window, frame included, kept inside its screen's work area, moved in by as little as it
+/// takes and made no larger than the area.
+void TieniNellAreaDiLavoro(QWidget* finestra);
+
 /// A help viewer is installed (statoFinestre().apriPaginaHelp).
 bool helpAvailable();
 
