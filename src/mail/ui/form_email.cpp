@@ -185,13 +185,13 @@ void TFormEmail::mostraArgomenti()
             m_oggetto->setText(d.oggetto);
             m_corpo->setPlainText(d.testo);
         } else {
-            m_cc->setText(st.CcLettoOk ? st.CcLetto : QString());
-            m_ccn->setText(st.CcnLettoOk ? st.CcnLetto : QString());
+            impostaCopie(st.CcLettoOk ? st.CcLetto : QString(),
+                         st.CcnLettoOk ? st.CcnLetto : QString());
         }  // a caller's first mail, with no file of its own yet, keeps the keys read last
         tasti = LeggiTestoTastiRapidi(st.TastiRapidiLetti);
     }
     m_gruppoRapidi->imposta(tasti);
-    m_testoTastiRapidi = TestoTastiRapidi(tasti);
+    m_testoTastiRapidi = m_tastiMailLetta = TestoTastiRapidi(tasti);
 }
 
 void TFormEmail::impostaPec()
@@ -590,7 +590,7 @@ DatiEmail TFormEmail::datiDialogo() const
     d.ccn = m_ccn->text();
     d.ccnOk = !d.ccn.isEmpty();
     d.a = m_a->text();
-    d.tastiRapidi = m_testoTastiRapidi;
+    d.tastiRapidi = m_tastiMailLetta;
     const QByteArray rtf = platform::writeRtf(base::ui::rtfFromTextDocument(*m_corpo->document()));
     d.corpo = platform::splitCp1252Lines(rtf);
     return d;
@@ -619,10 +619,22 @@ void TFormEmail::applicaDatiEmail(const DatiEmail& d, bool copie)
     } else {
         m_corpo->setPlainText(d.corpo.join(u'\n'));
     }
-    if (copie) {
-        m_cc->setText(d.ccOk ? d.cc : QString());
-        m_ccn->setText(d.ccnOk ? d.ccn : QString());
-    }
+    if (copie)
+        impostaCopie(d.ccOk ? d.cc : QString(), d.ccnOk ? d.ccn : QString());
+    m_tastiMailLetta = d.tastiRapidi;
+}
+
+void TFormEmail::impostaCopie(const QString& cc, const QString& ccn)
+{
+    m_cc->setText(cc);
+    m_ccn->setText(ccn);
+    // A hidden row's copy is not sent. Certified mail's rows follow the document parameters.
+    if (m_account != 0)
+        return;
+    if (!cc.trimmed().isEmpty())
+        m_mostraCc->setChecked(true);
+    if (!ccn.trimmed().isEmpty())
+        m_mostraCcn->setChecked(true);
 }
 
 void TFormEmail::Button_Rapid1Click(int indice)
@@ -664,7 +676,8 @@ void TFormEmail::Button_DefaultClick()
     if (!base::DomandaTr(u"Confermi il salvataggio come \"Default\" della presente email"_s))
         return;
     nomeAllegato(false);
-    m_testoTastiRapidi = statoEmail().TastiRapidiLetti = TestoTastiRapidi(m_gruppoRapidi->tasti());
+    m_testoTastiRapidi = m_tastiMailLetta = statoEmail().TastiRapidiLetti =
+        TestoTastiRapidi(m_gruppoRapidi->tasti());
     const platform::Result r = SalvaFileDatiEmail(m_arg.fileDati, datiDialogo());
     if (!r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + r.message);
