@@ -11,7 +11,6 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/tab_order.h"
-#include "base/ui/testo_rtf.h"
 #include "base/ultima.h"
 #include "mail/composizione_email.h"
 #include "mail/fattura_elettronica.h"
@@ -22,8 +21,6 @@
 #include "mail/ui/pagina_account_email.h"
 #include "mail/ui/pannello_tasti_rapidi.h"
 #include "platform/paths.h"
-#include "platform/rtf.h"
-#include "platform/text_file.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
 #include "shell/accessi.h"
@@ -158,16 +155,6 @@ void TFormEmail::apri()
         m_corpo->setFocus();
 }
 
-void TFormEmail::impostaCorpo(const QString& testo)
-{
-    // A letter comes as RTF and keeps its format in the body.
-    platform::RtfDocument doc;
-    if (testo.startsWith(u"{\\rtf"_s) && platform::readRtf(testo.toLatin1(), doc).ok)
-        base::ui::fillTextDocument(doc, *m_corpo->document());
-    else
-        m_corpo->setPlainText(testo);
-}
-
 void TFormEmail::mostraArgomenti()
 {
     const StatoEmail& st = statoEmail();
@@ -175,7 +162,7 @@ void TFormEmail::mostraArgomenti()
     m_cc->setText(m_arg.cc);
     m_ccn->setText(m_arg.ccn);
     m_oggetto->setText(m_arg.oggetto);
-    impostaCorpo(m_arg.testo);
+    ImpostaCorpoEmail(*m_corpo, m_arg.testo);
     m_allegati->setPlainText(RigheAllegati(m_arg.allegati, u'|').join(u'\n'));
 
     TastiRapidi tasti;
@@ -486,7 +473,7 @@ void TFormEmail::creaBarra()
     comando(m_modelli, [this] {
         QString testo;
         if (TestoModelloPerEmail(m_arg.archivio, m_arg.elemento, testo))
-            impostaCorpo(testo);
+            ImpostaCorpoEmail(*m_corpo, testo);
     });
     comando(m_frasi, [this] { incollaFrase(); });
     comando(m_leggi, [this] { leggiModello(); });
@@ -591,8 +578,7 @@ DatiEmail TFormEmail::datiDialogo() const
     d.ccnOk = !d.ccn.isEmpty();
     d.a = m_a->text();
     d.tastiRapidi = m_tastiMailLetta;
-    const QByteArray rtf = platform::writeRtf(base::ui::rtfFromTextDocument(*m_corpo->document()));
-    d.corpo = platform::splitCp1252Lines(rtf);
+    d.corpo = RigheCorpoEmail(*m_corpo);
     return d;
 }
 
@@ -612,13 +598,7 @@ void TFormEmail::applicaDatiEmail(const DatiEmail& d, bool copie)
 {
     m_oggetto->setText(d.oggetto);
     m_memo1->setPlainText(d.corpo.join(u'\n'));
-    if (CorpoRtf(d.corpo)) {
-        platform::RtfDocument doc;
-        (void)platform::readRtf(platform::joinCp1252Lines(d.corpo), doc);
-        base::ui::fillTextDocument(doc, *m_corpo->document());
-    } else {
-        m_corpo->setPlainText(d.corpo.join(u'\n'));
-    }
+    CorpoEmailDaRighe(*m_corpo, d.corpo);
     if (copie)
         impostaCopie(d.ccOk ? d.cc : QString(), d.ccnOk ? d.ccn : QString());
     m_tastiMailLetta = d.tastiRapidi;

@@ -88,8 +88,6 @@ private:
     void creaBarra();
     void apri();
     void mostraArgomenti();
-    /// The body as plain text, or as the format of an RTF text.
-    void impostaCorpo(const QString& testo);
     void impostaPec();
     void caricaAccount();
     /// The Cc and Ccn rows are on: by their ticks on ordinary mail, by the document
