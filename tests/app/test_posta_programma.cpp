@@ -1349,3 +1349,213 @@ TEST_F(PostaProgramma, Issue106_PastingAnEmptyOrCutShortAccountCopyKeepsThePage)
         QFile::remove(c.file);
     }
 }
+
+// A model read with "Leggi", or by a rapid key, and saved again under its own name or another
+// keeps the rapid keys its line 7 holds, whatever keys the dialog shows; the keys shown and the
+// caller's file stay as they were.
+TEST_F(PostaProgramma, Issue109_SalvaAfterLeggiKeepsTheRapidKeysOfTheModelRead)
+{
+    const QString cartella = mail::CartellaModelliEmail();
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    const QString modello = QDir(cartella).filePath(u"Prova4.Tem"_s);
+    const QString altro = QDir(cartella).filePath(u"Prova5.Tem"_s);
+    mail::TastiRapidi delModello;
+    delModello[0] = {QDir(cartella).filePath(u"Prova.Tem"_s), u"Uno"_s};
+    delModello[2] = {modello, u"Tre"_s};
+    const QString fileDati = base::NomeFileSysUtente(u"EmailSt_tasti"_s, u".dat"_s);
+    mail::TastiRapidi delDialogo;
+    delDialogo[1] = {QDir(cartella).filePath(u"Altro.Tem"_s), u"Altro"_s};
+    delDialogo[3] = {modello, u"Quarto"_s};
+    mail::DatiEmail chiamante;
+    chiamante.oggetto = u"Report"_s;
+    chiamante.tastiRapidi = mail::TestoTastiRapidi(delDialogo);
+    ASSERT_TRUE(mail::SalvaFileDatiEmail(fileDati, chiamante));
+    const QStringList righeChiamante = leggi(fileDati);
+
+    struct Caso {
+        const char* nome;
+        bool conFileDati;  // the dialog shows the caller's keys, else none
+        bool rapido;       // read by the rapid key "Quarto", else by "Leggi"
+        QString salvaCome;
+    };
+    const std::vector<Caso> casi = {
+        {"Leggi, same name, no keys shown", false, false, u"Prova4"_s},
+        {"Leggi, another name, no keys shown", false, false, u"Prova5"_s},
+        {"Leggi, same name, the caller's keys shown", true, false, u"Prova4"_s},
+        {"Leggi, another name, the caller's keys shown", true, false, u"Prova5"_s},
+        {"rapid key, same name", true, true, u"Prova4"_s},
+    };
+    auto tastiMostrati = [](QWidget* w) {
+        mail::TastiRapidi t;
+        for (int i = 0; i < 5; ++i) {
+            auto* b = w->findChild<QPushButton*>(u"Button_Rapid"_s + QString::number(i + 1));
+            t[std::size_t(i)] = {b->toolTip(), b->text()};
+        }
+        return t;
+    };
+    auto scegli = [](const QString& nome) {
+        return [nome](QWidget* f) {
+            control<QLineEdit>(f, "Edit1")->setText(nome);
+            control<QPushButton>(f, "BitBtn1")->click();
+        };
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        mail::DatiEmail m;
+        // A rapid key sends a mail with a subject at once: this one stays to be saved.
+        m.oggetto = c.rapido ? QString() : u"Sollecito"_s;
+        m.corpo = {u"Gentile Cliente,"_s, u"Le ricordiamo il pagamento."_s};
+        m.tastiRapidi = mail::TestoTastiRapidi(delModello);
+        ASSERT_TRUE(mail::SalvaFileDatiEmail(modello, m));
+        QFile::remove(altro);
+        presenter.clear();
+        presenter.answers = {base::RispostaSi};
+
+        mail::TastiRapidi prima;
+        mail::TastiRapidi dopo;
+        std::vector<CopioneModale::Passo> passi;
+        if (c.rapido) {
+            passi.push_back({u"FormEmail"_s, [&](QWidget* w) {
+                                 prima = tastiMostrati(w);
+                                 control<QPushButton>(w, "Button_Rapid4")->click();
+                                 control<QLineEdit>(w, "Edit_Ogg")->setText(u"Sollecito 2"_s);
+                                 QTimer::singleShot(0, control<QPushButton>(w, "Button_Salva"),
+                                                    &QPushButton::click);
+                             }});
+        } else {
+            passi.push_back({u"FormEmail"_s, [&](QWidget* w) {
+                                 prima = tastiMostrati(w);
+                                 QTimer::singleShot(0, control<QPushButton>(w, "Button_Leggi"),
+                                                    &QPushButton::click);
+                             }});
+            passi.push_back({u"FormScNfil"_s, scegli(u"Prova4"_s)});
+            passi.push_back({u"FormEmail"_s, [](QWidget* w) {
+                                 control<QLineEdit>(w, "Edit_Ogg")->setText(u"Sollecito 2"_s);
+                                 QTimer::singleShot(0, control<QPushButton>(w, "Button_Salva"),
+                                                    &QPushButton::click);
+                             }});
+        }
+        passi.push_back({u"FormScNfil"_s, scegli(c.salvaCome)});
+        passi.push_back({u"FormEmail"_s, [&](QWidget* w) {
+                             dopo = tastiMostrati(w);
+                             control<QPushButton>(w, "BitBtn2")->click();
+                         }});
+        CopioneModale copione(passi);
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        if (c.conFileDati)
+            arg.fileDati = fileDati;
+        EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+        EXPECT_TRUE(copione.finito());
+
+        const QString scritto = QDir(cartella).filePath(c.salvaCome + u".Tem"_s);
+        const QStringList righe = leggi(scritto);
+        ASSERT_GE(righe.size(), 7);
+        EXPECT_EQ(righe[6], mail::TestoTastiRapidi(delModello));
+        EXPECT_EQ(righe[0], u"Sollecito 2"_s) << "the file is written";
+        mail::DatiEmail riletto;
+        ASSERT_TRUE(mail::LeggiFileDatiEmail(scritto, riletto));
+        EXPECT_EQ(mail::LeggiTestoTastiRapidi(riletto.tastiRapidi), delModello);
+        // The dialog's own keys are neither changed by the read nor written to the caller.
+        EXPECT_EQ(prima, c.conFileDati ? delDialogo : mail::TastiRapidi{});
+        EXPECT_EQ(dopo, prima);
+        EXPECT_EQ(leggi(fileDati), righeChiamante);
+        // Only the question before writing over the model.
+        EXPECT_EQ(presenter.texts(), c.salvaCome == u"Prova4"_s
+                                         ? QStringList{u"Confermi riscrittura\"Prova4\""_s}
+                                         : QStringList{});
+    }
+}
+
+// A saved mail that gives a Cc or a Ccn, read by "Leggi" or as the caller's file, ticks its box
+// and shows its row, and the mail is sent with it; a saved mail without copies empties them and
+// leaves the ticks as the user set them.
+TEST_F(PostaProgramma, Issue109_ACopyTheSavedMailGivesIsShownAndSent)
+{
+    testmail::ServerSmtp server(testmail::ModoServer::Implicito, s_ca);
+    accountSmtp(0, server);
+    const QString cartella = mail::CartellaModelliEmail();
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    struct Caso {
+        const char* nome;
+        bool leggi;   // read by "Leggi", else as the caller's file
+        bool cc;      // the file gives a Cc
+        bool ccn;     // the file gives a Ccn
+        bool spunte;  // the ticks before opening
+    };
+    const std::vector<Caso> casi = {
+        {"Leggi, Cc and Ccn, ticks off", true, true, true, false},
+        {"Leggi, Cc only, ticks off", true, true, false, false},
+        {"Leggi, no copies, ticks on", true, false, false, true},
+        {"caller's file, Cc and Ccn, ticks off", false, true, true, false},
+        {"caller's file, Ccn only, ticks off", false, false, true, false},
+    };
+    std::size_t inviate = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        base::ultima().MostraCcOk = c.spunte;
+        base::ultima().MostraCcnOk = c.spunte;
+        mail::DatiEmail m;
+        m.oggetto = u"Sollecito"_s;
+        m.cc = c.cc ? u"copia@esempio.it"_s : QString();
+        m.ccOk = c.cc;
+        m.ccn = c.ccn ? u"nascosta@esempio.it"_s : QString();
+        m.ccnOk = c.ccn;
+        m.corpo = {u"Le ricordiamo il pagamento."_s};
+        const QString file = c.leggi ? QDir(cartella).filePath(u"Copie.Tem"_s)
+                                     : base::NomeFileSysUtente(u"EmailSt_copie"_s, u".dat"_s);
+        ASSERT_TRUE(mail::SalvaFileDatiEmail(file, m));
+
+        bool spuntaCc = false;
+        bool spuntaCcn = false;
+        bool rigaCc = false;
+        bool rigaCcn = false;
+        QString testoCc = u"?"_s;
+        auto invia = [&](QWidget* w) {
+            spuntaCc = control<QCheckBox>(w, "CheckBox2_cc")->isChecked();
+            spuntaCcn = control<QCheckBox>(w, "CheckBox3_ccn")->isChecked();
+            rigaCc = !control<QLineEdit>(w, "Edit_Cc")->isHidden();
+            rigaCcn = !control<QLineEdit>(w, "Edit_Ccn")->isHidden();
+            testoCc = control<QLineEdit>(w, "Edit_Cc")->text();
+            control<QPushButton>(w, "BitBtn1_Invia")->click();
+        };
+        std::vector<CopioneModale::Passo> passi;
+        if (c.leggi) {
+            passi.push_back({u"FormEmail"_s, [&](QWidget* w) {
+                                 if (c.spunte)
+                                     control<QLineEdit>(w, "Edit_Cc")->setText(u"scritto@x.it"_s);
+                                 QTimer::singleShot(0, control<QPushButton>(w, "Button_Leggi"),
+                                                    &QPushButton::click);
+                             }});
+            passi.push_back({u"FormScNfil"_s, [](QWidget* f) {
+                                 control<QLineEdit>(f, "Edit1")->setText(u"Copie"_s);
+                                 control<QPushButton>(f, "BitBtn1")->click();
+                             }});
+        }
+        passi.push_back({u"FormEmail"_s, invia});
+        CopioneModale copione(passi);
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        if (!c.leggi)
+            arg.fileDati = file;
+        EXPECT_TRUE(mail::ui::ApriPostaElettronica(arg));
+        EXPECT_TRUE(copione.finito());
+
+        EXPECT_EQ(spuntaCc, c.cc || c.spunte);
+        EXPECT_EQ(spuntaCcn, c.ccn || c.spunte);
+        EXPECT_EQ(rigaCc, spuntaCc);
+        EXPECT_EQ(rigaCcn, spuntaCcn);
+        EXPECT_EQ(testoCc, c.cc ? m.cc : QString());
+        const std::vector<testmail::Sessione> sessioni = server.sessioni();
+        ASSERT_EQ(sessioni.size(), ++inviate);
+        const std::vector<QByteArray>& d = sessioni.back().destinatari;
+        auto ha = [&d](const QByteArray& a) { return std::find(d.begin(), d.end(), a) != d.end(); };
+        EXPECT_TRUE(ha("<cliente@esempio.it>"));
+        EXPECT_EQ(ha("<copia@esempio.it>"), c.cc);
+        EXPECT_EQ(ha("<nascosta@esempio.it>"), c.ccn);
+        EXPECT_FALSE(ha("<scritto@x.it>"));
+        EXPECT_EQ(sessioni.back().dati.contains("Cc: copia@esempio.it"), c.cc);
+        // The ticks go with the workstation's settings, as if the user had ticked them.
+        EXPECT_EQ(rigaUltima(492), spuntaCc ? u"1"_s : QString());
+    }
+}

@@ -1,6 +1,10 @@
 #include "mail/ui/corpo_email.h"
 
 #include "base/traduzione.h"
+#include "base/ui/testo_rtf.h"
+#include "mail/dati_email.h"
+#include "platform/rtf.h"
+#include "platform/text_file.h"
 
 #include <QAction>
 #include <QMenu>
@@ -58,6 +62,32 @@ void TogliRigheDocumento(QTextDocument& documento, const QList<qsizetype>& righe
         cursore.setPosition(int(a), QTextCursor::KeepAnchor);
         cursore.removeSelectedText();
     }
+}
+
+void ImpostaCorpoEmail(QTextEdit& corpo, const QString& testo)
+{
+    platform::RtfDocument doc;
+    if (testo.startsWith(u"{\\rtf"_s) && platform::readRtf(testo.toLatin1(), doc).ok)
+        base::ui::fillTextDocument(doc, *corpo.document());
+    else
+        corpo.setPlainText(testo);
+}
+
+void CorpoEmailDaRighe(QTextEdit& corpo, const QStringList& righe)
+{
+    if (!CorpoRtf(righe)) {
+        corpo.setPlainText(righe.join(u'\n'));
+        return;
+    }
+    platform::RtfDocument doc;
+    (void)platform::readRtf(platform::joinCp1252Lines(righe), doc);
+    base::ui::fillTextDocument(doc, *corpo.document());
+}
+
+QStringList RigheCorpoEmail(const QTextEdit& corpo)
+{
+    return platform::splitCp1252Lines(
+        platform::writeRtf(base::ui::rtfFromTextDocument(*corpo.document())));
 }
 
 }  // namespace mail::ui

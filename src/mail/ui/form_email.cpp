@@ -11,7 +11,6 @@
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/tab_order.h"
-#include "base/ui/testo_rtf.h"
 #include "base/ultima.h"
 #include "mail/composizione_email.h"
 #include "mail/fattura_elettronica.h"
@@ -22,8 +21,6 @@
 #include "mail/ui/pagina_account_email.h"
 #include "mail/ui/pannello_tasti_rapidi.h"
 #include "platform/paths.h"
-#include "platform/rtf.h"
-#include "platform/text_file.h"
 #include "report/scelta_file.h"
 #include "report/tabella.h"
 #include "shell/accessi.h"
@@ -158,16 +155,6 @@ void TFormEmail::apri()
         m_corpo->setFocus();
 }
 
-void TFormEmail::impostaCorpo(const QString& testo)
-{
-    // A letter comes as RTF and keeps its format in the body.
-    platform::RtfDocument doc;
-    if (testo.startsWith(u"{\\rtf"_s) && platform::readRtf(testo.toLatin1(), doc).ok)
-        base::ui::fillTextDocument(doc, *m_corpo->document());
-    else
-        m_corpo->setPlainText(testo);
-}
-
 void TFormEmail::mostraArgomenti()
 {
     const StatoEmail& st = statoEmail();
@@ -175,7 +162,7 @@ void TFormEmail::mostraArgomenti()
     m_cc->setText(m_arg.cc);
     m_ccn->setText(m_arg.ccn);
     m_oggetto->setText(m_arg.oggetto);
-    impostaCorpo(m_arg.testo);
+    ImpostaCorpoEmail(*m_corpo, m_arg.testo);
     m_allegati->setPlainText(RigheAllegati(m_arg.allegati, u'|').join(u'\n'));
 
     TastiRapidi tasti;
@@ -185,13 +172,13 @@ void TFormEmail::mostraArgomenti()
             m_oggetto->setText(d.oggetto);
             m_corpo->setPlainText(d.testo);
         } else {
-            m_cc->setText(st.CcLettoOk ? st.CcLetto : QString());
-            m_ccn->setText(st.CcnLettoOk ? st.CcnLetto : QString());
+            impostaCopie(st.CcLettoOk ? st.CcLetto : QString(),
+                         st.CcnLettoOk ? st.CcnLetto : QString());
         }  // a caller's first mail, with no file of its own yet, keeps the keys read last
         tasti = LeggiTestoTastiRapidi(st.TastiRapidiLetti);
     }
     m_gruppoRapidi->imposta(tasti);
-    m_testoTastiRapidi = TestoTastiRapidi(tasti);
+    m_testoTastiRapidi = m_tastiMailLetta = TestoTastiRapidi(tasti);
 }
 
 void TFormEmail::impostaPec()
@@ -486,7 +473,7 @@ void TFormEmail::creaBarra()
     comando(m_modelli, [this] {
         QString testo;
         if (TestoModelloPerEmail(m_arg.archivio, m_arg.elemento, testo))
-            impostaCorpo(testo);
+            ImpostaCorpoEmail(*m_corpo, testo);
     });
     comando(m_frasi, [this] { incollaFrase(); });
     comando(m_leggi, [this] { leggiModello(); });
@@ -590,9 +577,8 @@ DatiEmail TFormEmail::datiDialogo() const
     d.ccn = m_ccn->text();
     d.ccnOk = !d.ccn.isEmpty();
     d.a = m_a->text();
-    d.tastiRapidi = m_testoTastiRapidi;
-    const QByteArray rtf = platform::writeRtf(base::ui::rtfFromTextDocument(*m_corpo->document()));
-    d.corpo = platform::splitCp1252Lines(rtf);
+    d.tastiRapidi = m_tastiMailLetta;
+    d.corpo = RigheCorpoEmail(*m_corpo);
     return d;
 }
 
@@ -612,17 +598,23 @@ void TFormEmail::applicaDatiEmail(const DatiEmail& d, bool copie)
 {
     m_oggetto->setText(d.oggetto);
     m_memo1->setPlainText(d.corpo.join(u'\n'));
-    if (CorpoRtf(d.corpo)) {
-        platform::RtfDocument doc;
-        (void)platform::readRtf(platform::joinCp1252Lines(d.corpo), doc);
-        base::ui::fillTextDocument(doc, *m_corpo->document());
-    } else {
-        m_corpo->setPlainText(d.corpo.join(u'\n'));
-    }
-    if (copie) {
-        m_cc->setText(d.ccOk ? d.cc : QString());
-        m_ccn->setText(d.ccnOk ? d.ccn : QString());
-    }
+    CorpoEmailDaRighe(*m_corpo, d.corpo);
+    if (copie)
+        impostaCopie(d.ccOk ? d.cc : QString(), d.ccnOk ? d.ccn : QString());
+    m_tastiMailLetta = d.tastiRapidi;
+}
+
+void TFormEmail::impostaCopie(const QString& cc, const QString& ccn)
+{
+    m_cc->setText(cc);
+    m_ccn->setText(ccn);
+    // A hidden row's copy is not sent. Certified mail's rows follow the document parameters.
+    if (m_account != 0)
+        return;
+    if (!cc.trimmed().isEmpty())
+        m_mostraCc->setChecked(true);
+    if (!ccn.trimmed().isEmpty())
+        m_mostraCcn->setChecked(true);
 }
 
 void TFormEmail::Button_Rapid1Click(int indice)
@@ -664,7 +656,8 @@ void TFormEmail::Button_DefaultClick()
     if (!base::DomandaTr(u"Confermi il salvataggio come \"Default\" della presente email"_s))
         return;
     nomeAllegato(false);
-    m_testoTastiRapidi = statoEmail().TastiRapidiLetti = TestoTastiRapidi(m_gruppoRapidi->tasti());
+    m_testoTastiRapidi = m_tastiMailLetta = statoEmail().TastiRapidiLetti =
+        TestoTastiRapidi(m_gruppoRapidi->tasti());
     const platform::Result r = SalvaFileDatiEmail(m_arg.fileDati, datiDialogo());
     if (!r)
         base::ErroreTrPiu(u"Nel salvataggio dati"_s, u" "_s + r.message);

@@ -88,8 +88,6 @@ private:
     void creaBarra();
     void apri();
     void mostraArgomenti();
-    /// The body as plain text, or as the format of an RTF text.
-    void impostaCorpo(const QString& testo);
     void impostaPec();
     void caricaAccount();
     /// The Cc and Ccn rows are on: by their ticks on ordinary mail, by the document
@@ -103,6 +101,8 @@ private:
     void oggettoEAllegatoDalCorpo();
     void nomeAllegato(bool alterna);
     void applicaDatiEmail(const DatiEmail& d, bool copie);
+    /// Cc and Ccn as a saved mail gives them; a copy given opens its row on ordinary mail.
+    void impostaCopie(const QString& cc, const QString& ccn);
     bool leggiDatiEmail(const QString& file);
     DatiEmail datiDialogo() const;
     void leggiModello();
@@ -116,6 +116,9 @@ private:
     int m_account = 0;
     bool m_inviata = false;
     QString m_testoTastiRapidi;
+    /// The rapid-keys text of the saved mail last read in this dialog (the caller's, a model
+    /// "Leggi" read, a rapid key's): "Salva" writes it, so a model keeps the keys it holds.
+    QString m_tastiMailLetta;
     int m_codiceAltezza = 0;
     bool m_ccPec = false;
     bool m_ccnPec = false;
