@@ -68,6 +68,9 @@ struct Caso {
     std::function<QString(QWidget&, const QModelIndex&)> attesa;
     /// What the user does next with the row chosen, when the choice shows only then.
     std::function<void(QWidget&)> dopo = {};
+    /// Enter on the row the focus made current chooses it; false where nothing is chosen
+    /// before the user reaches a row (the groups tree).
+    bool invioSceglie = true;
 };
 
 /// Clicks a control later, so the modal window it opens runs outside the driver's step.
@@ -259,6 +262,8 @@ TEST_F(SceltaUtente, Issue97_AClickOrEnterOnTheCurrentRowIsTheUsersChoiceInEvery
                  auto* pagine = w.findChild<QTabWidget*>(u"PageControl1"_s);
                  pagine->setCurrentWidget(w.findChild<QWidget*>(u"TabSheetAccessi"_s));
                  auto* stati = w.findChild<QTableWidget*>(u"StringGridStato"_s);
+                 // As a file read gives it: a letter typed is named at once.
+                 const QSignalBlocker blocco(stati);
                  stati->item(stati->currentRow(), 1)->setText(u"p"_s);
              },
          .vista = u"StringGridStato"_s,
@@ -313,10 +318,13 @@ TEST_F(SceltaUtente, Issue97_AClickOrEnterOnTheCurrentRowIsTheUsersChoiceInEvery
          .finestra = u"FormRicCat"_s,
          .vista = u"TreeView1"_s,
          .scelta = titolo("Label1"),
-         .attesa = [](QWidget&, const QModelIndex& i) { return testoIndice(i); }},
+         .attesa = [](QWidget&, const QModelIndex& i) { return testoIndice(i); },
+         .invioSceglie = false},
     };
     for (const Caso& caso : casi) {
         for (const bool invio : {false, true}) {
+            if (invio && !caso.invioSceglie)
+                continue;
             SCOPED_TRACE(std::string(caso.nome) + (invio ? ", Enter" : ", click"));
             prova(caso, invio);
         }

@@ -4,6 +4,8 @@
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
+#include "base/testo.h"
+#include "base/ui/colori.h"
 #include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/gruppi_codici.h"
@@ -2604,3 +2606,27 @@ TEST_F(FormSchedaTest, Issue109_TheBulkColumnEditKeepsAndReportsACodeThatMatches
 }
 
 }  // namespace
+
+// The day and amount columns were darkened by Qt's own step, much darker than the program's
+// brightness routine every other darkened colour takes.
+TEST_F(FormSchedaTest, Issue109_TheDayAndAmountColumnsAreDarkenedByTheProgramsBrightnessStep)
+{
+    TFormpScheda f;
+    mostra(f);
+    for (const int riga : {1, 2}) {
+        // The annotation column keeps the row's own colour, white or the alternate one.
+        const quint32 proprio = base::ui::coloreWindows(sfondo(f, 2, riga));
+        const struct {
+            int col;
+            int passo;
+        } casi[] = {{0, 6}, {3, 3}, {4, 3}};
+        for (const auto& c : casi) {
+            SCOPED_TRACE(riga * 10 + c.col);
+            EXPECT_EQ(sfondo(f, c.col, riga),
+                      base::ui::coloreQt(base::LuminositaColore(proprio, -c.passo)));
+        }
+    }
+    const QColor bianca = sfondo(f, 2, 1) == QColor(Qt::white) ? sfondo(f, 0, 1) : sfondo(f, 0, 2);
+    EXPECT_EQ(bianca, QColor(249, 249, 249));
+    f.close();
+}

@@ -2,6 +2,7 @@
 
 #include "base/impostazioni.h"
 #include "base/testo.h"
+#include "base/ui/colori.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/scheda.h"
 #include "shell/ricerca_frase.h"
@@ -29,9 +30,10 @@ const RigaScheda& rigaDati(int riga)
 }
 
 /// Darker by n steps of the brightness routine (each step about 1 %).
+// The program's brightness step, as every other darkened colour takes it.
 QColor scurito(QColor c, int n)
 {
-    return c.darker(100 + n * 2);
+    return base::ui::coloreQt(base::LuminositaColore(base::ui::coloreWindows(c), -n));
 }
 
 }  // namespace
