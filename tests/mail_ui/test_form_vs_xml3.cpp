@@ -552,6 +552,8 @@ TEST_F(FormVsXml3, Issue109_AParseErrorShowsInAnErrorMessageWithoutTheErrorLog)
             << primo.text.toStdString();
         EXPECT_EQ(m_rec.beeps, 0);
         EXPECT_FALSE(QFile::exists(base::FileErroriLocale()));
+        // Said once: an invoice that does not read is not transformed to say it again.
+        EXPECT_EQ(m_rec.entries.size(), 1u);
     }
 }
 

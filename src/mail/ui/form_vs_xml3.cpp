@@ -293,15 +293,15 @@ void TFormVsXml3::caricaETrasforma(const QString& fileXml, const QString& fileXs
                               u")"_s))
         return;
     m_panelXsl->setText(fileXsl);
-    caricaXml();
-    if (caricaXsl())
+    // An invoice that does not read is said once: the transform would only say it again.
+    if (caricaXml() && caricaXsl())
         trasforma(nomeRisultato, salvaRisultato);
     riempiAllegati();
     if (m_pagine->currentWidget() == m_tabXml)
         caricaSorgente();
 }
 
-void TFormVsXml3::caricaXml()
+bool TFormVsXml3::caricaXml()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_xml = leggiByte(m_fileXml);
@@ -312,7 +312,7 @@ void TFormVsXml3::caricaXml()
     QApplication::restoreOverrideCursor();
     if (!esito.ok) {
         base::MessaggioErrore(esito.errore);
-        return;
+        return false;
     }
     QTreeWidgetItem* primo = elementoAlbero(AlberoXmlCompatto::radice);
     m_dom->addTopLevelItem(primo);
@@ -321,6 +321,7 @@ void TFormVsXml3::caricaXml()
     m_dom->scrollToItem(primo, QAbstractItemView::PositionAtTop);
     m_dom->setCurrentItem(primo);
     m_pagine->setCurrentWidget(m_tabDom);
+    return true;
 }
 
 void TFormVsXml3::caricaSorgente()

@@ -62,7 +62,7 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
-    void caricaXml();
+    bool caricaXml();
     void caricaSorgente();
     QTreeWidgetItem* elementoAlbero(int nodo) const;
     void riempiFigli(QTreeWidgetItem* item) const;
