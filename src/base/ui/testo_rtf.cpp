@@ -470,7 +470,7 @@ void CaricaPannelloInfo(QTextEdit* pannello, const QString& percorso, bool mostr
 {
     pannello->clear();
     platform::RtfDocument documento;
-    if (mostra && !percorso.isEmpty() && QFile::exists(percorso) &&
+    if (mostra && !percorso.isEmpty() && QFile::exists(platform::findExistingPath(percorso)) &&
         loadRtfFile(percorso, documento)) {
         fillTextDocument(documento, *pannello->document());
         ColoraPannelloInfo(pannello);
