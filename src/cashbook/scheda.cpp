@@ -28,6 +28,15 @@ namespace cashbook {
 
 namespace {
 
+/// A registration number cell: blank (a number is given later) or an integer.
+bool progressivoCellaOk(const QString& testo)
+{
+    bool ok = base::StringaVuota(testo);
+    if (!ok)
+        (void)testo.trimmed().toInt(&ok);
+    return ok;
+}
+
 int tipoImporti()
 {
     return base::impostazioni().TipoArrImportiPN;
@@ -197,6 +206,9 @@ RigheDaSalvare righeDaSalvare(const std::vector<RigaScheda>& griglia, const Mese
         riga.annotazione = r[ColAnnotazione];
         riga.codice = r[ColCodice];
         riga.progressivo = r[ColProgressivo];
+        // Written as typed, letters would read back as no number at all.
+        if (!progressivoCellaOk(riga.progressivo))
+            out.erroreNumero = true;
         // A movement read on a day its month lacks is written back as it was read.
         if (riga.giornoMancante && letti) {
             int& n = restanti[giornoLetto(riga)];
@@ -702,6 +714,14 @@ bool ModificaCellaScheda(int colonna, int riga, const QString& testo)
             accettato = importo.has_value();
             if (importo)
                 t = *importo;
+            break;
+        }
+        case ColProgressivo: {
+            // Said as the cell is left, as for an amount: the save would only refuse it later.
+            if (!progressivoCellaOk(t)) {
+                accettato = false;
+                segnalaImporto(t);
+            }
             break;
         }
         default:

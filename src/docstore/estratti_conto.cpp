@@ -561,14 +561,16 @@ std::int32_t LeggiChiaveEstratto(const archive::RecArchivio& arc, const archive:
 Estratto CaricaEstratto(const archive::RecArchivio& arc, const archive::ELEM& e, bool scansione)
 {
     Estratto out;
-    const bool recuperato = recuperaSeServe(arc).ok;
+    // Files a crash left half changed read as no statement at all: a save over an empty
+    // chain read from them would, once they are settled, write over the customer's movements.
+    if (!recuperaSeServe(arc).ok)
+        return out;
     const int slot = slotEstratti(arc);
     if (base::BloccaSlotMultiUt(slot, true) != 0)
         return out;
     // The key is read under the same hold as the chain: another workstation rewriting the
     // files in between would leave it pointing into records that are no longer its own.
-    const std::int32_t primo =
-        recuperato ? primoDaChiave(percorso(arc, u"KEY"_s), e) : NessunMovimentoEC;
+    const std::int32_t primo = primoDaChiave(percorso(arc, u"KEY"_s), e);
     const QString pathArc = percorso(arc, u"ARC"_s);
     platform::PlannedFile f(pathArc);
     bool aperto = false;

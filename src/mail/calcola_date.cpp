@@ -158,7 +158,10 @@ int primoDelMeseCalendario(int mese, int anno)
     if (mese == 10 && anno == 1582)
         return 0;
     const int r = anno % 100;
-    int s = (r + r / 4) % 7 + chiaveSecolo(anno / 100);
+    // The Gregorian years of century 15 (from November 1582) take the key of the century
+    // 400 years on, as the weekday routine of the dates does: one window, one weekday.
+    const bool gregoriano15 = anno / 100 == 15 && (anno > 1582 || mese > 10);
+    int s = (r + r / 4) % 7 + chiaveSecolo(gregoriano15 ? 19 : anno / 100);
     if (mese <= 2 && bisestileCalendario(anno))
         --s;
     const int m = chiaveMese[std::size_t(std::clamp(mese, 1, 12) - 1)];

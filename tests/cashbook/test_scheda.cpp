@@ -142,6 +142,39 @@ TEST_F(SchedaTest, Issue87_ARefusedAmountStaysAsTypedAndIsNeverSavedAs0)
     }
 }
 
+// Issue 109: letters typed as the registration number were said by nothing, and saved as
+// typed into the month file, where they read back as no number. They are said as the cell is
+// left and kept for the user to mend, and the save refuses them as it refuses an amount.
+TEST_F(SchedaTest, Issue109_ARegistrationNumberThatIsNoNumberIsSaidAsTheCellIsLeft)
+{
+    struct Caso {
+        QString testo;
+        bool accettato;
+    };
+    const std::vector<Caso> casi = {
+        {u"xyz"_s, false}, {u"12a"_s, false}, {u"1 2"_s, false}, {u"12"_s, true}, {u" "_s, true}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        apri(3, 2024, 1);
+        riga(1) = {u"05"_s, u"E0003"_s, u"a"_s, u"100,00"_s, QString(), u"7"_s};
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        EXPECT_EQ(cashbook::ModificaCellaScheda(ColProgressivo, 1, c.testo), c.accettato);
+        EXPECT_EQ(m_rec.texts(), c.accettato ? QStringList()
+                                             : QStringList{u"Errore: Valore numerico errato ("_s +
+                                                           c.testo.trimmed() + u')'});
+        if (!c.accettato) {
+            EXPECT_EQ(riga(1)[ColProgressivo], c.testo.trimmed());
+        }
+        QFile::remove(mese());
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        EXPECT_EQ(cashbook::salvaScheda(cashbook::meseAttivo()).esito.ok, c.accettato)
+            << m_rec.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(QFileInfo::exists(mese()), c.accettato);
+    }
+}
+
 // A euro/lire conversion used to turn an amount that is not a number into a blank cell (0): it
 // stays as typed and is reported, the others are converted.
 TEST_F(SchedaTest, Issue89_AConversionLeavesAnAmountThatIsNotANumberAsTyped)

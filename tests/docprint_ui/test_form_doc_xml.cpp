@@ -149,9 +149,15 @@ TEST_F(FormDocXmlTest, CreatedXmlShowsOnTheXmlAndTextPagesAndInThePreview)
     EXPECT_EQ(radice->text(0), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_s);
     ASSERT_EQ(radice->childCount(), 1);
     EXPECT_TRUE(radice->child(0)->text(0).contains(u"FatturaElettronica"_s));
+    // Without "Espandi" the tree shows its root line alone.
+    EXPECT_FALSE(radice->isExpanded());
     EXPECT_FALSE(radice->child(0)->isExpanded());
     f.findChild<QCheckBox*>(u"CheckBox_Espandi"_s)->setChecked(true);
+    EXPECT_TRUE(radice->isExpanded());
     EXPECT_TRUE(radice->child(0)->child(0)->isExpanded());
+    f.findChild<QCheckBox*>(u"CheckBox_Espandi"_s)->setChecked(false);
+    EXPECT_FALSE(radice->isExpanded());
+    f.findChild<QCheckBox*>(u"CheckBox_Espandi"_s)->setChecked(true);
 
     auto* testo = f.findChild<QPlainTextEdit*>(u"Memo_Xml"_s);
     ASSERT_NE(testo, nullptr);

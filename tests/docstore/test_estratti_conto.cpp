@@ -1105,6 +1105,84 @@ TEST_F(DuePostazioni, Issue106_AStatementNotReadIsNeverWrittenOverByThePosting)
     EXPECT_EQ(descrizioni(*e), (std::vector<QString>{u"a"_s, u"b"_s}));
 }
 
+// Issue 109: a statement whose last change a crash cut short, and that could not be settled
+// before reading (another workstation held the statements and the user stopped waiting), was
+// read as an empty chain of a file that opened: the posting then saved the new movement alone,
+// and its save, settling the mark first, wrote it over the customer's earlier movements.
+TEST_F(DuePostazioni, Issue109_AStatementNotSettledBeforeReadingIsNeverWrittenOverByThePosting)
+{
+    archive::ELEM* e = elemento(1);
+    m_arc->DAT.CreatoEC_Ok = true;
+    ASSERT_TRUE(
+        SalvaEstratto(*m_arc, *e, {riga(1, u"a"_s, 1), riga(2, u"b"_s, 2), riga(3, u"c"_s, 3)}).ok);
+    const QString rip = NomeFileEstrattoConto(1, u"RIP"_s);
+    const QByteArray k0 = leggi(key());
+    const QByteArray a0 = leggi(arc());
+    std::map<QString, QByteArray> dopoIlTaglio;
+    for (int passo = 1; passo < 40 && dopoIlTaglio.empty(); ++passo) {
+        scrivi(key(), k0);
+        scrivi(arc(), a0);
+        QFile::remove(rip);
+        (void)testsupport::runInChild([&](QByteArray&) {
+            platform::injectFileFault(passo, platform::FileFault::Kill);
+            return SalvaEstratto(*m_arc, *e, {riga(4, u"x"_s, 4)}).ok ? 0 : 1;
+        });
+        if (QFile::exists(rip))
+            for (const QString& f : {key(), arc(), rip})
+                dopoIlTaglio[f] = leggi(f);
+    }
+    ASSERT_FALSE(dopoIlTaglio.empty()) << "no save left its mark";
+    const std::vector<QString> sistemata = descrizioni(*e);
+    ASSERT_FALSE(sistemata.empty());
+    for (const auto& [f, b] : dopoIlTaglio)
+        scrivi(f, b);
+    const int slot = SlotEstratti(m_arc->TipoArc7);
+
+    int avvia[2];
+    int tenuto[2];
+    ASSERT_EQ(::pipe(avvia), 0);
+    ASSERT_EQ(::pipe(tenuto), 0);
+    const pid_t altra = ::fork();
+    if (altra == 0) {
+        base::impostazioni().NumPostazione = 2;
+        char c = 0;
+        if (base::BloccaSlotMultiUt(slot, false) != 0 || ::write(tenuto[1], "1", 1) != 1 ||
+            ::read(avvia[0], &c, 1) != 1)
+            ::_exit(1);
+        base::LiberaSlotMultiUt(slot, false, false);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(tenuto[0], &c, 1), 1);
+    // "No" to "Archivio occupato, riprovare" at each settling (the keys', then the
+    // statement's); the other workstation lets the statements go at the next wait, so the
+    // reading itself finds them free.
+    base::RecordingPresenter rec;
+    base::ScopedPresenter presenter(&rec);
+    base::statoMessaggi().RispostaAutomaticaOk = false;
+    rec.answers = {base::RispostaNo, base::RispostaNo};
+    bool libero = false;
+    base::statoMultiutente().wait = [&](double) {
+        if (libero || rec.texts().filter(u"Archivio occupato"_s).size() < 2)
+            return;
+        libero = true;
+        (void)::write(avvia[1], "1", 1);
+        ::waitpid(altra, nullptr, 0);
+    };
+    const platform::Result r = AggiornaEstrattoConto(
+        *m_arc, e, SalvaContestoDoc(), 3, 3, 2024, 2024, u"nuovo"_s, u"Fatt. 9"_s, 10, 0, 9, 0, 0);
+    if (!libero) {
+        (void)::write(avvia[1], "1", 1);
+        ::waitpid(altra, nullptr, 0);
+    }
+    base::statoMultiutente().wait = [](double) {};
+    for (int fd : {avvia[0], avvia[1], tenuto[0], tenuto[1]})
+        ::close(fd);
+    EXPECT_FALSE(r.ok) << rec.texts().join(u" | "_s).toStdString();
+    base::statoMessaggi().RispostaAutomaticaOk = true;
+    EXPECT_EQ(descrizioni(*e), sistemata) << rec.texts().join(u" | "_s).toStdString();
+}
+
 // Issue 106: the same for a personal price list. A list whose change a crash cut short could
 // not be settled before reading (another workstation held the lists, and the user stopped
 // waiting) read as empty, and a posting that makes lists for every customer then wrote the

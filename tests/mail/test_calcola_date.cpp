@@ -146,12 +146,17 @@ TEST_F(CalcolaDate, WeekNumberAndDayOfTheYear)
     }
 }
 
-TEST_F(CalcolaDate, FirstWeekdayOfTheMonthIsGregorianFrom1600AndJulianBefore)
+// Issue 109: the calendar gave November 1582 to 1599 their Julian weekdays while the week
+// number beside it took the Gregorian ones: 1 January 1590 stood under "Gio" in week 1 of a
+// year whose first day the weekday routine gives as a Monday.
+TEST_F(CalcolaDate, Issue109_FirstWeekdayOfTheMonthIsGregorianFromNovember1582AndJulianBefore)
 {
-    for (int anno = 1600; anno <= 2899; anno += 7) {
-        for (int mese = 1; mese <= 12; ++mese) {
+    for (int anno = 1582; anno <= 2899; anno += anno < 1610 ? 1 : 7) {
+        for (int mese = anno == 1582 ? 11 : 1; mese <= 12; ++mese) {
             SCOPED_TRACE(anno * 100 + mese);
             ASSERT_EQ(mail::primoDelMeseCalendario(mese, anno), QDate(anno, mese, 1).dayOfWeek());
+            ASSERT_EQ(mail::primoDelMeseCalendario(mese, anno),
+                      base::GiornoSettimana(1, mese, anno));
         }
     }
     // Julian weekdays: 1 January 1500 a Wednesday, 1 March 1582 a Thursday, 1 June 1000 a

@@ -80,8 +80,6 @@ void PaginaXmlFE::espandi(bool tutto)
         m_albero->expandAll();
     } else {
         m_albero->collapseAll();
-        if (QTreeWidgetItem* primo = m_albero->topLevelItem(0))
-            primo->setExpanded(true);
     }
 }
 
