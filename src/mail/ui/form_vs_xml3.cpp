@@ -308,14 +308,15 @@ bool TFormVsXml3::caricaXml()
     m_sorgenteCaricato = false;
     m_dom->clear();
     m_xml.clear();
-    if (!leggiByte(m_fileXml, m_xml)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool letto = leggiByte(m_fileXml, m_xml);
+    const EsitoXml esito = letto ? AlberoXml(m_xml, m_albero) : EsitoXml{};
+    QApplication::restoreOverrideCursor();
+    if (!letto) {
         m_xml.clear();
         base::ErroreTrPiuTr(u"File Xml non leggibile ("_s, m_fileXml, u")"_s);
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const EsitoXml esito = AlberoXml(m_xml, m_albero);
-    QApplication::restoreOverrideCursor();
     if (!esito.ok) {
         base::MessaggioErrore(esito.errore);
         return false;
