@@ -444,3 +444,25 @@ TEST_F(PaginaDatiFeTest, Issue107_TheListsModeEmptiesBanksWhenTheUserChangesItNo
     EXPECT_TRUE(letti.griglia(GrigliaDatiFE::Pagamenti).cella(1, colIban).isEmpty());
     EXPECT_EQ(letti.griglia(GrigliaDatiFE::Pagamenti).cella(2, colIban), banca.at(1));
 }
+
+// "riporta su tutte le righe" gives the rows with an amount the list's mode; a row left without
+// a mode has the list's too, so under a transfer it keeps its bank.
+TEST_F(PaginaDatiFeTest, Issue107_CopyingTheModeLeavesTheBankOfARowThatTakesTheListsTransfer)
+{
+    DatiCreazioneFE d;
+    d.CheckBox_24 = true;
+    d.Cb_CondPag6 = 4;  // MP05
+    GrigliaFE& g = d.griglia(GrigliaDatiFE::Pagamenti);
+    g.impostaCella(1, colImporto, u"48,80"_s);
+    for (int r : {1, 2})
+        g.impostaCella(r, colIban, u"IT60X0542811101000000123456"_s);
+    PaginaDatiFE p{DocumentoPaginaDatiFE{}};
+    p.mostra(d);
+    auto* t = trova<QTableWidget>(p, u"StringGrid_242"_s);
+    auto cella = [t](int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
+    trova<QPushButton>(p, u"Button_RipPag"_s)->click();
+    EXPECT_EQ(cella(0, colModalita), u"MP05"_s);
+    EXPECT_TRUE(cella(1, colModalita).isEmpty());
+    EXPECT_EQ(cella(0, colIban), u"IT60X0542811101000000123456"_s);
+    EXPECT_EQ(cella(1, colIban), u"IT60X0542811101000000123456"_s);
+}
