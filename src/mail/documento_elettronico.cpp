@@ -978,6 +978,44 @@ qint64 costoPagina(const QString& html)
 EsitoXml trasformaUnaVolta(const QByteArray& xml, const QByteArray& xsl, QString& risultato,
                            PezzoFattura* pezzo);
 
+// The first complaint of a sheet refused by libxslt, said as a parser says one: without the
+// name of the routine that made it, at the line of the element it names.
+QString erroreFoglio(const QString& errori)
+{
+    static const QRegularExpression contesto(u"^compilation error:(?:.*\\bline (\\d+))?"_s);
+    static const QRegularExpression routine(u"^xslt\\w*\\s*:\\s*"_s);
+    QString riga = u"0"_s;
+    QString motivo;
+    for (const QString& r : errori.split(u'\n', Qt::SkipEmptyParts)) {
+        if (const QRegularExpressionMatch m = contesto.match(r); m.hasMatch()) {
+            if (m.hasCaptured(1))
+                riga = m.captured(1);
+            continue;
+        }
+        motivo = QString(r).remove(routine).trimmed();
+        if (!motivo.isEmpty())
+            break;
+    }
+    if (motivo.isEmpty())
+        motivo = u"Foglio di stile non valido"_s;
+    return motivo + u" at "_s + riga + u",0"_s;
+}
+
+// The sheet compiled from its document, which it then owns; on failure the document stays
+// the caller's. The complaints of the compilation go to *errori.
+xsltStylesheetPtr compilaFoglio(Doc& docXsl, QString& errori)
+{
+    // A document with a name has its complaints told with the line of their element.
+    if (!docXsl->URL)
+        docXsl->URL = xmlStrdup(reinterpret_cast<const xmlChar*>("foglio"));
+    QString* precedenti = std::exchange(erroriXslt, &errori);
+    xsltStylesheetPtr foglio = xsltParseStylesheetDoc(docXsl.get());
+    erroriXslt = precedenti;
+    if (foglio)
+        (void)docXsl.release();
+    return foglio;
+}
+
 /// A piece whose page would cost the widget more than CostoMassimoPezzo is rendered again
 /// with fewer lines; pezzo->righe tells how many a piece then holds.
 EsitoXml trasformaPezzo(const QByteArray& xml, const QByteArray& xsl, QString& risultato,
@@ -1025,14 +1063,11 @@ EsitoXml trasformaUnaVolta(const QByteArray& xml, const QByteArray& xsl, QString
     if (!docXsl)
         return esitoXsl;
     QString errori;
+    xsltStylesheetPtr foglio = compilaFoglio(docXsl, errori);
+    if (!foglio)
+        return {false, erroreFoglio(errori)};
+    errori.clear();
     erroriXslt = &errori;
-    xsltStylesheetPtr foglio = xsltParseStylesheetDoc(docXsl.get());
-    if (!foglio) {
-        erroriXslt = nullptr;
-        return {false,
-                errori.trimmed().isEmpty() ? u"Foglio di stile non valido"_s : errori.trimmed()};
-    }
-    (void)docXsl.release();  // the style sheet owns it now
     xsltTransformContextPtr ctxt = xsltNewTransformContext(foglio, doc.get());
     Doc uscita;
     if (ctxt && xsltSetCtxtSecurityPrefs(preferenzeSicure(), ctxt) == 0)
@@ -1060,6 +1095,20 @@ EsitoXml trasformaUnaVolta(const QByteArray& xml, const QByteArray& xsl, QString
 }
 
 }  // namespace
+
+EsitoXml LeggiFoglioStile(const QByteArray& xsl)
+{
+    Doc docXsl;
+    EsitoXml esito = leggiDoc(xsl, docXsl);
+    if (!docXsl)
+        return esito;
+    QString errori;
+    xsltStylesheetPtr foglio = compilaFoglio(docXsl, errori);
+    if (!foglio)
+        return {false, erroreFoglio(errori)};
+    xsltFreeStylesheet(foglio);
+    return {true, QString()};
+}
 
 EsitoXml TrasformaXml(const QByteArray& xml, const QByteArray& xsl, QString& risultato)
 {

@@ -66,6 +66,10 @@ EsitoXml AlberoXml(const QByteArray& xml, NodoXml& radice);
 /// as name="value" + ")" when it has any. The root's children are the document's elements.
 EsitoXml AlberoValoriXml(const QByteArray& xml, NodoXml& radice);
 
+/// Reads a style sheet as the transformation does: well formed and a sheet (XSLT) both. The
+/// complaint reads "reason at line,position" as a parser's does.
+EsitoXml LeggiFoglioStile(const QByteArray& xsl);
+
 /// Transforms xml with the style sheet into text (HTML as the sheet writes it). The
 /// sheet may neither read nor write files nor reach the network. The Base64 text of the
 /// invoice's attachments (Attachment in Allegati) is left out: sheets show attachments by

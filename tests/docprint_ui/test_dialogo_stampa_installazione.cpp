@@ -371,6 +371,7 @@ TEST_F(DialogoStampaInstallazione, Issue107_ARowWithoutAModeKeepsItsBankUnderThe
               ASSERT_TRUE(testsupport::digitaCella(g, 0, 6, u"BancaX"_s));
               ASSERT_TRUE(testsupport::digitaCella(g, 0, 7, u"IT60X0542811101000000123456"_s));
               ASSERT_TRUE(testsupport::digitaCella(g, 0, 1, QString()));
+              ASSERT_TRUE(g->item(0, 1) && g->item(0, 1)->text().isEmpty());
               iban = g->item(0, 7) ? g->item(0, 7)->text() : QString();
               w->findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
               w->findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
@@ -394,6 +395,90 @@ TEST_F(DialogoStampaInstallazione, Issue107_ARowWithoutAModeKeepsItsBankUnderThe
     const auto schema = SchemaFE::carica(CartellaSchemiFE(), false, errore);
     ASSERT_TRUE(schema) << errore.toStdString();
     EXPECT_EQ(schema->valida(xml), QStringList());
+}
+
+// A payment row without a mode of its own has the list's: when that is no transfer, the row's
+// bank cells empty on screen as the file drops them, whether the list's mode changes or the
+// row's own is emptied. A row with a transfer of its own keeps its bank.
+TEST_F(DialogoStampaInstallazione, Issue107_ARowWithTheListsModeEmptiesItsBankWhenThatIsNoTransfer)
+{
+    const std::vector<std::pair<int, QString>> banca = {{6, u"BancaX"_s},
+                                                        {7, u"IT60X0542811101000000123456"_s},
+                                                        {8, u"05428"_s},
+                                                        {9, u"11101"_s},
+                                                        {10, u"BPMOIT22XXX"_s}};
+    struct Caso {
+        const char* nome;
+        const char* listaPrima;
+        const char* propria;      ///< the row's own mode as the bank is typed
+        const char* propriaDopo;  ///< then typed over it; nullptr: left
+        const char* listaDopo;    ///< then chosen in the list; nullptr: left
+        bool bancaResta;
+        const char* modalitaXml;
+    };
+    const std::vector<Caso> casi = {
+        {"the list turns to cash", "MP05   bonifico", "", nullptr, "MP01   contanti", false,
+         "MP01"},
+        {"the row's own transfer", "MP05   bonifico", "MP05", nullptr, "MP01   contanti", true,
+         "MP05"},
+        {"the row's mode emptied under cash", "MP01   contanti", "MP05", "", nullptr, false,
+         "MP01"},
+    };
+    opzioniFinestraFE().RadioGroup_Antpr = 2;  // no preview of the file made
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QStringList mostrate;
+        QString errori;
+        CopioneModale copione(
+            {{u"FormDocXml"_s, [&](QWidget* w) {
+                  auto* spunta = w->findChild<QCheckBox*>(u"CheckBox_24"_s);
+                  if (!spunta->isChecked())
+                      spunta->click();
+                  auto* lista = w->findChild<QComboBox*>(u"Cb_CondPag6"_s);
+                  lista->setCurrentIndex(lista->findText(QString::fromUtf8(k.listaPrima)));
+                  auto* g = w->findChild<QTableWidget*>(u"StringGrid_242"_s);
+                  ASSERT_TRUE(testsupport::digitaCella(g, 0, 1, QString::fromUtf8(k.propria)));
+                  for (const auto& [c, v] : banca)
+                      ASSERT_TRUE(testsupport::digitaCella(g, 0, c, v));
+                  if (k.propriaDopo) {
+                      ASSERT_TRUE(
+                          testsupport::digitaCella(g, 0, 1, QString::fromUtf8(k.propriaDopo)));
+                  }
+                  if (k.listaDopo)
+                      lista->setCurrentIndex(lista->findText(QString::fromUtf8(k.listaDopo)));
+                  ASSERT_TRUE(g->item(0, 1));
+                  ASSERT_EQ(g->item(0, 1)->text(),
+                            QString::fromUtf8(k.propriaDopo ? k.propriaDopo : k.propria));
+                  for (const auto& [c, v] : banca)
+                      mostrate << (g->item(0, c) ? g->item(0, c)->text() : QString());
+                  w->findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+                  w->findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+                  errori = w->findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText();
+                  w->close();
+              }}});
+        m_rec.clear();
+        auto f = dialogo(1, 3, 1);
+        f->show();
+        control<QPushButton>(*f, "Button_Elct")->click();
+        ASSERT_TRUE(copione.finito()) << messaggi().toStdString();
+        QStringList attese;
+        for (const auto& [c, v] : banca)
+            attese << (k.bancaResta ? v : QString());
+        EXPECT_EQ(mostrate, attese);
+        EXPECT_TRUE(errori.isEmpty()) << errori.toStdString();
+        const QStringList creati = m_rec.texts().filter(u"Creato il file "_s);
+        ASSERT_EQ(creati.size(), 1) << messaggi().toStdString();
+        const QByteArray xml = readBytes(creati.first().mid(15).section(u"\r\n"_s, 0, 0));
+        EXPECT_TRUE(xml.contains("<ModalitaPagamento>" + QByteArray(k.modalitaXml) +
+                                 "</ModalitaPagamento>"))
+            << xml.toStdString();
+        EXPECT_EQ(xml.contains("<IBAN>IT60X0542811101000000123456</IBAN>"), k.bancaResta)
+            << xml.toStdString();
+        QString errore;
+        const auto schema = SchemaFE::carica(CartellaSchemiFE(), false, errore);
+        ASSERT_TRUE(schema) << errore.toStdString();
+        EXPECT_EQ(schema->valida(xml), QStringList());
+    }
 }
 
 // Issue 107 (kind): a transport date or hour typed wrong went into the e-invoice as no date or

@@ -406,3 +406,63 @@ TEST_F(PaginaDatiFeTest, Issue68_ACupOrCigCodeShowsWholeInEveryReferenceGrid)
             EXPECT_GT(t->columnWidth(c), t->fontMetrics().horizontalAdvance(codice) + 4);
     }
 }
+
+// Stored data show as they were stored: the window empties nothing while it fills itself. A
+// choice of the list's mode by the user then empties the bank of the rows that follow it.
+TEST_F(PaginaDatiFeTest, Issue107_TheListsModeEmptiesBanksWhenTheUserChangesItNotWhenShown)
+{
+    DatiCreazioneFE d;
+    d.CheckBox_24 = true;
+    d.Cb_CondPag6 = 0;  // MP01
+    GrigliaFE& g = d.griglia(GrigliaDatiFE::Pagamenti);
+    const QStringList banca = {u"BancaX"_s, u"IT60X0542811101000000123456"_s, u"05428"_s,
+                               u"11101"_s, u"BPMOIT22XXX"_s};
+    for (int r : {1, 2}) {
+        g.impostaCella(r, colImporto, u"24,40"_s);
+        for (int c = colBanca; c <= colBic; ++c)
+            g.impostaCella(r, c, banca.at(c - colBanca));
+    }
+    g.impostaCella(2, colModalita, u"MP05"_s);
+    PaginaDatiFE p{DocumentoPaginaDatiFE{}};
+    p.mostra(d);
+    auto* t = trova<QTableWidget>(p, u"StringGrid_242"_s);
+    auto bancaRiga = [t](int r) {
+        QStringList celle;
+        for (int c = colBanca; c <= colBic; ++c)
+            celle << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        return celle;
+    };
+    EXPECT_EQ(bancaRiga(0), banca);
+    EXPECT_EQ(bancaRiga(1), banca);
+    auto* lista = trova<QComboBox>(p, u"Cb_CondPag6"_s);
+    lista->setCurrentIndex(lista->findText(u"MP02   assegno"_s));
+    EXPECT_EQ(bancaRiga(0), QStringList(5, QString()));
+    EXPECT_EQ(bancaRiga(1), banca);  // a transfer of its own
+    DatiCreazioneFE letti;
+    p.leggi(letti);
+    EXPECT_EQ(letti.Cb_CondPag6, 1);
+    EXPECT_TRUE(letti.griglia(GrigliaDatiFE::Pagamenti).cella(1, colIban).isEmpty());
+    EXPECT_EQ(letti.griglia(GrigliaDatiFE::Pagamenti).cella(2, colIban), banca.at(1));
+}
+
+// "riporta su tutte le righe" gives the rows with an amount the list's mode; a row left without
+// a mode has the list's too, so under a transfer it keeps its bank.
+TEST_F(PaginaDatiFeTest, Issue107_CopyingTheModeLeavesTheBankOfARowThatTakesTheListsTransfer)
+{
+    DatiCreazioneFE d;
+    d.CheckBox_24 = true;
+    d.Cb_CondPag6 = 4;  // MP05
+    GrigliaFE& g = d.griglia(GrigliaDatiFE::Pagamenti);
+    g.impostaCella(1, colImporto, u"48,80"_s);
+    for (int r : {1, 2})
+        g.impostaCella(r, colIban, u"IT60X0542811101000000123456"_s);
+    PaginaDatiFE p{DocumentoPaginaDatiFE{}};
+    p.mostra(d);
+    auto* t = trova<QTableWidget>(p, u"StringGrid_242"_s);
+    auto cella = [t](int r, int c) { return t->item(r, c) ? t->item(r, c)->text() : QString(); };
+    trova<QPushButton>(p, u"Button_RipPag"_s)->click();
+    EXPECT_EQ(cella(0, colModalita), u"MP05"_s);
+    EXPECT_TRUE(cella(1, colModalita).isEmpty());
+    EXPECT_EQ(cella(0, colIban), u"IT60X0542811101000000123456"_s);
+    EXPECT_EQ(cella(1, colIban), u"IT60X0542811101000000123456"_s);
+}

@@ -45,6 +45,7 @@
 #include <memory>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -554,6 +555,115 @@ TEST_F(FormVsXml3, Issue109_AParseErrorShowsInAnErrorMessageWithoutTheErrorLog)
         EXPECT_FALSE(QFile::exists(base::FileErroriLocale()));
         // Said once: an invoice that does not read is not transformed to say it again.
         EXPECT_EQ(m_rec.entries.size(), 1u);
+    }
+}
+
+namespace {
+
+QString vsXml3PaginaCorrente(TFormVsXml3& w)
+{
+    return control<QTabWidget>(w, "pgcStylesheets")->currentWidget()->objectName();
+}
+
+}  // namespace
+
+// The style sheet's page comes forward only once the sheet has been read and compiled: a sheet
+// that is missing, not well formed or no sheet at all is said, and the page showing stays. A
+// file named in another case than on disk is found.
+TEST_F(FormVsXml3, Issue108_TheSheetsPageComesForwardOnlyForASheetThatReads)
+{
+    const QByteArray ministeriale = leggi(foglio(false));
+    const QByteArray rotto =
+        "<xsl:stylesheet version=\"1.0\" "
+        "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+        "<xsl:template match=\"/\">";
+    const QByteArray pagina =
+        "<?xml version=\"1.0\"?>\n<html>\n<body><p>Fattura</p></body>\n</html>";
+    struct Caso {
+        const char* nome;
+        QString xmlChiesto;
+        QString foglioSuDisco;  ///< written with contenuto; empty: no file
+        QString foglioChiesto;
+        QByteArray contenuto;
+        QString messaggio;  ///< a pattern; empty: no message
+        const char* pagina;
+    };
+    const QString xmlAltroCaso = percorso(u"it01234567890_00001.XML"_s);
+    const std::vector<Caso> casi = {
+        {"missing",
+         m_xml,
+         QString(),
+         percorso(u"manca.xsl"_s),
+         {},
+         u"^Errore: File Xsl non trovato \\("_s +
+             QRegularExpression::escape(percorso(u"manca.xsl"_s)) + u"\\)$"_s,
+         "tabXML"},
+        {"names in another case", xmlAltroCaso, percorso(u"Foglio.xsl"_s),
+         percorso(u"FOGLIO.XSL"_s), ministeriale, QString(), "tabHTML"},
+        {"not well formed", m_xml, percorso(u"rotto.xsl"_s), percorso(u"rotto.xsl"_s), rotto,
+         u"^Premature end of data in tag template line 2 at 2,\\d+$"_s, "tabDOM"},
+        {"no sheet", m_xml, percorso(u"pagina.xsl"_s), percorso(u"pagina.xsl"_s), pagina,
+         u"^document is not a stylesheet at 2,0$"_s, "tabDOM"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (!c.foglioSuDisco.isEmpty())
+            scrivi(c.foglioSuDisco, c.contenuto);
+        m_rec.clear();
+        TFormVsXml3 w;
+        w.caricaETrasforma(c.xmlChiesto, c.foglioChiesto, QString(), false);
+        const QString detti = m_rec.texts().join(u'|');
+        if (c.messaggio.isEmpty())
+            EXPECT_TRUE(detti.isEmpty()) << detti.toStdString();
+        else
+            EXPECT_TRUE(detti.contains(QRegularExpression(c.messaggio))) << detti.toStdString();
+        EXPECT_EQ(vsXml3PaginaCorrente(w), QString::fromLatin1(c.pagina));
+        if (c.foglioSuDisco.isEmpty())
+            continue;
+        EXPECT_EQ(control<QLabel>(w, "Panel_Xml")->text(), m_xml);
+        EXPECT_EQ(control<QLabel>(w, "Panel_Xsl")->text(), c.foglioSuDisco);
+        // The sheet's text is there to look at, whatever is wrong with it.
+        EXPECT_EQ(control<QPlainTextEdit>(w, "memXSLT")->toPlainText(),
+                  QString::fromUtf8(c.contenuto));
+        EXPECT_EQ(control<QTextBrowser>(w, "brsOutput")->toPlainText().contains(u"FT-77"_s),
+                  c.messaggio.isEmpty());
+    }
+}
+
+// A file that is there but does not read is said so, and the page showing stays.
+TEST_F(FormVsXml3, Issue108_AnInvoiceOrSheetThatDoesNotReadIsSaid)
+{
+    const QString sheet = percorso(u"foglio.xsl"_s);
+    scrivi(sheet, leggi(foglio(false)));
+    ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+    struct Caso {
+        const char* nome;
+        QString chiuso;
+        QString messaggio;
+        const char* pagina;
+    };
+    const std::vector<Caso> casi = {
+        {"invoice", m_xml, u"Errore: File Xml non leggibile ("_s + m_xml + u")"_s, "tabXML"},
+        {"sheet", sheet, u"Errore: File Xsl non leggibile ("_s + sheet + u")"_s, "tabDOM"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ::chmod(QFile::encodeName(c.chiuso).constData(), 0);
+        const testsupport::ChildOutcome figlio = testsupport::runInChild([&](QByteArray& report) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return 2;
+            TFormVsXml3 w;
+            w.caricaETrasforma(m_xml, sheet, QString(), false);
+            report = (m_rec.texts().join(u'|') + u'#' + vsXml3PaginaCorrente(w) + u'#' +
+                      control<QPlainTextEdit>(w, "memXSLT")->toPlainText())
+                         .toUtf8();
+            return 0;
+        });
+        ::chmod(QFile::encodeName(c.chiuso).constData(), 0644);
+        ASSERT_TRUE(figlio.exited);
+        ASSERT_EQ(figlio.exitCode, 0);
+        EXPECT_EQ(QString::fromUtf8(figlio.report),
+                  c.messaggio + u'#' + QString::fromLatin1(c.pagina) + u'#');
     }
 }
 

@@ -12,8 +12,8 @@
 namespace testsupport {
 
 /// The cell (riga, colonna) of the view made current, its editor opened with its text
-/// selected, testo typed and fine (Enter, Tab, Esc) pressed in the editor. False when no
-/// editor opened.
+/// selected, testo typed over it (an empty testo deletes it) and fine (Enter, Tab, Esc)
+/// pressed in the editor. False when no editor opened.
 [[nodiscard]] inline bool digitaCella(QAbstractItemView* g, int riga, int colonna,
                                       const QString& testo, Qt::Key fine = Qt::Key_Return)
 {
@@ -27,6 +27,8 @@ namespace testsupport {
         return false;
     editor->setFocus();
     editor->selectAll();
+    if (editor->hasSelectedText())
+        QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, testo);
     QTest::keyClick(editor, fine);
     QCoreApplication::processEvents();

@@ -362,8 +362,8 @@ QWidget* PaginaDatiFE::costruisciBlocchi()
         riporta->setObjectName(u"Button_RipPag"_s);
         riporta->setAutoDefault(false);
         m_modificabili.push_back(riporta);
-        QTableWidget* righe = SeguiModalitaPagamenti(
-            griglia(pag.corpo, u"StringGrid_242"_s, GrigliaDatiFE::Pagamenti));
+        QTableWidget* righe = griglia(pag.corpo, u"StringGrid_242"_s, GrigliaDatiFE::Pagamenti);
+        SeguiModalitaPagamenti(righe, m_condPag, &m_aggiornando);
         connect(riporta, &QPushButton::clicked, this,
                 [this, righe] { RiportaModalitaSuRighe(righe, m_condPag->currentText()); });
         g->addWidget(riporta, 0, 4);

@@ -61,11 +61,14 @@ void ColoraTipoDocumentoFE(QComboBox* tipo, bool semplificata)
     tipo->setPalette(p);
 }
 
-void PulisciBancaRiga(QTableWidget* t, int riga)
+void PulisciBancaRiga(QTableWidget* t, int riga, const QString& voceLista)
 {
-    const QTableWidgetItem* modo = t->item(riga, colModalita);
-    // A row without a mode takes the list's when the file is written: its bank waits for it.
-    if (!modo || modo->text().trimmed().isEmpty() || BancaConModalita(modo->text()))
+    const QTableWidgetItem* proprio = t->item(riga, colModalita);
+    // A row without a mode takes the list's when the file is written: its bank goes with it.
+    QString modo = proprio ? proprio->text().trimmed() : QString();
+    if (modo.isEmpty())
+        modo = CodiceVoce(voceLista);
+    if (BancaConModalita(modo))
         return;
     for (const int c : {colBanca, colIban, colAbi, colCab, colBic}) {
         QTableWidgetItem* i = t->item(riga, c);
@@ -74,11 +77,20 @@ void PulisciBancaRiga(QTableWidget* t, int riga)
     }
 }
 
-QTableWidget* SeguiModalitaPagamenti(QTableWidget* t)
+QTableWidget* SeguiModalitaPagamenti(QTableWidget* t, QComboBox* lista, const bool* caricando)
 {
-    QObject::connect(t, &QTableWidget::itemChanged, t, [t](QTableWidgetItem* i) {
-        if (i->column() == colModalita)
-            PulisciBancaRiga(t, i->row());
+    QObject::connect(t, &QTableWidget::itemChanged, t, [t, lista, caricando](QTableWidgetItem* i) {
+        if (!*caricando && i->column() == colModalita)
+            PulisciBancaRiga(t, i->row(), lista->currentText());
+    });
+    QObject::connect(lista, &QComboBox::currentIndexChanged, t, [t, lista, caricando] {
+        if (*caricando)
+            return;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QTableWidgetItem* proprio = t->item(r, colModalita);
+            if (!proprio || proprio->text().trimmed().isEmpty())
+                PulisciBancaRiga(t, r, lista->currentText());
+        }
     });
     return t;
 }
@@ -97,7 +109,7 @@ void RiportaModalitaSuRighe(QTableWidget* t, const QString& voce)
     g.RowCount = 0;
     tabellaInGriglia(t, g);
     for (int r = 1; r <= int(g.righe.size()); ++r)
-        PulisciBancaSeNonBonifico(g, r);
+        PulisciBancaSeNonBonifico(g, r, modo);
     griglieInTabella(g, t);
 }
 

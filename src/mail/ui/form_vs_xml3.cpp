@@ -13,6 +13,7 @@
 #include "mail/ui/form_vista_html.h"
 #include "mail/ui/vista_sorgente_xml.h"
 #include "platform/cp1252.h"
+#include "platform/paths.h"
 #include "platform/rtf.h"
 #include "platform/save_file.h"
 #include "platform/state_reset.h"
@@ -63,15 +64,14 @@ QLabel* pannello(QWidget* parent, const QString& nome)
     return l;
 }
 
-QByteArray leggiByte(const QString& percorso)
+// False when the file does not open or does not read to its end.
+bool leggiByte(const QString& percorso, QByteArray& byte)
 {
     QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString leggiTesto(const QString& percorso)
-{
-    return QString::fromUtf8(leggiByte(percorso));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    byte = f.readAll();
+    return f.error() == QFileDevice::NoError;
 }
 
 // A page that does not apply leaves the tab bar, so no key can reach it.
@@ -276,8 +276,9 @@ TFormVsXml3::TFormVsXml3(QWidget* parent) : QDialog(parent)
 void TFormVsXml3::caricaETrasforma(const QString& fileXml, const QString& fileXsl,
                                    const QString& nomeRisultato, bool salvaRisultato)
 {
-    m_fileXml = fileXml;
-    m_fileXsl = fileXsl;
+    // Data folders copied from Windows name their files in any case.
+    m_fileXml = platform::findExistingPath(fileXml);
+    m_fileXsl = platform::findExistingPath(fileXsl);
     setWindowTitle(base::statoRoutineVarie().PrefissoTitoli + u"Documento Elettronico : "_s +
                    QFileInfo(fileXml).completeBaseName());
     // A simplified invoice has a single style sheet and a root of its own.
@@ -285,14 +286,14 @@ void TFormVsXml3::caricaETrasforma(const QString& fileXml, const QString& fileXs
     const std::optional<DocumentoFE> d = documento ? documento() : std::nullopt;
     m_semplificata = d && d->semplificataOk;
     m_cambio->setVisible(!m_semplificata);
-    if (base::ErroreSeTrPiuTr(!QFileInfo(fileXml).isFile(), u"File Xml non trovato ("_s, fileXml,
+    if (base::ErroreSeTrPiuTr(!QFileInfo(m_fileXml).isFile(), u"File Xml non trovato ("_s, fileXml,
                               u")"_s))
         return;
-    m_panelXml->setText(fileXml);
-    if (base::ErroreSeTrPiuTr(!QFileInfo(fileXsl).isFile(), u"File Xsl non trovato ("_s, fileXsl,
+    m_panelXml->setText(m_fileXml);
+    if (base::ErroreSeTrPiuTr(!QFileInfo(m_fileXsl).isFile(), u"File Xsl non trovato ("_s, fileXsl,
                               u")"_s))
         return;
-    m_panelXsl->setText(fileXsl);
+    m_panelXsl->setText(m_fileXsl);
     // An invoice that does not read is said once: the transform would only say it again.
     if (caricaXml() && caricaXsl())
         trasforma(nomeRisultato, salvaRisultato);
@@ -303,13 +304,19 @@ void TFormVsXml3::caricaETrasforma(const QString& fileXml, const QString& fileXs
 
 bool TFormVsXml3::caricaXml()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_xml = leggiByte(m_fileXml);
     m_memXml->svuota();
     m_sorgenteCaricato = false;
     m_dom->clear();
-    const EsitoXml esito = AlberoXml(m_xml, m_albero);
+    m_xml.clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool letto = leggiByte(m_fileXml, m_xml);
+    const EsitoXml esito = letto ? AlberoXml(m_xml, m_albero) : EsitoXml{};
     QApplication::restoreOverrideCursor();
+    if (!letto) {
+        m_xml.clear();
+        base::ErroreTrPiuTr(u"File Xml non leggibile ("_s, m_fileXml, u")"_s);
+        return false;
+    }
     if (!esito.ok) {
         base::MessaggioErrore(esito.errore);
         return false;
@@ -357,9 +364,22 @@ void TFormVsXml3::riempiFigli(QTreeWidgetItem* item) const
 
 bool TFormVsXml3::caricaXsl()
 {
-    const QString testo = leggiTesto(m_fileXsl);
+    m_xsl.clear();
+    if (!leggiByte(m_fileXsl, m_xsl)) {
+        m_xsl.clear();
+        base::ErroreTrPiuTr(u"File Xsl non leggibile ("_s, m_fileXsl, u")"_s);
+        return false;
+    }
+    const QString testo = QString::fromUtf8(m_xsl);
     m_memXslt->setPlainText(testo);
     m_htmlOutput = testo.contains(u"<html>"_s) || testo.contains(u"<HTML>"_s);
+    // The sheet's page comes forward only for a sheet that reads: otherwise the page showing
+    // stays, with the sheet's text on its own page for a look at what is wrong.
+    const EsitoXml esito = LeggiFoglioStile(m_xsl);
+    if (!esito.ok) {
+        base::MessaggioErrore(esito.errore);
+        return false;
+    }
     m_pagine->setCurrentWidget(m_tabXslt);
     return true;
 }
@@ -398,9 +418,8 @@ void TFormVsXml3::trasforma(const QString& nomeRisultato, bool salvaRisultato)
 
 bool TFormVsXml3::rendiPezzo(QString& risultato)
 {
-    const QByteArray xsl = leggiByte(m_fileXsl);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const EsitoXml esito = TrasformaXml(m_xml, xsl, risultato, m_pezzo);
+    const EsitoXml esito = TrasformaXml(m_xml, m_xsl, risultato, m_pezzo);
     QApplication::restoreOverrideCursor();
     if (!esito.ok) {
         base::MessaggioErrore(esito.errore);
@@ -613,7 +632,7 @@ void TFormVsXml3::stampaDocumento(QPrinter* stampante)
     // without the notice and the links between the pieces.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString risultato;
-    const EsitoXml esito = TrasformaXml(m_xml, leggiByte(m_fileXsl), risultato);
+    const EsitoXml esito = TrasformaXml(m_xml, m_xsl, risultato);
     if (esito.ok && !risultato.trimmed().isEmpty()) {
         QTextDocument documento;
         documento.setDefaultFont(m_browser->document()->defaultFont());

@@ -85,6 +85,8 @@ private:
     QString m_fileXml;
     QString m_fileXsl;
     QByteArray m_xml;
+    /// The style sheet as read when the window was filled: the one shown is the one used.
+    QByteArray m_xsl;
     // A large file's text and tree are shown as the user opens them.
     bool m_sorgenteCaricato = false;
     AlberoXmlCompatto m_albero;
