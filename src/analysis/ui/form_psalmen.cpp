@@ -69,8 +69,8 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
     connect(m_griglia, &QTableWidget::currentCellChanged, this, &TFormpSalMen::JvSgClick);
 
     auto* basso = new QHBoxLayout;
+    // No default button: Enter on a month keeps the month and the figures shown.
     QPushButton* calcola = pulsante(this, basso, u"BitBtn1"_s, u"&Calcola"_s);
-    calcola->setDefault(true);
     connect(calcola, &QPushButton::clicked, this, &TFormpSalMen::BitBtn1Click);
     pulsanteCalcolatrice(this, basso);
     connect(pulsante(this, basso, u"BitBtn3"_s, u"Stampa"_s), &QPushButton::clicked, this,
