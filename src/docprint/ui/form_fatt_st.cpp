@@ -424,7 +424,9 @@ void TFormFattSt::ImpostaFinestraPerModo()
                                               : u"Magazzino"_s);
     m_d.consentiModifica->setVisible(vista(m_d.mag) || vista(m_d.eco));
     applicaParametriTipo();
-    impostaModuli();
+    // The module page as the settings give it; later only a series or year loads it again.
+    m_modulo->impostaModuli(NomiModuli(m_c.parametri), int(m_c.parametri.numero[134]),
+                            int(m_c.parametri.numero[206]));
     // Choices of the print, not of a series: set once, at opening.
     m_modulo->impostaDimensioneMax(statoEditorLayout().VisualizzaDimensioneDati);
     m_d.nps->setVisible(m_c.pesoArticoli && m_c.modo == 1);
@@ -477,7 +479,8 @@ void TFormFattSt::CaricaParametriStampaTipo()
         m_c.parametri = m_c.caricaParametri(m_c.serie);
         applicaParametriTipo();
     }
-    impostaModuli();
+    m_modulo->impostaModuli(NomiModuli(m_c.parametri), int(m_c.parametri.numero[134]),
+                            int(m_c.parametri.numero[206]));
 }
 
 void TFormFattSt::AggiornaDocumentoSelezionato()
@@ -521,12 +524,6 @@ void TFormFattSt::aggiornaAnticipo()
             *m_testata, cliente, m_c.numeroFattura ? m_c.numeroFattura(*m_testata) : QString(),
             m_c.etichettaDocumento ? m_c.etichettaDocumento(*m_testata) : QString());
     m_pagine->setTabVisible(m_pagine->indexOf(m_anticipo), visibile);
-}
-
-void TFormFattSt::impostaModuli()
-{
-    const ParametriDocumento& p = m_c.parametri;
-    m_modulo->impostaModuli(NomiModuli(p), int(p.numero[134]), int(p.numero[206]));
 }
 
 void TFormFattSt::ImpostaOpzioniAggiornamento(int maschera)

@@ -198,13 +198,10 @@ private:
     void CaricaParametriStampaTipo();
     void AggiornaDocumentoSelezionato();
     /// What the type's print settings decide beside the values ImpostaOpzioniAggiornamento
-    /// and impostaModuli put in: the price and total boxes and the automatic-module rules.
+    /// and the module page take: the price and total boxes and the automatic-module rules.
     void applicaParametriTipo();
-    /// The module names, the default module and the "stampa anche" ticks of the settings just
-    /// loaded (at opening and with a series); a document shown leaves them as the user set them.
-    void impostaModuli();
     /// The copies, and the update boxes by what the document (mask) or no document (255) has
-    /// had done.
+    /// had done; the module page keeps what the user chose since the settings were loaded.
     void ImpostaOpzioniAggiornamento(int maschera);
     void AggiornaVisibilitaDocumento();
     void AggiornaPulsantiContabilizza();
