@@ -81,7 +81,8 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
     pulsanteAiuto(this, basso, u"BitBtn4"_s);
     connect(pulsante(this, basso, u"BitBtn2"_s, u"Chiudi"_s), &QPushButton::clicked, this,
             &QDialog::reject);
-    connect(m_periodo, &QComboBox::activated, this, &TFormpSalMen::BitBtn1Click);
+    // A change computes; the item already shown chosen again keeps the month chosen.
+    connect(m_periodo, &QComboBox::currentIndexChanged, this, &TFormpSalMen::sceltaCambiata);
     // The grid and its printout name the account and the year: a change of either computes,
     // so no figures stand under a heading that is not theirs.
     connect(m_conto, &QComboBox::currentIndexChanged, this, &TFormpSalMen::sceltaCambiata);
