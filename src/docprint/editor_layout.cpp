@@ -52,7 +52,9 @@ bool dentro(double v, double da, double a)
 
 bool disegnoNelPunto(const RecDisegnoPdp& d, double x, double y)
 {
-    if (d.TipoDis <= 0)
+    // A drawing whose kind is not chosen yet is a row of the grid like the others; a slot
+    // never used, its corners all 0, is none.
+    if (d.X1 == 0 && d.X2 == 0 && d.Y1 == 0 && d.Y2 == 0)
         return false;
     constexpr double tolleranza = 1.0;
     const Rettangolo r = rettangolo(d);

@@ -8,6 +8,7 @@
 #include "report/ui/form_ant_st_grf.h"
 #include "report/ui/griglia_widget.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -300,6 +301,43 @@ TEST_F(SaldiMensiliProgramma, Issue107_TheFiguresAndThePrintoutFollowTheAccountA
                 << stampato.toStdString();
     }
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
+}
+
+// Choosing "Mensile" again from the list, as it already read, computed again and put the cursor
+// on the total row: the month chosen and its sheet command were gone. Only a change of the list
+// computes.
+TEST_F(SaldiMensiliProgramma, Issue109_ThePeriodChosenAgainKeepsTheMonth)
+{
+    QStringList visti;
+    quandoAperta(u"FormpSalMen"_s, [&](QWidget& f) {
+        QApplication::setActiveWindow(&f);
+        auto* g = f.findChild<QTableWidget*>(u"JvSg"_s);
+        auto* periodo = f.findChild<QComboBox*>(u"ComboBox2"_s);
+        auto* scheda = f.findChild<QPushButton*>(u"JvXPButton1"_s);
+        const auto stato = [&] {
+            return QString::number(g->rowCount()) + u' ' + QString::number(g->currentRow()) + u' ' +
+                   (scheda->isVisible() ? scheda->text() : u"-"_s);
+        };
+        const auto scegli = [&](int voce) {
+            periodo->setFocus();
+            QTest::keyClick(periodo, Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView* lista = periodo->view();
+            lista->setCurrentIndex(lista->model()->index(voce, 0));
+            QTest::keyClick(lista, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(2, 1)).center());
+        visti << stato();
+        scegli(0);
+        visti << stato();
+        scegli(1);
+        visti << stato();
+        chiudi(f);
+    });
+    comando(u"SaldiMensili1"_s);
+    EXPECT_EQ(visti, (QStringList{u"13 2 Vis. P.N. di Marzo"_s, u"13 2 Vis. P.N. di Marzo"_s,
+                                  u"5 4 -"_s}));
 }
 
 // The period column is drawn as a cell of its row, and a click on "Marzo" or Left from

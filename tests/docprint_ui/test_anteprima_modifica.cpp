@@ -138,6 +138,56 @@ TEST_F(AnteprimaModificaTest, AClickOnThePreviewOpensTheEditorOnTheItemUnderIt)
     }
 }
 
+// A drawing whose kind is not chosen yet (0) is a row of the drawings grid with its corners
+// all the same: a click on its edge found nothing, so the editor opened on no row at all.
+TEST_F(AnteprimaModificaTest, Issue109_AClickOnTheEdgeOfADrawingOfNoKindOpensTheEditorOnItsRow)
+{
+    scriviFattura(1);
+    const QString file = base::cartelle().CartellaParametri + u"Fattura.Pdp"_s;
+    LayoutPdp l;
+    ASSERT_NE(LeggiLayout(testsupport::readBytes(file), l).formato, FormatoLayout::Sconosciuto);
+    l.Disegni[1] = {0, 0, 0, 1, 120, 180, 60, 90};
+    ASSERT_TRUE(platform::writeWholeFile(file, ScriviLayout(l)));
+    struct Caso {
+        const char* cosa;
+        double x, y;
+        int tipo, riga;
+    };
+    for (const Caso& k : {Caso{"left edge", 120, 75, 7, 2}, Caso{"bottom edge", 150, 91, 7, 2},
+                          Caso{"inside, off its edges", 150, 75, 0, -1},
+                          Caso{"the sheet's corner, where unused drawings lie", 1, 1, 0, -1}}) {
+        SCOPED_TRACE(k.cosa);
+        std::unique_ptr<ui::TFormFattSt> f = dialogo(1);
+        int tipo = 0, riga = -1;
+        bool aperto = false;
+        CopioneModale copione(
+            {{u"FormAntpSt"_s,
+              [&](QWidget* w) {
+                  auto* immagine = w->findChild<QLabel*>(u"Image1"_s);
+                  ASSERT_NE(immagine, nullptr);
+                  QTest::mouseRelease(immagine, Qt::LeftButton, {}, pixel(k.x, k.y));
+                  QTest::mouseDClick(immagine, Qt::LeftButton, {}, pixel(k.x, k.y));
+              }},
+             {u"FormModPdP"_s, [&](QWidget* w) {
+                  auto* e = qobject_cast<ui::TFormModPdP*>(w);
+                  ASSERT_NE(e, nullptr);
+                  aperto = true;
+                  for (int t = 1; t <= NumGriglieEditor; ++t) {
+                      if (e->pagine()->currentWidget() == e->griglia(t)) {
+                          tipo = t;
+                          riga = e->griglia(t)->currentRow() + 1;
+                      }
+                  }
+                  e->reject();
+              }}});
+        f->findChild<QPushButton*>(u"BitBtn8_Ant"_s)->click();
+        EXPECT_TRUE(copione.finito());
+        EXPECT_TRUE(aperto);
+        EXPECT_EQ(tipo, k.tipo);
+        EXPECT_EQ(riga, k.riga);
+    }
+}
+
 // Issue 70: the program keeps the parameters folder relative to the data folder (".Archivi");
 // the editor looked for the layout beside the working directory, showed an empty one and
 // saved it there.

@@ -164,6 +164,82 @@ TEST_F(DialogoStampaInstallazione, Issue87_ASeriesChangeLoadsThatSeriesSettingsA
     EXPECT_TRUE(m_rec.texts().isEmpty()) << messaggi().toStdString();
 }
 
+// Every document shown put the module, its names and the "stampa anche" ticks back to the
+// type's settings, and the weight and data-size boxes to their stored values: what the user had
+// chosen to print was gone on moving to another invoice. Those settings are loaded at opening
+// and with a series; a document shown afterwards leaves the user's choices.
+TEST_F(DialogoStampaInstallazione, Issue109_ADocumentShownKeepsTheModuleAndThePrintAlsoTicks)
+{
+    secondaSerie();
+    ParametriDocumento a = leggiParametri(0);
+    a.numero[206] = 1;  // module 6 printed as well
+    ASSERT_TRUE(SalvaParametriDocumento(docstore::NomeFileSysDoc(1, 0), a));
+    ParametriDocumento b = leggiParametri(1);
+    b.numero[206] = 8;  // module 3
+    ASSERT_TRUE(SalvaParametriDocumento(docstore::NomeFileSysDoc(1, 1), b));
+    const int moduloA = int(a.numero[134]);
+    ASSERT_NE(moduloA, 2);
+    const QString nome4A = NomiModuli(a)[3];
+    const QString nome4B = NomiModuli(leggiParametri(1))[3];
+
+    auto f = dialogo(1, 1, 1);
+    mostraPagina(*f, u"TabSheet2"_s);
+    auto* numero = control<QSpinBox>(*f, "NumberBox4");
+    auto* nps = control<QCheckBox>(*f, "CheckBox_Nps");
+    ASSERT_FALSE(nps->isHidden()) << "the sample's articles have a weight";
+    const auto stato = [&] {
+        const OpzioniStampaDocumenti o = f->LeggiOpzioniStampa();
+        return u"modulo %1 anche %2 dim %3 peso %4 [%5]"_s.arg(o.modulo)
+            .arg(o.mascheraStampaAnche)
+            .arg(int(o.mostraDimensioneMax))
+            .arg(int(o.nonPeso))
+            .arg(o.nomiModuli[3]);
+    };
+    const auto atteso = [](int modulo, int anche, int dim, int peso, const QString& nome4) {
+        return u"modulo %1 anche %2 dim %3 peso %4 [%5]"_s.arg(modulo)
+            .arg(anche)
+            .arg(dim)
+            .arg(peso)
+            .arg(nome4);
+    };
+    const int peso = int(nps->isChecked());
+    EXPECT_EQ(stato(), atteso(moduloA, 1, 0, peso, nome4A)) << "the first series' settings";
+
+    control<QRadioButton>(*f, "RadioButton_2")->click();
+    control<QCheckBox>(*f, "CheckBox_St5")->setChecked(true);
+    control<QLineEdit>(*f, "Edit_4")->setText(u"Fattura Estero"_s);
+    control<QCheckBox>(*f, "CheckBox7")->setChecked(true);
+    nps->setChecked(!peso);
+    const QString scelto = atteso(2, 2, 1, !peso, u"Fattura Estero"_s);
+    ASSERT_EQ(stato(), scelto);
+
+    struct Passo {
+        const char* cosa;
+        std::function<void()> fai;
+        QString atteso;
+    };
+    const std::vector<Passo> passi{
+        {"another invoice of the series", [&] { numero->setValue(2); }, scelto},
+        {"\"più documenti\" and back",
+         [&] {
+             control<QRadioButton>(*f, "RadioButton4")->click();
+             control<QRadioButton>(*f, "RadioButton3")->click();
+         },
+         scelto},
+        // A series loads its own settings; the two boxes are the user's, not the series'.
+        {"the second series", [&] { control<QRadioButton>(*f, "RadioGroup1_1")->click(); },
+         atteso(4, 8, 1, !peso, nome4B)},
+        {"the first series again", [&] { control<QRadioButton>(*f, "RadioGroup1_0")->click(); },
+         atteso(moduloA, 1, 1, !peso, nome4A)},
+    };
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.cosa);
+        p.fai();
+        EXPECT_EQ(stato(), p.atteso);
+    }
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << messaggi().toStdString();
+}
+
 // Issue 87: in multi-user mode "Default" wrote the settings as the dialog read them at its
 // opening over what another station saved meanwhile.
 TEST_F(DialogoStampaInstallazione, Issue87_InMultiUserModeDefaultKeepsAnotherStationsChanges)

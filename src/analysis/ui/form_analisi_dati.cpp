@@ -94,8 +94,8 @@ TFormpStat::TFormpStat(QWidget* parent) : QDialog(parent)
     auto* pannello = new shell::ui::PannelloPulsanti(this);
     pannello->setObjectName(u"Panel1"_s);
     QHBoxLayout* basso = pannello->righe();
+    // No default button: Enter in a field or the grid runs nothing.
     QPushButton* elabora = pulsante(pannello, basso, u"BitBtn3"_s, u"Elabora"_s);
-    elabora->setDefault(true);
     connect(elabora, &QPushButton::clicked, this, [this] { (void)BitBtn3Click(); });
     connect(pulsante(pannello, basso, u"JvXPButton6"_s, u"Carica"_s,
                      u"Carica una configurazione precedentemente memorizzata"_s),

@@ -175,8 +175,8 @@ QHBoxLayout* TFormpBilanc::creaRigaComandi()
             &TFormpBilanc::Button_OrdinaClick);
     basso2->addStretch();
     pulsanteAiuto(this, basso2, u"BitBtn5"_s);
+    // No default button: Enter in a field or the grid computes nothing.
     QPushButton* calcola = pulsante(this, basso2, u"BitBtn3"_s, u"Calcola"_s);
-    calcola->setDefault(true);
     connect(calcola, &QPushButton::clicked, this, &TFormpBilanc::BitBtn3Click);
     connect(pulsante(this, basso2, u"BitBtn2"_s, u"Stampa"_s), &QPushButton::clicked, this,
             &TFormpBilanc::BitBtn2Click);

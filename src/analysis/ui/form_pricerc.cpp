@@ -272,8 +272,8 @@ QHBoxLayout* TFormpRicerc::creaRigaBasso()
     m_media->setObjectName(u"Label2"_s);
     basso->addWidget(m_trovate);
     basso->addWidget(m_media, 1);
+    // No default button: Enter in a criterion or the grid searches nothing.
     QPushButton* cerca = pulsante(this, basso, u"BitBtn1"_s, u"Ricerca"_s);
-    cerca->setDefault(true);
     connect(cerca, &QPushButton::clicked, this, &TFormpRicerc::EseguiRicerca);
     m_nascondi = pulsante(this, basso, u"SpeedButton2"_s, u"Nascondi riga"_s);
     connect(m_nascondi, &QPushButton::clicked, this, &TFormpRicerc::SpeedButton2Click);

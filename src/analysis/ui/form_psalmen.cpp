@@ -69,8 +69,8 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
     connect(m_griglia, &QTableWidget::currentCellChanged, this, &TFormpSalMen::JvSgClick);
 
     auto* basso = new QHBoxLayout;
+    // No default button: Enter on a month keeps the month and the figures shown.
     QPushButton* calcola = pulsante(this, basso, u"BitBtn1"_s, u"&Calcola"_s);
-    calcola->setDefault(true);
     connect(calcola, &QPushButton::clicked, this, &TFormpSalMen::BitBtn1Click);
     pulsanteCalcolatrice(this, basso);
     connect(pulsante(this, basso, u"BitBtn3"_s, u"Stampa"_s), &QPushButton::clicked, this,
@@ -81,7 +81,8 @@ TFormpSalMen::TFormpSalMen(QWidget* parent) : QDialog(parent)
     pulsanteAiuto(this, basso, u"BitBtn4"_s);
     connect(pulsante(this, basso, u"BitBtn2"_s, u"Chiudi"_s), &QPushButton::clicked, this,
             &QDialog::reject);
-    connect(m_periodo, &QComboBox::activated, this, &TFormpSalMen::BitBtn1Click);
+    // A change computes; the item already shown chosen again keeps the month chosen.
+    connect(m_periodo, &QComboBox::currentIndexChanged, this, &TFormpSalMen::sceltaCambiata);
     // The grid and its printout name the account and the year: a change of either computes,
     // so no figures stand under a heading that is not theirs.
     connect(m_conto, &QComboBox::currentIndexChanged, this, &TFormpSalMen::sceltaCambiata);

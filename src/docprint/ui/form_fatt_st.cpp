@@ -424,6 +424,13 @@ void TFormFattSt::ImpostaFinestraPerModo()
                                               : u"Magazzino"_s);
     m_d.consentiModifica->setVisible(vista(m_d.mag) || vista(m_d.eco));
     applicaParametriTipo();
+    // The module page as the settings give it; later only a series or year loads it again.
+    m_modulo->impostaModuli(NomiModuli(m_c.parametri), int(m_c.parametri.numero[134]),
+                            int(m_c.parametri.numero[206]));
+    // Choices of the print, not of a series: set once, at opening.
+    m_modulo->impostaDimensioneMax(statoEditorLayout().VisualizzaDimensioneDati);
+    m_d.nps->setVisible(m_c.pesoArticoli && m_c.modo == 1);
+    m_d.nps->setChecked(m_c.pesoArticoli && m_c.nonPeso);
     ImpostaOpzioniAggiornamento(255);
     AggiornaVisibilitaDocumento();
 }
@@ -523,7 +530,6 @@ void TFormFattSt::ImpostaOpzioniAggiornamento(int maschera)
 {
     const ParametriDocumento& p = m_c.parametri;
     m_d.copie->setValue(std::max(1, int(p.numero[113])));
-    m_modulo->impostaModuli(NomiModuli(p), int(p.numero[134]), int(p.numero[206]));
     auto imposta = [maschera](QCheckBox* c, bool predefinito, int bit) {
         c->setChecked(predefinito && vista(c) &&
                       (maschera == 255 || (maschera & (1 << (bit - 1))) == 0));
@@ -532,9 +538,6 @@ void TFormFattSt::ImpostaOpzioniAggiornamento(int maschera)
     imposta(m_d.eco, p.numero[135] != 0, 2);
     imposta(m_d.pno, p.numero[141] != 0, 3);
     imposta(m_d.sca, p.numero[140] != 0, 4);
-    m_modulo->impostaDimensioneMax(statoEditorLayout().VisualizzaDimensioneDati);
-    m_d.nps->setVisible(m_c.pesoArticoli && m_c.modo == 1);
-    m_d.nps->setChecked(m_c.pesoArticoli && m_c.nonPeso);
     AggiornaPulsantiContabilizza();
 }
 

@@ -198,8 +198,10 @@ private:
     void CaricaParametriStampaTipo();
     void AggiornaDocumentoSelezionato();
     /// What the type's print settings decide beside the values ImpostaOpzioniAggiornamento
-    /// puts in: the price and total boxes and the automatic-module rules.
+    /// and the module page take: the price and total boxes and the automatic-module rules.
     void applicaParametriTipo();
+    /// The copies, and the update boxes by what the document (mask) or no document (255) has
+    /// had done; the module page keeps what the user chose since the settings were loaded.
     void ImpostaOpzioniAggiornamento(int maschera);
     void AggiornaVisibilitaDocumento();
     void AggiornaPulsantiContabilizza();
