@@ -310,6 +310,11 @@ QString MessaggioParametriExportSalvati()
     return u"I parametri \"Export\" sono stati salvati"_s;
 }
 
+QString MessaggioParametriExportInParte(const QString& file)
+{
+    return u"Il file "_s + file + u" non è stato letto per intero: esportazione non effettuata"_s;
+}
+
 QString DomandaParametriExportModificati()
 {
     return u"I parametri \"Export\" sono stati modificati e non salvati.\r\n"_s

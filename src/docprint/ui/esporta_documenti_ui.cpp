@@ -41,6 +41,12 @@ void EsportaDocumentiDialogo(const docstore::ArchivioDoc& archivio,
             EsitoParametriExport e;
             ambiente.export_ = ParametriExportDaFile(o.tipo, e);
             SegnalaParametriExportErrati(e, NomeFileParametriExport(o.tipo));
+            // Settings read in part would write documents without the data they lost.
+            if (e.inParte()) {
+                base::MostraErrore(
+                    MessaggioParametriExportInParte(NomeFileParametriExport(o.tipo)));
+                return;
+            }
         }
     }
     ScrittoriExport scrittori = ScrittoriPredefiniti(ambiente);
