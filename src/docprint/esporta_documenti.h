@@ -102,7 +102,7 @@ struct EsitoParametriExport {
 /// The question of an export whose grids hold edits never saved: "Si" saves them first,
 /// "No" exports with them unsaved, "Annulla" exports nothing.
 [[nodiscard]] QString DomandaParametriExportModificati();
-/// Why an export over a parameter file read only in part is not run.
+/// Why an export over a settings file not read whole is not run.
 [[nodiscard]] QString MessaggioParametriExportInParte(const QString& file);
 
 /// The settings the TeamSystem and Datev writers read, taken from the grids.
@@ -171,6 +171,9 @@ struct AmbienteExport {
     ParametriExport export_;
     bool NumerazioneAlfaOk = false;
     bool opzioneNatura = false;
+    /// A settings file the run writes from, there and not read (its error shown); empty
+    /// when every one was read.
+    QString fileNonLetto;
 };
 
 /// The writers of a run. The defaults are the format writers over the environment;

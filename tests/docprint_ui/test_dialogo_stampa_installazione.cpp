@@ -19,6 +19,7 @@
 #include "base/ultima.h"
 #include "docprint/creazione_fe.h"
 #include "docprint/dialogo_stampa.h"
+#include "docprint/ditta_fe.h"
 #include "docprint/esporta_documenti.h"
 #include "docprint/fattura_pa.h"
 #include "docprint/file_layout.h"
@@ -2063,4 +2064,37 @@ TEST_F(DialogoStampaInstallazione, Issue109_ALongerCompanyCodeFromTheFileIsShown
     QTest::keyClick(ditta, Qt::Key_Delete);
     QTest::keyClicks(ditta, u"ABCDEFGH"_s);
     EXPECT_EQ(ditta->text(), u"ABCDE"_s);
+}
+
+// An xml (Danea) export whose firm data file is there and does not read wrote the documents
+// with an empty company after the read error; it now writes nothing and says why.
+TEST_F(DialogoStampaInstallazione, Issue109_AnXmlExportWhoseFirmDataDoNotReadWritesNothing)
+{
+    const QString ditta = platform::findExistingPath(base::UnisciPercorso(
+        base::cartelle().CartellaParametri, QString::fromUtf16(NomeFileDittaFE)));
+    const QDir scambio(base::CartellaScambioEspansa());
+    for (const bool leggibile : {true, false}) {
+        SCOPED_TRACE(leggibile);
+        for (const QString& f : scambio.entryList(QDir::Files))
+            QFile::remove(scambio.filePath(f));
+        if (!leggibile) {
+            // A folder where the file should be: it is there and cannot be read.
+            ASSERT_TRUE(QFile::remove(ditta));
+            ASSERT_TRUE(QDir().mkpath(ditta));
+        }
+        auto f = dialogo(1, 0, 1);
+        f->show();
+        control<QRadioButton>(*f, "RadioGroup_EDI_1")->setChecked(true);  // xml (Danea)
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        control<QPushButton>(*f, "Button_Exp")->click();
+        const QStringList scritti = scambio.entryList(QDir::Files);
+        EXPECT_EQ(scritti.isEmpty(), !leggibile) << scritti.join(u" | "_s).toStdString();
+        EXPECT_EQ(m_rec.texts()
+                      .filter(u"Il file "_s + ditta +
+                              u" non è stato letto per intero: esportazione non effettuata"_s)
+                      .size(),
+                  leggibile ? 0 : 1)
+            << messaggi().toStdString();
+    }
 }

@@ -34,6 +34,10 @@ void EsportaDocumentiDialogo(const docstore::ArchivioDoc& archivio,
                              const std::function<ParametriExport()>& parametri)
 {
     AmbienteExport ambiente = AmbienteExportCorrente(o);
+    if (!ambiente.fileNonLetto.isEmpty()) {
+        base::MostraErrore(MessaggioParametriExportInParte(ambiente.fileNonLetto));
+        return;
+    }
     if (FormatoConParametriExport(o.formato)) {
         if (parametri) {
             ambiente.export_ = parametri();
