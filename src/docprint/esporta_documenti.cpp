@@ -310,6 +310,11 @@ QString MessaggioParametriExportSalvati()
     return u"I parametri \"Export\" sono stati salvati"_s;
 }
 
+QString MessaggioParametriExportInParte(const QString& file)
+{
+    return u"Il file "_s + file + u" non è stato letto per intero: esportazione non effettuata"_s;
+}
+
 QString DomandaParametriExportModificati()
 {
     return u"I parametri \"Export\" sono stati modificati e non salvati.\r\n"_s
@@ -638,10 +643,12 @@ AmbienteExport AmbienteExportCorrente(const OpzioniEsportaDocumenti& o)
     AmbienteExport a;
     if (o.formato == int(FormatoExport::Easyfatt)) {
         DatiDittaFE ditta;
-        // A missing file leaves the company empty, as before the firm filled its data.
-        (void)CaricaDatiDittaFE(base::UnisciPercorso(base::cartelle().CartellaParametri,
-                                                     QString::fromUtf16(NomeFileDittaFE)),
-                                ditta);
+        // A missing file leaves the company empty, as before the firm filled its data; one
+        // that does not read is not taken for an empty company.
+        const QString file = base::UnisciPercorso(base::cartelle().CartellaParametri,
+                                                  QString::fromUtf16(NomeFileDittaFE));
+        if (!CaricaDatiDittaFE(file, ditta))
+            a.fileNonLetto = file;
         a.azienda = AziendaDaDatiFE(ditta);
     }
     const archive::StatoArchivi& arc = archive::statoArchivi();

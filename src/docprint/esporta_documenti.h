@@ -77,6 +77,8 @@ struct EsitoParametriExport {
     bool nonLetto = false;    ///< the file was there and could not be read (the error shown)
     bool datiErrati = false;  ///< a count line did not read ("Dati numerici errati" + file)
     bool datoErrato = false;  ///< a datum number did not read ("Numero Dato Aggiuntivo")
+    /// The file is there and what the grids hold of it is not all it says.
+    [[nodiscard]] bool inParte() const { return nonLetto || datiErrati || datoErrato; }
 };
 
 /// Reads the file's bytes (Windows-1252, CR or CR LF) over the grids already prepared: the
@@ -100,6 +102,8 @@ struct EsitoParametriExport {
 /// The question of an export whose grids hold edits never saved: "Si" saves them first,
 /// "No" exports with them unsaved, "Annulla" exports nothing.
 [[nodiscard]] QString DomandaParametriExportModificati();
+/// Why an export over a settings file not read whole is not run.
+[[nodiscard]] QString MessaggioParametriExportInParte(const QString& file);
 
 /// The settings the TeamSystem and Datev writers read, taken from the grids.
 struct ParametriExport {
@@ -167,6 +171,9 @@ struct AmbienteExport {
     ParametriExport export_;
     bool NumerazioneAlfaOk = false;
     bool opzioneNatura = false;
+    /// A settings file the run writes from, there and not read (its error shown); empty
+    /// when every one was read.
+    QString fileNonLetto;
 };
 
 /// The writers of a run. The defaults are the format writers over the environment;

@@ -19,6 +19,7 @@
 #include "base/ultima.h"
 #include "docprint/creazione_fe.h"
 #include "docprint/dialogo_stampa.h"
+#include "docprint/ditta_fe.h"
 #include "docprint/esporta_documenti.h"
 #include "docprint/fattura_pa.h"
 #include "docprint/file_layout.h"
@@ -2133,6 +2134,128 @@ TEST_F(DialogoStampaInstallazione, Issue99_ABadDatumNumberOfAnExportIsReportedAs
         base::statoMessaggi().UltimoErrore.clear();
         control<QPushButton>(*f, "Button_Exp")->click();
         EXPECT_EQ(m_rec.texts().filter(u"Dati numerici errati"_s), QStringList{atteso})
+            << messaggi().toStdString();
+    }
+}
+
+// A Datev export over an export parameters' file read only in part said "Dati numerici errati"
+// and then wrote the documents without the additional data the grids had lost. It now says that
+// the file was not read whole and writes nothing, from the pages and from the file alike.
+TEST_F(DialogoStampaInstallazione, Issue109_ADatevExportOverAParameterFileReadInPartWritesNothing)
+{
+    const QString file = NomeFileParametriExport(1);
+    DatiGriglieExport g;
+    (void)CaricaParametriExport(QString(), ContestoParametriExportCorrente(1), g);
+    g.CodiceDitta = u"42"_s;
+    g.Iva[1] = {u"22"_s, u"T22"_s};
+    g.DtExp[1][1] = u"5"_s;
+    const QByteArray intero = BytesParametriExport(g);
+    const QByteArray conteggio = "ScNfilVx9Ukj\r\n1\r\n";
+    ASSERT_TRUE(intero.contains(conteggio));
+    QByteArray contoErrato = intero;
+    contoErrato.replace(contoErrato.indexOf(conteggio), conteggio.size(),
+                        "ScNfilVx9Ukj\r\nuno\r\n");
+    g.DtExp[1][1] = u"5x"_s;
+    const QByteArray datoErrato = BytesParametriExport(g);
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        bool esporta;
+    };
+    const std::vector<Caso> casi = {
+        {"whole file", intero, true},
+        {"a count that is no number", contoErrato, false},
+        {"a datum number that is no number", datoErrato, false},
+    };
+    const QDir scambio(base::CartellaScambioEspansa());
+    const QString rifiuto =
+        u"Il file "_s + file + u" non è stato letto per intero: esportazione non effettuata"_s;
+    for (const Caso& c : casi) {
+        for (const bool pagine : {true, false}) {
+            SCOPED_TRACE(std::string(c.nome) + (pagine ? ", from the pages" : ", from the file"));
+            for (const QString& f : scambio.entryList(QDir::Files))
+                QFile::remove(scambio.filePath(f));
+            testsupport::writeBytes(platform::findExistingPath(file), c.bytes);
+            auto f = pagine ? dialogoConPagine(1, 0, 1) : dialogo(1, 0, 1);
+            f->show();
+            control<QRadioButton>(*f, "RadioGroup_EDI_7")->setChecked(true);  // txt (Datev)
+            if (pagine)
+                mostraPagina(*f, u"TabSheet7"_s);
+            m_rec.clear();
+            base::statoMessaggi().UltimoErrore.clear();
+            control<QPushButton>(*f, "Button_Exp")->click();
+            const QStringList scritti = scambio.entryList(QDir::Files);
+            EXPECT_EQ(!scritti.isEmpty(), c.esporta) << scritti.join(u" | "_s).toStdString();
+            EXPECT_EQ(m_rec.texts().filter(rifiuto).size(), c.esporta ? 0 : 1)
+                << messaggi().toStdString();
+            EXPECT_EQ(m_rec.texts().filter(u"esportato"_s).isEmpty(), !c.esporta)
+                << messaggi().toStdString();
+            // The file is left as it was.
+            EXPECT_EQ(readBytes(platform::findExistingPath(file)), c.bytes);
+        }
+    }
+}
+
+// The company code is typed with 5 characters; a longer one the parameters' file holds was shown,
+// exported and saved again cut to 5 without a word. It now stays whole.
+TEST_F(DialogoStampaInstallazione, Issue109_ALongerCompanyCodeFromTheFileIsShownAndSavedWhole)
+{
+    const QString file = NomeFileParametriExport(1);
+    DatiGriglieExport g;
+    (void)CaricaParametriExport(QString(), ContestoParametriExportCorrente(1), g);
+    g.CodiceDitta = u"1234567"_s;
+    ASSERT_TRUE(SalvaParametriExport(file, g).ok);
+    auto f = dialogoConPagine(1, 0, 1);
+    f->show();
+    control<QRadioButton>(*f, "RadioGroup_EDI_2")->setChecked(true);  // txt (TeamSystem)
+    mostraPagina(*f, u"TabSheet6"_s);
+    auto* ditta = control<QLineEdit>(*f, "Edit_CodDitta");
+    EXPECT_EQ(ditta->text(), u"1234567"_s);
+    auto* iva = control<QTableWidget>(*f, "JvSg_Iva");
+    ASSERT_TRUE(testsupport::digitaCella(iva, 0, 0, u"22"_s));
+    m_rec.clear();
+    control<QPushButton>(*f, "BitBtn8")->click();  // "Salva parametri"
+    EXPECT_EQ(m_rec.texts(), QStringList{MessaggioParametriExportSalvati()});
+    DatiGriglieExport letto;
+    (void)CaricaParametriExport(file, ContestoParametriExportCorrente(1), letto);
+    EXPECT_EQ(letto.CodiceDitta, u"1234567"_s);
+    // A code typed anew keeps to its 5 characters.
+    ditta->setFocus();
+    ditta->selectAll();
+    QTest::keyClick(ditta, Qt::Key_Delete);
+    QTest::keyClicks(ditta, u"ABCDEFGH"_s);
+    EXPECT_EQ(ditta->text(), u"ABCDE"_s);
+}
+
+// An xml (Danea) export whose firm data file is there and does not read wrote the documents
+// with an empty company after the read error; it now writes nothing and says why.
+TEST_F(DialogoStampaInstallazione, Issue109_AnXmlExportWhoseFirmDataDoNotReadWritesNothing)
+{
+    const QString ditta = platform::findExistingPath(base::UnisciPercorso(
+        base::cartelle().CartellaParametri, QString::fromUtf16(NomeFileDittaFE)));
+    const QDir scambio(base::CartellaScambioEspansa());
+    for (const bool leggibile : {true, false}) {
+        SCOPED_TRACE(leggibile);
+        for (const QString& f : scambio.entryList(QDir::Files))
+            QFile::remove(scambio.filePath(f));
+        if (!leggibile) {
+            // A folder where the file should be: it is there and cannot be read.
+            ASSERT_TRUE(QFile::remove(ditta));
+            ASSERT_TRUE(QDir().mkpath(ditta));
+        }
+        auto f = dialogo(1, 0, 1);
+        f->show();
+        control<QRadioButton>(*f, "RadioGroup_EDI_1")->setChecked(true);  // xml (Danea)
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        control<QPushButton>(*f, "Button_Exp")->click();
+        const QStringList scritti = scambio.entryList(QDir::Files);
+        EXPECT_EQ(scritti.isEmpty(), !leggibile) << scritti.join(u" | "_s).toStdString();
+        EXPECT_EQ(m_rec.texts()
+                      .filter(u"Il file "_s + ditta +
+                              u" non è stato letto per intero: esportazione non effettuata"_s)
+                      .size(),
+                  leggibile ? 0 : 1)
             << messaggi().toStdString();
     }
 }

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -209,4 +210,33 @@ TEST_F(FormDittaFETest, EscClosesAndTabWalksTheValuesInOrder)
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_FALSE(QFileInfo::exists(m_file));
+}
+
+// A value is typed with up to 200 characters; a longer one the file holds (an e-mail address
+// may have 256) was shown cut and saved so. It now stays whole.
+TEST_F(FormDittaFETest, Issue109_ALongerValueFromTheFileIsShownAndSavedWhole)
+{
+    const QString lungo = QString(240, u'a') + u"@esempio.it"_s;
+    DatiDittaFE d;
+    d.imposta(4, lungo);
+    d.imposta(12, u"Ferramenta Rossi s.n.c."_s);
+    ASSERT_TRUE(SalvaDatiDittaFE(m_file, d).ok);
+    {
+        TFormDittaFE f(m_file, true);
+        EXPECT_EQ(testo(f, 4)->text(), lungo);
+        testo(f, 12)->setText(u"Ferramenta Bianchi s.r.l."_s);
+        f.findChild<QPushButton*>(u"BitBtn_Salva"_s)->click();
+        EXPECT_TRUE(f.salvato());
+    }
+    DatiDittaFE letto;
+    ASSERT_TRUE(CaricaDatiDittaFE(m_file, letto).ok);
+    EXPECT_EQ(letto.valore(4), lungo);
+    EXPECT_EQ(letto.valore(12), u"Ferramenta Bianchi s.r.l."_s);
+    // A value typed anew keeps to 200 characters.
+    TFormDittaFE g(m_file, true);
+    QLineEdit* email = testo(g, 4);
+    email->setFocus();
+    email->selectAll();
+    QTest::keyClicks(email, QString(210, u'b'));
+    EXPECT_EQ(email->text(), QString(200, u'b'));
 }

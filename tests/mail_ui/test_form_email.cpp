@@ -898,3 +898,78 @@ TEST_F(FormEmail, DefaultSavedIntoAMissingFolderCreatesItAndTheWindowStays)
     for (const QString& t : m_presenter.texts())
         EXPECT_FALSE(t.startsWith(u"Errore"_s)) << t.toStdString();
 }
+
+// "Default" writes the mail over the caller's saved-mail file: a caller that gives none (the
+// letters editor, the record editor's "Email") leaves it unavailable, so it never asks and then
+// writes nothing.
+TEST_F(FormEmail, Issue109_DefaultIsAvailableOnlyWithASavedMailFileToWrite)
+{
+    struct Caso {
+        const char* nome;
+        QString fileDati;
+        bool disponibile;
+    };
+    const QString file = m_dir.path() + u"/Sys/EmailSt_Saldi.dat"_s;
+    const std::vector<Caso> casi = {
+        {"text mailing, no file", QString(), false},
+        {"blank file name", u"  "_s, false},
+        {"report mailing with its file", file, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(file);
+        m_presenter.clear();
+        m_presenter.answers = {1};
+        bool abilitato = !c.disponibile;
+        CopioneModale copione({
+            {u"FormEmail"_s,
+             [&](QWidget* w) {
+                 auto* predefinito = control<QPushButton>(w, "Button_Default");
+                 abilitato = predefinito->isVisible() && predefinito->isEnabled();
+                 control<QLineEdit>(w, "Edit_Ogg")->setText(u"Saldo di marzo"_s);
+                 predefinito->click();
+                 control<QPushButton>(w, "BitBtn2")->click();
+             }},
+        });
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        arg.fileDati = c.fileDati;
+        EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(abilitato, c.disponibile);
+        const bool chiesto = m_presenter.texts().join(u'|').contains(
+            u"Confermi il salvataggio come \"Default\" della presente email"_s);
+        EXPECT_EQ(chiesto, c.disponibile);
+        EXPECT_EQ(QFile::exists(file), c.disponibile);
+        if (c.disponibile) {
+            EXPECT_TRUE(leggi(file).contains("Saldo di marzo"));
+        }
+    }
+}
+
+// The rapid keys are kept in the caller's saved-mail file: without one, a key chosen in the
+// dialog was dropped without a word when it closed, so the selectors are not offered there.
+TEST_F(FormEmail, Issue109_TheRapidKeysCanBeChosenOnlyWhereAFileKeepsThem)
+{
+    const QString file = m_dir.path() + u"/Sys/EmailSt_Saldi.dat"_s;
+    for (const QString& fileDati : {QString(), file}) {
+        SCOPED_TRACE(fileDati.toStdString());
+        std::vector<bool> abilitati;
+        CopioneModale copione({
+            {u"FormEmail"_s,
+             [&](QWidget* w) {
+                 for (int i = 1; i <= 5; ++i) {
+                     const std::string nome = "Button_Sel" + std::to_string(i);
+                     abilitati.push_back(control<QPushButton>(w, nome.c_str())->isEnabled());
+                 }
+                 control<QPushButton>(w, "BitBtn2")->click();
+             }},
+        });
+        mail::ui::ArgomentiEmail arg;
+        arg.a = u"cliente@esempio.it"_s;
+        arg.fileDati = fileDati;
+        EXPECT_FALSE(mail::ui::ApriPostaElettronica(arg));
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(abilitati, std::vector<bool>(5, !fileDati.isEmpty()));
+    }
+}

@@ -728,6 +728,23 @@ TEST_F(FormLettere, RecordEditorEmailThenModelliFillsTheBodyFromTheAddressee)
     EXPECT_FALSE(verdi->ValidoSel);
 }
 
+// The record editor's "Email" has no saved-mail file: "Default" would have nothing to write.
+TEST_F(FormLettere, Issue109_TheRecordEditorsEmailOffersNoDefault)
+{
+    m_rec.answers = {1};
+    bool disponibile = true;
+    CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                auto* predefinito = control<QPushButton>(w, "Button_Default");
+                                disponibile = predefinito->isEnabled();
+                                predefinito->click();
+                                control<QPushButton>(w, "BitBtn2")->click();
+                            }}});
+    archive::serviziArchivio().ApriEmailElemento(m_arc.get(), m_arc->PE->Psucc);
+    EXPECT_TRUE(copione.finito());
+    EXPECT_FALSE(disponibile);
+    EXPECT_FALSE(m_rec.texts().join(u'|').contains(u"Confermi il salvataggio"_s));
+}
+
 TEST_F(FormLettere, MainMenuEntryChoosesTheRecipientsFirst)
 {
     ASSERT_TRUE(shell::serviziPrincipale().ApriLettereDocumenti);

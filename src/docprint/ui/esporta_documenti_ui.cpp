@@ -34,6 +34,10 @@ void EsportaDocumentiDialogo(const docstore::ArchivioDoc& archivio,
                              const std::function<ParametriExport()>& parametri)
 {
     AmbienteExport ambiente = AmbienteExportCorrente(o);
+    if (!ambiente.fileNonLetto.isEmpty()) {
+        base::MostraErrore(MessaggioParametriExportInParte(ambiente.fileNonLetto));
+        return;
+    }
     if (FormatoConParametriExport(o.formato)) {
         if (parametri) {
             ambiente.export_ = parametri();
@@ -41,6 +45,12 @@ void EsportaDocumentiDialogo(const docstore::ArchivioDoc& archivio,
             EsitoParametriExport e;
             ambiente.export_ = ParametriExportDaFile(o.tipo, e);
             SegnalaParametriExportErrati(e, NomeFileParametriExport(o.tipo));
+            // Settings read in part would write documents without the data they lost.
+            if (e.inParte()) {
+                base::MostraErrore(
+                    MessaggioParametriExportInParte(NomeFileParametriExport(o.tipo)));
+                return;
+            }
         }
     }
     ScrittoriExport scrittori = ScrittoriPredefiniti(ambiente);

@@ -29,6 +29,9 @@ namespace docprint::ui {
 
 namespace {
 
+/// The characters a value is typed with.
+constexpr int LunghezzaValore = 200;
+
 struct Gruppo {
     const char16_t* titolo;
     int primo, ultimo;
@@ -114,7 +117,13 @@ void TFormDittaFE::costruisci()
                 campo = m_personaFisica;
             } else {
                 auto* e = new QLineEdit(box);
-                e->setMaxLength(200);
+                e->setMaxLength(LunghezzaValore);
+                // Once a longer value from the file is brought within the limit, typing keeps
+                // to it.
+                connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+                    if (t.size() <= LunghezzaValore)
+                        e->setMaxLength(LunghezzaValore);
+                });
                 m_testi[std::size_t(codice)] = e;
                 campo = e;
             }
@@ -173,6 +182,8 @@ void TFormDittaFE::mostra(const DatiDittaFE& d)
             QString t = d.valore(codice);
             if (t.trimmed().isEmpty() && paeseItalia(codice))
                 t = u"IT"_s;
+            // A longer value the file holds is shown and saved whole, never cut.
+            e->setMaxLength(std::max(LunghezzaValore, int(t.size())));
             e->setText(t);
         }
     }

@@ -17,11 +17,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace docprint::ui {
 
 namespace {
+
+/// The characters a company code is typed with ("Codice Ditta MULTI  (5 car.)").
+constexpr int LunghezzaCodiceDitta = 5;
 
 /// fisse: the columns the program fills, drawn as headings.
 QTableWidget* nuovaGriglia(QTableWidget* t, const char* nome, int colonne, int fisse)
@@ -126,7 +131,12 @@ void PaginaEsporta::costruisci()
     m_JvSg_Cod = nuovaGriglia(new base::ui::GrigliaModificabile(this), "JvSg_Cod", 4, 3);
     m_Edit_CodDitta = new QLineEdit(this);
     m_Edit_CodDitta->setObjectName(u"Edit_CodDitta"_s);
-    m_Edit_CodDitta->setMaxLength(5);
+    m_Edit_CodDitta->setMaxLength(LunghezzaCodiceDitta);
+    // Once the user brings a longer code from the file down to 5 characters, typing keeps to 5.
+    connect(m_Edit_CodDitta, &QLineEdit::textEdited, this, [this](const QString& testo) {
+        if (testo.size() <= LunghezzaCodiceDitta)
+            m_Edit_CodDitta->setMaxLength(LunghezzaCodiceDitta);
+    });
     m_BitBtn8 = new QPushButton(u"Salva parametri"_s, this);
     m_BitBtn8->setObjectName(u"BitBtn8"_s);
 
@@ -185,6 +195,9 @@ void PaginaEsporta::costruisci()
 
 void PaginaEsporta::mostra(const DatiGriglieExport& g)
 {
+    // Typing keeps to the code's 5 characters; a longer code the file holds is shown and
+    // saved whole, never cut.
+    m_Edit_CodDitta->setMaxLength(std::max(LunghezzaCodiceDitta, int(g.CodiceDitta.size())));
     m_Edit_CodDitta->setText(g.CodiceDitta);
     riempi(m_JvSg_Iva, g.Iva, 0);
     riempi(m_JvSg_Boll, g.Boll, 2);
@@ -225,7 +238,7 @@ void PaginaEsporta::CaricaParametriExport()
     mostra(g);
     m_caricato = true;
     m_salvati = BytesParametriExport(dati());
-    m_lettoInParte = e.nonLetto || e.datiErrati;
+    m_lettoInParte = e.inParte();
     SegnalaParametriExportErrati(e, file);
 }
 
@@ -269,6 +282,11 @@ std::optional<ParametriExport> PaginaEsporta::parametriPerEsportare()
         return std::nullopt;
     if (!modificati()) {
         CaricaParametriExport();
+        // The grids hold the file only in part: an export would lose what they miss.
+        if (m_lettoInParte) {
+            base::MostraErrore(MessaggioParametriExportInParte(NomeFileParametriExport(m_tipo)));
+            return std::nullopt;
+        }
         return ParametriExportDaGriglie();
     }
     switch (base::ChiediDomanda(QString(), DomandaParametriExportModificati(), false, true)) {

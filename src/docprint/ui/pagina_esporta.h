@@ -47,7 +47,7 @@ public:
     /// The settings an export writes with: the file's when the grids hold no edit (loaded
     /// again, another workstation may have saved meanwhile); with edits never saved, the
     /// question whether to save them first, and then what the grids show. Nothing when the
-    /// user cancels or the save failed.
+    /// user cancels, the save failed or the file could not be read whole (said).
     [[nodiscard]] std::optional<ParametriExport> parametriPerEsportare();
     /// Before the dialog closes: edits never saved are asked about ("Salvare le modifiche");
     /// false keeps the dialog open.
@@ -70,7 +70,8 @@ private:
     bool m_caricato = false;
     /// The file's bytes for what the grids held when last loaded or saved.
     QByteArray m_salvati;
-    /// The last load found the file and could not read it whole: a save asks first.
+    /// The last load found the file and could not read it whole: a save asks first, an
+    /// export from the file is not run.
     bool m_lettoInParte = false;
 
     QTableWidget* m_JvSg_Iva = nullptr;

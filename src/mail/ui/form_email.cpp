@@ -178,6 +178,8 @@ void TFormEmail::mostraArgomenti()
         tasti = LeggiTestoTastiRapidi(st.TastiRapidiLetti);
     }
     m_gruppoRapidi->imposta(tasti);
+    // The keys are kept in the saved-mail file: without one a key set here would be lost.
+    m_gruppoRapidi->consentiScelta(!m_arg.fileDati.trimmed().isEmpty());
     m_testoTastiRapidi = m_tastiMailLetta = TestoTastiRapidi(tasti);
 }
 
@@ -492,7 +494,8 @@ void TFormEmail::paginaMostrata(int indice)
     m_leggi->setVisible(inviaVisibile);
     m_modelli->setEnabled(inviaVisibile);
     m_salta->setEnabled(inviaVisibile);
-    m_default->setEnabled(inviaVisibile);
+    // A caller without a saved-mail file gives "Default" nothing to write to.
+    m_default->setEnabled(inviaVisibile && !m_arg.fileDati.trimmed().isEmpty());
     m_frasi->setVisible(inviaVisibile && !m_arg.paginaAccount);
     if (w == m_paginaMail) {
         m_codiceAltezza = 0;

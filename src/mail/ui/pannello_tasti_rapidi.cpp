@@ -28,6 +28,7 @@ PannelloTastiRapidi::PannelloTastiRapidi(QWidget* parent)
         gr->addWidget(r, 1);
         gr->addWidget(s);
         m_rapidi[std::size_t(i)] = r;
+        m_selettori[std::size_t(i)] = s;
         connect(r, &QPushButton::clicked, this, [this, i] { emit premuto(i); });
         connect(s, &QPushButton::clicked, this,
                 [this, i] { base::ui::entryPoint([&] { scegli(i); }); });
@@ -41,6 +42,12 @@ void PannelloTastiRapidi::imposta(const TastiRapidi& tasti)
         m_rapidi[i]->setText(m_tasti[i].nome);
         m_rapidi[i]->setToolTip(m_tasti[i].file);
     }
+}
+
+void PannelloTastiRapidi::consentiScelta(bool consenti)
+{
+    for (QPushButton* s : m_selettori)
+        s->setEnabled(consenti);
 }
 
 QString PannelloTastiRapidi::file(int indice) const

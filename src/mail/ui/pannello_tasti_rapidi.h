@@ -26,12 +26,15 @@ public:
     [[nodiscard]] QString file(int indice) const;
     /// Asks for key indice's file, then for its name.
     void scegli(int indice);
+    /// Whether the selectors can change the keys: not where nothing would keep the change.
+    void consentiScelta(bool consenti);
 
 signals:
     void premuto(int indice);
 
 private:
     std::array<QPushButton*, 5> m_rapidi{};
+    std::array<QPushButton*, 5> m_selettori{};
     TastiRapidi m_tasti;
 };
 
