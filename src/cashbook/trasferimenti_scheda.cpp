@@ -516,6 +516,13 @@ void IncollaTestoScheda(const QString& testo, bool sostituisci, bool pulisci)
     for (int i = scritte; i < n; ++i)
         for (int c = 0; c < ColonneScheda; ++c)
             g.setCell(c, prima + i, QString());
+    // Codes and amounts are read as typed ones, the code first so that the amounts then
+    // stand on its side.
+    std::vector<int> incollate;
+    for (int i = 0; i < scritte; ++i)
+        incollate.push_back(prima + i);
+    for (const int colonna : {ColCodice, ColEntrate, ColUscite})
+        (void)ControllaCelleScheda(colonna, incollate);
     statoScheda().modificata = true;
 }
 

@@ -1127,3 +1127,32 @@ TEST_F(TrasferimentiSchedaTest, Issue109_BlanksPastedIntoAColumnAreAPasteOfNothi
     }
     EXPECT_EQ(readBytes(mese()), treMovimenti());
 }
+
+// Rows pasted from the clipboard kept their codes and amounts as pasted: "e3" with its amount
+// under "Uscite" was saved as an income of 0, a description stood for no code. They are read
+// as typed ones, in both ways of pasting rows.
+TEST_F(TrasferimentiSchedaTest, Issue109_CodesAndAmountsOfPastedRowsAreReadAsTypedOnes)
+{
+    const QString righe = u"08\te3\tTre\t\t15\t\r\n12\taffitto\tNove\t7,5\t\t\r\n"_s;
+    using Salvato = std::tuple<int, QString, double, QString>;  // day, code, amount, annotation
+    const std::vector<Salvato> incollati = {{8, u"E0003"_s, 15, u"Tre"_s},
+                                            {12, u"U0001"_s, 7.5, u"Nove"_s}};
+    for (const char* comando : {"IncolladaappuntiAggiungendo1", "IncolladaappuntiSostituendo1"}) {
+        SCOPED_TRACE(comando);
+        writeBytes(mese(), treMovimenti());
+        cashbook::statoScheda() = {};
+        m_rec.clear();
+        TFormpScheda f;
+        mostra(f);
+        QApplication::clipboard()->setText(righe);
+        azione(f, QString::fromLatin1(comando));
+        figlio<QToolButton>(f, u"ToolButton4"_s)->click();  // "Salva"
+        EXPECT_EQ(m_rec.texts(), QStringList());
+        f.close();
+        std::vector<Salvato> scritti;
+        for (const cashbook::TMovPrimaNota& m : cashbook::leggiMese(mese()).movimenti)
+            if (m.day == 8 || m.day == 12)
+                scritti.emplace_back(m.day, m.code, m.amount, m.annotation);
+        EXPECT_EQ(scritti, incollati);
+    }
+}
