@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/paths.h"
 #include "platform/save_file.h"
+#include "platform/text_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -393,6 +394,39 @@ QByteArray TestoCodiciDaGruppi(const std::vector<TNodoGruppo>& nodi)
         out += "\r\n";
     }
     return out;
+}
+
+QStringList CodiciDaGruppi(const std::vector<TNodoGruppo>& nodi)
+{
+    QStringList codici;
+    for (std::size_t k = 0; k < nodi.size(); ++k) {
+        if (hasChildren(nodi, k))
+            continue;
+        // The path as PercorsoNodo spells it, without its message for a deep leaf: the
+        // export says that once.
+        QString percorso;
+        for (int i = static_cast<int>(k); i >= 0; i = PadreNodo(nodi, i))
+            percorso += SimboloSottogruppo(nodi[std::size_t(i)].numero);
+        codici << cleanLine(CodiceDaGruppo(percorso));
+    }
+    return codici;
+}
+
+QStringList CodiciSoloInTabella(const std::vector<TNodoGruppo>& nodi, const QStringList& noti)
+{
+    QStringList righe;
+    if (!platform::readTextLines(platform::findExistingPath(NomeFileCodici()), righe))
+        return {};
+    const QStringList dati = CodiciDaGruppi(nodi);
+    QStringList persi;
+    for (qsizetype i = 0; i < righe.size(); i += 2) {
+        // The code as the code list keeps it.
+        const QString codice = base::TogliSpazi(righe.at(i).left(5));
+        if (!codice.isEmpty() && !dati.contains(codice) && !noti.contains(codice) &&
+            !persi.contains(codice))
+            persi << codice;
+    }
+    return persi;
 }
 
 bool HaCodiciEntrataUscita(const std::vector<TNodoGruppo>& nodi)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -70,6 +71,12 @@ int ImmagineNodo(const QString& testo, bool categorie);
 int NuovoNumeroCategoria(const std::vector<TNodoGruppo>& nodi);
 /// The codes file (pairs of lines: code, description) of the tree's leaves, in tree order.
 QByteArray TestoCodiciDaGruppi(const std::vector<TNodoGruppo>& nodi);
+/// The codes of the tree's leaves, in tree order, as the export writes them.
+QStringList CodiciDaGruppi(const std::vector<TNodoGruppo>& nodi);
+/// The codes of the active account's codes file that the tree's leaves do not give and
+/// that are not among noti: what an export of the tree would drop. None when the file is
+/// missing or unreadable.
+QStringList CodiciSoloInTabella(const std::vector<TNodoGruppo>& nodi, const QStringList& noti);
 /// Whether the tree's leaves give at least one income (E) or expense (U) code.
 bool HaCodiciEntrataUscita(const std::vector<TNodoGruppo>& nodi);
 /// Rewrites the active account's codes file from the tree; "Nel salvataggio codici

@@ -516,12 +516,20 @@ void IncollaTestoScheda(const QString& testo, bool sostituisci, bool pulisci)
     for (int i = scritte; i < n; ++i)
         for (int c = 0; c < ColonneScheda; ++c)
             g.setCell(c, prima + i, QString());
+    // Codes and amounts are read as typed ones, the code first so that the amounts then
+    // stand on its side.
+    std::vector<int> incollate;
+    for (int i = 0; i < scritte; ++i)
+        incollate.push_back(prima + i);
+    for (const int colonna : {ColCodice, ColEntrate, ColUscite})
+        (void)ControllaCelleScheda(colonna, incollate);
     statoScheda().modificata = true;
 }
 
 void IncollaColonnaScheda(const QString& testo, int colonna, int riga)
 {
-    if (!testoDaIncollare(testo))
+    // Blanks only hold nothing to paste, as for the whole rows.
+    if (!testoDaIncollare(testo.trimmed()))
         return;
     GrigliaDatiScheda g(colonna, riga);
     const QStringList righe = report::righeAppunti(testo);
@@ -544,6 +552,14 @@ void IncollaColonnaScheda(const QString& testo, int colonna, int riga)
         for (std::size_t i = 0; i < accettati.size(); ++i)
             if (!accettati[i])
                 g.setCell(ColGiorno, riga + static_cast<int>(i), giorniPrima[i]);
+    }
+    // A pasted code or amount is read as a typed one: a code looked up and normalised, an
+    // amount formatted, each placed by its code's side; what does not read is said and kept.
+    if (colonna == ColCodice || colonna == ColEntrate || colonna == ColUscite) {
+        std::vector<int> incollate;
+        for (int i = 0; i < righe.size(); ++i)
+            incollate.push_back(riga + i);
+        (void)ControllaCelleScheda(colonna, incollate);
     }
     statoScheda().modificata = true;
 }

@@ -60,7 +60,8 @@ void PulisciGiorniScheda();
 /// appunti" and changes nothing.
 void IncollaTestoScheda(const QString& testo, bool sostituisci, bool pulisci = false);
 /// Lines into one column from riga down, the days cleaned; into the day column, a day the
-/// sheet does not have is left out, named, and its row keeps the day it had. An empty text
+/// sheet does not have is left out, named, and its row keeps the day it had; codes and
+/// amounts pass the checks of a typed cell (ControllaCelleScheda). A text of blanks only
 /// shows "Nessun testo negli appunti" and changes nothing.
 void IncollaColonnaScheda(const QString& testo, int colonna, int riga);
 /// The column from riga to its last used row, each cell followed by CR LF.

@@ -1,6 +1,7 @@
 #include "base/cartelle.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/categorie.h"
 #include "cashbook/conto_attivo.h"
@@ -328,4 +329,28 @@ TEST_F(FormCategTest, Issue106_ACategoriesFileThatCannotBeReadIsToldAndNotReplac
               u"Il file "_s + cartella +
                   u" non è stato letto: sostituirlo con le liste delle categorie"_s);
     EXPECT_TRUE(QFileInfo(cartella).isDir());
+}
+
+// "Incolla" with blank lines only on the clipboard emptied every entry, and OK wrote the empty
+// list: blanks are no text, said so, and the list and its file stay.
+TEST_F(FormCategTest, Issue109_PastingBlankLinesOnlyKeepsTheEntries)
+{
+    const QByteArray lista =
+        "\r\n\r\n\r\n\r\n\r\n\r\nReparto\r\nUno\r\nFineListaDatiPersonalizzati\r\n";
+    for (const QString& appunti : {u" \r\n\r\n"_s, u"\t\n  \n"_s}) {
+        SCOPED_TRACE(appunti.toStdString());
+        writeBytes(NomeFileCategorie(), lista);
+        CaricaCategorie();
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same error twice is shown once
+        ui::TFormCateg f(0);
+        f.show();
+        QApplication::clipboard()->setText(appunti);
+        f.findChild<QPushButton*>(u"Button_Inc"_s)->click();
+        EXPECT_EQ(f.griglia()->item(0, 1)->text(), u"Uno"_s);
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nessun testo negli appunti"_s});
+        f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+        EXPECT_TRUE(
+            readBytes(NomeFileCategorie()).contains("\r\nUno\r\nFineListaDatiPersonalizzati\r\n"));
+    }
 }

@@ -180,6 +180,7 @@ TEST_F(FormCodMovTest, Issue87_CodesExportedFromTheTreeAreNotUndoneByOK)
                "15|ENTRATE\r\n\t1|Vendite\r\n\t\t2|Contanti\r\n");
     cashbook::ui::TFormpCodMov f(true);
     f.show();
+    m_rec.answers = {base::RispostaSi};  // E0001, which the tree lacks, is given up
     testreport::CopioneModale copione({{u"FormRicCat"_s, [](QWidget* w) {
                                             w->findChild<QCheckBox*>(u"CheckBox1"_s)->click();
                                             auto* esporta =

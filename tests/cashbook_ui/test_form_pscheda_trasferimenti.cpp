@@ -1029,3 +1029,130 @@ TEST_F(TrasferimentiSchedaTest, Issue109_AMovedRowIsInOneSheetOnlyWhateverTheAns
         EXPECT_EQ(totaliMarzo(u"02"_s), somme(c.spostate));
     }
 }
+
+// "Incolla nella Colonna Attiva" wrote codes and amounts as pasted: "e3" stayed lower case
+// and unpadded, a description was no code, an amount stood on the other side of its code,
+// and the save read the row's empty side as 0. Pasted cells are read as typed ones are.
+TEST_F(TrasferimentiSchedaTest, Issue109_CodesAndAmountsPastedIntoAColumnAreReadAsTypedOnes)
+{
+    using Salvato = std::tuple<QString, double, QString>;  // code, amount, annotation
+    struct Caso {
+        int colonna;
+        QString appunti;
+        QStringList messaggi;
+        QStringList celle;  ///< the pasted column's rows 1 to 3 as the grid shows them
+        std::vector<Salvato> attesi;
+    };
+    const std::vector<Salvato> salvati = {{u"U0001"_s, 500, u"Affitto marzo"_s},
+                                          {u"E0003"_s, 100, u"Incasso fattura 12"_s},
+                                          {u"U0001"_s, 80, u"Fattura luce"_s}};
+    const std::vector<Caso> casi = {
+        // A code written loosely, a sign and a description: each the code it stands for,
+        // its row's amount moved to that code's side.
+        {cashbook::ColCodice,
+         u"e3\r\n-1\r\n saldo \r\n"_s,
+         {},
+         {u"E0003"_s, u"U0001"_s, u"E0099"_s},
+         {{u"E0003"_s, 500, u"Affitto marzo"_s},
+          {u"U0001"_s, 100, u"Incasso fattura 12"_s},
+          {u"E0099"_s, 80, u"Fattura luce"_s}}},
+        // A text that is no code is said once and kept for the user to mend; the save
+        // refuses it rather than write it, and the month file stays as it was.
+        {cashbook::ColCodice,
+         u"nulla\r\n"_s,
+         {u"Errore: Codice \"nulla\" non trovato"_s, u"Errore: Codice errato"_s,
+          u"Errore: Nel salvataggio scheda"_s},
+         {u"nulla"_s, u"E0003"_s, u"U0001"_s},
+         salvati},
+        // Amounts into "Entrate" of expense rows: formatted, and on their code's side.
+        {cashbook::ColEntrate,
+         u"1500\r\n200\r\n7,5\r\n"_s,
+         {},
+         {QString(), u"200,00"_s, QString()},
+         {{u"U0001"_s, 1500, u"Affitto marzo"_s},
+          {u"E0003"_s, 200, u"Incasso fattura 12"_s},
+          {u"U0001"_s, 7.5, u"Fattura luce"_s}}},
+        {cashbook::ColUscite,
+         u"12x\r\n"_s,
+         {u"Errore: Valore numerico errato (12x)"_s, u"Errore: Dati numerici errati"_s,
+          u"Errore: Nel salvataggio scheda"_s},
+         {u"12x"_s, QString(), u"80,00"_s},
+         salvati},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.appunti.toStdString());
+        writeBytes(mese(), treMovimenti());
+        cashbook::statoScheda() = {};
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        TFormpScheda f;
+        mostra(f);
+        f.griglia()->vaiA(c.colonna, 1);
+        QApplication::clipboard()->setText(c.appunti);
+        azione(f, u"IncollanellaColonnaAttiva1"_s);
+        QStringList celle;
+        for (int r = 1; r <= 3; ++r)
+            celle.append(cella(f, c.colonna, r));
+        EXPECT_EQ(celle, c.celle);
+        figlio<QToolButton>(f, u"ToolButton4"_s)->click();  // "Salva"
+        EXPECT_EQ(m_rec.texts(), c.messaggi);
+        m_rec.answers = {base::RispostaNo};  // a refused save is not saved on closing either
+        f.close();
+        std::vector<Salvato> scritti;
+        for (const cashbook::TMovPrimaNota& m : cashbook::leggiMese(mese()).movimenti)
+            scritti.emplace_back(m.code, m.amount, m.annotation);
+        EXPECT_EQ(scritti, c.attesi);
+    }
+}
+
+// A clipboard of blanks pasted into a column said nothing and marked the sheet changed, so
+// closing asked about a change never made: it is a paste of nothing, as for whole rows.
+TEST_F(TrasferimentiSchedaTest, Issue109_BlanksPastedIntoAColumnAreAPasteOfNothing)
+{
+    writeBytes(mese(), treMovimenti());
+    for (const QString& appunti : {u"   "_s, u" \r\n\t\r\n"_s}) {
+        SCOPED_TRACE(appunti.toStdString());
+        QApplication::clipboard()->setText(appunti);
+        cashbook::statoScheda() = {};
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        TFormpScheda f;
+        mostra(f);
+        f.griglia()->vaiA(cashbook::ColAnnotazione, 1);
+        azione(f, u"IncollanellaColonnaAttiva1"_s);
+        EXPECT_EQ(cella(f, cashbook::ColAnnotazione, 1), u"Affitto marzo"_s);
+        f.close();  // no question: nothing changed
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nessun testo negli appunti"_s});
+    }
+    EXPECT_EQ(readBytes(mese()), treMovimenti());
+}
+
+// Rows pasted from the clipboard kept their codes and amounts as pasted: "e3" with its amount
+// under "Uscite" was saved as an income of 0, a description stood for no code. They are read
+// as typed ones, in both ways of pasting rows.
+TEST_F(TrasferimentiSchedaTest, Issue109_CodesAndAmountsOfPastedRowsAreReadAsTypedOnes)
+{
+    const QString righe = u"08\te3\tTre\t\t15\t\r\n12\taffitto\tNove\t7,5\t\t\r\n"_s;
+    using Salvato = std::tuple<int, QString, double, QString>;  // day, code, amount, annotation
+    const std::vector<Salvato> incollati = {{8, u"E0003"_s, 15, u"Tre"_s},
+                                            {12, u"U0001"_s, 7.5, u"Nove"_s}};
+    for (const char* comando : {"IncolladaappuntiAggiungendo1", "IncolladaappuntiSostituendo1"}) {
+        SCOPED_TRACE(comando);
+        writeBytes(mese(), treMovimenti());
+        cashbook::statoScheda() = {};
+        m_rec.clear();
+        TFormpScheda f;
+        mostra(f);
+        QApplication::clipboard()->setText(righe);
+        azione(f, QString::fromLatin1(comando));
+        figlio<QToolButton>(f, u"ToolButton4"_s)->click();  // "Salva"
+        EXPECT_EQ(m_rec.texts(), QStringList());
+        f.close();
+        std::vector<Salvato> scritti;
+        for (const cashbook::TMovPrimaNota& m : cashbook::leggiMese(mese()).movimenti)
+            if (m.day == 8 || m.day == 12)
+                scritti.emplace_back(m.day, m.code, m.amount, m.annotation);
+        EXPECT_EQ(scritti, incollati);
+    }
+}

@@ -998,3 +998,23 @@ TEST_F(FormRegMultiplaTest, Issue106_AClickOnTheTypeAlreadyChosenKeepsWhatWasTyp
     EXPECT_EQ(visti[1].tipo, QString());
     EXPECT_EQ(visti[1].importo, QString());
 }
+
+// "Incolla" with blanks only on the clipboard put them into the reference in place of what
+// was typed: blanks are no text, said so, and the reference stays.
+TEST_F(FormRegMultiplaTest, Issue109_IncollaWithBlanksOnlyKeepsTheReference)
+{
+    for (const QString& appunti : {u"   "_s, u" \t\r\n \r\n"_s}) {
+        SCOPED_TRACE(appunti.toStdString());
+        QApplication::clipboard()->setText(appunti);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same error twice is shown once
+        QString riferimento;
+        finestraRegistrazioni([&](QWidget* w) {
+            scrivi(control<QLineEdit>(w, "EditT2"), u"FATT 123"_s);
+            control<QPushButton>(w, "Button_Inc")->click();
+            riferimento = control<QLineEdit>(w, "EditT2")->text();
+        });
+        EXPECT_EQ(riferimento, u"FATT 123"_s);
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nessun testo negli appunti"_s});
+    }
+}

@@ -258,6 +258,7 @@ TEST_F(FormRicCatTest, Issue97_TheChooserOffersTheCodesTheTreeHasJustWritten)
     writeBytes(NomeFileGruppi(false, 0),
                "15|ENTRATE\r\n\t1|Vendite\r\n31|USCITE\r\n\t1|Affitto\r\n");
     writeBytes(NomeFileCodici(), "E0001\r\nVecchio\r\nU0002\r\nTolto\r\n");
+    m_rec.answers = {base::RispostaSi};  // the codes the tree lacks are given up
     QStringList offerti;
     QTimer::singleShot(0, [&offerti] {
         QWidget* scelta = QApplication::activeModalWidget();
@@ -298,6 +299,7 @@ TEST_F(FormRicCatTest,
     ui::installa();
     writeBytes(NomeFileGruppi(false, 0), "15|ENTRATE\r\n\t1|Vendite\r\n");
     writeBytes(NomeFileCodici(), "E0001\r\nVecchio\r\n");
+    m_rec.answers = {base::RispostaSi};  // E0001, which the tree lacks, is given up
     QString primo;
     QTimer::singleShot(0, [&primo] {
         QWidget* scelta = QApplication::activeModalWidget();
@@ -953,5 +955,98 @@ TEST_F(FormRicCatTest, Issue109_ATreeWithoutIncomeOrExpenseCodesAsksBeforeReplac
         EXPECT_EQ(m_rec.texts(), c.messaggi);
         EXPECT_EQ(QFileInfo::exists(NomeFileGruppi(false, 0)), c.fileGruppi);
         EXPECT_EQ(readBytes(NomeFileCodici()), c.codici);
+    }
+}
+
+// With both the table and the tree, "Esporta nella tabella codici" starts ticked, and the first
+// "Salva ed Esci" of a tree built from "<vuoto>" replaced a table of codes with the tree's few
+// leaves, unasked. Codes of the table the tree lacks are named in a question first, and "No"
+// keeps the table; codes the account's own tree gave when opened went with their groups.
+TEST_F(FormRicCatTest, Issue109_CodesOfTheTableTheTreeLacksAreAskedAboutBeforeTheExport)
+{
+    base::impostazioni().GestioneCodiciMov = 2;
+    ui::installa();
+    const QByteArray codici =
+        "E0001\r\nIncassi\r\nU0001\r\nSpese\r\nE1001\r\nVendite\r\nU1001\r\nAffitto\r\n";
+    const QByteArray proprio = "15|ENTRATE\r\n\t1|Vendite\r\n31|USCITE\r\n\t1|Affitto\r\n";
+    auto domanda = [](const QString& elenco) {
+        return u"La tabella dei codici movimento ha codici che i gruppi non danno ("_s + elenco +
+               u"): sostituirla comunque con i codici dei gruppi"_s;
+    };
+    struct Caso {
+        const char* nome;
+        QByteArray gruppi;  ///< the account's groups file; empty: none, the tree is "<vuoto>"
+        int risposta;
+        QStringList messaggi;
+        QByteArray codiciDopo;
+    };
+    const std::vector<Caso> casi = {
+        // A new tree: <vuoto> and ENTRATE > Varie beside it.
+        {"new tree, No", {}, base::RispostaNo, {domanda(u"E0001, U0001, E1001, U1001"_s)}, codici},
+        {"new tree, Si",
+         {},
+         base::RispostaSi,
+         {domanda(u"E0001, U0001, E1001, U1001"_s)},
+         "X0001\r\n\r\nEV001\r\nVarie\r\n"},
+        // The account's own tree, Affitto deleted and Varie added under ENTRATE: U1001 went
+        // with its group, and USCITE, now a leaf, gives U0001; E0001 is the table's only.
+        {"own tree, No", proprio, base::RispostaNo, {domanda(u"E0001"_s)}, codici},
+        {"own tree, Si",
+         proprio,
+         base::RispostaSi,
+         {domanda(u"E0001"_s)},
+         "E1001\r\nVendite\r\nEV001\r\nVarie\r\nU0001\r\n\r\n"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(NomeFileGruppi(false, 0));
+        if (!c.gruppi.isEmpty())
+            writeBytes(NomeFileGruppi(false, 0), c.gruppi);
+        writeBytes(NomeFileCodici(), codici);
+        m_rec.clear();
+        m_rec.answers = {c.risposta};
+        if (!c.gruppi.isEmpty())  // "Confermi cancellazione" first
+            m_rec.answers.insert(m_rec.answers.begin(), base::RispostaSi);
+        bool spuntato = false;
+        auto albero = [&](ui::TFormRicCat& f) {
+            QTreeWidget* t = f.albero();
+            f.findChild<QCheckBox*>(u"CheckBox1"_s)->click();  // "Modifica"
+            spuntato = f.findChild<QCheckBox*>(u"CheckBox3"_s)->isChecked();
+            auto* nome = f.findChild<QLineEdit*>(u"Edit1"_s);
+            if (c.gruppi.isEmpty()) {
+                clicca(t, t->topLevelItem(0));
+                nome->setText(u"ENTRATE"_s);
+                f.findChild<QPushButton*>(u"BitBtn3"_s)->click();  // "Gruppo"
+            } else {
+                t->expandAll();
+                clicca(t, trova(t, u"Affitto"_s));
+                f.findChild<QPushButton*>(u"BitBtn5"_s)->click();  // "Cancella"
+                m_rec.entries.pop_back();                          // the deletion's own question
+            }
+            clicca(t, trova(t, u"ENTRATE"_s));
+            nome->setText(u"Varie"_s);
+            f.findChild<QPushButton*>(u"BitBtn4"_s)->click();  // "Sottogr."
+            f.findChild<QPushButton*>(u"Button_Sav"_s)->click();
+        };
+        bool aperti = false;
+        // The editor's "Gruppi", then its "Annulla".
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<ui::TFormpCodMov*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(editor);
+            QTimer::singleShot(0, [&] {
+                auto* f = qobject_cast<ui::TFormRicCat*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(f);
+                aperti = true;
+                albero(*f);
+            });
+            editor->findChild<QToolButton*>(u"ToolButton11"_s)->click();
+            editor->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+        });
+        EXPECT_FALSE(shell::serviziPrincipale().ApriCodiciMovimento(0, false));
+        EXPECT_TRUE(aperti);
+        EXPECT_TRUE(spuntato);
+        EXPECT_EQ(m_rec.texts(), c.messaggi);
+        EXPECT_EQ(readBytes(NomeFileCodici()), c.codiciDopo);
+        EXPECT_TRUE(readBytes(NomeFileGruppi(false, 0)).contains("|Varie\r\n"));
     }
 }

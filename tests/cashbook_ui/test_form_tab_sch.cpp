@@ -340,3 +340,28 @@ TEST_F(TabellaContoFinestraTest, Issue108_ThePrintAlignsEveryColumnLeft)
     EXPECT_EQ(inizioStampato(anteprima.testo, u"Affitto negozio"_s), annotazione);
     EXPECT_EQ(inizioStampato(anteprima.testo, u"Incasso"_s), annotazione);
 }
+
+// "Incolla col." wrote codes into the code column as pasted: "e1" stayed lower case and short,
+// and a row without annotation got no description. They are read as typed codes are.
+TEST_F(TabellaContoFinestraTest, Issue109_CodesPastedIntoTheCodeColumnAreReadAsTypedOnes)
+{
+    writeConti({u"CS001"_s, u"Cassa"_s});
+    writeBytes(conti(u"CodCassa.cmv"_s), "E0001\r\nIncasso\r\nE0003\r\nVendite [banco]\r\n");
+    cashbook::ImpostaContoAttivoN(1, u"Cassa"_s);
+    (void)cashbook::CaricaCodici(cashbook::NomeFileCodici(), true);
+    QApplication::clipboard()->setText(u"e1\r\n-12\r\n+3\r\n"_s);
+    QStringList celle;
+    apri([&](QWidget* w) {
+        testsupport::control<QPushButton>(w, "Button1")->click();  // "Modifica"
+        auto* g = testsupport::control<QTableWidget>(w, "StringGrid1");
+        g->setCurrentCell(0, cashbook::TabCodice);
+        testsupport::control<QPushButton>(w, "Button_IncCol")->click();
+        for (int r = 0; r < 3; ++r)
+            celle << g->item(r, cashbook::TabCodice)->text();
+        testsupport::control<QPushButton>(w, "BitBtn1")->click();
+    });
+    EXPECT_EQ(celle, (QStringList{u"E0001"_s, u"U0012"_s, u"E0003"_s}));
+    EXPECT_EQ(readBytes(m_dir.path() + u"/Archivi/Tab_CodCassa.tab"_s),
+              QByteArray("Affitto negozio|05|E0001||850,00|\r\n\r\nIncasso|10|U0012|100||\r\n\r\n"
+                         "Vendite||E0003|||\r\n\r\n"));
+}

@@ -196,8 +196,9 @@ void TFormCateg::BitBtn2Click()
 
 void TFormCateg::Button_IncClick()
 {
+    // Blanks only are no entries: pasted, they would empty the list.
     const QString testo = QApplication::clipboard()->text();
-    if (testo.isEmpty()) {
+    if (testo.trimmed().isEmpty()) {
         base::ErroreTr(u"Nessun testo negli appunti"_s);
         return;
     }

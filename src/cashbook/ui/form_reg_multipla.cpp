@@ -638,9 +638,9 @@ void TFormRegMultipla::applica(void (*routine)(DatiRegMultipla&))
 
 void TFormRegMultipla::Button_IncClick()
 {
-    // Nothing to paste leaves the reference as it is.
+    // Nothing to paste, blanks included, leaves the reference as it is.
     const QString testo = QGuiApplication::clipboard()->text();
-    if (testo.isEmpty()) {
+    if (testo.trimmed().isEmpty()) {
         base::ErroreTr(u"Nessun testo negli appunti"_s);
         return;
     }

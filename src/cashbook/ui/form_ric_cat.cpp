@@ -306,6 +306,8 @@ TFormRicCat::TFormRicCat(int archivio, bool associa, bool pulsantePassa, bool ca
     m_caricati = nodi();
     m_alberoProprio =
         QFileInfo::exists(platform::findExistingPath(NomeFileGruppi(categorie, archivio)));
+    if (m_alberoProprio && !categorie)
+        m_codiciDati = CodiciDaGruppi(m_caricati);
     applicaModifica();
     for (QPushButton* b : m_suNodo)
         b->setEnabled(false);
@@ -503,6 +505,24 @@ void TFormRicCat::BitBtn5Click()
               : m_albero->takeTopLevelItem(m_albero->indexOfTopLevelItem(item)));
 }
 
+namespace {
+
+/// Whether the codes table may be rewritten from the tree, that drops persi from it.
+bool sostituireCodici(const QStringList& persi)
+{
+    if (persi.isEmpty())
+        return true;
+    constexpr qsizetype mostrati = 10;
+    QString elenco = persi.mid(0, mostrati).join(u", "_s);
+    if (persi.size() > mostrati)
+        elenco += u", ..."_s;
+    return base::DomandaTrPiuTr(
+        u"La tabella dei codici movimento ha codici che i gruppi non danno ("_s, elenco,
+        u"): sostituirla comunque con i codici dei gruppi"_s);
+}
+
+}  // namespace
+
 void TFormRicCat::SalvaGruppi()
 {
     // The tree of a file that could not be read must overwrite neither it nor the codes.
@@ -521,11 +541,13 @@ void TFormRicCat::SalvaGruppi()
         applicaNumeri(file.nodi, items);
         // Only codes really written make the code editor reload: after a failed export it
         // keeps its own unsaved edits. A tree without income or expense codes would leave
-        // the account with none: asked first.
+        // the account with none, and one that lacks codes of the table drops them: asked
+        // first. Codes the account's own tree gave when opened went with their groups.
         if ((base::impostazioni().GestioneCodiciMov == 1 || m_esporta->isChecked()) &&
-            (HaCodiciEntrataUscita(file.nodi) ||
-             base::DomandaTr(u"I gruppi non danno alcun codice di entrata o di uscita: "
-                             u"sostituire comunque la tabella dei codici movimento"_s))) {
+            (HaCodiciEntrataUscita(file.nodi)
+                 ? sostituireCodici(CodiciSoloInTabella(file.nodi, m_codiciDati))
+                 : base::DomandaTr(u"I gruppi non danno alcun codice di entrata o di uscita: "
+                                   u"sostituire comunque la tabella dei codici movimento"_s))) {
             const base::ui::CursoreAttesa attesa;
             if (EsportaGruppiInCodici(file.nodi))
                 statoGruppi().codiciRiscritti = true;

@@ -99,6 +99,8 @@ private:
     std::vector<TNodoGruppo> m_caricati;
     bool m_alberoProprio = false;
     bool m_importato = false;
+    /// The codes the account's own tree gave when opened, whose loss the user made.
+    QStringList m_codiciDati;
     int m_risultato = -3;
 
     QTreeWidget* m_albero = nullptr;

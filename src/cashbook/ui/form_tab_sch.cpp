@@ -440,7 +440,14 @@ void TFormTabSch::JvXPButton_giuClick()
 
 void TFormTabSch::Button_IncColClick()
 {
-    report::ui::IncollaColonnaSg(m_griglia);
+    const int colonna = m_sg->col();
+    const int prima = m_sg->row();
+    const auto righe = report::righeAppunti(QApplication::clipboard()->text()).size();
+    // Pasted codes are read as typed ones: normalised, with their description.
+    if (report::ui::IncollaColonnaSg(m_griglia) && colonna == TabCodice)
+        for (int r = std::max(prima, 1); r < prima + righe && r < m_sg->rowCount(); ++r)
+            if (!base::StringaVuota(m_sg->cell(TabCodice, r)))
+                codiceInRiga(r, NormalizzaCodice(m_sg->cell(TabCodice, r), true));
     m_griglia->setFocus();
 }
 
