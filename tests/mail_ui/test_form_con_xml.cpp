@@ -371,6 +371,27 @@ TEST_F(FormConXml, YearFolderGetsTheShippedStyleSheets)
 
 // A record there that could not be read whole shows what was read (or the document's values)
 // and is written over only when the user says so at "Salva".
+// Issue 109: the phase-1 caption named the number stored in the record, so a document whose
+// number changed since showed its old number above the field that offers to update it.
+TEST_F(FormConXml, Issue109_ThePhaseOneCaptionNamesTheDocumentsOwnNumber)
+{
+    ASSERT_TRUE(QDir().mkpath(cartellaAnno()));
+    mail::RecordFE r;
+    r.numero = u"14"_s;
+    r.data = u"05/03/2024"_s;
+    r.fase1 = true;
+    ASSERT_TRUE(mail::SalvaArchivioFE(record(), r));
+    CopioneModale copione({{u"FormConXml"_s, [](QWidget* w) {
+                                EXPECT_EQ(control<QLineEdit>(w, "Ed_Fs1_Numr")->text(), u"14"_s);
+                                EXPECT_EQ(control<QCheckBox>(w, "CheckBox_Fs1")->text(),
+                                          u"Fase 1 - Emissione del documento digitale (Xml) N.15 "
+                                          u"Anno 2024 di Rossi-Bianchi S.r.l."_s);
+                                w->close();
+                            }}});
+    (void)mail::ui::ApriDatiArchiviazioneFE(false, false);
+    EXPECT_TRUE(copione.finito());
+}
+
 TEST_F(FormConXml, Issue106_ARecordNotReadWholeIsSavedOverOnlyWhenTheUserSaysSo)
 {
     ASSERT_TRUE(QDir().mkpath(cartellaAnno()));

@@ -558,6 +558,19 @@ TEST_F(FormVsXml3, Issue109_AParseErrorShowsInAnErrorMessageWithoutTheErrorLog)
     }
 }
 
+// Issue 109: beside an invoice that does not read, the sheet's page stayed blank while its
+// panel named the sheet: its text shows, for a look at both.
+TEST_F(FormVsXml3, Issue109_BesideAnInvoiceThatDoesNotReadTheSheetsTextShows)
+{
+    scrivi(m_xml, fatturaEsempio().left(500));
+    TFormVsXml3 w;
+    w.caricaETrasforma(m_xml, foglio(false), QString(), false);
+    EXPECT_EQ(m_rec.entries.size(), 1u);
+    EXPECT_EQ(control<QPlainTextEdit>(w, "memXSLT")->toPlainText(),
+              QString::fromUtf8(leggi(foglio(false))));
+    EXPECT_EQ(control<QLabel>(w, "Panel_Xsl")->text(), foglio(false));
+}
+
 namespace {
 
 QString vsXml3PaginaCorrente(TFormVsXml3& w)
@@ -662,8 +675,10 @@ TEST_F(FormVsXml3, Issue108_AnInvoiceOrSheetThatDoesNotReadIsSaid)
         ::chmod(QFile::encodeName(c.chiuso).constData(), 0644);
         ASSERT_TRUE(figlio.exited);
         ASSERT_EQ(figlio.exitCode, 0);
+        // Beside an invoice that does not read, the sheet's text shows on its page.
+        const QString testoFoglio = c.chiuso == m_xml ? QString::fromUtf8(leggi(sheet)) : QString();
         EXPECT_EQ(QString::fromUtf8(figlio.report),
-                  c.messaggio + u'#' + QString::fromLatin1(c.pagina) + u'#');
+                  c.messaggio + u'#' + QString::fromLatin1(c.pagina) + u'#' + testoFoglio);
     }
 }
 

@@ -445,7 +445,8 @@ QString TFormConXml::AggiornaDatiDocumentoFE()
                            : traduci(u"Fase 3 - Trasmissione del documento"_s));
     if (!imp.OpzioneSys174)
         r.fase5 = false;
-    m_fasi[1]->setText(TitoloFase1(m_doc, r.numero));
+    // The caption names the document as it is now; the record keeps the number it was sent as.
+    m_fasi[1]->setText(TitoloFase1(m_doc, m_doc.numero));
     if (!m_doc.fatturaPaOk) {
         r.fase3 = false;
         r.fase4 = false;

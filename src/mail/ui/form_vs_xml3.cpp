@@ -294,8 +294,10 @@ void TFormVsXml3::caricaETrasforma(const QString& fileXml, const QString& fileXs
                               u")"_s))
         return;
     m_panelXsl->setText(m_fileXsl);
-    // An invoice that does not read is said once: the transform would only say it again.
-    if (caricaXml() && caricaXsl())
+    // An invoice that does not read is said once: the transform would only say it again. The
+    // sheet's text still shows on its page.
+    const bool xmlLetto = caricaXml();
+    if (caricaXsl(xmlLetto) && xmlLetto)
         trasforma(nomeRisultato, salvaRisultato);
     riempiAllegati();
     if (m_pagine->currentWidget() == m_tabXml)
@@ -362,7 +364,7 @@ void TFormVsXml3::riempiFigli(QTreeWidgetItem* item) const
     item->addChildren(figli);
 }
 
-bool TFormVsXml3::caricaXsl()
+bool TFormVsXml3::caricaXsl(bool verifica)
 {
     m_xsl.clear();
     if (!leggiByte(m_fileXsl, m_xsl)) {
@@ -373,6 +375,8 @@ bool TFormVsXml3::caricaXsl()
     const QString testo = QString::fromUtf8(m_xsl);
     m_memXslt->setPlainText(testo);
     m_htmlOutput = testo.contains(u"<html>"_s) || testo.contains(u"<HTML>"_s);
+    if (!verifica)
+        return false;
     // The sheet's page comes forward only for a sheet that reads: otherwise the page showing
     // stays, with the sheet's text on its own page for a look at what is wrong.
     const EsitoXml esito = LeggiFoglioStile(m_xsl);

@@ -66,7 +66,9 @@ private:
     void caricaSorgente();
     QTreeWidgetItem* elementoAlbero(int nodo) const;
     void riempiFigli(QTreeWidgetItem* item) const;
-    bool caricaXsl();
+    /// Reads the sheet onto its page; with verifica, also compiles it and brings the page
+    /// forward when it reads.
+    bool caricaXsl(bool verifica = true);
     void trasforma(const QString& nomeRisultato, bool salvaRisultato);
     bool rendiPezzo(QString& risultato);
     void mostraPezzo(qint64 prima);
