@@ -4,6 +4,7 @@
 #include "archive/macro.h"
 #include "archive/trasformazioni.h"
 #include "base/calcolatrice.h"
+#include "base/log_io.h"
 #include "base/numeri.h"
 #include "base/testo.h"
 #include "platform/cp1252.h"
@@ -102,6 +103,32 @@ void ValutaFormula(const RecArchivio* arc, int pos, const QString& corrente, con
     risultato = f;
 }
 
+namespace {
+
+bool entraNelCampo(const RecArchivio* arc, int pos, QString& valore)
+{
+    const INF_CAMPI& c = arc->DatiCampi[std::size_t(pos)];
+    if (valore.size() <= c.LunghCampo)
+        return true;
+    // A number that is too long loses its thousands separators, as the record editor does.
+    if (c.NUMOK == 1) {
+        QString compatto = valore;
+        compatto.replace(u'.', u' ');
+        compatto.remove(u' ');
+        if (compatto.size() <= c.LunghCampo) {
+            valore = compatto;
+            return true;
+        }
+    }
+    // Nobody sees this record: a value cut short would be stored as if it were right.
+    base::ScriviErrDebug(u"Valore calcolato oltre la lunghezza del campo "_s + arc->NOME_ARCH7 +
+                             u" -> "_s + c.NomeCampo + u": "_s + valore,
+                         pos);
+    return false;
+}
+
+}  // namespace
+
 void RicalcolaCampiCalcolati(const RecArchivio* arc, REC_254& rec)
 {
     if (!arc)
@@ -120,6 +147,8 @@ void RicalcolaCampiCalcolati(const RecArchivio* arc, REC_254& rec)
             QString nuovo;
             ValutaFormula(arc, j, corrente, formula, nuovo, rec);
             nuovo = NormalizzaValoreCampo(arc, nuovo, j).trimmed();
+            if (!entraNelCampo(arc, j, nuovo))
+                continue;
             // An empty value and "0" count as the same value.
             if (nuovo != corrente && corrente + nuovo != u"0"_s) {
                 ScriviCampoPos(arc, rec, nuovo, j);

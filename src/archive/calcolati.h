@@ -19,7 +19,7 @@ inline constexpr int MaxPassateFormule = 61;
 void ValutaFormula(const RecArchivio* arc, int pos, const QString& corrente, const QString& formula,
                    QString& risultato, const REC_254& rec);
 /// Rewrites in rec every field whose formula gives a new value; "#" formulas only while
-/// their field is empty.
+/// their field is empty. A value longer than its field leaves the field as it was.
 void RicalcolaCampiCalcolati(const RecArchivio* arc, REC_254& rec);
 /// The "COD(" + 11-character key + ")" encoding of the digits and the comma that follow.
 [[nodiscard]] QString CodificaCifre(const QString& testo);

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -273,7 +274,10 @@ void SalvaStrutturaArchivio(RecArchivio& arc, bool ricarica, bool attesa)
         servizi.ChiudiAttesa();
 }
 
-bool CaricaArchivi(Tarchivio tipo, bool liberaPrima)
+namespace {
+
+/// Loads the archives a kind needs; the kind of the first one that failed, if any.
+std::optional<Tarchivio> caricaArchivi(Tarchivio tipo, bool liberaPrima)
 {
     if (liberaPrima)
         LiberaArchivi();
@@ -284,10 +288,11 @@ bool CaricaArchivi(Tarchivio tipo, bool liberaPrima)
     const bool clienti = tipo == AClienti7 || tipo == AArtCli7 || tipo == AArtCliFor7;
     const bool fornitori = tipo == AFornitori7 || tipo == AArtCliFor7 || tipo == AArtFor7;
     const bool personale = tipo == APersonale78;
-    bool fallito = false;
-    const auto carica = [&fallito](RecArchivio* arc, const QString& nome) {
+    std::optional<Tarchivio> fallito;
+    const auto carica = [&fallito](RecArchivio* arc, const QString& nome, Tarchivio quale) {
         if (!arc) {
-            fallito = true;
+            if (!fallito)
+                fallito = quale;
             return;
         }
         // Asked every time, so a notice seen now is not seen again later.
@@ -296,25 +301,35 @@ bool CaricaArchivi(Tarchivio tipo, bool liberaPrima)
             return;
         if (CaricaArchivioInMemoria(*arc, nome, false, true))
             VerificaTabelleCampi(arc->DatiCampi);
-        else
-            fallito = true;
+        else if (!fallito)
+            fallito = quale;
     };
     if (articoli)
-        carica(s.ArchArticoli.get(), u"ARTICOLI"_s);
+        carica(s.ArchArticoli.get(), u"ARTICOLI"_s, AArticoli78);
     if (clienti)
-        carica(s.ArchClienti.get(), u"CLIENTI"_s);
+        carica(s.ArchClienti.get(), u"CLIENTI"_s, AClienti7);
     if (fornitori)
-        carica(s.ArchFornitori.get(), u"FORNITOR"_s);
+        carica(s.ArchFornitori.get(), u"FORNITOR"_s, AFornitori7);
     if (personale)
-        carica(s.ArchPersonale.get(), s.ArchPersonale ? s.ArchPersonale->NOME_ARCH7 : QString());
+        carica(s.ArchPersonale.get(), s.ArchPersonale ? s.ArchPersonale->NOME_ARCH7 : QString(),
+               APersonale78);
     return fallito;
+}
+
+}  // namespace
+
+bool CaricaArchivi(Tarchivio tipo, bool liberaPrima)
+{
+    return caricaArchivi(tipo, liberaPrima).has_value();
 }
 
 bool ArchivioDisponibile(Tarchivio tipo)
 {
-    if (!CaricaArchivi(tipo, false))
+    // A kind that needs several archives names the one that is missing, not the kind.
+    const std::optional<Tarchivio> mancante = caricaArchivi(tipo, false);
+    if (!mancante)
         return true;
-    base::ErroreTrPiuTr(u"Archivio "_s, NomeArchivioTipo(tipo), u" non trovato"_s);
+    base::ErroreTrPiuTr(u"Archivio "_s, NomeArchivioTipo(*mancante), u" non trovato"_s);
     return false;
 }
 

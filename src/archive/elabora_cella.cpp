@@ -45,11 +45,20 @@ bool ricalcolaCella(int pos, QString& cella)
     const INF_CAMPI* c = campo(pos);
     if (!c)
         return false;
-    if (!cella.trimmed().isEmpty() && !c->LFORM.startsWith(u'#'))
+    // The rule of every other writer of the record (a rewrite, the stock posting): "#" only
+    // fills an empty field, any other formula follows its values. The save stores what is shown.
+    if (!cella.trimmed().isEmpty() && c->LFORM.startsWith(u'#'))
         return false;
     if (!formulaApplicabile(c->LFORM))
         return false;
-    const QString nuovo = CalcolaFormulaCampo(pos, cella, c->LFORM);
+    QString nuovo = CalcolaFormulaCampo(pos, cella, c->LFORM);
+    // The cell shows what the save can store: a number loses its thousands separators first,
+    // as a typed one does, and any longer value is cut here, on screen, not in the file.
+    if (nuovo.size() > c->LunghCampo && c->NUMOK == 1) {
+        nuovo.replace(u'.', u' ');
+        nuovo.remove(u' ');
+    }
+    nuovo = nuovo.left(qMax(c->LunghCampo, 0));
     // An empty value and "0" count as the same value.
     const bool cambiato = nuovo != cella && cella + nuovo != u"0"_s;
     cella = nuovo;

@@ -18,7 +18,8 @@ bool ElaboraCella(bool avanza, bool segnaModificato, bool cercaComune, int riga)
 bool ElaboraCellaCorrente(bool avanza, bool segnaModificato, bool cercaComune);
 
 /// Every computed field of the open record, pass after pass while one changes, at most
-/// MaxPassateFormule passes. A "#" formula is computed again even over a value.
+/// MaxPassateFormule passes. A "#" formula only fills an empty field; any other formula is
+/// computed again over the value. A result is cut to the field's length in the cell.
 void RicalcolaCampiCalcolatiInser();
 /// The value of one computed field over the editor's values. Reads the working date, the
 /// login and the settings for the macros.

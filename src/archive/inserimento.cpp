@@ -459,9 +459,9 @@ bool SalvaDati(bool notifica, bool mostraFatto)
     if (s.ModificaOk) {
         if (s.opzioni.segnalaSalvataggio)
             base::presenter().beep();
-        // The editor fills a formula without "#" only while its field is empty: the rewrite
-        // brings such a field in line with the values it was computed from.
-        if (!RiscriviElemento(*arc, s.ElementoInser, nuovo))
+        // The fields were computed on screen under the editor's rule: the file holds what the
+        // user saw, as an insert does.
+        if (!RiscriviElemento(*arc, s.ElementoInser, nuovo, false))
             return nonSalvato();
         s.TestoRecordInser = s.ElementoInser->STR_ELEM;
         const bool senzaMov = art && s.opzioni.nonRegistrareMovQta;

@@ -489,7 +489,7 @@ platform::Result AggiornaElemento(RecArchivio& arc, ELEM* e, const REC_254& test
     return RISCRIVI_ARC_REC(arc, e->NUM_REC, ricalcolato, true, e->CodiceInt);
 }
 
-platform::Result RiscriviElemento(RecArchivio& arc, ELEM* e, const REC_254& testo)
+platform::Result RiscriviElemento(RecArchivio& arc, ELEM* e, const REC_254& testo, bool ricalcola)
 {
     if (!e) {
         base::ErroreTr(u"Elemento nullo I°"_s);
@@ -497,7 +497,8 @@ platform::Result RiscriviElemento(RecArchivio& arc, ELEM* e, const REC_254& test
     }
     e->NumCodAuto = -1;
     REC_254 ricalcolato = testo;
-    RicalcolaCampiCalcolati(&arc, ricalcolato);
+    if (ricalcola)
+        RicalcolaCampiCalcolati(&arc, ricalcolato);
     e->STR_ELEM = ricalcolato;
     if (!ApriArchivio(arc, true, false))
         return platform::Result::failure(u"Nell'apertura dell'archivio "_s + arc.NOME_ARCH7);

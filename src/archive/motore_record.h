@@ -92,8 +92,10 @@ platform::Result forEachRecord(RecArchivio& arc, const RecordVisitor& visit);
 /// Recalculates the text's computed fields, stores it in the element and rewrites its
 /// record; the caller has the archive open.
 platform::Result AggiornaElemento(RecArchivio& arc, ELEM* e, const REC_254& testo);
-/// The same with its own exclusive open and close.
-platform::Result RiscriviElemento(RecArchivio& arc, ELEM* e, const REC_254& testo);
+/// The same with its own exclusive open and close. Without ricalcola the text is written as
+/// given: the record editor has computed its fields already, under its own rule, on screen.
+platform::Result RiscriviElemento(RecArchivio& arc, ELEM* e, const REC_254& testo,
+                                  bool ricalcola = true);
 /// Marks the element's record deleted (status 'A', number and text kept) with its own
 /// exclusive open and close, then unlinks and frees the element. The record must still be
 /// the element's: otherwise nothing changes and the archive is marked for reloading.

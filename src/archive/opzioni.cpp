@@ -586,8 +586,10 @@ void RinominaCampoArchivio(RecArchivio& arc, int pos, const QString& testo)
     campo.NomeCampo = base::TogliSpazi(testo);
     if (campo.NomeCampo == vecchio || campo.NomeCampo.isEmpty())
         return;
+    // Matched in capitals, as the field-number map matches them, so the field keeps its number.
+    const QString cercato = base::Maiuscolo(vecchio);
     for (int n = 1; n <= MaxNumeroCampo; ++n) {
-        if (arc.NomeCampiDef3[std::size_t(n)] == vecchio) {
+        if (base::Maiuscolo(arc.NomeCampiDef3[std::size_t(n)]) == cercato) {
             arc.NomeCampiDef3[std::size_t(n)] = campo.NomeCampo;
             SalvaNomiCampiStandard(arc);
             RicalcolaMappaCampi(arc);

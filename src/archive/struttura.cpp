@@ -2,6 +2,7 @@
 
 #include "archive/opzioni.h"
 #include "base/cartelle.h"
+#include "base/log_io.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/tabella_parametri.h"
@@ -178,9 +179,12 @@ platform::Result ScriviStrutturaArchivio(const QString& nome, std::int32_t arita
     s.NUMARCH = numero;
     s.TP_ARC = tipo;
     s.DatiCampi = campi;
-    const QByteArray bytes = formatStruttura(s);
-    if (!scriviFileArchivio(percorso, u"SAVE_A1K"_s, bytes))
+    // Only logged here: the caller names the archive the user was saving, in one message.
+    const platform::Result r = platform::writeWholeFile(percorso, formatStruttura(s));
+    if (!r) {
+        (void)base::ControllaIOScrittura(u"SAVE_A1K"_s, 31);
         return platform::Result::failure(u"Scrittura non riuscita"_s, percorso);
+    }
     return platform::Result::success();
 }
 

@@ -200,4 +200,41 @@ TEST_F(Calcolati, TheEngineRecalculatesBeforeRewriting)
     EXPECT_EQ(campo(letto, 2), u"15"_s);
 }
 
+// A rewrite that nobody sees cut a computed value to its field: a price lost its last
+// figures and a date its year.
+TEST_F(Calcolati, Issue109_AComputedValueLongerThanItsFieldIsNeverStoredCut)
+{
+    m_arc->TP_ARC = 0;
+    archiviotest::impostaCampi(
+        *m_arc, {{"Prezzo 1", 6, 1, 12}, {"Prezzo 2", 7, 1, 12}, {"Giorno", 5}, {"Nota", 8}});
+    m_arc->DatiCampi[2].LFORM = u"[Prezzo 1]*2"_s;
+    m_arc->DatiCampi[3].LFORM = u"[DATA OGGI]"_s;
+    m_arc->DatiCampi[4].LFORM = u"[[Giorno]+"_s;
+    ASSERT_TRUE(CREA_ARC_REC2(*m_arc, u"ARTICOLI"_s, 0, true).ok);
+    std::int32_t numero = 0;
+    ASSERT_EQ(AccodaRecordArchivio(*m_arc, record({{3, "lun"}}, false), numero), 0);
+    ELEM* e = newElement(*m_arc);
+    linkAfter(*m_arc, nullptr, e);
+    e->NUM_REC = 0;
+    e->CodiceInt = numero;
+
+    ASSERT_TRUE(RiscriviElemento(*m_arc, e, record({{1, "617"}, {3, "lun"}}, false)).ok);
+    REC_254 letto;
+    ASSERT_TRUE(ApriArchivio(*m_arc, true, false));
+    ASSERT_TRUE(LEGGI_ARC_REC(*m_arc, 0, letto, numero).ok);
+    EXPECT_TRUE(CHIUDI_ARC_REC(*m_arc));
+    struct Atteso {
+        const char* nome;
+        int pos;
+        QString valore;
+    };
+    for (const Atteso& a : {Atteso{"a number drops its thousands separators", 2, u"1234,00"_s},
+                            Atteso{"a date that does not fit leaves the field", 3, u"lun"_s},
+                            Atteso{"a text that fits is stored", 4, u"lun+"_s}}) {
+        SCOPED_TRACE(a.nome);
+        EXPECT_EQ(campo(letto, a.pos), a.valore);
+        EXPECT_EQ(campo(e->STR_ELEM, a.pos), a.valore);
+    }
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 #include "archive/archivio.h"
 #include "archive/campi_categorie.h"
+#include "archive/caricamento.h"
 #include "archive/installa.h"
+#include "archive/opzioni.h"
 #include "archive/struttura.h"
+#include "archivi_scritti.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/categorie.h"
 #include "cashbook/servizi_cassa.h"
@@ -160,4 +163,31 @@ TEST_F(CampiCategorieTest, TheInstallerHandsTheCategoryListsTheArchiveRoutines)
     ASSERT_FALSE(m_rec.texts().isEmpty());
     EXPECT_TRUE(m_rec.texts().last().contains(u"non trovato"_s))
         << m_rec.texts().join(u'\n').toStdString();
+}
+
+TEST_F(CampiCategorieTest, Issue109_AFieldRenamedByItsListKeepsItsNumberWhateverTheCaseOfItsName)
+{
+    // The customers' field of list 0 is number 22, "Categoria A" among the standard names.
+    for (const char* nome : {"Categoria A", "CATEGORIA A", "categoria a"}) {
+        SCOPED_TRACE(nome);
+        QFile::remove(archive::PercorsoNomiCampi(u"CLIENTI"_s));
+        archiviotest::scriviStruttura(
+            u"CLIENTI"_s, archiviotest::struttura({{"Ragione Sociale", 20}, {nome, 10}}));
+        archiviotest::scriviRecord(u"CLIENTI"_s, 0, archiviotest::records(1));
+        auto& a = archive::statoArchivi();
+        a.ArchClienti = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+        ASSERT_TRUE(archive::CaricaArchivioInMemoria(*a.ArchClienti, u"CLIENTI"_s, false, false));
+        ASSERT_EQ(archive::PosizioneCampo(a.ArchClienti.get(), 22), 2);
+
+        statoCategorie().Titoli[0] = u"Zona"_s;
+        ASSERT_TRUE(SalvaCategorie(0));
+        EXPECT_EQ(archive::PosizioneCampo(a.ArchClienti.get(), 22), 2);
+
+        // The next start reads the structure and the names back from the files.
+        auto riletto = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+        ASSERT_TRUE(archive::CaricaArchivioInMemoria(*riletto, u"CLIENTI"_s, false, false));
+        EXPECT_EQ(riletto->DatiCampi[2].NomeCampo, u"Zona"_s);
+        EXPECT_EQ(archive::PosizioneCampo(riletto.get(), 22), 2);
+        EXPECT_EQ(archive::ListaCategoriaCampo(riletto.get(), 2, false), 0);
+    }
 }

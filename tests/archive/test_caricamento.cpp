@@ -156,7 +156,7 @@ TEST_F(Caricamento, MissingFilesLeaveTheArchiveUnloadedAndOnlyTheMainOnesAreRepo
 
     m_rec.clear();
     EXPECT_FALSE(ArchivioDisponibile(AArtCliFor7));
-    EXPECT_TRUE(m_rec.texts().last().contains(u"Archivio Personale non trovato"_s))
+    EXPECT_TRUE(m_rec.texts().last().contains(u"Archivio Articoli non trovato"_s))
         << m_rec.texts().join(u'|').toStdString();
     EXPECT_EQ(NomeArchivioTipo(AClienti7), u"Clienti"_s);
     EXPECT_EQ(NomeArchivioTipo(AArtCli7), u"Personale"_s);
@@ -256,6 +256,36 @@ INSTANTIATE_TEST_SUITE_P(Caricamento, Compattazione, ::testing::ValuesIn(kCasiCo
                              return n;
                          });
 
+TEST_F(Caricamento, Issue109_AKindOfSeveralArchivesNamesTheOneThatIsMissing)
+{
+    archive::installa();
+    base::serviziAvvio().createArchiveDescriptors(u"AMICI"_s);
+    struct Caso {
+        Tarchivio tipo;
+        QString mancante;
+        QString nome;
+    };
+    const std::vector<Caso> casi{
+        {AArtCli7, u"ARTICOLI"_s, u"Articoli"_s},     {AArtCli7, u"CLIENTI"_s, u"Clienti"_s},
+        {AArtCliFor7, u"ARTICOLI"_s, u"Articoli"_s},  {AArtCliFor7, u"CLIENTI"_s, u"Clienti"_s},
+        {AArtCliFor7, u"FORNITOR"_s, u"Fornitori"_s}, {AArtFor7, u"ARTICOLI"_s, u"Articoli"_s},
+        {AArtFor7, u"FORNITOR"_s, u"Fornitori"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.mancante.toStdString() + " " + std::to_string(int(c.tipo)));
+        for (const QString& nome : {u"ARTICOLI"_s, u"CLIENTI"_s, u"FORNITOR"_s, u"AMICI"_s}) {
+            archiviotest::scriviStruttura(nome, archiviotest::struttura({{"Nome", 10}}));
+            archiviotest::scriviRecord(nome, 0, archiviotest::records(1));
+        }
+        ASSERT_TRUE(QFile::remove(archivi(c.mancante + u".A1K"_s)));
+        LiberaArchivi();
+        m_rec.clear();
+        EXPECT_FALSE(ArchivioDisponibile(c.tipo));
+        EXPECT_EQ(m_rec.texts().join(u'|').toStdString(),
+                  (u"Errore: Archivio "_s + c.nome + u" non trovato"_s).toStdString());
+    }
+}
+
 TEST_F(Caricamento, AnArchiveWithoutElementsIsRewrittenOnlyAfterAsking)
 {
     clienti(archiviotest::records(2, {1, 2}));
@@ -322,6 +352,24 @@ TEST_F(Caricamento, AStructureSaveOnAFullDiskIsShownAndKeepsTheOldFile)
     SalvaStrutturaArchivio(*arc, false, false);
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
     EXPECT_NE(readBytes(file), prima);
+}
+
+TEST_F(Caricamento, Issue109_AStructureThatCannotBeSavedIsReportedOnce)
+{
+    clienti(archiviotest::records(2, {}));
+    auto arc = CreaDescrittoreArchivio(AClienti7, u"CLIENTI"_s);
+    ASSERT_TRUE(CaricaArchivioInMemoria(*arc, u"CLIENTI"_s, false, true));
+    const QByteArray prima = readBytes(archivi(u"CLIENTI.A1K"_s));
+    arc->DatiCampi[1].NomeCampo = QString(400, u'N');
+    const testsupport::ChildOutcome out = testsupport::runInChild(
+        [&](QByteArray& report) {
+            SalvaStrutturaArchivio(*arc, false, false);
+            report = m_rec.texts().join(u'|').toUtf8();
+            return 0;
+        },
+        rlim_t(prima.size() + 50));
+    ASSERT_TRUE(out.exited);
+    EXPECT_EQ(out.report.toStdString(), "Errore: Impossibile salvare l'archivio CLIENTI");
 }
 
 TEST_F(Caricamento, Issue32_ACrashDuringCompactionLeavesTheOriginalIntact)

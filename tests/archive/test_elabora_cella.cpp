@@ -227,15 +227,16 @@ TEST_F(ElaboraCellaTest, TownIsCompletedFromTheMunicipalityTable)
     EXPECT_EQ(candidati[0].CapTrovato, u"22100"_s);
 }
 
-TEST_F(ElaboraCellaTest, HashFormulasAreComputedAgainOverTheirValue)
+TEST_F(ElaboraCellaTest, HashFormulasFillOnlyAnEmptyField)
 {
     apriEditor(*m_arc, ModoInserisci);
     EXPECT_EQ(digita(Importo, u"10"_s), u"10,00"_s);
     EXPECT_EQ(valore(Doppio), u"20,00"_s);
     EXPECT_EQ(digita(Importo, u"15,5"_s), u"15,50"_s);
-    EXPECT_EQ(valore(Doppio), u"31,00"_s);
-    // Typing over a "#" field does not keep the typed value.
-    EXPECT_EQ(digita(Doppio, u"1"_s), u"31,00"_s);
+    EXPECT_EQ(valore(Doppio), u"20,00"_s);
+    // A value typed over a "#" field is kept; emptied, the field is filled again.
+    EXPECT_EQ(digita(Doppio, u"1"_s), u"1,00"_s);
+    EXPECT_EQ(digita(Doppio, QString()), u"31,00"_s);
 
     // In view mode nothing is computed.
     apriEditor(*m_arc, ModoVisualizza, m_arc->PE);
@@ -246,7 +247,7 @@ TEST_F(ElaboraCellaTest, HashFormulasAreComputedAgainOverTheirValue)
 
 TEST_F(ElaboraCellaTest, FormulasThatFeedThemselvesStopAfter61Passes)
 {
-    m_arc->DatiCampi[Importo + 1].LFORM = u"#[Importo]+1"_s;
+    m_arc->DatiCampi[Importo + 1].LFORM = u"[Importo]+1"_s;
     m_arc->DatiCampi[Importo + 1].ARRNM = 0;
     apriEditor(*m_arc, ModoInserisci);
     RicalcolaCampiCalcolatiInser();

@@ -512,15 +512,12 @@ TEST_F(FormInser, Issue87_FormulaFieldsAreSavedAsTheEditorShowsThem)
         f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
     });
     EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
-    // A formula without "#" fills its field once; "#" computes it again at every change.
-    EXPECT_EQ(mostrati, (QStringList{u"Rossi"_s, u"Mario Rossi"_s, u"20,00"_s, u"30,00"_s,
-                                     u"40,00"_s, u"Rossi"_s}));
+    // A formula without "#" follows every change; "#" fills its field once.
+    EXPECT_EQ(mostrati, (QStringList{u"Rossi"_s, u"Mario Rossi"_s, u"20,00"_s, u"60,00"_s,
+                                     u"20,00"_s, u"Rossi"_s}));
     const std::vector<ArchiveRecord> r = recordFile();
     ASSERT_EQ(r.size(), 1u);
-    // The rewrite recalculates the formula without "#" from the new amount (issue 97).
-    QStringList salvati = mostrati;
-    salvati[3] = u"60,00"_s;
-    EXPECT_EQ(r[0].text.left(88), testo(salvati));
+    EXPECT_EQ(r[0].text.left(88), testo(mostrati));
     EXPECT_EQ(TestoCampoPosTrim(m_arc, m_arc->PE->STR_ELEM.s, 2), u"Mario Rossi"_s);
 }
 
@@ -541,12 +538,63 @@ TEST_F(FormInser, Issue97_AChangedRecordIsStoredWithItsComputedFieldsRecalculate
         f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
     });
     EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
-    EXPECT_EQ(mostrato, u"20,00"_s) << "the editor fills such a field only while it is empty";
+    EXPECT_EQ(mostrato, u"30,00"_s) << "the editor shows the figure it stores";
     const std::vector<ArchiveRecord> r = recordFile();
     ASSERT_EQ(r.size(), 1u);
     // "#" leaves a field that holds a value as it is, as every rewrite does.
-    EXPECT_EQ(r[0].text.left(56), testo({u"Vite"_s, u"15,00"_s, u"30,00"_s, u"1,50"_s}));
+    EXPECT_EQ(r[0].text.left(56), testo({u"Vite"_s, u"15,00"_s, u"30,00"_s, u"1,00"_s}));
     EXPECT_EQ(TestoCampoPosTrim(m_arc, m_arc->PE->STR_ELEM.s, 3), u"30,00"_s);
+}
+
+// The editor filled a formula without "#" only while its field was empty and the rewrite
+// computed it again, so the file held a value the user never saw; a computed value longer
+// than its field was shown whole and stored cut.
+TEST_F(FormInser, Issue109_TheComputedFieldsShownAreTheFieldsStored)
+{
+    struct Caso {
+        const char* formula;
+        bool modifica;
+        QString paese;  ///< in the file when modified, typed when inserted
+        QString atteso;
+    };
+    const std::vector<Caso> casi{
+        {"[[Provincia]", true, u"IT"_s, u"MI"_s},   {"[[Provincia]", true, {}, u"MI"_s},
+        {"#[[Provincia]", true, u"IT"_s, u"IT"_s},  {"#[[Provincia]", true, {}, u"MI"_s},
+        {"[[Provincia]", false, u"IT"_s, u"MI"_s},  {"[[Provincia]", false, {}, u"MI"_s},
+        {"#[[Provincia]", false, u"IT"_s, u"IT"_s}, {"#[[Provincia]", false, {}, u"MI"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.formula) + (c.modifica ? " modify " : " insert ") +
+                     c.paese.toStdString());
+        m_arc = &creaArchivio(AClienti7,
+                              {{"Ragione Sociale", 20, 1},
+                               {"Provincia", 2, 5},
+                               {"Paese", 2, 50, 0, 0, c.formula},
+                               {"Codice SdI", 7, 0, 0, 0, "[DATA OGGI]"}},
+                              {{u"Rossi"_s, u"MI"_s, c.modifica ? c.paese : QString()}});
+        QStringList mostrati;
+        quandoAperto([&](TFormInser* f) {
+            digita(f, 0, u"Verdi"_s);
+            if (!c.modifica) {
+                digita(f, 1, u"MI"_s);
+                if (!c.paese.isEmpty())
+                    digita(f, 2, c.paese);
+            }
+            for (int r = 0; r < 4; ++r)
+                mostrati << cella(f, r);
+            w(f, u"BitBtn1"_s)->click();
+        });
+        if (c.modifica)
+            EXPECT_TRUE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+        else
+            EXPECT_TRUE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+        EXPECT_EQ(mostrati.value(2), c.atteso);
+        // The working date does not fit the 7 characters: the cell shows what is stored.
+        EXPECT_EQ(mostrati.value(3), u"15/03/2"_s);
+        const std::vector<ArchiveRecord> r = recordFile();
+        ASSERT_EQ(r.size(), c.modifica ? 1u : 2u);
+        EXPECT_EQ(r.back().text.left(31), testo(mostrati));
+    }
 }
 
 TEST_F(FormInser, Issue89_TheLengthLabelWarnsWhileTheValueIsTyped)
