@@ -186,8 +186,16 @@ LetturaTabPN parseTabPN(QByteArrayView bytes, int n, report::Griglia& g)
         const qsizetype inizio = i;
         buffer.clear();
         bool corto = false;
+        // A record whose fields are followed by its blank reserved lines and its end mark is
+        // whole, even with a field that reads as the mark; otherwise the mark met early ends a
+        // record cut short.
+        const qsizetype dopo = inizio + campi;
+        qsizetype k = dopo;
+        while (k < righe.size() && righe.at(k) != marcatore && righe.at(k).trimmed().isEmpty())
+            ++k;
+        const bool intero = dopo <= righe.size() && (k == righe.size() || righe.at(k) == marcatore);
         for (int c = 0; c < campi; ++c) {
-            if (fine() || righe.at(i) == marcatore) {
+            if (fine() || (!intero && righe.at(i) == marcatore)) {
                 corto = true;
                 break;
             }

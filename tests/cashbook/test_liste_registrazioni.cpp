@@ -268,6 +268,22 @@ TEST_F(ListeTest, FileCutShortIsReadInPartAndNotCompacted)
     EXPECT_EQ(colonna(1), (QStringList{u"Primo"_s, u"Secondo"_s}));
 }
 
+// Issue 109: a reference typed as the record mark itself ended its record there: the row lost
+// every later field, a made-up row followed, and each opening said the list was read in part.
+TEST_F(ListeTest, Issue109_AFieldThatReadsAsTheRecordMarkKeepsItsRecordWhole)
+{
+    for (const int n : {-1, 2024}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(AccodaTabPN(record(u"Tipo B"_s, u"10/01/2024"_s, u"#@>"_s), n).ok);
+        ASSERT_TRUE(AccodaTabPN(record(u"Tipo C"_s, u"11/01/2024"_s), n).ok);
+        const LetturaTabPN esito = leggi(n);
+        EXPECT_FALSE(esito.parziale) << esito.errore.toStdString();
+        EXPECT_EQ(colonna(1), (QStringList{u"Tipo B"_s, u"Tipo C"_s}));
+        EXPECT_EQ(colonna(3), (QStringList{u"#@>"_s, u"f3"_s}));
+        EXPECT_EQ(colonna(CampiRegistrazione), (QStringList{u"f30"_s, u"f30"_s}));
+    }
+}
+
 TEST_F(ListeTest, FilterShowsMatchingRowsWithTheirNumbers)
 {
     for (const QString& rif : {u"RIF 1"_s, u"nessuno"_s, u"Rif.2"_s, u"altro"_s})
