@@ -1,5 +1,10 @@
+#include "base/cartelle.h"
+#include "base/impostazioni.h"
 #include "base/presenter.h"
 #include "platform/state_reset.h"
+#include "platform/text_file.h"
+#include "shell/posizione_finestre.h"
+#include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_agg.h"
 #include "support/control.h"
 #include "support/file_bytes.h"
@@ -7,7 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using testsupport::control;
@@ -163,6 +172,95 @@ TEST_F(FormAgg, SaveAsWritesTheLinesAndAsksBeforeReplacingAFile)
     });
     (void)VisualizzaFileTesto(u"File Accessi"_s, m_file, true, true, true, true, true);
     EXPECT_EQ(testsupport::readBytes(copia + u".txt"_s), m_originale);
+}
+
+// The viewer opens at the size it was left at, centred over the main window wherever it was
+// last closed, and whole inside the work area.
+TEST_F(FormAgg, Issue109_TheViewerOpensCentredOverTheMainWindowAtItsRememberedSize)
+{
+    base::cartelle().CartellaDatiSys = m_dir.path() + u"/"_s;
+    base::impostazioni().AperturaFinestre = 2;  // where its file says, for any other window
+    const QRect area(0, 0, 1366, 738);
+    struct Caso {
+        const char* nome;
+        QRect principale;
+        QSize salvata;
+        QSize attesa;
+        int alto;  // the expected top; -1: only kept inside the area
+    };
+    const std::vector<Caso> casi{
+        {"over the main window", {100, 100, 1200, 600}, {800, 400}, {800, 400}, 100 + 100},
+        {"main window at the corner", {0, 0, 700, 500}, {900, 400}, {900, 400}, 50},
+        {"larger than the area", {0, 0, 700, 500}, {1600, 900}, {}, -1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        statoUiFinestre().ambiente = [&] {
+            return shell::AmbienteSchermo{area, QRect(0, 0, 1366, 768), QSize(1366, 768),
+                                          c.principale};
+        };
+        ASSERT_TRUE(platform::writeTextLines(
+                        m_dir.filePath(u"FormAgg.pos"_s),
+                        {QString::number(c.salvata.width()), QString::number(c.salvata.height()),
+                         u"300"_s, u"600"_s, u"0"_s})
+                        .ok);
+        QRect interno;
+        QRect telaio;
+        quandoApertoAgg([&](TFormAgg* f) {
+            interno = f->geometry();
+            telaio = f->frameGeometry();
+        });
+        (void)VisualizzaFileTesto(u"File Accessi"_s, m_file, false, true, true, false, true);
+        EXPECT_TRUE(area.contains(telaio)) << telaio.x() << "," << telaio.y();
+        if (c.alto < 0) {
+            EXPECT_LT(interno.width(), c.salvata.width());
+            EXPECT_LT(interno.height(), c.salvata.height());
+            continue;
+        }
+        EXPECT_EQ(interno.size(), c.attesa);
+        EXPECT_EQ(interno.top(), c.alto);
+        if (c.principale.width() >= c.attesa.width()) {
+            EXPECT_EQ(interno.center().x(), c.principale.center().x());
+        } else {
+            EXPECT_LE(interno.left(), 10) << "pushed back to the left edge";
+        }
+    }
+}
+
+// "Stampa" wraps a line wider than the page: every word of it is on paper.
+TEST_F(FormAgg, Issue109_PrintWrapsALineWiderThanThePage)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QStringList parole;
+    for (int i = 1; i <= 40; ++i)
+        parole << u"parola%1"_s.arg(i, 2, 10, QChar(u'0'));
+    QString lunga = parole.join(u' ');
+    lunga += u" "_s + QString(150, u'x') + u"coda"_s;  // one word wider than the page
+    testsupport::writeBytes(m_file,
+                            (u"Prima riga\r\n"_s + lunga + u"\r\nUltima riga\r\n"_s).toLatin1());
+    const QString pdf = m_dir.filePath(u"stampa.pdf"_s);
+    quandoApertoAgg([&](TFormAgg* f) {
+        f->dialogoStampa = [&](QPrinter& stampante) {
+            stampante.setOutputFormat(QPrinter::PdfFormat);
+            stampante.setOutputFileName(pdf);
+            return true;
+        };
+        control<QPushButton>(f, "BitBtn4_St")->click();
+    });
+    (void)VisualizzaFileTesto(u"File Accessi"_s, m_file, false, true, true, false, true);
+    QProcess p;
+    p.start(u"pdftotext"_s, {pdf, u"-"_s});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    QString unito = testo;
+    unito.remove(u'\n');
+    unito.remove(u' ');
+    for (const QString& parola : parole)
+        EXPECT_TRUE(testo.contains(parola)) << parola.toStdString();
+    EXPECT_TRUE(unito.contains(QString(150, u'x') + u"coda"_s)) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"Prima riga"_s));
+    EXPECT_TRUE(testo.contains(u"Ultima riga"_s));
 }
 
 }  // namespace

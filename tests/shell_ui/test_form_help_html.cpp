@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using testsupport::control;
@@ -510,6 +512,57 @@ TEST_F(FormHelpHtml, Issue106_AnEntryMovedByDragAndDropIsAskedAboutOnClosing)
                                   u"\t3|Conti|prima_nota\\conti.html"_s,
                                   u"\t5|Utilità|utilita\\arrotondamenti.html"_s,
                                   u"\t4|Scheda|prima_nota\\scheda.html"_s}));
+}
+
+TEST_F(FormHelpHtml, Issue109_ADoubleClickOpensAnEntryOnceAndEnterOpensItToo)
+{
+    m_indice << u"6|Vendite|vendite\\manca.html"_s;
+    ASSERT_TRUE(platform::writeTextLines(m_manuale + u"IndiceHelp.txt"_s, m_indice).ok);
+    struct Caso {
+        const char* nome;
+        QString titolo;
+        std::function<void(QTreeWidget*, QTreeWidgetItem*)> apri;
+        QString pagina;
+        int mancanti;
+    };
+    const auto doppioClic = [](QTreeWidget* albero, QTreeWidgetItem* v) {
+        albero->scrollToItem(v);
+        const QPoint punto = albero->visualItemRect(v).center();
+        QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(albero->viewport(), Qt::LeftButton, {}, punto);
+    };
+    const auto invio = [](QTreeWidget* albero, QTreeWidgetItem* v) {
+        albero->setCurrentItem(v);
+        albero->setFocus();
+        QTest::keyClick(albero, Qt::Key_Return);
+    };
+    const std::vector<Caso> casi{
+        {"double click", u"Conti"_s, doppioClic, u"prima_nota/conti.html"_s, 0},
+        {"double click, page missing", u"Vendite"_s, doppioClic, u"introduzione.html"_s, 1},
+        {"Enter", u"Conti"_s, invio, u"prima_nota/conti.html"_s, 0},
+        {"Enter, page missing", u"Vendite"_s, invio, u"introduzione.html"_s, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(m_dir.path() + u"/Sys/Arg_Help.dat"_s);
+        int aperture = 0;
+        quandoApertoHelpHtml([&](TFormHelpHtml* f) {
+            auto* albero = control<QTreeWidget>(f, "TreeView1");
+            control<QAction>(f, "Espandi1")->trigger();
+            auto* browser = control<QTextBrowser>(f, "WebBrowser1");
+            QObject::connect(browser, &QTextBrowser::sourceChanged, f, [&] { ++aperture; });
+            c.apri(albero, voce(f, c.titolo));
+            EXPECT_EQ(paginaMostrata(f), m_manuale + c.pagina);
+            if (c.mancanti == 0) {
+                EXPECT_EQ(aperture, 1);
+                // One step back is the page shown before, not the same one again.
+                control<QPushButton>(f, "BitBtn_Ind")->click();
+                EXPECT_EQ(paginaMostrata(f), m_manuale + u"introduzione.html"_s);
+            }
+        });
+        ApriManuale();
+        EXPECT_EQ(argomentiMancanti().size(), c.mancanti);
+    }
 }
 
 TEST_F(FormHelpHtml, F1AndTheHelpButtonOfAWindowOpenItsTopic)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using testsupport::control;
@@ -110,6 +111,54 @@ TEST_F(FormLeggiNomeLink, Issue106_AnEmptyClipboardLeavesTheNameAndSaysSo)
         EXPECT_EQ(presenter.texts(),
                   QStringList{u"Attenzione: Gli appunti non contengono testo"_s});
     }
+}
+
+// Enter in "link" confirms only a link typed: a blank one would be stored as "  ...  " by a
+// key meant to move on. "OK" still takes it.
+TEST_F(FormLeggiNomeLink, Issue109_EnterInABlankLinkDoesNotConfirm)
+{
+    struct Caso {
+        const char* nome;
+        QString link;
+        bool confermato;
+    };
+    const std::vector<Caso> casi{
+        {"empty", QString(), false},
+        {"blanks only", u"   "_s, false},
+        {"a page", u"prima_nota\\conti.html"_s, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        bool apertoDopoInvio = false;
+        quandoApertoLeggiNomeLink([&](TFormLeggiNomeLink* d) {
+            auto* nome = control<QLineEdit>(d, "LabeledEdit1");
+            auto* link = control<QLineEdit>(d, "LabeledEdit2");
+            QTest::keyClicks(nome, u"Conti"_s);
+            QTest::keyClick(nome, Qt::Key_Return);
+            ASSERT_EQ(d->focusWidget(), link);
+            QTest::keyClicks(link, c.link);
+            QTest::keyClick(link, Qt::Key_Return);
+            apertoDopoInvio = d->isVisible();
+            if (apertoDopoInvio) {
+                EXPECT_EQ(d->focusWidget(), link);
+            }
+        });
+        QString nome;
+        QString link;
+        EXPECT_EQ(LeggiNomeLink(nome, link), c.confermato);
+        EXPECT_EQ(apertoDopoInvio, !c.confermato);
+        EXPECT_EQ(link, c.confermato ? c.link : QString());
+    }
+    // "OK" takes a blank link as the user's word.
+    quandoApertoLeggiNomeLink([](TFormLeggiNomeLink* d) {
+        QTest::keyClicks(control<QLineEdit>(d, "LabeledEdit1"), u"Gruppo"_s);
+        control<QPushButton>(d, "BitBtn1")->click();
+    });
+    QString nome;
+    QString link;
+    EXPECT_TRUE(LeggiNomeLink(nome, link));
+    EXPECT_EQ(nome, u"Gruppo"_s);
+    EXPECT_TRUE(link.isEmpty());
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using testsupport::control;
 using namespace shell::ui;
@@ -72,6 +75,37 @@ TEST_F(FormMesInMemo, AClickOnTheWindowClosesItAndFreeingForgetsIt)
     LiberaMessaggiMemo();
     EXPECT_FALSE(s.finestra);
     EXPECT_FALSE(s.MessaggiMemoCreatoOk);
+}
+
+TEST_F(FormMesInMemo, Issue109_EscAndTheCloseBoxCloseTheListAsAClickDoes)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TFormMesInMemo*)> chiudi;
+    };
+    const std::vector<Caso> casi{
+        {"Esc in the list",
+         [](TFormMesInMemo* f) {
+             QTest::keyClick(control<QTextEdit>(f, "Memo1"), Qt::Key_Escape);
+         }},
+        {"close box", [](TFormMesInMemo* f) { f->close(); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ApriMessaggiMemo(u"Salvataggio"_s);
+        AggiungiMessaggioMemo(u"prima"_s);
+        StatoMessaggiMemo& s = statoMessaggiMemo();
+        c.chiudi(s.finestra.get());
+        EXPECT_FALSE(s.finestra->isVisible());
+        EXPECT_FALSE(s.MessaggiMemoApertoOk);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        // The next line of the job opens the list again, seen, as after a click.
+        AggiungiMessaggioMemo(u"persa"_s);
+        EXPECT_TRUE(s.finestra->isVisible());
+        AggiungiMessaggioMemo(u"vista"_s);
+        EXPECT_EQ(control<QTextEdit>(s.finestra, "Memo1")->toPlainText(), u"vista"_s);
+        ChiudiMessaggiMemo();
+    }
 }
 
 }  // namespace

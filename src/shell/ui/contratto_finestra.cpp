@@ -330,6 +330,19 @@ void ContrattoFinestra::allaComparsa()
         m_rapportoLarghezza = 1;
         m_rapportoAltezza = 1;
     }
+    if (m_centrata) {
+        const QRect p = ambienteSchermo().principale;
+        const QSize d = m_finestra->size();
+        QRect voluta(
+            QPoint(p.x() + (p.width() - d.width()) / 2, p.y() + (p.height() - d.height()) / 2), d);
+        voluta = finestraNellArea(voluta, cornice(m_finestra), areaDi(voluta));
+        m_finestra->setMinimumSize(m_finestra->minimumSize().boundedTo(voluta.size()));
+        m_finestra->setGeometry(voluta);
+        if (scala) {
+            m_rapportoLarghezza = base::DividiReali(m_caricata.larghezza, m_finestra->width());
+            m_rapportoAltezza = base::DividiReali(m_caricata.altezza, m_finestra->height());
+        }
+    }
     applicaColoriTema(m_finestra);
     traduci();
     m_mostrata = true;

@@ -120,6 +120,9 @@ public:
     /// For the windows kept for the whole run: translated once per language, not at every
     /// showing.
     void conservaTimbroLingua() { m_conTimbroLingua = true; }
+    /// A resizable window that keeps its size by name but opens centred over the main
+    /// window, whole inside the work area, wherever it was closed.
+    void centraAllaComparsa() { m_centrata = true; }
 
     /// Adjusts the loaded geometry before it is applied; the result counts as loaded.
     std::function<void(GeometriaForm& geometria, bool fileAperto)> regolaCaricamento;
@@ -187,6 +190,7 @@ private:
     double m_rapportoLarghezza = 1;
     double m_rapportoAltezza = 1;
     bool m_conTimbroLingua = false;
+    bool m_centrata = false;
     int m_timbroLingua = -1;
 };
 

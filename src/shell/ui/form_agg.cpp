@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -96,10 +97,17 @@ TFormAgg::TFormAgg(QWidget* parent) : QDialog(parent)
 
     m_contratto =
         new ContrattoFinestra(this, u"FormAgg"_s, ContrattoFinestra::Tipo::Ridimensionabile);
+    m_contratto->centraAllaComparsa();
 
     scegliFile = [](const QString& cartella) {
         return ScegliFileStd(traduci(u"Salva "_s), QString(), cartella, u"txt"_s,
                              u"File testo|*.txt|Tutti *.*|*.*"_s, true);
+    };
+
+    dialogoStampa = [this](QPrinter& stampante) {
+        QPrintDialog dialogo(&stampante, this);
+        dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+        return dialogo.exec() == QDialog::Accepted;
     };
 
     connect(m_bitBtn2Sav, &QPushButton::clicked, this, [this] {
@@ -162,9 +170,7 @@ QStringList TFormAgg::righe() const
 void TFormAgg::stampa()
 {
     QPrinter stampante;
-    QPrintDialog dialogo(&stampante, this);
-    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (dialogo.exec() != QDialog::Accepted)
+    if (!dialogoStampa(stampante))
         return;
     base::ui::CursoreAttesa attesa;
     QFont carattere = m_memo1->font();
@@ -177,15 +183,26 @@ void TFormAgg::stampa()
     pittore.setFont(QFont(carattere, &stampante));
     const QFontMetrics metriche = pittore.fontMetrics();
     const QRect pagina = stampante.pageLayout().paintRectPixels(stampante.resolution());
+    QTextOption opzione;
+    opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     int y = 0;
-    // One memo line is one printed line; the printer's page ends where the lines go on.
+    // A memo line wider than the page goes on in the next printed lines, never cut at its edge.
     for (const QString& riga : righe()) {
-        if (y + metriche.height() > pagina.height() && y > 0) {
-            stampante.newPage();
-            y = 0;
+        QTextLayout disposizione(riga, pittore.font(), &stampante);
+        disposizione.setTextOption(opzione);
+        disposizione.beginLayout();
+        for (QTextLine l = disposizione.createLine(); l.isValid(); l = disposizione.createLine())
+            l.setLineWidth(pagina.width());
+        disposizione.endLayout();
+        for (int i = 0; i < disposizione.lineCount(); ++i) {
+            if (y + metriche.height() > pagina.height() && y > 0) {
+                stampante.newPage();
+                y = 0;
+            }
+            const QTextLine linea = disposizione.lineAt(i);
+            linea.draw(&pittore, QPointF(0, y - linea.y()));
+            y += metriche.lineSpacing();
         }
-        pittore.drawText(0, y + metriche.ascent(), riga);
-        y += metriche.lineSpacing();
     }
     pittore.end();
 }

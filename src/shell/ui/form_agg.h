@@ -7,6 +7,7 @@
 #include <functional>
 
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 
 namespace shell::ui {
@@ -30,6 +31,8 @@ public:
 
     /// Picks the file of "Salva con Nome"; tests replace it. Empty: cancelled.
     std::function<QString(const QString& cartella)> scegliFile;
+    /// The print dialog of "Stampa"; tests replace it. True: print on the printer as set.
+    std::function<bool(QPrinter& stampante)> dialogoStampa;
 
 private:
     void stampa();

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -92,6 +93,15 @@ void AlberoIndiceHelp::dropEvent(QDropEvent* event)
     if (trascinata && destinazione && trascinata != destinazione)
         emit voceTrascinata(trascinata->data(0, ruoloVoce).toInt(),
                             destinazione->data(0, ruoloVoce).toInt());
+}
+
+void AlberoIndiceHelp::keyPressEvent(QKeyEvent* event)
+{
+    const bool invio = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                       state() != EditingState;
+    QTreeWidget::keyPressEvent(event);
+    if (invio && currentItem())
+        emit voceConfermata(currentItem());
 }
 
 TFormHelpHtml::TFormHelpHtml(QWidget* parent) : QDialog(parent)
@@ -242,7 +252,8 @@ TFormHelpHtml::TFormHelpHtml(QWidget* parent) : QDialog(parent)
     });
     connect(m_treeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* voce) { apriVoce(voce); });
-    connect(m_treeView1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* voce) {
+    // Not itemActivated: a double click activates the entry its first click has opened.
+    connect(m_treeView1, &AlberoIndiceHelp::voceConfermata, this, [this](QTreeWidgetItem* voce) {
         if (!statoHelpHtml().ModificaHelpOk)
             apriVoce(voce);
     });

@@ -27,9 +27,12 @@ public:
 signals:
     /// An entry (position in the index) was dropped on another.
     void voceTrascinata(int trascinata, int destinazione);
+    /// Enter on the current entry: the keyboard's click.
+    void voceConfermata(QTreeWidgetItem* voce);
 
 protected:
     void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TFormHelpHtml : public QDialog {

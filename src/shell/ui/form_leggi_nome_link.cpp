@@ -90,7 +90,11 @@ TFormLeggiNomeLink::TFormLeggiNomeLink(QWidget* parent) : QDialog(parent)
         else
             accept();
     });
-    connect(m_labeledEdit2, &QLineEdit::returnPressed, this, &QDialog::accept);
+    // Enter moves on; a blank link becomes "  ...  " only on "OK", as the user's word.
+    connect(m_labeledEdit2, &QLineEdit::returnPressed, this, [this] {
+        if (!m_labeledEdit2->text().trimmed().isEmpty())
+            accept();
+    });
     connect(m_incolla, &QPushButton::clicked, this, [this] {
         if (QString testo; base::ui::TestoAppunti(testo))
             m_labeledEdit1->setText(testo);

@@ -84,6 +84,16 @@ void TFormMesInMemo::mousePressEvent(QMouseEvent* event)
     ChiudiMessaggiMemo();
 }
 
+void TFormMesInMemo::reject()
+{
+    // Hidden by itself it would still count as open: later lines would go to a window nobody
+    // sees, and the hourglass would stay.
+    if (statoMessaggiMemo().finestra.get() == this)
+        ChiudiMessaggiMemo();
+    else
+        QDialog::reject();
+}
+
 void TFormMesInMemo::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

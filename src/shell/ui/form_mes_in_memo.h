@@ -20,6 +20,10 @@ public:
     void svuota();
     void aggiungi(const QString& testo);
 
+public slots:
+    /// Esc and the close box close the list as a click on it does.
+    void reject() override;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
