@@ -13,6 +13,7 @@
 #include "shell/avvio_programma.h"
 #include "shell_ui/form1_fixture.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -777,6 +778,59 @@ TEST_F(RicercaProgramma, Issue107_ATextThatIsNoNumberIsSaidAndActsAsNothing)
         EXPECT_EQ(campo, u"1x"_s);
         EXPECT_EQ(risultati, c.risultati);
     }
+}
+
+// "Riga" and "+Riga" on the "Totale" or "Saldo" row wrote a movement that does not exist, dated
+// the working day, for the sheet to paste; on an empty row below them "Riga" emptied the scratch
+// file. Those rows are no registrations: the copy leaves the file as it is and says nothing.
+TEST_F(RicercaProgramma, Issue109_RigaOnTheTotalsOrAnEmptyRowCopiesNothing)
+{
+    movimenti(2, {{3, 10, u"riga uno"_s, u"E0001"_s}, {4, 7, u"riga due"_s, u"U0001"_s}});
+    const QString appunti = cashbook::NomeFileAppuntiScheda();
+    const QByteArray prima = cashbook::formatMovement(base::ChiaveData(9, 1, 2020), 55,
+                                                      u"copiata prima"_s, u"U0001"_s, 9);
+    struct Caso {
+        const char* riga;
+        int scarto;  ///< the current row past the last result row
+    };
+    const std::vector<Caso> casi{{"Totale", 1}, {"Saldo", 2}, {"empty", 3}};
+    const QStringList pulsanti{u"Button_copyRiga"_s, u"Button_AggRiga"_s};
+    QStringList annotazioni;
+    QStringList contenuti;
+    QByteArray rigaUno;
+    quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+        QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"riga"_s);
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+        ASSERT_EQ(f.conteggio(), 2);
+        QTableWidget* g = f.griglia();
+        for (const Caso& c : casi)
+            for (const QString& nome : pulsanti) {
+                SCOPED_TRACE(std::string(c.riga) + " " + nome.toStdString());
+                testsupport::writeBytes(appunti, prima);
+                const QRect cella = g->visualRect(
+                    g->model()->index(f.conteggio() + c.scarto - 1, analysis::ColAnnotazione));
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cella.center());
+                ASSERT_EQ(g->currentRow() + 1, f.conteggio() + c.scarto);
+                annotazioni << colonna(g, analysis::ColAnnotazione, g->currentRow() + 1).last();
+                QTest::mouseClick(figlio<QPushButton>(f, nome), Qt::LeftButton);
+                contenuti << QString::fromLatin1(testsupport::readBytes(appunti));
+            }
+        // A result row is still copied.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(0, analysis::ColAnnotazione)).center());
+        QTest::mouseClick(figlio<QPushButton>(f, u"Button_copyRiga"_s), Qt::LeftButton);
+        rigaUno = testsupport::readBytes(appunti);
+        chiudi(f);
+    });
+    comando(u"Ricerca1"_s);
+    EXPECT_EQ(annotazioni, (QStringList{u"Totale"_s, u"Totale"_s, u"Saldo"_s, u"Saldo"_s, QString(),
+                                        QString()}));
+    EXPECT_EQ(contenuti, QStringList(6, QString::fromLatin1(prima)));
+    const int anno = cashbook::statoContoAttivo().AnnoAttivo;
+    EXPECT_EQ(rigaUno, cashbook::formatMovement(base::ChiaveData(3, 2, anno), 10, u"riga uno"_s,
+                                                u"E0001"_s, 1));
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
 }
 
 }  // namespace
