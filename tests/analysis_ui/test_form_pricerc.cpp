@@ -7,8 +7,11 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
+#include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
+#include "report/scelta_file.h"
+#include "report/ui/controlli_ui.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/avvio_programma.h"
 #include "shell_ui/form1_fixture.h"
@@ -24,9 +27,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -831,6 +838,71 @@ TEST_F(RicercaProgramma, Issue109_RigaOnTheTotalsOrAnEmptyRowCopiesNothing)
     EXPECT_EQ(rigaUno, cashbook::formatMovement(base::ChiaveData(3, 2, anno), 10, u"riga uno"_s,
                                                 u"E0001"_s, 1));
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+}
+
+// With no column of "Dati da stampare" ticked, "PDF ->" wrote a blank PDF and said it was
+// created, and the empty choice was kept for every later print of the search. A PDF is made
+// with the columns ticked, and the dialog comes back with them; with none ticked nothing is
+// asked or written and it is said; the next print opens with the columns last printed.
+TEST_F(RicercaProgramma, Issue109_APrintWithNoColumnIsRefusedAndNotKept)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    movimenti(2, {{3, 10, u"riga uno"_s, u"E0001"_s}, {4, 7, u"riga due"_s, u"U0001"_s}});
+    base::ultima().ModoStampaTabellare = true;
+    QTemporaryDir cartella;
+    QStringList pdf;  // the names asked for
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile&) {
+        pdf << cartella.filePath(u"ricerca%1.pdf"_s.arg(pdf.size() + 1));
+        return pdf.last();
+    };
+    const auto spunte = [](QWidget& d) {
+        return report::ui::SpunteInTesto(figlio<QListWidget>(d, u"CheckListBox1"_s));
+    };
+    QStringList viste;  // the ticks of "Dati da stampare" at each showing of the dialog
+    QStringList messaggi;
+    quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+        QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"riga"_s);
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+        quandoAperta(u"FormAntStGrf"_s, [&](QWidget& d) {
+            viste << spunte(d);
+            quandoAperta(u"FormAntStGrf"_s, [&](QWidget& d2) {
+                viste << spunte(d2);
+                quandoAperta(u"FormAntStGrf"_s, [&](QWidget& d3) {
+                    messaggi = presenter.texts();
+                    viste << spunte(d3);
+                    figlio<QPushButton>(d3, u"BitBtn_Chiudi"_s)->click();
+                });
+                figlio<QPushButton>(d2, u"CheckListBox1_Nessuno"_s)->click();
+                presenter.clear();
+                figlio<QPushButton>(d2, u"BitBtn_Pdf"_s)->click();
+            });
+            figlio<QPushButton>(d, u"BitBtn_Pdf"_s)->click();
+        });
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn2"_s), Qt::LeftButton);
+        quandoAperta(u"FormAntStGrf"_s, [&](QWidget& d) {
+            viste << spunte(d);
+            figlio<QPushButton>(d, u"BitBtn_Chiudi"_s)->click();
+        });
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn2"_s), Qt::LeftButton);
+        chiudi(f);
+    });
+    comando(u"Ricerca1"_s);
+    ASSERT_EQ(viste.size(), 4);
+    const QString tutte(viste[0].size(), u'S');
+    EXPECT_EQ(viste, (QStringList{tutte, tutte, QString(tutte.size(), u'N'), tutte}));
+    EXPECT_EQ(messaggi, QStringList{u"Errore: Nessuna colonna da stampare"_s});
+    EXPECT_TRUE(base::ultima().ColonneStampaRicerca.contains(u'S'))
+        << base::ultima().ColonneStampaRicerca.toStdString();
+    ASSERT_EQ(pdf.size(), 1) << "no name is asked without a column";
+    EXPECT_FALSE(QFile::exists(cartella.filePath(u"ricerca2.pdf"_s)));
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf[0], u"-"_s});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(testo.contains(u"riga uno"_s)) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"Annotazione"_s)) << testo.toStdString();
 }
 
 }  // namespace
