@@ -491,6 +491,10 @@ EtichetteRicerca EliminaCodiceRicerca(report::Griglia& griglia, int& conteggio,
 int CopiaRigheInAppunti(const report::Griglia& griglia, int conteggio, bool accoda, bool soloRiga,
                         int riga)
 {
+    // Only the result rows are registrations: "Totale", "Saldo" and the empty rows below them
+    // are not, and a copy of one of them leaves the scratch file as it is.
+    if (soloRiga && (riga < 1 || riga > conteggio))
+        return 0;
     const QString percorso = cashbook::NomeFileAppuntiScheda();
     const int tipo = base::impostazioni().TipoArrImportiPN;
     const int da = soloRiga ? riga : 1;

@@ -177,7 +177,9 @@ EtichetteRicerca EliminaCodiceRicerca(report::Griglia& griglia, int& conteggio,
 
 /// Writes result rows (rows 1..conteggio, or only row riga) into the sheet's scratch file
 /// "SchedaPn.tmp" as month-file movements: rewritten, or appended to (created when
-/// missing). Rows with blank code and annotation are skipped. A rewrite with no row deletes
+/// missing). Rows with blank code and annotation are skipped; a current row that is no result
+/// row (the "Totale" and "Saldo" rows, the empty rows below) writes nothing and leaves the
+/// file as it is. A rewrite with no row deletes
 /// the file; an append with no row leaves it as it was. Shows only "Nel salvataggio scheda"
 /// when the file cannot be written; once it is, "data errata" for a date that is not one
 /// (key 0) and unreadable amounts once. Returns the count of rows written.

@@ -661,10 +661,15 @@ TEST_F(RicercaTest, CopyToTheSheetScratchFile)
     EXPECT_EQ(leggi().size(), 8);
     EXPECT_EQ(CopiaRigheInAppunti(g, n, false, false, 0), 7);
     EXPECT_EQ(leggi().size(), 7);
-    // Only blank rows: an append keeps the file, a rewrite deletes it.
+    // A row past the result rows is no registration: neither copy touches the file.
     EXPECT_EQ(CopiaRigheInAppunti(g, n, true, true, 20), 0);
-    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(leggi().size(), 7);
     EXPECT_EQ(CopiaRigheInAppunti(g, n, false, true, 20), 0);
+    EXPECT_EQ(leggi().size(), 7);
+    // No result row at all: an append keeps the file, a rewrite deletes it.
+    EXPECT_EQ(CopiaRigheInAppunti(g, 0, true, false, 0), 0);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(CopiaRigheInAppunti(g, 0, false, false, 0), 0);
     EXPECT_FALSE(QFile::exists(file));
 }
 

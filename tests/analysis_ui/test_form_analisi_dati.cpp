@@ -8,6 +8,7 @@
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/ultima.h"
+#include "cashbook/conto_attivo.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "report/anteprima.h"
 #include "report/configurazioni.h"
@@ -803,6 +804,46 @@ TEST_F(FormAnalisiProgramma, Issue109_WithSommaTheTitleAndTheRowsAreThoseOfTheTa
                      u"-   Totale|2 910,00|100,0%||"_s}));
     EXPECT_EQ(titoli, (QStringList{u"Saldo x Codici"_s + periodo, u"Saldo x Codici"_s + periodo}));
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+}
+
+// The pages beside the grid widen and narrow with what they show (the active account's name
+// appears with "attivo" and goes with "selezionati") while the window keeps its size; the
+// columns kept the widths of the grid as it was, leaving a gap or a scroll bar.
+TEST_F(FormAnalisiTest, Issue109_TheColumnsFillTheGridWhenThePagesBesideItChangeWidth)
+{
+    cashbook::statoContoAttivo().DesContoAttivo =
+        u"Cassa della sede principale di via Garibaldi e delle filiali di provincia"_s;
+    analysis::ui::TFormpStat f;
+    f.IniziaFinestraAnalisi();
+    f.show();
+    f.resize(1300, 600);
+    QTableView* g = f.griglia();
+    const auto somma = [g] {
+        int w = 0;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            w += g->columnWidth(c);
+        return w;
+    };
+    // Each layout passes its new size up with an event of its own.
+    const auto assesta = [] {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    };
+    assesta();
+    struct Passo {
+        const char* scelta;
+        int verso;  ///< the grid's width afterwards: -1 narrower, +1 wider
+    };
+    const std::vector<Passo> passi{{"RadioButton3", +1}, {"RadioButton1", -1}};
+    for (const Passo& p : passi) {
+        SCOPED_TRACE(p.scelta);
+        const int prima = g->width();
+        clic(f, QString::fromLatin1(p.scelta));
+        assesta();
+        const int dopo = g->width();
+        ASSERT_EQ(dopo > prima ? 1 : dopo < prima ? -1 : 0, p.verso) << prima << " -> " << dopo;
+        EXPECT_EQ(somma(), g->viewport()->width());
+    }
 }
 
 }  // namespace

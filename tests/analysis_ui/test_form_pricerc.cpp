@@ -7,12 +7,16 @@
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/nomi_file.h"
+#include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
+#include "report/scelta_file.h"
+#include "report/ui/controlli_ui.h"
 #include "report/ui/griglia_widget.h"
 #include "shell/avvio_programma.h"
 #include "shell_ui/form1_fixture.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,9 +27,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -777,6 +785,124 @@ TEST_F(RicercaProgramma, Issue107_ATextThatIsNoNumberIsSaidAndActsAsNothing)
         EXPECT_EQ(campo, u"1x"_s);
         EXPECT_EQ(risultati, c.risultati);
     }
+}
+
+// "Riga" and "+Riga" on the "Totale" or "Saldo" row wrote a movement that does not exist, dated
+// the working day, for the sheet to paste; on an empty row below them "Riga" emptied the scratch
+// file. Those rows are no registrations: the copy leaves the file as it is and says nothing.
+TEST_F(RicercaProgramma, Issue109_RigaOnTheTotalsOrAnEmptyRowCopiesNothing)
+{
+    movimenti(2, {{3, 10, u"riga uno"_s, u"E0001"_s}, {4, 7, u"riga due"_s, u"U0001"_s}});
+    const QString appunti = cashbook::NomeFileAppuntiScheda();
+    const QByteArray prima = cashbook::formatMovement(base::ChiaveData(9, 1, 2020), 55,
+                                                      u"copiata prima"_s, u"U0001"_s, 9);
+    struct Caso {
+        const char* riga;
+        int scarto;  ///< the current row past the last result row
+    };
+    const std::vector<Caso> casi{{"Totale", 1}, {"Saldo", 2}, {"empty", 3}};
+    const QStringList pulsanti{u"Button_copyRiga"_s, u"Button_AggRiga"_s};
+    QStringList annotazioni;
+    QStringList contenuti;
+    QByteArray rigaUno;
+    quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+        QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"riga"_s);
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+        ASSERT_EQ(f.conteggio(), 2);
+        QTableWidget* g = f.griglia();
+        for (const Caso& c : casi)
+            for (const QString& nome : pulsanti) {
+                SCOPED_TRACE(std::string(c.riga) + " " + nome.toStdString());
+                testsupport::writeBytes(appunti, prima);
+                const QRect cella = g->visualRect(
+                    g->model()->index(f.conteggio() + c.scarto - 1, analysis::ColAnnotazione));
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cella.center());
+                ASSERT_EQ(g->currentRow() + 1, f.conteggio() + c.scarto);
+                annotazioni << colonna(g, analysis::ColAnnotazione, g->currentRow() + 1).last();
+                QTest::mouseClick(figlio<QPushButton>(f, nome), Qt::LeftButton);
+                contenuti << QString::fromLatin1(testsupport::readBytes(appunti));
+            }
+        // A result row is still copied.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(0, analysis::ColAnnotazione)).center());
+        QTest::mouseClick(figlio<QPushButton>(f, u"Button_copyRiga"_s), Qt::LeftButton);
+        rigaUno = testsupport::readBytes(appunti);
+        chiudi(f);
+    });
+    comando(u"Ricerca1"_s);
+    EXPECT_EQ(annotazioni, (QStringList{u"Totale"_s, u"Totale"_s, u"Saldo"_s, u"Saldo"_s, QString(),
+                                        QString()}));
+    EXPECT_EQ(contenuti, QStringList(6, QString::fromLatin1(prima)));
+    const int anno = cashbook::statoContoAttivo().AnnoAttivo;
+    EXPECT_EQ(rigaUno, cashbook::formatMovement(base::ChiaveData(3, 2, anno), 10, u"riga uno"_s,
+                                                u"E0001"_s, 1));
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
+}
+
+// With no column of "Dati da stampare" ticked, "PDF ->" wrote a blank PDF and said it was
+// created, and the empty choice was kept for every later print of the search. A PDF is made
+// with the columns ticked, and the dialog comes back with them; with none ticked nothing is
+// asked or written and it is said; the next print opens with the columns last printed.
+TEST_F(RicercaProgramma, Issue109_APrintWithNoColumnIsRefusedAndNotKept)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    movimenti(2, {{3, 10, u"riga uno"_s, u"E0001"_s}, {4, 7, u"riga due"_s, u"U0001"_s}});
+    base::ultima().ModoStampaTabellare = true;
+    QTemporaryDir cartella;
+    QStringList pdf;  // the names asked for
+    report::serviziFile().dialogoFile = [&](const report::RichiestaFile&) {
+        pdf << cartella.filePath(u"ricerca%1.pdf"_s.arg(pdf.size() + 1));
+        return pdf.last();
+    };
+    const auto spunte = [](QWidget& d) {
+        return report::ui::SpunteInTesto(figlio<QListWidget>(d, u"CheckListBox1"_s));
+    };
+    QStringList viste;  // the ticks of "Dati da stampare" at each showing of the dialog
+    QStringList messaggi;
+    quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+        QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"riga"_s);
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+        quandoAperta(u"FormAntStGrf"_s, [&](QWidget& d) {
+            viste << spunte(d);
+            quandoAperta(u"FormAntStGrf"_s, [&](QWidget& d2) {
+                viste << spunte(d2);
+                quandoAperta(u"FormAntStGrf"_s, [&](QWidget& d3) {
+                    messaggi = presenter.texts();
+                    viste << spunte(d3);
+                    figlio<QPushButton>(d3, u"BitBtn_Chiudi"_s)->click();
+                });
+                figlio<QPushButton>(d2, u"CheckListBox1_Nessuno"_s)->click();
+                presenter.clear();
+                figlio<QPushButton>(d2, u"BitBtn_Pdf"_s)->click();
+            });
+            figlio<QPushButton>(d, u"BitBtn_Pdf"_s)->click();
+        });
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn2"_s), Qt::LeftButton);
+        quandoAperta(u"FormAntStGrf"_s, [&](QWidget& d) {
+            viste << spunte(d);
+            figlio<QPushButton>(d, u"BitBtn_Chiudi"_s)->click();
+        });
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn2"_s), Qt::LeftButton);
+        chiudi(f);
+    });
+    comando(u"Ricerca1"_s);
+    ASSERT_EQ(viste.size(), 4);
+    const QString tutte(viste[0].size(), u'S');
+    EXPECT_EQ(viste, (QStringList{tutte, tutte, QString(tutte.size(), u'N'), tutte}));
+    EXPECT_EQ(messaggi, QStringList{u"Errore: Nessuna colonna da stampare"_s});
+    EXPECT_TRUE(base::ultima().ColonneStampaRicerca.contains(u'S'))
+        << base::ultima().ColonneStampaRicerca.toStdString();
+    ASSERT_EQ(pdf.size(), 1) << "no name is asked without a column";
+    EXPECT_FALSE(QFile::exists(cartella.filePath(u"ricerca2.pdf"_s)));
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf[0], u"-"_s});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(testo.contains(u"riga uno"_s)) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(u"Annotazione"_s)) << testo.toStdString();
 }
 
 }  // namespace

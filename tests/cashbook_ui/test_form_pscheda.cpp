@@ -48,6 +48,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
@@ -2603,6 +2604,95 @@ TEST_F(FormSchedaTest, Issue109_TheBulkColumnEditKeepsAndReportsACodeThatMatches
     EXPECT_EQ(readBytes(mese()), prima);
     cashbook::statoScheda().modificata = false;
     f.close();
+}
+
+// The "Totali" page widens with its figures and the grid narrows by as much while the window
+// keeps its size. The columns kept the shares of the wider grid: a horizontal scroll bar came
+// and "N.Progressivo" was cut. They share the grid's width as it is, whichever way it changes.
+TEST_F(FormSchedaTest, Issue109_TheColumnsShareTheGridsWidthWhenTheTotalsWidenOrNarrow)
+{
+    const int base = 35 * 3 + 500 * 2024;
+    writeBytes(mese(), cashbook::formatMovement(base + 2, 10, u"Affitto"_s, u"U0001"_s, 1005));
+    cashbook::installa();
+    cashbook::ui::installa();
+    base::ultima().ColonnaNumProgrOk = true;  // "Visualizzare colonna numero progressivo"
+    struct Passo {
+        const char* come;
+        std::function<void(TFormpScheda&)> fai;
+        int verso;  ///< the grid's width afterwards: -1 narrower, +1 wider than before the step
+    };
+    const std::vector<Passo> passi{
+        {"a large amount typed",
+         [](TFormpScheda& f) {
+             f.griglia()->vaiA(cashbook::ColGiorno, 2);
+             for (const QString& testo : {u"7"_s, u"U0001"_s, u"grosso"_s, u"987654321098"_s})
+                 digita(f, testo);
+         },
+         -1},
+        {"its row deleted",
+         [](TFormpScheda& f) {
+             f.griglia()->vaiA(cashbook::ColGiorno, 2);
+             f.findChild<QToolButton*>(u"ToolButton6"_s)->click();
+         },
+         +1},
+    };
+    // Per step: the window's size kept, the grid's width change, the columns' width and the
+    // viewport's, the scroll bar, the progressive shown.
+    struct Visto {
+        bool stessaFinestra;
+        int verso;
+        int colonne, vista;
+        bool barra;
+        QString progressivo;
+    };
+    std::vector<Visto> visti;
+    int iniziale = 0;
+    int vistaIniziale = -1;
+    const auto [aperta, eseguito] = apriScheda([&](TFormpScheda& f) {
+        f.resize(1000, 600);
+        QCoreApplication::processEvents();
+        QTableView* g = f.griglia();
+        const auto somma = [g] {
+            int w = 0;
+            for (int c = 0; c < cashbook::ColonneScheda; ++c)
+                w += g->columnWidth(c);
+            return w;
+        };
+        iniziale = somma();
+        vistaIniziale = g->viewport()->width();
+        const QSize finestra = f.size();
+        for (const Passo& p : passi) {
+            const int prima = g->width();
+            p.fai(f);
+            // Each layout passes its new size up with an event of its own: the page, the
+            // tabs, the window.
+            for (int i = 0; i < 4; ++i)
+                QCoreApplication::processEvents();
+            const int dopo = g->width();
+            visti.push_back({f.size() == finestra,
+                             dopo > prima   ? 1
+                             : dopo < prima ? -1
+                                            : 0,
+                             somma(), g->viewport()->width(), g->horizontalScrollBar()->isVisible(),
+                             cella(f, cashbook::ColProgressivo, 1)});
+        }
+        cashbook::statoScheda().modificata = false;
+        f.close();
+    });
+    EXPECT_TRUE(eseguito);
+    EXPECT_FALSE(aperta);
+    ASSERT_EQ(iniziale, vistaIniziale);
+    ASSERT_EQ(visti.size(), passi.size());
+    for (std::size_t i = 0; i < passi.size(); ++i) {
+        SCOPED_TRACE(passi[i].come);
+        const Visto& v = visti[i];
+        EXPECT_TRUE(v.stessaFinestra);
+        EXPECT_EQ(v.verso, passi[i].verso) << "the totals change the grid's width";
+        EXPECT_EQ(v.colonne, v.vista);
+        EXPECT_FALSE(v.barra);
+        EXPECT_EQ(v.progressivo, u"1005"_s);
+    }
+    cashbook::statoScheda().opzioni = {};
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ TFormpStat::TFormpStat(QWidget* parent) : QDialog(parent)
                                QAbstractItemView::AnyKeyPressed);
     m_griglia->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The pages beside the grid widen and narrow with what they show while the window keeps
+    // its size: the columns follow the grid's own width.
+    m_griglia->viewport()->installEventFilter(this);
     connect(m_griglia, &QTableWidget::cellClicked, this,
             [this] { m_griglia->viewport()->update(); });
     connect(m_griglia, &QTableWidget::cellDoubleClicked, this,
@@ -730,6 +733,10 @@ void TFormpStat::JvXPButton6Click()
 
 bool TFormpStat::eventFilter(QObject* oggetto, QEvent* evento)
 {
+    if (m_griglia && oggetto == m_griglia->viewport() && evento->type() == QEvent::Resize) {
+        larghezzeColonne();
+        return false;
+    }
     if (oggetto == m_codice && evento->type() == QEvent::MouseButtonDblClick) {
         Edit1DblClick();
         return true;
@@ -742,12 +749,6 @@ void TFormpStat::larghezzeColonne()
     const std::array<int, 5> l = LarghezzeColonneAnalisi(m_griglia->viewport()->width());
     for (int c : {1, 2, 3, 4, 0})
         m_griglia->setColumnWidth(c, l[std::size_t(c)]);
-}
-
-void TFormpStat::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    larghezzeColonne();
 }
 
 void TFormpStat::showEvent(QShowEvent* event)

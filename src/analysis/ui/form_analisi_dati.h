@@ -68,7 +68,6 @@ public:
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -138,7 +137,7 @@ private:
     QCheckBox* m_anno4Cifre;
     QCheckBox* m_togliVuote;
 
-    QTableWidget* m_griglia;
+    QTableWidget* m_griglia = nullptr;
     QLabel* m_movimenti;
     QLabel* m_nomeGrafico;
 };

@@ -178,6 +178,9 @@ TFormpScheda::TFormpScheda(QWidget* parent)
     m_griglia->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_griglia->verticalHeader()->setDefaultSectionSize(m_griglia->fontMetrics().height() + 6);
     m_griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The grid's width changes also when the window keeps its size (the "Totali" page widens
+    // with its figures, a scroll bar comes or goes): the shares follow the grid's own width.
+    m_griglia->viewport()->installEventFilter(this);
 
     auto* barra = new QWidget(this);
     barra->setObjectName(u"ToolBar1"_s);
@@ -413,12 +416,6 @@ const std::array<int, ColonneScheda>& TFormpScheda::larghezzeValori()
     return *m_valori;
 }
 
-void TFormpScheda::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    larghezzeColonne();
-}
-
 void TFormpScheda::aggiornaTotali()
 {
     m_totali->mostraTotali(statoScheda().totali, statoScheda().mese.conto.schedaUnica);
@@ -466,6 +463,10 @@ void TFormpScheda::aggiornaAbilitazioni()
 
 bool TFormpScheda::eventFilter(QObject* oggetto, QEvent* evento)
 {
+    if (oggetto == m_griglia->viewport() && evento->type() == QEvent::Resize) {
+        larghezzeColonne();
+        return false;
+    }
     if (oggetto->objectName() == u"ToolBar1"_s && evento->type() == QEvent::MouseButtonDblClick) {
         static_cast<QWidget*>(oggetto)->update();
         base::presenter().beep();

@@ -115,7 +115,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:

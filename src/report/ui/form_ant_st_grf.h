@@ -207,8 +207,8 @@ private:
 };
 
 /// Opens the table print for a grid (see ArgomentiStampaGriglia); argomenti.colonne
-/// receives the printed-column string, base::ultima().ModoStampaTabellare the choice of
-/// "Prossima stampa". With a direct PDF only the PDF is made. Never throws.
+/// receives the printed-column string unless it ticks no column, base::ultima().ModoStampaTabellare
+/// the choice of "Prossima stampa". With a direct PDF only the PDF is made. Never throws.
 void ParametriStampaGriglia(Griglia& griglia, ArgomentiStampaGriglia& argomenti);
 
 /// Installs the table print as the report API's print mode.

@@ -94,7 +94,9 @@ void ParametriStampaGriglia(Griglia& griglia, ArgomentiStampaGriglia& argomenti)
         base::ultima().ModoStampaTabellare = stato.finestra.prossimaStampa == 1;
         if (!ParametriDaFinestra(stato.finestra, stato.impostazioni, stato.chiamata))
             base::ErroreTr(u"interlinea errata"_s);
-        argomenti.colonne = stato.chiamata.colonne;
+        // A choice of no column at all is not kept for the caller's next print.
+        if (stato.chiamata.colonne.isEmpty() || stato.chiamata.colonne.contains(u'S'))
+            argomenti.colonne = stato.chiamata.colonne;
     });
 }
 

@@ -140,6 +140,17 @@ bool togliFileVecchio(const QString& file)
     return false;
 }
 
+// With no column of "Dati da stampare" ticked there is nothing to print: a blank page must not
+// pass for the report, nor a file without it be said created.
+bool colonneDaStampare(const StatoStampaGriglia& s)
+{
+    const QString& colonne = s.finestra.colonneStampate;
+    if (colonne.isEmpty() || colonne.contains(u'S'))
+        return true;
+    base::ErroreTr(u"Nessuna colonna da stampare"_s);
+    return false;
+}
+
 bool creaPdf()
 {
     StatoStampaGriglia& s = statoStampaGriglia();
@@ -154,8 +165,10 @@ bool EseguiStampaTabella(QPrinter* stampante)
 {
     return base::ui::entryPoint(
         [&] {
-            base::ui::CursoreAttesa attesa;
             StatoStampaGriglia& s = statoStampaGriglia();
+            if (!colonneDaStampare(s))
+                return false;
+            base::ui::CursoreAttesa attesa;
             if (!ParametriDaFinestra(s.finestra, s.impostazioni, s.chiamata))
                 base::ErroreTr(u"interlinea errata"_s);
             GrigliaStampa griglia = PreparaGrigliaStampa(s);
@@ -173,6 +186,8 @@ void CreaPdfTabella()
 {
     base::ui::entryPoint([] {
         StatoStampaGriglia& s = statoStampaGriglia();
+        if (!colonneDaStampare(s))
+            return;
         QString& file = statoSceltaFile().FileCreato;
         if (s.chiamata.pdfDiretto) {
             const QString nome = NomePdfDiretto(s.chiamata.nomePdf, base::statoMessaggi().now());
@@ -195,6 +210,8 @@ void InviaTabellaEmail(QWidget* /*padre*/)
         if (!accessoEsportazione())
             return;
         StatoStampaGriglia& s = statoStampaGriglia();
+        if (!colonneDaStampare(s))
+            return;
         const QString fileDati = base::NomeFileSysUtente(
             u"EmailSt_"_s + base::NomeBaseFile(s.chiamata.fileParametri), u".dat"_s);
         s.finestra.titolo = base::TogliSpazi(s.finestra.titolo);

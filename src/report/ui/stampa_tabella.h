@@ -17,12 +17,13 @@ namespace report::ui {
 
 /// One run for statoStampaGriglia().richiesta: a preview (two passes, the preview bitmap),
 /// a printout on stampante (one job per copy), or with neither the PDF of FileCreato.
-/// False after a failure ("Durante la stampa" has been shown). stampante may be null for a
+/// False after a failure ("Durante la stampa" has been shown) and, with "Nessuna colonna da
+/// stampare", when no column of "Dati da stampare" is ticked. stampante may be null for a
 /// preview or a PDF.
 bool EseguiStampaTabella(QPrinter* stampante = nullptr);
 /// Chooses FileCreato (asked unless direct), makes the PDF and, unless direct, acts on it
-/// by the after-creation setting. The old file is deleted first; nothing is reported as made
-/// when the run failed.
+/// by the after-creation setting; nothing is asked or made without a ticked column. The old file is
+/// deleted first; nothing is reported as made when the run failed.
 void CreaPdfTabella();
 /// Makes the PDF under the title's name in the exchange folder and, only when it was made,
 /// opens the e-mail dialog with it attached (after the export-right check).
