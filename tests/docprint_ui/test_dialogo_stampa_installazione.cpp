@@ -1510,6 +1510,8 @@ TEST_F(DialogoStampaInstallazione, Issue99_AnExportReadsTheTypesSettingsAgainOnT
 }
 
 // Issue 99: a blank company code of the TeamSystem export went into TRAF2000 as "00001".
+// Issue 109 changed this test back for the blank code: five blanks name no company, so a code
+// left blank is the first company, "00001"; a code typed goes in as typed.
 TEST_F(DialogoStampaInstallazione, Issue99_TheCompanyCodeGoesIntoTraf2000AsTheFieldHoldsIt)
 {
     const QString traf = base::UnisciPercorso(base::CartellaScambioEspansa(), u"TRAF2000.txt"_s);
@@ -1524,7 +1526,8 @@ TEST_F(DialogoStampaInstallazione, Issue99_TheCompanyCodeGoesIntoTraf2000AsTheFi
         control<QPushButton>(*f, "Button_Exp")->click();
         const QByteArray righe = readBytes(platform::findExistingPath(traf));
         ASSERT_GT(righe.size(), 7000) << messaggi().toStdString();
-        EXPECT_EQ(righe.left(5), codice.rightJustified(5, u' ').toLatin1());
+        EXPECT_EQ(righe.left(5), codice.isEmpty() ? QByteArray("00001")
+                                                  : codice.rightJustified(5, u' ').toLatin1());
     }
 }
 
