@@ -514,8 +514,7 @@ ScrittoriExport ScrittoriPredefiniti(AmbienteExport& ambiente)
                 p.NumerazioneAlfaOk = a.NumerazioneAlfaOk;
                 p.opzioneNatura = a.opzioneNatura;
                 p.GestRitContrDoc = a.parametri.GestRitContrDoc;
-                docstore::EsportaTestoDoc(daEsportare(d), c.sequenza, p, stato, st->coppie);
-                return platform::Result::success();
+                return docstore::EsportaTestoDoc(daEsportare(d), c.sequenza, p, stato, st->coppie);
             }
             default:
                 return platform::Result::success();
