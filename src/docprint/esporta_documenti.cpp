@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -448,6 +449,9 @@ struct StatoScrittori {
     AmbienteExport& ambiente;
     docstore::AnagraficheEsportazione anagrafiche;
     docstore::TestoCoppie coppie;
+    /// The TRAF2000 file or the Easyfatt file of several documents, written whole at the
+    /// run's end: a document refused halfway leaves the old file as it was.
+    std::string corsa;
 };
 
 platform::Result scriviDatev(StatoScrittori& st, const ChiamataExport& c)
@@ -475,15 +479,30 @@ ScrittoriExport ScrittoriPredefiniti(AmbienteExport& ambiente)
                     stato);
             case FormatoExport::Easyfatt: {
                 const auto modo = docstore::ModoEasyfatt(c.modo);
-                platform::Result r = docstore::EsportaEasyfatt(d, st->anagrafiche, c.file, modo,
-                                                               a.parametri, a.azienda);
-                if (r && modo != docstore::ModoEasyfatt::Chiudi)
-                    docstore::AnnotaEsportazione(stato, d.posizione, false);
-                return r;
+                if (modo == docstore::ModoEasyfatt::Completo) {
+                    platform::Result r = docstore::EsportaEasyfatt(d, st->anagrafiche, c.file, modo,
+                                                                   a.parametri, a.azienda);
+                    if (r)
+                        docstore::AnnotaEsportazione(stato, d.posizione, false);
+                    return r;
+                }
+                if (modo == docstore::ModoEasyfatt::Inizio)
+                    st->corsa.clear();
+                docstore::BytesEasyfatt(d, st->anagrafiche, modo, a.parametri, a.azienda,
+                                        st->corsa);
+                if (modo == docstore::ModoEasyfatt::Chiudi)
+                    return docstore::ScriviFileEsportazione(c.file, st->corsa, false);
+                docstore::AnnotaEsportazione(stato, d.posizione, false);
+                return platform::Result::success();
             }
             case FormatoExport::Traf2000: {
-                platform::Result r = docstore::EsportaTraf2000(d, st->anagrafiche, c.file, c.accoda,
-                                                               a.export_.traf, a.parametri);
+                if (c.modo == int(docstore::ModoEasyfatt::Chiudi))
+                    return docstore::ScriviFileEsportazione(c.file, st->corsa, false);
+                if (!c.accoda)
+                    st->corsa.clear();
+                docstore::TestiIvaEsportazione testiIva(a.parametri.opzioneNaturaIva);
+                platform::Result r = docstore::RecordTraf2000(d, st->anagrafiche, a.export_.traf,
+                                                              a.parametri, testiIva, st->corsa);
                 if (r)
                     docstore::AnnotaEsportazione(stato, d.posizione, false);
                 return r;
@@ -500,8 +519,7 @@ ScrittoriExport ScrittoriPredefiniti(AmbienteExport& ambiente)
                 p.NumerazioneAlfaOk = a.NumerazioneAlfaOk;
                 p.opzioneNatura = a.opzioneNatura;
                 p.GestRitContrDoc = a.parametri.GestRitContrDoc;
-                docstore::EsportaTestoDoc(daEsportare(d), c.sequenza, p, stato, st->coppie);
-                return platform::Result::success();
+                return docstore::EsportaTestoDoc(daEsportare(d), c.sequenza, p, stato, st->coppie);
             }
             default:
                 return platform::Result::success();
@@ -578,20 +596,26 @@ EsitoEsportaDocumenti EsportaDocumenti(const docstore::ArchivioDoc& archivio,
         e.esportati.push_back(pos);
         ultimoDoc = std::move(d);
     }
-    // A run of several documents into one file is closed, after a failure too, so what was
-    // written stays a whole file.
-    // Only a file this run started is closed: a first write that failed left the old file.
-    const bool aperto = (contatoreModo == 1 || contatoreModo == 2) && !e.esportati.empty();
-    if ((o.formato == int(FormatoExport::Easyfatt) && !o.unSoloDocumento && aperto) ||
-        (o.formato == int(FormatoExport::Datev) && !e.esportati.empty())) {
+    // The formats of one file for the run gather it and write it whole at this closing, only
+    // when every document went through: a run stopped halfway leaves the old file as it was.
+    const bool unFile = (o.formato == int(FormatoExport::Easyfatt) && !o.unSoloDocumento) ||
+                        o.formato == int(FormatoExport::Traf2000) ||
+                        o.formato == int(FormatoExport::Datev);
+    if (unFile && e.esito && !e.esportati.empty()) {
         ChiamataExport chiusura = ultima;
         chiusura.modo = int(docstore::ModoEasyfatt::Chiudi);
         chiusura.accoda = true;
-        if (platform::Result r = scrittori.scrivi(chiusura, ultimoDoc, stato); !r && e.esito)
+        if (platform::Result r = scrittori.scrivi(chiusura, ultimoDoc, stato); !r)
             e.esito = r;
+    } else if (unFile && !e.esito && !ultima.file.isEmpty()) {
+        e.esito.message += u"\r\nNessun documento è stato esportato: il file "_s + ultima.file +
+                           u" è rimasto com'era"_s;
     }
-    if (!e.esito)
+    if (!e.esito) {
+        if (unFile)
+            e.esportati.clear();
         return e;
+    }
     if (platform::Result r = docstore::flushExportRun(batch); !r) {
         e.esito = r;
         return e;

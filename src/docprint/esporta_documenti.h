@@ -156,9 +156,9 @@ struct ChiamataExport {
     int formato = 0;
     QString file;
     QString fileAnagrafiche;  ///< Datev: the registry file
-    /// Easyfatt: 0..3. 3 also closes a Datev run: its two files are written then.
+    /// Easyfatt: 0..3. 3 also closes a TRAF2000 or Datev run: its files are written then.
     int modo = 0;
-    bool accoda = false;  ///< TRAF2000 and Datev: append to the run's file
+    bool accoda = false;  ///< TRAF2000 and Datev: add to the run's file
     int sequenza = 0;     ///< Datev: the run counter
 };
 
@@ -211,7 +211,9 @@ struct [[nodiscard]] EsitoEsportaDocumenti {
 /// The export run over positions primo..ultimo of the archive. Documents are read as
 /// docstore::LettoreDocumenti reads them; a document is exported when it passes the list,
 /// has a customer code of 0 or more and passes documentoAmmesso. A writer's failure stops
-/// the run (an Easyfatt file of several documents is still closed) and is the result.
+/// the run and is the result. A run into one file (TRAF2000, Easyfatt of several documents,
+/// Datev) writes it at a closing call (mode 3) only when every document went through; a run
+/// stopped before leaves the old file as it was, says so and counts nothing exported.
 [[nodiscard]] EsitoEsportaDocumenti EsportaDocumenti(const docstore::ArchivioDoc& archivio,
                                                      const docstore::ImpostazioniArchivio& imp,
                                                      const OpzioniEsportaDocumenti& o,

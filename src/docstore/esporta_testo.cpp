@@ -83,6 +83,15 @@ QString voceAggiuntiva(const Rec_TestFatt2v& t, const QString& lista, int n)
     return t.RISPOSTE3[std::size_t(k - 1)];
 }
 
+/// An empty text is 0; any other text must be a whole number.
+bool interoOVuoto(const QString& testo, int& valore)
+{
+    const QString v = testo.trimmed();
+    bool ok = true;
+    valore = v.isEmpty() ? 0 : v.toInt(&ok);
+    return ok;
+}
+
 QString chiaveAnagrafica(const Rec_TestFatt2v& t)
 {
     QString k = t.PartitaIva.trimmed().toUpper();
@@ -172,8 +181,9 @@ platform::Result LeggiDocumentiDaEsportare(const ArchivioDoc& archivio, int da, 
                                    });
 }
 
-void EsportaTestoDoc(const DocumentoDaEsportare& d, int sequenza,
-                     const ParametriEsportazioneTesto& p, StatoEsportazione& s, TestoCoppie& out)
+platform::Result EsportaTestoDoc(const DocumentoDaEsportare& d, int sequenza,
+                                 const ParametriEsportazioneTesto& p, StatoEsportazione& s,
+                                 TestoCoppie& out)
 {
     const Rec_TestFatt2v& t = d.testata;
     const bool vendita = DocVendita(d.tipo);
@@ -181,6 +191,17 @@ void EsportaTestoDoc(const DocumentoDaEsportare& d, int sequenza,
     const QString seq = intero(sequenza);
     const QString dataReg = data(t.RgG, t.RgM, t.RgA);
     const QString& voci = p.DatiAggiuntiviExport;
+    // Kind and nature decide which name fields the registry line fills: a word typed there is
+    // no kind 0.
+    const QString tipologia = voceAggiuntiva(t, voci, 5);
+    int tipo = 0;
+    int natura = 0;
+    if (!interoOVuoto(tipologia.section(u'$', 0, 0), tipo) ||
+        !interoOVuoto(tipologia.section(u'$', 1, 1), natura))
+        return platform::Result::failure(u"Documento N."_s + QString::number(d.posizione) +
+                                         u": \"Tipologia $ Natura "_s +
+                                         u"Cliente/Forn.\" vale \""_s + tipologia.trimmed() +
+                                         u"\", non due numeri separati da $"_s);
 
     RigaTab m(55);
     m.campo(seq);
@@ -258,11 +279,10 @@ void EsportaTestoDoc(const DocumentoDaEsportare& d, int sequenza,
 
     const QString chiave = chiaveAnagrafica(t);
     if (chiave.isEmpty() || s.ChiaviAnagrafeEsportate.contains(u'|' + chiave + u'|'))
-        return;
+        return platform::Result::success();
     s.ChiaviAnagrafeEsportate += chiave + u'|';
-    const QString tipologia = voceAggiuntiva(t, voci, 5);
-    const int k = tipologia.section(u'$', 0, 0).trimmed().toInt();
-    const int n = tipologia.section(u'$', 1, 1).trimmed().toInt();
+    const int k = tipo;
+    const int n = natura;
     RigaTab a(56);
     a.campo(voceAggiuntiva(t, voci, 4), 8);
     a.campo(t.CodiceFisc, 16);
@@ -285,6 +305,7 @@ void EsportaTestoDoc(const DocumentoDaEsportare& d, int sequenza,
     a.campo(t.Cap, 5);
     a.vuoti(32);
     a.chiudi(out.anagrafiche);
+    return platform::Result::success();
 }
 
 QString NomeFileAnagrafiche(const QString& percorsoDocumenti)
@@ -335,9 +356,8 @@ platform::Result EsportaTestoArchivio(const ArchivioDoc& archivio, int da, int a
     int sequenza = 0;
     if (platform::Result r = PerDocumentiDaEsportare(archivio, da, a, false, imp,
                                                      [&](const DocumentoDaEsportare& d) {
-                                                         EsportaTestoDoc(d, ++sequenza, p, nuovo,
-                                                                         out);
-                                                         return platform::Result::success();
+                                                         return EsportaTestoDoc(d, ++sequenza, p,
+                                                                                nuovo, out);
                                                      });
         !r.ok)
         return r;
@@ -351,8 +371,10 @@ platform::Result EsportaTestoDocumenti(const std::vector<DocumentoDaEsportare>& 
     TestoCoppie out;
     StatoEsportazione nuovo = s;
     int sequenza = 0;
-    for (const DocumentoDaEsportare& d : doc)
-        EsportaTestoDoc(d, ++sequenza, p, nuovo, out);
+    for (const DocumentoDaEsportare& d : doc) {
+        if (platform::Result r = EsportaTestoDoc(d, ++sequenza, p, nuovo, out); !r.ok)
+            return r;
+    }
     return scriviTestoCoppie(out, percorsoDocumenti, nuovo, s);
 }
 

@@ -74,9 +74,11 @@ struct TestoCoppie {
 };
 
 /// Appends the main line, the VAT lines and (when its key is new in the run) the registry
-/// line of one document, and notes it in the run report.
-void EsportaTestoDoc(const DocumentoDaEsportare& d, int sequenza,
-                     const ParametriEsportazioneTesto& p, StatoEsportazione& s, TestoCoppie& out);
+/// line of one document, and notes it in the run report. A kind or nature (item 5) that is
+/// no whole number refuses the document, naming it, before anything is appended.
+[[nodiscard]] platform::Result EsportaTestoDoc(const DocumentoDaEsportare& d, int sequenza,
+                                               const ParametriEsportazioneTesto& p,
+                                               StatoEsportazione& s, TestoCoppie& out);
 
 /// "Anagraf_" + the document file's name, in its folder.
 [[nodiscard]] QString NomeFileAnagrafiche(const QString& percorsoDocumenti);

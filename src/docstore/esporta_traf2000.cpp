@@ -65,8 +65,8 @@ QString dataTraf(int giorno, int mese, int anno)
 
 // The VAT slots stand 31 characters apart: taxable amount, VAT code and VAT amount.
 const CampoTraf campiRecord[] = {
-    {1, 5, T::Destra, u"Codice ditta", nullptr,
-     [](const DatiTraf& d) -> Testo { return d.imp.CodiceDittaTraf; }, nullptr},
+    {1, 5, T::Destra, u"Codice ditta", u"00001",
+     [](const DatiTraf& d) -> Testo { return d.imp.CodiceDittaTraf.trimmed(); }, nullptr},
     {6, 1, T::Testo, u"Tipo", u"3", nullptr, nullptr},
     {7, 1, T::Testo, u"Record", u"0", nullptr, nullptr},
     {8, 5, T::Zeri, u"Codice conto cliente", nullptr,
@@ -215,8 +215,8 @@ const CampoTraf campiRecord[] = {
 };
 
 const CampoTraf campiRitenuta[] = {
-    {1, 5, T::Destra, u"Codice ditta", nullptr,
-     [](const DatiTraf& d) -> Testo { return d.imp.CodiceDittaTraf; }, nullptr},
+    {1, 5, T::Destra, u"Codice ditta", u"00001",
+     [](const DatiTraf& d) -> Testo { return d.imp.CodiceDittaTraf.trimmed(); }, nullptr},
     {6, 1, T::Testo, u"Tipo", u"3", nullptr, nullptr},
     {7, 1, T::Testo, u"Record", u"1", nullptr, nullptr},
     {1912, 1, T::Testo, u"Indicatore ritenuta", u"1", nullptr, nullptr},

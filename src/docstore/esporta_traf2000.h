@@ -31,7 +31,8 @@ struct MappaTraf {
 
 /// The export settings for the accounting package.
 struct ImpostazioniTraf2000 {
-    /// Written as it stands: a code the settings leave blank is a blank field.
+    /// Right-aligned; a code the settings leave blank is the package's first company,
+    /// "00001", as a blank field names none.
     QString CodiceDittaTraf = QStringLiteral("00001");
     /// Account keys ("iv", "nv", "dv", "rv", "cv", "av", "pv" and the purchase ones ending
     /// in "a") to account numbers; a value keeps its digits only.

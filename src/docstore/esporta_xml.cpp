@@ -321,12 +321,10 @@ QString TestoEasyfatt(const QString& valore)
     return s;
 }
 
-platform::Result EsportaEasyfatt(const DocumentoEsportato& doc,
-                                 const AnagraficheEsportazione& anagrafiche,
-                                 const QString& percorso, ModoEasyfatt modo,
-                                 const ParametriEsportazione& p, const AziendaEasyfatt& azienda)
+void BytesEasyfatt(const DocumentoEsportato& doc, const AnagraficheEsportazione& anagrafiche,
+                   ModoEasyfatt modo, const ParametriEsportazione& p,
+                   const AziendaEasyfatt& azienda, std::string& out)
 {
-    std::string out;
     Scrittore s(out, p);
     if (modo == ModoEasyfatt::Completo || modo == ModoEasyfatt::Inizio)
         s.testa(azienda);
@@ -334,6 +332,15 @@ platform::Result EsportaEasyfatt(const DocumentoEsportato& doc,
         s.documento(doc, anagrafiche);
     if (modo == ModoEasyfatt::Completo || modo == ModoEasyfatt::Chiudi)
         s.chiusura();
+}
+
+platform::Result EsportaEasyfatt(const DocumentoEsportato& doc,
+                                 const AnagraficheEsportazione& anagrafiche,
+                                 const QString& percorso, ModoEasyfatt modo,
+                                 const ParametriEsportazione& p, const AziendaEasyfatt& azienda)
+{
+    std::string out;
+    BytesEasyfatt(doc, anagrafiche, modo, p, azienda, out);
     return scrivi(percorso, out, modo == ModoEasyfatt::Aggiungi || modo == ModoEasyfatt::Chiudi);
 }
 

@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 namespace docstore {
 
 /// The company of the file's head, from the electronic-invoice settings.
@@ -42,6 +44,12 @@ enum class ModoEasyfatt { Completo = 0, Inizio = 1, Aggiungi = 2, Chiudi = 3 };
 [[nodiscard]] QString ImportoEasyfatt(double x, int picture);
 /// A value as an element holds it: cleaned as the file needs, cut to 600 characters.
 [[nodiscard]] QString TestoEasyfatt(const QString& valore);
+
+/// The bytes a call of mode modo writes, appended to out: a run of several documents gathers
+/// them and writes its file whole once every document went through.
+void BytesEasyfatt(const DocumentoEsportato& doc, const AnagraficheEsportazione& anagrafiche,
+                   ModoEasyfatt modo, const ParametriEsportazione& p,
+                   const AziendaEasyfatt& azienda, std::string& out);
 
 /// Writes one document by mode: modes 0 and 1 replace the file as a whole, 2 and 3 append
 /// (a failed append leaves the file as it was). The customer comes from anagrafiche by the

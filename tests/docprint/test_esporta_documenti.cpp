@@ -337,12 +337,13 @@ TEST_F(EsportaDocumentiTest, EachFormatCallsItsWriterWithItsFileAndMode)
           dir + corsa + u".xml"_s},
          {1, 2, 2, 3},
          {false, false, false, true}},
-        {2, true, {dir + u"TRAF2000.txt"_s}, {0}, {false}},
+        {2, true, {dir + u"TRAF2000.txt"_s, dir + u"TRAF2000.txt"_s}, {0, 3}, {false, true}},
         {2,
          false,
-         {dir + u"TRAF2000.txt"_s, dir + u"TRAF2000.txt"_s, dir + u"TRAF2000.txt"_s},
-         {0, 0, 0},
-         {false, true, true}},
+         {dir + u"TRAF2000.txt"_s, dir + u"TRAF2000.txt"_s, dir + u"TRAF2000.txt"_s,
+          dir + u"TRAF2000.txt"_s},
+         {0, 0, 0, 3},
+         {false, true, true, true}},
         {3,
          false,
          {dir + u"csv/"_s + nomeDoc(1) + u".csv"_s, dir + u"csv/"_s + nomeDoc(2) + u".csv"_s,
@@ -444,7 +445,9 @@ TEST_F(EsportaDocumentiTest, TheEuritmoWriterStopsTheRunAndGetsItsKind)
     EXPECT_TRUE(e.messaggio.isEmpty()) << "a stopped run says nothing";
 }
 
-TEST_F(EsportaDocumentiTest, AFailedWriteStopsTheRunAndStillClosesAnOpenFile)
+// Changed when a run into one file began to write it only at a closing that follows every
+// document: a run that failed halfway closes nothing, so its file is never written.
+TEST_F(EsportaDocumentiTest, AFailedWriteStopsTheRunAndClosesNoFile)
 {
     Registro r;
     ScrittoriExport s = registratore(r);
@@ -457,9 +460,11 @@ TEST_F(EsportaDocumentiTest, AFailedWriteStopsTheRunAndStillClosesAnOpenFile)
     };
     const EsitoEsportaDocumenti e = EsportaDocumenti(m_a, m_imp, opzioni(1, false, 1, 4), s);
     EXPECT_FALSE(e.esito);
-    EXPECT_EQ(e.esito.message, u"Esportazione non riuscita"_s);
-    ASSERT_EQ(r.chiamate.size(), std::size_t(2));
-    EXPECT_EQ(r.chiamate[1].modo, 3);
+    EXPECT_TRUE(e.esito.message.startsWith(u"Esportazione non riuscita\r\n"_s))
+        << e.esito.message.toStdString();
+    ASSERT_EQ(r.chiamate.size(), std::size_t(1));
+    EXPECT_EQ(r.chiamate[0].modo, 1);
+    EXPECT_TRUE(e.esportati.empty());
     EXPECT_TRUE(e.messaggio.isEmpty());
 
     // A first document that failed opened no file: nothing is closed.
@@ -502,6 +507,75 @@ TEST_F(EsportaDocumentiTest, RealRunsWriteOneEasyfattFileAndRewriteTraf2000)
         percorso(docstore::TitoloPeriodoDoc(u"Fattura"_s, 2024, 0, u"1"_s, u"4"_s, 17) + u".txt"_s);
     EXPECT_EQ(platform::decodeCp1252(readBytes(datev)).count(u"Fattura emessa"_s), 3);
     EXPECT_TRUE(QFile::exists(docstore::NomeFileAnagrafiche(datev)));
+}
+
+// Issue 109: a TRAF2000 range whose later document was refused left the file holding only the
+// documents before it, the previous file gone; an Easyfatt or Datev run stopped halfway
+// replaced the old file with the part written. A run into one file writes it only when every
+// document went through, and says the old file stayed.
+TEST_F(EsportaDocumentiTest, Issue109_ARunIntoOneFileStoppedHalfwayLeavesTheOldFile)
+{
+    AmbienteExport a;
+    auto clienti =
+        esportazionetest::archivioAnagrafiche(archive::AClienti7, {{7, {{1, u"Rossi"_s}}}});
+    a.anagrafiche = clienti.get();
+    const QString corsa = docstore::TitoloPeriodoDoc(u"Fattura"_s, 2024, 0, u"1"_s, u"4"_s, 17);
+    struct Caso {
+        const char* nome;
+        int formato;
+        QString file;
+        /// Document 4 refused by the writer itself (a taxable beyond its field); otherwise
+        /// its writing fails as a file that cannot be read would.
+        bool rifiutato;
+        QByteArray segno;  ///< a document's mark in the file written
+    };
+    const std::vector<Caso> casi = {
+        {"traf2000", 2, percorso(u"TRAF2000.txt"_s), true, "Fat. di Vendita"},
+        {"traf2000 guasto", 2, percorso(u"TRAF2000.txt"_s), false, "Fat. di Vendita"},
+        {"easyfatt", 1, percorso(corsa + u".xml"_s), false, "<Document>"},
+        {"datev", 7, percorso(corsa + u".txt"_s), false, "Fattura emessa"},
+    };
+    const QByteArray vecchio = "vecchio file\r\n";
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString anagrafiche = docstore::NomeFileAnagrafiche(c.file);
+        writeBytes(c.file, vecchio);
+        writeBytes(anagrafiche, vecchio);
+        DocumentoEsportato quarto = documento(4);
+        if (c.rifiutato)
+            quarto.testata.TOTALI_IMP[0] = 5e9;
+        salva(m_a, 4, quarto);
+        ScrittoriExport s = ScrittoriPredefiniti(a);
+        if (!c.rifiutato) {
+            const auto scrivi = s.scrivi;
+            s.scrivi = [scrivi](const ChiamataExport& ch, DocumentoEsportato& d,
+                                docstore::StatoEsportazione& st) {
+                if (d.posizione == 4 && ch.modo != 3)
+                    return platform::Result::failure(u"Nella lettura del documento N.4"_s);
+                return scrivi(ch, d, st);
+            };
+        }
+        const EsitoEsportaDocumenti e =
+            EsportaDocumenti(m_a, m_imp, opzioni(c.formato, false, 1, 4), s);
+        EXPECT_FALSE(e.esito);
+        EXPECT_TRUE(e.esito.message.startsWith(c.rifiutato ? u"Documento N.4: l'importo "_s
+                                                           : u"Nella lettura del documento N.4"_s))
+            << e.esito.message.toStdString();
+        EXPECT_TRUE(e.esito.message.endsWith(u"\r\nNessun documento è stato esportato: il file "_s +
+                                             c.file + u" è rimasto com'era"_s))
+            << e.esito.message.toStdString();
+        EXPECT_TRUE(e.esportati.empty());
+        EXPECT_TRUE(e.messaggio.isEmpty());
+        EXPECT_EQ(readBytes(c.file), vecchio);
+        EXPECT_EQ(readBytes(anagrafiche), vecchio);
+
+        // With every document fine the same run replaces the file.
+        salva(m_a, 4, documento(4));
+        const EsitoEsportaDocumenti f =
+            EsportaDocumenti(m_a, m_imp, opzioni(c.formato, false, 1, 4), ScrittoriPredefiniti(a));
+        ASSERT_TRUE(f.esito) << f.esito.message.toStdString();
+        EXPECT_EQ(readBytes(c.file).count(c.segno), 3);
+    }
 }
 
 TEST_F(EsportaDocumentiTest, ARunOfOneFileADocumentSyncsOnceAtItsEnd)

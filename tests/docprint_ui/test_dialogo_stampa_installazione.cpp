@@ -47,6 +47,7 @@
 #include "shell/avvio_programma.h"
 #include "shell/ui/form_messaggio.h"
 #include "shell/utenti.h"
+#include "support/child_process.h"
 #include "support/control.h"
 #include "support/digita_cella.h"
 #include "support/file_bytes.h"
@@ -1587,6 +1588,8 @@ TEST_F(DialogoStampaInstallazione, Issue99_AnExportReadsTheTypesSettingsAgainOnT
 }
 
 // Issue 99: a blank company code of the TeamSystem export went into TRAF2000 as "00001".
+// Issue 109 changed this test back for the blank code: five blanks name no company, so a code
+// left blank is the first company, "00001"; a code typed goes in as typed.
 TEST_F(DialogoStampaInstallazione, Issue99_TheCompanyCodeGoesIntoTraf2000AsTheFieldHoldsIt)
 {
     const QString traf = base::UnisciPercorso(base::CartellaScambioEspansa(), u"TRAF2000.txt"_s);
@@ -1601,8 +1604,72 @@ TEST_F(DialogoStampaInstallazione, Issue99_TheCompanyCodeGoesIntoTraf2000AsTheFi
         control<QPushButton>(*f, "Button_Exp")->click();
         const QByteArray righe = readBytes(platform::findExistingPath(traf));
         ASSERT_GT(righe.size(), 7000) << messaggi().toStdString();
-        EXPECT_EQ(righe.left(5), codice.rightJustified(5, u' ').toLatin1());
+        EXPECT_EQ(righe.left(5), codice.isEmpty() ? QByteArray("00001")
+                                                  : codice.rightJustified(5, u' ').toLatin1());
     }
+}
+
+// Issue 109: "txt (TeamSystem)" over a range wrote one document at a time: a later document
+// refused, or a full disk, left TRAF2000.txt holding the documents before it, the previous file
+// gone, and only the error said. The file is written whole once every document went through.
+TEST_F(DialogoStampaInstallazione, Issue109_ATraf2000RangeThatStopsLeavesTheOldFileAndSaysSo)
+{
+    const QString traf = base::UnisciPercorso(base::CartellaScambioEspansa(), u"TRAF2000.txt"_s);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(traf).absolutePath()));
+    const QByteArray vecchio = "esportazione precedente\r\n";
+    ASSERT_TRUE(platform::writeWholeFile(traf, vecchio));
+    const auto imponibile3 = [](double x) {
+        docstore::StatoDocumenti& s = docstore::stato();
+        s.TipoDocCorrente = 1;
+        s.AnnoDocCorrente = base::statoDate().AnnoLavoro;
+        (void)docstore::ImpostaSerieDoc(1, 0);
+        s.LetNumDoc = 3;
+        ASSERT_TRUE(docstore::LeggiDocumento());
+        ASSERT_GE(s.Testata.REC.NOMECLIFATT, 0);
+        s.Testata.REC.TOTALI_IMP[0] = x;
+        ASSERT_TRUE(docstore::SalvaTestataDoc());
+    };
+    const auto esporta = [this] {
+        auto f = dialogo(1, 0, 0);
+        control<QRadioButton>(*f, "RadioButton4")->setChecked(true);
+        control<QSpinBox>(*f, "NumberBox1")->setValue(1);
+        control<QSpinBox>(*f, "NumberBox2")->setValue(3);
+        control<QRadioButton>(*f, "RadioGroup_EDI_2")->setChecked(true);  // txt (TeamSystem)
+        m_rec.clear();
+        control<QPushButton>(*f, "Button_Exp")->click();
+    };
+    const QString rimasto =
+        u"Nessun documento è stato esportato: il file "_s + traf + u" è rimasto com'era"_s;
+
+    // Invoice 3's taxable does not fit its 12 digits.
+    imponibile3(5e9);
+    esporta();
+    EXPECT_EQ(readBytes(traf), vecchio);
+    EXPECT_TRUE(messaggi().startsWith(u"Errore: Documento N.3: l'importo "_s))
+        << messaggi().toStdString();
+    EXPECT_TRUE(messaggi().contains(rimasto)) << messaggi().toStdString();
+    EXPECT_FALSE(messaggi().contains(u"esportati"_s)) << messaggi().toStdString();
+
+    // A disk that fills while the file is written.
+    imponibile3(1000);
+    const testsupport::ChildOutcome pieno = testsupport::runInChild(
+        [&](QByteArray& report) {
+            esporta();
+            report = messaggi().toUtf8();
+            return 0;
+        },
+        10000);
+    ASSERT_TRUE(pieno.exited);
+    EXPECT_EQ(readBytes(traf), vecchio);
+    EXPECT_TRUE(QString::fromUtf8(pieno.report)
+                    .startsWith(u"Errore: Esportazione non riuscita: il file "_s + traf +
+                                u" non è stato scritto"_s))
+        << pieno.report.toStdString();
+
+    esporta();
+    const QByteArray nuovo = readBytes(traf);
+    EXPECT_EQ(nuovo.size(), 3 * (docstore::LunghezzaRecordTraf + 2)) << messaggi().toStdString();
+    EXPECT_EQ(messaggi(), u"I documenti \"1 - 2 - 3\" sono stati esportati"_s);
 }
 
 // Issue 99: the signature and PEC settings, opened from the menu, left the current document in

@@ -128,7 +128,7 @@ TEST(EsportaTestoDoc, MainVatAndRegistryLinesOfOneDocument)
     TestoCoppie out;
     DocumentoDaEsportare d = fatturaRossi();
     d.posizione = 4;
-    EsportaTestoDoc(d, 1, parametri(), s, out);
+    ASSERT_TRUE(EsportaTestoDoc(d, 1, parametri(), s, out));
 
     const QByteArray atteso = riga(55, {{1, "1"},
                                         {2, "1"},
@@ -205,7 +205,7 @@ TEST(EsportaTestoDoc, CounterAccountsTakenInTurnOverFourVatLines)
         d.testata.ALQ_IVA = {22, 10, 5, 4};
         StatoEsportazione s;
         TestoCoppie out;
-        EsportaTestoDoc(d, 1, parametri(), s, out);
+        ASSERT_TRUE(EsportaTestoDoc(d, 1, parametri(), s, out));
         const QList<QByteArray> righe = out.documenti.split('\n');
         ASSERT_EQ(righe.size(), 6);
         for (int j = 0; j < 4; ++j)
@@ -217,16 +217,16 @@ TEST(EsportaTestoDoc, TheRegistryKeyIgnoresOuterBlanksAndCase)
 {
     StatoEsportazione s;
     TestoCoppie out;
-    EsportaTestoDoc(fatturaRossi(), 1, parametri(), s, out);
+    ASSERT_TRUE(EsportaTestoDoc(fatturaRossi(), 1, parametri(), s, out));
     const QByteArray una = out.anagrafiche;
     DocumentoDaEsportare d = fatturaRossi();
     d.testata.PartitaIva = u" 01234567890 "_s;
-    EsportaTestoDoc(d, 2, parametri(), s, out);
+    ASSERT_TRUE(EsportaTestoDoc(d, 2, parametri(), s, out));
     d.testata.PartitaIva.clear();
     d.testata.DestFattNom1 = u" rossi mario"_s;
     d.testata.DestFattNom2 = u"SRL "_s;
-    EsportaTestoDoc(d, 3, parametri(), s, out);
-    EsportaTestoDoc(d, 4, parametri(), s, out);
+    ASSERT_TRUE(EsportaTestoDoc(d, 3, parametri(), s, out));
+    ASSERT_TRUE(EsportaTestoDoc(d, 4, parametri(), s, out));
     EXPECT_EQ(out.anagrafiche.count('\n'), 2);
     EXPECT_TRUE(out.anagrafiche.startsWith(una));
     EXPECT_EQ(s.ChiaviAnagrafeEsportate, u"|01234567890|ROSSI MARIOSRL|"_s);
@@ -239,7 +239,7 @@ TEST(EsportaTestoDoc, KindFourWritesTheCompanyNameAndVatNumber)
     d.testata.CodiceFisc = u"RSSMRA80A01F205X"_s;
     StatoEsportazione s;
     TestoCoppie out;
-    EsportaTestoDoc(d, 1, parametri(), s, out);
+    ASSERT_TRUE(EsportaTestoDoc(d, 1, parametri(), s, out));
     EXPECT_EQ(out.anagrafiche, riga(56, {{1, "CL7"},
                                          {2, "RSSMRA80A01F205X"},
                                          {3, "0"},
@@ -269,7 +269,7 @@ TEST(EsportaTestoDoc, PurchaseCreditNoteUnderSplitPaymentAndCashBasisVat)
     d.testata.CodiceFisc = u"RSSMRA80A01F205X"_s;
     StatoEsportazione s;
     TestoCoppie out;
-    EsportaTestoDoc(d, 3, parametri(), s, out);
+    ASSERT_TRUE(EsportaTestoDoc(d, 3, parametri(), s, out));
     EXPECT_EQ(out.documenti, riga(55, {{1, "3"},
                                        {2, "1"},
                                        {3, "A05"},
@@ -323,6 +323,56 @@ protected:
     ArchivioDoc m_a;
     ImpostazioniArchivio m_imp;
 };
+
+// Issue 109: a kind or nature of the registry line that was no number ("Società$2") was read as
+// 0, and the line went out with the name fields of kind 0. The document is refused, naming it,
+// and the run writes neither file.
+TEST_F(EsportaTestoFile, Issue109_AKindOrNatureThatIsNoNumberRefusesTheDocument)
+{
+    struct Caso {
+        const char* voce;
+        const char* tipo;  ///< nullptr: refused
+        const char* natura;
+    };
+    const std::vector<Caso> casi = {
+        {"Società$2", nullptr, nullptr},
+        {"4$x", nullptr, nullptr},
+        {"4,5$1", nullptr, nullptr},
+        {" 4 $ 1 ", "4", "1"},
+        {"", "", ""},
+        {"2$", "2", ""},
+    };
+    const QString percorso = m_dir.path() + u"/Export.txt"_s;
+    const QString anagrafiche = m_dir.path() + u"/Anagraf_Export.txt"_s;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.voce);
+        QFile::remove(percorso);
+        QFile::remove(anagrafiche);
+        DocumentoDaEsportare d = fatturaRossi();
+        d.posizione = 3;
+        d.testata.RISPOSTE3[4] = QString::fromUtf8(c.voce);
+        d.testata.PartitaIva = u"09876543210"_s;  // a new key: a registry line of its own
+        StatoEsportazione s;
+        const platform::Result r =
+            EsportaTestoDocumenti({fatturaRossi(), d}, percorso, parametri(), s);
+        if (!c.tipo) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.message, u"Documento N.3: \"Tipologia $ Natura Cliente/Forn.\" vale \""_s +
+                                     QString::fromUtf8(c.voce) +
+                                     u"\", non due numeri separati da $"_s);
+            EXPECT_FALSE(QFile::exists(percorso));
+            EXPECT_FALSE(QFile::exists(anagrafiche));
+            continue;
+        }
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        const QList<QByteArray> righe = readBytes(anagrafiche).split('\n');
+        ASSERT_EQ(righe.size(), 3);
+        const QList<QByteArray> campi = righe[1].split('\t');
+        ASSERT_GT(campi.size(), 18);
+        EXPECT_EQ(campi[5], c.tipo);
+        EXPECT_EQ(campi[17], c.natura);
+    }
+}
 
 TEST_F(EsportaTestoFile, ARangeReadFromTheArchiveGivesBothFilesByteForByte)
 {

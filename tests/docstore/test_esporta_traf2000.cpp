@@ -286,11 +286,31 @@ TEST_F(EsportazioneTraf2000, EmptyCustomerStillGivesAWholeLine)
     const QByteArray b = esporta(d, false, i);
     ASSERT_EQ(b.size(), LunghezzaRecordTraf + 2);
     EXPECT_TRUE(b.endsWith("\r\n"));
-    // A blank company code is written blank.
+    // Issue 109 changed this line back: a blank company code is the first company, "00001".
     EXPECT_EQ(b.left(12),
-              "     30"
+              "0000130"
               "00000");
     EXPECT_EQ(b.mid(12, 124), QByteArray(121, ' ') + "N00");
+}
+
+// Issue 109: a company code left blank in the export settings was written as five blanks, a
+// field that names no company; it is the first company, "00001", in both records.
+TEST_F(EsportazioneTraf2000, Issue109_ABlankCompanyCodeIsTheFirstCompanyInBothRecords)
+{
+    DocumentoEsportato d = vendita();
+    d.testata.PercRitAcc = 20;
+    d.testata.TotaleRitAcc = 20;
+    const std::vector<std::pair<QString, QByteArray>> casi = {
+        {QString(), "00001"}, {u"   "_s, "00001"}, {u"42"_s, "   42"}, {u" 7 "_s, "    7"}};
+    for (const auto& [codice, atteso] : casi) {
+        SCOPED_TRACE(codice.toStdString());
+        ImpostazioniTraf2000 i = impostazioni();
+        i.CodiceDittaTraf = codice;
+        const QByteArray b = esporta(d, false, i);
+        ASSERT_EQ(b.size(), 2 * (LunghezzaRecordTraf + 2));
+        EXPECT_EQ(b.left(7), atteso + "30");
+        EXPECT_EQ(b.mid(LunghezzaRecordTraf + 2, 7), atteso + "31");
+    }
 }
 
 TEST_F(EsportazioneTraf2000, AmountTooLargeForItsFieldIsRefusedAndTheOldFileKept)
