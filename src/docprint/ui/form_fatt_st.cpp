@@ -256,14 +256,10 @@ void TFormFattSt::collegaDocumento()
         if (m_guardiaAggiorna)
             AggiornaVisibilitaDocumento();
     };
-    // Choosing a range leaves the commands as the document last read set them: "Crea XML" and
-    // "Invio pec" also run over a range.
+    // A range keeps the commands as the document last read set them: "Crea XML" runs on a range.
     connect(m_d.unSolo, &QRadioButton::toggled, this, [this, visibilita](bool unSolo) {
         visibilita();
-        if (unSolo)
-            AggiornaDocumentoSelezionato();
-        else
-            aggiornaAnticipo();
+        unSolo ? AggiornaDocumentoSelezionato() : aggiornaAnticipo();
     });
     connect(m_d.periodo, &QComboBox::currentIndexChanged, this, visibilita);
     connect(m_d.soloN, &QCheckBox::toggled, this, visibilita);
@@ -509,9 +505,8 @@ void TFormFattSt::AggiornaDocumentoSelezionato()
         const int pdfAnche = int(m_c.parametri.numero[120]);
         m_d.creaPdf->setChecked(m_c.modo == 1 &&
                                 (pdfAnche == 2 || (pdfAnche == 1 && (t.StampatoDoc3 & 0x0F) == 0)));
-        const bool elettronica = t.FatturaPaOk;
-        m_elct->setEnabled(elettronica && m_c.lavori.creaXml);
-        m_pec->setEnabled(elettronica && m_c.lavori.pec);
+        m_elct->setEnabled(t.FatturaPaOk && m_c.lavori.creaXml);
+        m_pec->setEnabled(t.FatturaPaOk && m_c.lavori.pec);
         if (m_pagine->isTabVisible(m_pagine->indexOf(m_primaNota)))
             m_primaNota->LeggiRegistrazioniPN(t.sRegPnotaDoc2);
     }
