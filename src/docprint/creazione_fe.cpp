@@ -318,17 +318,21 @@ EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v&
         e.ddt = TabellaDdtDaRighe(d, righe, o.tipiRiga, o.ddt);
 
     // Split payment and VAT chargeability must agree.
+    bool pagamentiImportati = false;
     const bool scissione = d.Cb_EsigIva5 == posizioneScissionePagamenti;
     if (t.SplitPaymentOk != scissione) {
         if (o.modificato &&
             base::DomandaTr(
                 u"Lo Split Payment e l’esigibilità IVA non corrispondono, modifico l’esigibilità IVA"_s)) {
             d.Cb_EsigIva5 = t.SplitPaymentOk ? posizioneScissionePagamenti : 0;
+            // The amounts due change with the chargeability.
+            (void)ImportaPagamentiDoc(d, t, o.totaleConIva, banca, false);
+            pagamentiImportati = true;
         } else {
             e.avvisi.append(u"Incongruenza fra lo Split Payment e l’esigibilità IVA"_s);
         }
     }
-    if (d.CheckBox_24 && o.modificabile && !t.BloccaScadOk)
+    if (!pagamentiImportati && d.CheckBox_24 && o.modificabile && !t.BloccaScadOk)
         (void)ImportaPagamentiDoc(d, t, o.totaleConIva, banca, false);
     const bool notaCredito = !t.FE_SemplificataOk && d.Cb_TipDoc4 == posizioneTD04;
     if (!t.FE_SemplificataOk && t.NotaCreditoOk != notaCredito) {

@@ -126,6 +126,35 @@ TEST_F(CreazioneFeTest, ConsistencyWarnings)
     EXPECT_EQ(mod.Cb_TipDoc4, posizioneTD04);
 }
 
+// A yes to the split-payment question also takes the document's instalments again, without a
+// message, where the later import does not run (a document that is not editable).
+TEST_F(CreazioneFeTest, Issue109_SplitPaymentMendedTakesThePaymentsAgain)
+{
+    docstore::Rec_TestFatt2v t = testata();
+    t.SplitPaymentOk = true;
+    t.sFattutaPa = ComponiDatiFatturaElettronica(DatiCreazioneFE(), 1);
+    docstore::RigheDoc righe;
+    OpzioniPreparaFE o;
+    o.modificato = true;
+    o.modificabile = false;
+    o.totaleConIva = t.TOT_FATTURA;
+    for (const int risposta : {1, 0}) {
+        SCOPED_TRACE(risposta);
+        m_rec.clear();
+        m_rec.answers = {risposta, 0};
+        DatiCreazioneFE d;
+        (void)PreparaDatiFE(d, t, righe, o);
+        const GrigliaFE& pag = d.griglia(GrigliaDatiFE::Pagamenti);
+        EXPECT_EQ(pag.cella(1, colImporto).isEmpty(), risposta == 0)
+            << pag.cella(1, colImporto).toStdString();
+        EXPECT_EQ(pag.cella(2, colImporto).isEmpty(), risposta == 0)
+            << pag.cella(2, colImporto).toStdString();
+        // The question, and the warning when refused: nothing of the payments.
+        EXPECT_EQ(m_rec.texts().size(), risposta == 1 ? 1 : 2)
+            << m_rec.texts().join(u'\n').toStdString();
+    }
+}
+
 TEST_F(CreazioneFeTest, StoringIntoTheHeader)
 {
     docstore::Rec_TestFatt2v t;

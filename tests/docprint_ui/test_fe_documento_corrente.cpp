@@ -64,7 +64,7 @@ protected:
     }
 
     // Invoice n with two article rows, read back as the store's current document.
-    void documentoCorrente(int n)
+    void documentoCorrente(int n, const QString& datiSdI = {})
     {
         docstore::FileRec_TestFatt2v testata;
         docstore::Rec_TestFatt2v& t = testata.REC;
@@ -85,6 +85,7 @@ protected:
         t.TOTALI_IMP = {50, 0, 0, 0};
         t.ALQ_IVA = {22, 0, 0, 0};
         t.sScadDoc = u"1|30/06/2024|61|"_s;
+        t.sDati_SdI = datiSdI;
         docstore::RecKeyDoc key = docstore::AzzeraRecKey();
         key.NOMECLIFATT = t.NOMECLIFATT;
         docstore::RigheDoc righe;
@@ -209,6 +210,28 @@ TEST_F(FeDocumentoCorrenteTest, ClosingTheWindowWithoutCreatingStoresOnlyTheWind
     dopo.LungStrDoc = prima.LungStrDoc;
     dopo.RecInz3 = prima.RecInz3;
     EXPECT_EQ(dopo, prima);
+}
+
+// Exchange-system data of a version the window cannot read are reported and, left untouched,
+// stay in the document as they were.
+TEST_F(FeDocumentoCorrenteTest, Issue109_ExchangeDataOfAnotherVersionAreReportedAndKept)
+{
+    for (const QString& datiSdI :
+         {u"^2|4711|IT01234567890|||||||||x|S|"_s, u"1|4711|2024-04-15|||||||||"_s}) {
+        SCOPED_TRACE(datiSdI.toStdString());
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same error is not shown twice in 3 s
+        documentoCorrente(7, datiSdI);
+        QTimer::singleShot(0, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        EXPECT_FALSE(CreaXmlDocumentoCorrente());
+        EXPECT_EQ(testata(7).sDati_SdI, datiSdI);
+        EXPECT_TRUE(
+            m_rec.texts().contains(u"Errore: Versione Dati SdI della Fattura Elettronica errata"_s))
+            << m_rec.texts().join(u'\n').toStdString();
+    }
 }
 
 // Issue 80: the close stores what the user typed. A failure or a kill at any file call made

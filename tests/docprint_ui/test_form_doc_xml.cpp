@@ -1060,6 +1060,23 @@ TEST_F(FormDocXmlTest, Issue92_AnUnreadableXmlFileIsReportedOnceTheWindowShows)
         << m_rec.texts().front().toStdString();
 }
 
+// A file that is there but does not open is told of as one that does not read.
+TEST_F(FormDocXmlTest, Issue109_AnXmlFileThatDoesNotOpenIsReportedOnceTheWindowShows)
+{
+    const ContestoCreazioneFE c = contesto();
+    const QString anno = mail::CartellaAnnoFE(c.cartellaXml, c.documento.anno);
+    // A folder in the file's place: there, and no file to open, also for root.
+    const QString file = anno + u"/IT01234567890_00007.xml"_s;
+    ASSERT_TRUE(QDir().mkpath(file));
+    TFormDocXml f(c);
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+    f.show();
+    f.findChild<QRadioButton*>(u"RadioGroup_Link_3"_s)->click();
+    ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(m_rec.texts().front().contains(u"Nella lettura del file Xml "_s + file))
+        << m_rec.texts().front().toStdString();
+}
+
 // The delivery-note block's caption counts the references the rows gave.
 TEST_F(FormDocXmlTest, Issue92_TheDeliveryNoteBlockCaptionCountsItsRows)
 {

@@ -886,6 +886,52 @@ TEST_F(FormFattStTest, Issue92_InvioPecIsDisabledWhileItRuns)
     EXPECT_TRUE(pec->isEnabled()) << "enabled again for the document shown";
 }
 
+// Choosing "più documenti" leaves "Crea XML" and "Invio pec" as the document set them, and
+// their jobs run over the range.
+TEST_F(FormFattStTest, Issue109_ARangeKeepsTheElectronicCommandsAndRunsTheirJobs)
+{
+    m_testate[12].FatturaPaOk = true;
+    for (const int modo : {1, 3}) {
+        for (const QString& pulsante : {u"Button_Elct"_s, u"Button_pec"_s}) {
+            SCOPED_TRACE(pulsante.toStdString() + ' ' + std::to_string(modo));
+            m_lavori.clear();
+            ContestoStampa c = contesto(modo);
+            c.pecAttiva = true;
+            c.lavori.creaXml = [this](const OpzioniStampaDocumenti&, const IntervalloStampa& r) {
+                m_lavori.push_back(u"creaXml"_s);
+                m_intervallo = r;
+            };
+            c.lavori.pec = [this](const OpzioniStampaDocumenti&, const IntervalloStampa& r) {
+                m_lavori.push_back(u"pec"_s);
+                m_intervallo = r;
+            };
+            TFormFattSt f(c);
+            auto* b = trova<QPushButton>(f, pulsante);
+            ASSERT_TRUE(b->isEnabled());
+            trova<QRadioButton>(f, u"RadioButton4"_s)->click();
+            EXPECT_TRUE(b->isEnabled());
+            trova<QSpinBox>(f, u"NumberBox1"_s)->setValue(4);
+            b->click();
+            EXPECT_EQ(m_lavori, QStringList{pulsante == u"Button_pec"_s ? u"pec"_s : u"creaXml"_s});
+            EXPECT_EQ(m_intervallo.primo, 4);
+            EXPECT_EQ(m_intervallo.ultimo, 12);
+        }
+    }
+}
+
+// The label names the document read, also when the document has no name of its own.
+TEST_F(FormFattStTest, Issue109_TheDocumentNameLabelFollowsTheDocumentRead)
+{
+    m_testate[12].NomeDoc = u"Fattura Accompagnatoria"_s;
+    m_testate[11].NomeDoc = QString();
+    TFormFattSt f(contesto(1));
+    auto* nome = trova<QLabel>(f, u"Label4"_s);
+    EXPECT_EQ(nome->text(), u"Fattura Accompagnatoria"_s);
+    trova<QSpinBox>(f, u"NumberBox4"_s)->setValue(11);
+    EXPECT_EQ(trova<QLabel>(f, u"Label17"_s)->text(), u"ROSSI & C."_s) << "document 11 was read";
+    EXPECT_EQ(nome->text(), QString());
+}
+
 // Issue 100: Enter in the last instalment's amount left the cursor there (there is no next row
 // to go to); it goes on to "P", as on the other cells of that row.
 TEST_F(FormFattStTest, Issue100_EnterInTheInstalmentsGridMovesToTheNextRowsDateOrTheNextColumn)

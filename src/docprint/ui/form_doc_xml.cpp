@@ -42,6 +42,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <memory>
@@ -118,9 +120,11 @@ TFormDocXml::TFormDocXml(ContestoCreazioneFE contesto, QWidget* parent)
     m_paginaDati->mostraOpzioni(opzioni);
     m_paginaXml->espandi(opzioni.CheckBox_Espandi);
     const QString nome = NomeNudo(m_c.documento.nfXml);
+    (void)docstore::ControllaVersioneDatiSdI(m_c.testata.sDati_SdI.section(u'|', 0, 0));
     m_paginaAltri->mostra(
         DatiSdIDaTestata(m_c.testata), nome,
         {m_c.opzioni.modificabile, m_c.opzioni.tipoDocumento == 1, m_c.comandiRiservati});
+    m_paginaAltri->leggi(m_sdiMostrati);
     if (!nome.isEmpty()) {
         const QString cartellaAnno = mail::CartellaAnnoFE(m_c.cartellaXml, m_c.documento.anno);
         const QString percorso = PercorsoXmlDoc(m_c.cartellaXml, cartellaAnno + u'/', nome);
@@ -295,8 +299,17 @@ void TFormDocXml::salvaNellaTestata()
     const bool dati = SalvaDatiCreazioneFE(m_dati, m_c.testata, m_c.opzioni.periodo);
     DatiSdIFE sdi;
     m_paginaAltri->leggi(sdi);
+    // Fields left as shown keep the stored string, also one of a version the window cannot read.
+    bool cambiato = false;
+    if (sdi.valori == m_sdiMostrati.valori && sdi.bloccata == m_sdiMostrati.bloccata) {
+        const auto stato = std::uint8_t(std::clamp(sdi.StatoFE, 0, 255));
+        cambiato = stato != m_c.testata.StatoFE;
+        m_c.testata.StatoFE = stato;
+    } else {
+        cambiato = SalvaDatiSdIFE(sdi, m_c.testata);
+    }
     // Unchanged data leave the mark alone, and with it the later openings' questions.
-    if (SalvaDatiSdIFE(sdi, m_c.testata) || dati)
+    if (cambiato || dati)
         segnaModificato();
     const QString nome = NomeNudo(m_paginaAltri->nomeXmlDaSalvare());
     if (!nome.isEmpty())
@@ -404,19 +417,19 @@ void TFormDocXml::costruisciMenu()
 void TFormDocXml::aggiornaXml(bool segnala)
 {
     QByteArray xml;
+    bool letto = false;
     if (!m_fileXml.isEmpty()) {
         QFile f(m_fileXml);
-        if (f.open(QIODevice::ReadOnly))
+        letto = f.open(QIODevice::ReadOnly);
+        if (letto)
             xml = f.readAll();
-        else
-            m_fileXml.clear();
     }
     const bool presente = !m_fileXml.isEmpty();
     QString errore;
-    // Once the window shows, every refresh tells of a file it cannot read.
-    if (presente && !m_paginaXml->carica(xml, &errore) && (segnala || isVisible()))
+    // Once the window shows, every refresh tells of a file it cannot open or read.
+    if (presente && (!letto || !m_paginaXml->carica(xml, &errore)) && (segnala || isVisible()))
         base::ErroreTrPiu(u"Nella lettura del file Xml "_s, m_fileXml);
-    if (!presente)
+    if (!presente || !letto)
         m_paginaXml->svuota();
     m_paginaTesto->carica(xml);
     const QString nomeFile = presente ? QFileInfo(m_fileXml).fileName() : QString();

@@ -134,6 +134,7 @@ private:
     DatiCreazioneFE m_dati;
     bool m_creato = false;
     QString m_fileXml;
+    DatiSdIFE m_sdiMostrati;  // the exchange-system fields as the window showed them
 
     QTabWidget* m_pagine = nullptr;
     PaginaDatiFE* m_paginaDati = nullptr;

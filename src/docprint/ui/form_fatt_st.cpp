@@ -256,9 +256,10 @@ void TFormFattSt::collegaDocumento()
         if (m_guardiaAggiorna)
             AggiornaVisibilitaDocumento();
     };
-    connect(m_d.unSolo, &QRadioButton::toggled, this, [this, visibilita] {
+    // A range keeps the commands as the document last read set them: "Crea XML" runs on a range.
+    connect(m_d.unSolo, &QRadioButton::toggled, this, [this, visibilita](bool unSolo) {
         visibilita();
-        AggiornaDocumentoSelezionato();
+        unSolo ? AggiornaDocumentoSelezionato() : aggiornaAnticipo();
     });
     connect(m_d.periodo, &QComboBox::currentIndexChanged, this, visibilita);
     connect(m_d.soloN, &QCheckBox::toggled, this, visibilita);
@@ -497,17 +498,15 @@ void TFormFattSt::AggiornaDocumentoSelezionato()
     if (m_testata) {
         const docstore::Rec_TestFatt2v& t = *m_testata;
         m_d.nomeCliente->setText(m_c.nomeCliente ? m_c.nomeCliente(t) : QString());
-        if (!t.NomeDoc.trimmed().isEmpty())
-            m_d.nomeDoc->setText(t.NomeDoc);
+        m_d.nomeDoc->setText(t.NomeDoc);
         ImpostaOpzioniAggiornamento(t.ScaricatoMag);
         if (t.ScaricatoMag != 0)
             m_d.giaContabilizzato->setText(u"Già contabilizzato"_s);
         const int pdfAnche = int(m_c.parametri.numero[120]);
         m_d.creaPdf->setChecked(m_c.modo == 1 &&
                                 (pdfAnche == 2 || (pdfAnche == 1 && (t.StampatoDoc3 & 0x0F) == 0)));
-        const bool elettronica = m_d.unSolo->isChecked() && t.FatturaPaOk;
-        m_elct->setEnabled(elettronica && m_c.lavori.creaXml);
-        m_pec->setEnabled(elettronica && m_c.lavori.pec);
+        m_elct->setEnabled(t.FatturaPaOk && m_c.lavori.creaXml);
+        m_pec->setEnabled(t.FatturaPaOk && m_c.lavori.pec);
         if (m_pagine->isTabVisible(m_pagine->indexOf(m_primaNota)))
             m_primaNota->LeggiRegistrazioniPN(t.sRegPnotaDoc2);
     }
