@@ -246,6 +246,18 @@ TEST_F(SaldiMensiliProgramma, Issue107_TheFiguresAndThePrintoutFollowTheAccountA
              QTest::keyClick(spin, Qt::Key_Up);
          },
          QString(), u"900,00"_s, titolo(anno, u"Banca"_s)},
+        // Issue 109: "&Calcola" by its shortcut, the year typed still in the box, computed the
+        // year shown before.
+        {"the year before typed and computed with Alt+C from the box",
+         [anno](QWidget& f) {
+             auto* spin = f.findChild<QSpinBox*>(u"SpinEdit1"_s);
+             spin->setFocus();
+             spin->selectAll();
+             QTest::keyClicks(spin, QString::number(anno - 1));
+             // What the shortcut does: the button clicked, the focus left in the box.
+             f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+         },
+         QString(), QString(), titolo(anno - 1, u"Banca"_s)},
     };
     QTemporaryDir cartella;
     struct Visto {

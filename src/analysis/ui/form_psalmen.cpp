@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -204,6 +205,11 @@ void TFormpSalMen::AggiornaPulsanteScheda()
 
 void TFormpSalMen::BitBtn1Click()
 {
+    // A year typed and not yet left (Alt+C keeps the focus in the box) is the year computed.
+    {
+        const QSignalBlocker b(m_anno);
+        m_anno->interpretText();
+    }
     AggiornaPulsanteScheda();
     CalcolaSaldiMensili();
 }

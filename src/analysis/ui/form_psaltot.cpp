@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QThread>
@@ -229,6 +230,11 @@ void TFormpSalTot::TotaliGruppiConti()
 
 void TFormpSalTot::BitBtn1Click()
 {
+    // A year typed and not yet left (Alt+C keeps the focus in the box) is the year computed.
+    {
+        const QSignalBlocker b(m_anno);
+        m_anno->interpretText();
+    }
     IntestaSaldiTotali();
     CalcolaSaldiTotali();
 }
