@@ -94,14 +94,16 @@ bool AvviaAggiornatore(const QString& indirizzo, const QString& nomeFile,
     if (!QFileInfo(aggiornatore).isFile() ||
         !ScriviParametriAggiornatore(indirizzo, nomeFile, cartellaDestinazione))
         return false;
-    EseguiProgramma(aggiornatore, {PercorsoTmp(u"ParamAggPgm.tmp"_s)}, cartelle().CartellaTmp);
-    return true;
+    // An updater that does not start is no update: the caller falls back on the browser
+    // rather than close the program for nothing.
+    return EseguiProgramma(aggiornatore, {PercorsoTmp(u"ParamAggPgm.tmp"_s)},
+                           cartelle().CartellaTmp);
 }
 
-void EseguiProgramma(const QString& programma, const QStringList& parametri,
+bool EseguiProgramma(const QString& programma, const QStringList& parametri,
                      const QString& cartella)
 {
-    (void)QProcess::startDetached(programma, parametri, cartella);
+    return QProcess::startDetached(programma, parametri, cartella);
 }
 
 bool ScriviParametriAggiornatore(const QString& indirizzo, const QString& nomeFile,

@@ -39,7 +39,7 @@ bool AvviaAggiornatore(const QString& indirizzo, const QString& nomeFile,
 
 /// Starts programma with its arguments (never through a shell) in cartella, detached; the
 /// result of the start is not looked at.
-void EseguiProgramma(const QString& programma, const QStringList& parametri,
+bool EseguiProgramma(const QString& programma, const QStringList& parametri,
                      const QString& cartella);
 
 /// Rewrites "ParamAggPgm.tmp" in CartellaTmp for an updater: the program name, the

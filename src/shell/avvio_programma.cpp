@@ -325,7 +325,7 @@ void ApriTeleassistenza()
     const QFileInfo programma(base::PercorsoTeleassistenza());
     if (programma.isFile()) {
         if (programma.isExecutable())
-            base::EseguiProgramma(programma.filePath(), {}, programma.path());
+            (void)base::EseguiProgramma(programma.filePath(), {}, programma.path());
         else
             apriIndirizzo(QUrl::fromLocalFile(programma.filePath()).toString());
         return;

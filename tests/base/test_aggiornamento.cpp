@@ -149,6 +149,19 @@ TEST_F(AggiornamentoTest, Issue88_AnUpdaterInTheHelpFolderIsStartedWithItsParame
     EXPECT_FALSE(AggiornaProgramma(true, m_radice + u"prog"_s, u"x"_s, u"y"_s));
 }
 
+// Issue 109: an updater there but not runnable counted as started, so the program closed for
+// an update that never began, with no browser and no word.
+TEST_F(AggiornamentoTest, Issue109_AnUpdaterThatDoesNotStartIsNoUpdate)
+{
+    cartelle().CartellaAltri = m_radice + u"Altri/"_s;
+    QDir().mkpath(m_radice + u"Altri/Help"_s);
+    const QString aggiornatore = m_radice + u"Altri/Help/AggPgm"_s;
+    scrivi(aggiornatore, "not a program\n");
+    QFile::setPermissions(aggiornatore, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_FALSE(
+        AggiornaProgramma(true, m_radice + u"prog"_s, u"https://example.org/s.run"_s, u"s.run"_s));
+}
+
 TEST_F(AggiornamentoTest, TheSameFolderInAnotherSpellingNeedsNoNotice)
 {
     const QString prog = m_radice + u"prog"_s;
