@@ -711,9 +711,12 @@ QString FormattaCampoFilconad(const QString& valore, const QString& larghezza,
     } else if (tipo == u"D"_s) {
         if (!v.trimmed().isEmpty()) {
             int g = 0, m = 0, a = 0;
+            // A reference's date part may go on with a store code ("03/02/2024 PV 77"): the
+            // date is its first word.
+            const QString data = v.trimmed().section(u' ', 0, 0, QString::SectionSkipEmpty);
             // The reader takes 31/02 as day 31 of month 2: a date that does not exist is
             // an error too.
-            if (!base::TestoInData(v, g, m, a) || m < 1 || m > 12 || g < 1 ||
+            if (!base::TestoInData(data, g, m, a) || m < 1 || m > 12 || g < 1 ||
                 g > base::GiorniMese(m, a)) {
                 v = u"**Errore**"_s;
             } else {

@@ -344,6 +344,9 @@ TEST_F(FilconadScrittura, Issue71_ImpossibleDatesAndBadWidths)
         {"month 13", u"01/13/2024"_s, u"6"_s, u"D"_s, u"**Erro"_s, false},
         {"day 0", u"00/02/2024"_s, u"10"_s, u"D"_s, u"**Errore**"_s, false},
         {"29 February of a leap year", u"29/02/2024"_s, u"6"_s, u"D"_s, u"240229"_s, false},
+        // Issue 109: a delivery note's date part going on with its store code.
+        {"a date and a store code", u"03/02/2024 PV 77"_s, u"6"_s, u"D"_s, u"240203"_s, false},
+        {"a store code after no date", u"31/02/2024 PV 77"_s, u"6"_s, u"D"_s, u"**Erro"_s, false},
         {"width with a letter", u"ab"_s, u"1x"_s, u"A"_s, {}, true},
         {"width of a sum", u"ab"_s, u"1+1"_s, u"A"_s, {}, true},
         {"widest int", u"ab"_s, u"2147483647"_s, u"NO"_s, {}, true},
