@@ -572,16 +572,35 @@ QString PercentoInEspressione(const QString& text)
     return s.replace(u"%"_s, u"/100"_s);
 }
 
+namespace {
+
+/// The rate in place of the euro text at pos: a number or bracket beside it multiplies it, so
+/// "2 €" is two euros in lire and not the digits 2 and 1 936,27 run together.
+void sostituisciCambio(QString& s, qsizetype pos, qsizetype lunghezza, const QString& cambio)
+{
+    qsizetype p = pos;
+    while (p > 0 && s[p - 1].isSpace())
+        --p;
+    const bool prima = p > 0 && (s[p - 1].isDigit() || s[p - 1] == u')' || s[p - 1] == u',');
+    qsizetype q = pos + lunghezza;
+    while (q < s.size() && s[q].isSpace())
+        ++q;
+    const bool dopo = q < s.size() && (s[q].isDigit() || s[q] == u'(');
+    s.replace(pos, lunghezza, (prima ? u"*"_s : QString()) + cambio + (dopo ? u"*"_s : QString()));
+}
+
+}  // namespace
+
 QString SostituisciCambioEuro(const QString& text)
 {
     QString s = text;
     const QString cambio = FormattaNumero(10, false, impostazioni().CambioLireEuro);
     const qsizetype e = s.indexOf(QChar(0x20AC));
     if (e >= 0)
-        s.replace(e, 1, cambio);
+        sostituisciCambio(s, e, 1, cambio);
     const qsizetype w = s.indexOf(u"EURO", 0, Qt::CaseInsensitive);
     if (w >= 0)
-        s.replace(w, 4, cambio);
+        sostituisciCambio(s, w, 4, cambio);
     return s;
 }
 

@@ -44,6 +44,22 @@ void checkCases(const std::vector<CalcCase>& cases)
     }
 }
 
+// Issue 109: a number typed beside the euro sign ran together with the rate: "2 Euro" gave
+// 21 936,27. It multiplies the rate, before or after it.
+TEST_F(Calcolatrice, Issue109_ANumberBesideTheEuroSignMultipliesTheRate)
+{
+    const double cambio = impostazioni().CambioLireEuro;
+    checkCases({
+        {u"2 Euro"_s, 2 * cambio, 0},
+        {u"2\u20AC"_s, 2 * cambio, 0},
+        {u"2 \u20AC"_s, 2 * cambio, 0},
+        {u"2*\u20AC"_s, 2 * cambio, 0},
+        {u"\u20AC 2"_s, 2 * cambio, 0},
+        {u"(1+1)euro"_s, 2 * cambio, 0},
+        {u"\u20AC"_s, cambio, 0},
+    });
+}
+
 TEST_F(Calcolatrice, EvaluatesExpressions)
 {
     checkCases({
@@ -304,7 +320,7 @@ TEST_F(Calcolatrice, NotationPrePassesOfTheNumberParser)
         {"percent with operator", PercentoInEspressione(u"22%+1"_s), u"22%+1"_s},
         {"no percent", PercentoInEspressione(u"22"_s), u"22"_s},
         {"euro", SostituisciCambioEuro(u"\u20AC"_s), u"1 936,27"_s},
-        {"euro word", SostituisciCambioEuro(u"2 Euro"_s), u"2 1 936,27"_s},
+        {"euro word", SostituisciCambioEuro(u"2 Euro"_s), u"2 *1 936,27"_s},
         {"first only", SostituisciCambioEuro(u"\u20AC\u20AC euro euro"_s),
          u"1 936,27\u20AC 1 936,27 euro"_s},
     };
