@@ -233,6 +233,11 @@ QString sommaRigaScheda(const QString& somma, int riga)
 {
     bool errore = false;
     double x = base::TestoInNumeroErr(somma.isEmpty() ? u"0"_s : somma, tipoImporti(), errore);
+    // A sum typed that is no number is said and kept as typed: the row is not added to 0.
+    if (errore) {
+        (void)base::TestoInNumeroMsg(somma, tipoImporti());
+        return somma;
+    }
     if (rigaValida(riga))
         x += base::TestoInNumero(rigaDati(riga)[ColEntrate], tipoImporti()) -
              base::TestoInNumero(rigaDati(riga)[ColUscite], tipoImporti());

@@ -10,6 +10,8 @@
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
+#include "cashbook/preferenze_scheda.h"
+#include "cashbook/scheda.h"
 #include "report/scelta_file.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/griglia_widget.h"
@@ -609,6 +611,34 @@ TEST_F(RicercaProgramma, Issue100_OnlyTheControlsWithAHintOfTheirOwnCarryOne)
 
 // "Convertire le descrizioni" changes the annotations the sheet shows; the search showed,
 // printed and copied them as the file holds them.
+// Issue 109: the number column followed the sheet's option only once a sheet had been opened
+// in the run: a search opened first sized it as the code column.
+TEST_F(RicercaProgramma, Issue109_TheNumberColumnFollowsTheOptionBeforeAnySheetOpens)
+{
+    for (const bool mostra : {true, false}) {
+        SCOPED_TRACE(mostra);
+        base::ultima().ColonnaNumProgrOk = mostra;
+        cashbook::statoPreferenzeScheda().lette = false;
+        cashbook::statoScheda().opzioni.ColonnaNumProgrOk = !mostra;
+        int numero = 0, codice = 0, larghezza = 0;
+        quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+            auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+            f.resize(900, 600);
+            QCoreApplication::processEvents();
+            numero = f.griglia()->columnWidth(6);
+            codice = f.griglia()->columnWidth(1);
+            larghezza = f.griglia()->viewport()->width();
+            chiudi(f);
+        });
+        comando(u"Ricerca1"_s);
+        if (mostra) {
+            EXPECT_NEAR(numero, 0.09 * larghezza, 1.0) << codice << " " << larghezza;
+        } else {
+            EXPECT_EQ(numero, codice) << larghezza;
+        }
+    }
+}
+
 TEST_F(RicercaProgramma, Issue108_AnnotationsAreShownAndCopiedAsTheSheetShowsThem)
 {
     movimenti(1, {{3, 10, u"incasso vendite gennaio"_s, u"E0001"_s}});

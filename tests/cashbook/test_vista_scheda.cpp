@@ -254,6 +254,16 @@ TEST_F(VistaSchedaTest, SumBoxAddsIncomeAndTakesAwayExpense)
     EXPECT_EQ(sommaRigaScheda(importo(1), 3), importo(1));
 }
 
+// Issue 109: a sum typed that is no number was read as 0 without a word, and the row's amount
+// took its place.
+TEST_F(VistaSchedaTest, Issue109_ASumThatIsNoNumberIsSaidAndKept)
+{
+    riga(1, {u"05"_s, u"E0003"_s, u"a"_s, u"10,00"_s, QString(), u"7"_s});
+    m_rec.clear();
+    EXPECT_EQ(sommaRigaScheda(u"abc"_s, 1), u"abc"_s);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Valore numerico errato (abc)"_s});
+}
+
 TEST_F(VistaSchedaTest, CodeListsAreSortedWithoutRegardToCase)
 {
     const ElenchiCodici e = caricaCodiciScheda(m_marzo.conto);

@@ -14,6 +14,7 @@
 #include "base/ui/cursore_attesa.h"
 #include "cashbook/codici_movimento.h"
 #include "cashbook/conto_attivo.h"
+#include "cashbook/preferenze_scheda.h"
 #include "cashbook/scheda.h"
 #include "cashbook/ui/form_psccmov.h"
 #include "platform/state_reset.h"
@@ -698,6 +699,10 @@ bool TFormpRicerc::eventFilter(QObject* oggetto, QEvent* evento)
 
 void TFormpRicerc::larghezzeColonne()
 {
+    // The sheet's options are read when a sheet first opens: a search before that still
+    // sizes the number column as they say.
+    if (!cashbook::statoPreferenzeScheda().lette)
+        cashbook::LeggiPreferenzeScheda();
     const std::array<int, ColonneRicerca> l = LarghezzeColonneRicerca(
         m_griglia->viewport()->width(), cashbook::statoScheda().opzioni.ColonnaNumProgrOk);
     // The marks' column is a few pixels wide: Qt's least section width would widen it.
