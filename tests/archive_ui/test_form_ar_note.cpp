@@ -328,11 +328,39 @@ TEST_F(FormArNote, PhraseFromTheArchiveTableIsPastedAtTheCaret)
         auto* frasi = f->findChild<QPushButton*>(u"SpeedButton2"_s);
         EXPECT_EQ(frasi->toolTip(), u"Visualizza la tabella con delle frasi di default"_s);
         frasi->click();
-        EXPECT_EQ(QApplication::clipboard()->text(), u" Consegna urgente "_s);
         f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
     });
     EXPECT_TRUE(archive::ui::ApriNote(u"Rossi"_s, {}, {}, false, 0, 9, m_arc.get()));
     EXPECT_EQ(archive::LeggiNota(*m_arc, 9).righe, QStringList{u" Consegna urgente "_s});
+}
+
+// Issue 109: the phrase went through the system clipboard, so what the user had copied was lost.
+TEST_F(FormArNote, Issue109_APhraseGoesInAtTheCaretAndTheClipboardKeepsWhatTheUserCopied)
+{
+    salva({u"Ritiro in sede"_s});
+    ASSERT_TRUE(platform::writeTextLines(base::cartelle().CartellaDatiSys + u"TabNote_003.tab"_s,
+                                         {u"Consegna urgente | altro"_s})
+                    .ok);
+    report::finestraTabella().mostra = [](const report::RichiestaTabella&) {
+        report::StringGrid1_Vis().setCurrent(0, 1);
+        report::statoTabella().ConfermaTabellaOk = true;
+    };
+    QApplication::clipboard()->setText(u"mio testo"_s);
+    quandoAperta([](TFormArNote* f) {
+        auto* editor = f->findChild<QPlainTextEdit*>(u"NuovoRichEdit"_s);
+        QTextCursor cursore = editor->textCursor();
+        cursore.setPosition(6);  // after "Ritiro"
+        editor->setTextCursor(cursore);
+        f->findChild<QPushButton*>(u"SpeedButton2"_s)->click();
+        EXPECT_EQ(editor->toPlainText(), u"Ritiro Consegna urgente  in sede"_s);
+        EXPECT_EQ(editor->textCursor().position(), 24) << "the caret stands after the phrase";
+        EXPECT_EQ(QApplication::clipboard()->text(), u"mio testo"_s);
+        f->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(archive::ui::ApriNote(u"Rossi"_s, {}, {}, false, 0, 9, m_arc.get()));
+    EXPECT_EQ(archive::LeggiNota(*m_arc, 9).righe,
+              QStringList{u"Ritiro Consegna urgente  in sede"_s});
+    EXPECT_EQ(QApplication::clipboard()->text(), u"mio testo"_s);
 }
 
 TEST_F(FormArNote, ZoomIsKeptBetweenOpenings)

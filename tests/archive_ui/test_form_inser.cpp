@@ -836,6 +836,55 @@ TEST_F(FormInser, AnUnknownTownOpensTheMunicipalityListAndThePickedRowFillsTheAd
     EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
 }
 
+// Issue 109: OK, Enter or a double click on one of the list's spare rows took it as the town
+// picked, and the editor then blanked the town, province and postcode.
+TEST_F(FormInser, Issue109_ASpareRowOfTheMunicipalityListIsNoChoiceAndTheAddressStays)
+{
+    std::vector<RecordComune> record;
+    for (const QByteArray& riga : {QByteArray("COMO").leftJustified(90, ' ') + "CO22100N",
+                                   QByteArray("LECCO").leftJustified(90, ' ') + "LC23900N"})
+        record.push_back({std::int32_t(record.size() + 1), 'N', riga.leftJustified(100, ' ')});
+    writeBytes(base::cartelle().CartellaAltri + u"Cap2021.cap"_s, BytesRecordComuni(record, 106));
+    m_arc->DAT.AggiornareCapOk = true;
+
+    const struct {
+        const char* nome;
+        std::function<void(ui::TFormAggCap*, QTableWidget*)> conferma;
+    } casi[] = {
+        {"OK", [](ui::TFormAggCap* l,
+                  QTableWidget*) { l->findChild<QPushButton*>(u"Button_Ok"_s)->click(); }},
+        {"Enter", [](ui::TFormAggCap*, QTableWidget* g) { QTest::keyClick(g, Qt::Key_Return); }},
+        {"double click",
+         [](ui::TFormAggCap*, QTableWidget* g) {
+             g->scrollToItem(g->currentItem());
+             const QPoint punto = g->visualItemRect(g->currentItem()).center();
+             QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, punto);
+         }},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        quandoAperto([&c](TFormInser* f) {
+            bool restata = false;
+            quandoModale<ui::TFormAggCap>([&c, &restata](ui::TFormAggCap* lista) {
+                auto* g = lista->findChild<QTableWidget*>(u"StringGrid1"_s);
+                ASSERT_NE(g, nullptr);
+                g->setCurrentCell(g->rowCount() - 5, 1);  // a spare row after the towns
+                ASSERT_TRUE(g->item(g->currentRow(), 1) == nullptr ||
+                            g->item(g->currentRow(), 1)->text().isEmpty());
+                c.conferma(lista, g);
+                restata = lista->isVisible();
+                lista->findChild<QPushButton*>(u"Button_Chiudi"_s)->click();
+            });
+            digita(f, 1, u"Legn"_s);
+            EXPECT_TRUE(restata) << "the list stays open on a row without a town";
+            EXPECT_EQ(cella(f, 1), u"Legn"_s);
+            EXPECT_EQ(cella(f, 2), u"CO"_s);
+            EXPECT_EQ(cella(f, 3), u"22100"_s);
+        });
+        EXPECT_FALSE(ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false));
+    }
+}
+
 TEST_F(FormInser, TheCopiedElementIsPastedIntoANewOneThroughTheExchangeFile)
 {
     base::cartelle().CartellaScambio = m_dir.path() + u"/Scambio/"_s;

@@ -15,6 +15,7 @@
 #include "platform/text_file.h"
 #include "report/anteprima.h"
 #include "report/scelta_file.h"
+#include "report/tabella.h"
 #include "report/ui/form_anteprima_st.h"
 #include "report_ui/copione_modale.h"
 #include "support/control.h"
@@ -761,6 +762,36 @@ TEST_F(FormEmail, Issue109_TheBodysPopUpMenuIsCutCopyPaste)
     EXPECT_TRUE(mostrato);
     EXPECT_EQ(voci, (QStringList{u"Taglia"_s, u"Copia"_s, u"Incolla"_s}));
     EXPECT_EQ(appunti, u"Saluti cordiali"_s);
+}
+
+// Issue 109: the phrase went through the system clipboard, so what the user had copied was lost.
+TEST_F(FormEmail, Issue109_APhraseGoesInAtTheCaretAndTheClipboardKeepsWhatTheUserCopied)
+{
+    ASSERT_TRUE(platform::writeTextLines(base::cartelle().CartellaDatiSys + u"BodyEmail.tab"_s,
+                                         {u"Grazie | altro"_s})
+                    .ok);
+    report::finestraTabella().mostra = [](const report::RichiestaTabella&) {
+        report::StringGrid1_Vis().setCurrent(0, 1);
+        report::statoTabella().ConfermaTabellaOk = true;
+    };
+    QApplication::clipboard()->setText(u"mio testo"_s);
+    QString corpoScritto;
+    QString appunti;
+    CopioneModale copione({{u"FormEmail"_s, [&](QWidget* w) {
+                                auto* corpo = control<QTextEdit>(w, "Editor_TestoEmail");
+                                corpo->setPlainText(u"Saluti cordiali"_s);
+                                QTextCursor cursore = corpo->textCursor();
+                                cursore.setPosition(7);  // before "cordiali"
+                                corpo->setTextCursor(cursore);
+                                control<QPushButton>(w, "Button_TabBody")->click();
+                                corpoScritto = corpo->toPlainText();
+                                appunti = QApplication::clipboard()->text();
+                                control<QPushButton>(w, "BitBtn2")->click();
+                            }}});
+    EXPECT_FALSE(mail::ui::InviaTestoEmail(u"cliente@esempio.it"_s, QString()));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(corpoScritto, u"Saluti Grazie cordiali"_s);
+    EXPECT_EQ(appunti, u"mio testo"_s);
 }
 
 // "Aggiungi" asks through the program's file chooser, several files at once, starting in the

@@ -182,11 +182,31 @@ TEST_F(ControlliUi, AnnotationIsPastedBetweenBlanks)
     editor.moveCursor(QTextCursor::End);
     rui::InserisciAnnotazione(&editor, u"Note"_s);
     EXPECT_EQ(editor.toPlainText(), u"Nota: Consegna urgente "_s);
-    EXPECT_EQ(QApplication::clipboard()->text(), u" Consegna urgente "_s);
 
     report::finestraTabella().mostra = [](const report::RichiestaTabella&) {};
     rui::InserisciAnnotazione(&editor, u"Note"_s);
     EXPECT_EQ(editor.toPlainText(), u"Nota: Consegna urgente "_s);
+}
+
+// Issue 109: the annotation went through the system clipboard, so what the user had copied was
+// lost.
+TEST_F(ControlliUi, Issue109_AnAnnotationGoesInAtTheCaretAndTheClipboardKeepsWhatTheUserCopied)
+{
+    writeBytes(archivi(u"Note.tab"_s), "Consegna urgente | altro\r\n\r\n");
+    report::finestraTabella().mostra = [](const report::RichiestaTabella&) {
+        report::StringGrid1_Vis().setCurrent(0, 1);
+        report::statoTabella().ConfermaTabellaOk = true;
+    };
+    QApplication::clipboard()->setText(u"mio testo"_s);
+    QTextEdit editor;
+    editor.setPlainText(u"Ritiro in sede"_s);
+    QTextCursor cursore = editor.textCursor();
+    cursore.setPosition(6);  // after "Ritiro"
+    editor.setTextCursor(cursore);
+    rui::InserisciAnnotazione(&editor, u"Note"_s);
+    EXPECT_EQ(editor.toPlainText(), u"Ritiro Consegna urgente  in sede"_s);
+    EXPECT_EQ(editor.textCursor().position(), 24) << "the caret stands after the annotation";
+    EXPECT_EQ(QApplication::clipboard()->text(), u"mio testo"_s);
 }
 
 TEST_F(ControlliUi, PictureIsPrintedOnOnePage)

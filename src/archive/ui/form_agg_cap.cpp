@@ -351,6 +351,9 @@ QModelIndex TFormAggCap::cellaDopoInvio(const QModelIndex& c) const
 
 void TFormAggCap::conferma()
 {
+    // A spare row names no town: taking it would blank the address the user is filling.
+    if (rigaCorrente() < 1 || base::StringaVuota(cella(1)))
+        return;
     m_confermato = true;
     accept();
 }

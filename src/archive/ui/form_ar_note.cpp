@@ -16,7 +16,6 @@
 #include "shell/ui/contratto_finestra.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -218,8 +217,8 @@ void TFormArNote::SpeedButton2Click()
         return;
     if (const auto& macro = report::serviziTabella().SostituisciMacroDoc)
         frase = macro(frase);
-    QApplication::clipboard()->setText(u' ' + frase + u' ');
-    m_NuovoRichEdit->paste();
+    // Straight at the caret: what the user has copied stays on the clipboard.
+    m_NuovoRichEdit->insertPlainText(u' ' + frase + u' ');
 }
 
 void TFormArNote::closeEvent(QCloseEvent* event)

@@ -685,8 +685,8 @@ void TFormEmail::incollaFrase()
         u"BodyEmail"_s, tr_(u"Annotazioni"_s), u"BodyEmail"_s, QString(), false, true, true, 0);
     if (valore.trimmed().isEmpty())
         return;
-    QApplication::clipboard()->setText(valore + u' ');
-    m_corpo->paste();
+    // Straight at the caret: what the user has copied stays on the clipboard.
+    m_corpo->insertPlainText(valore + u' ');
 }
 
 MessaggioEmail TFormEmail::messaggio() const

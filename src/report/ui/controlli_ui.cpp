@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
@@ -357,8 +356,8 @@ void InserisciAnnotazione(QTextEdit* editor, const QString& tabella)
         return;
     if (const auto& macro = serviziTabella().SostituisciMacroDoc)
         nota = macro(nota);
-    QApplication::clipboard()->setText(u' ' + nota + u' ');
-    editor->paste();
+    // Straight at the caret: what the user has copied stays on the clipboard.
+    editor->insertPlainText(u' ' + nota + u' ');
 }
 
 bool StampaImmagineSu(QPrinter& stampante, const QString& file)
