@@ -934,6 +934,51 @@ protected:
         return falliti;
     }
 
+    /// Runs passo while workstation 2 holds the slot; the user answers each "Archivio occupato,
+    /// riprovare" with the answers given, and workstation 2 lets the slot go at the first wait
+    /// after that many questions.
+    template <typename Passo>
+    auto conSlotTenuto(int slot, const std::vector<int>& risposte, base::RecordingPresenter& rec,
+                       Passo passo)
+    {
+        int avvia[2];
+        int tenuto[2];
+        EXPECT_EQ(::pipe(avvia), 0);
+        EXPECT_EQ(::pipe(tenuto), 0);
+        const pid_t altra = ::fork();
+        if (altra == 0) {
+            base::impostazioni().NumPostazione = 2;
+            char c = 0;
+            if (base::BloccaSlotMultiUt(slot, false) != 0 || ::write(tenuto[1], "1", 1) != 1 ||
+                ::read(avvia[0], &c, 1) != 1)
+                ::_exit(1);
+            base::LiberaSlotMultiUt(slot, false, false);
+            ::_exit(0);
+        }
+        char c = 0;
+        EXPECT_EQ(::read(tenuto[0], &c, 1), 1);
+        base::statoMessaggi().RispostaAutomaticaOk = false;
+        rec.answers = risposte;
+        bool libero = false;
+        const auto lascia = [&] {
+            libero = true;
+            (void)::write(avvia[1], "1", 1);
+            ::waitpid(altra, nullptr, 0);
+        };
+        base::statoMultiutente().wait = [&](double) {
+            if (!libero &&
+                rec.texts().filter(u"Archivio occupato"_s).size() >= qsizetype(risposte.size()))
+                lascia();
+        };
+        auto esito = passo();
+        if (!libero)
+            lascia();
+        base::statoMultiutente().wait = [](double) {};
+        for (int fd : {avvia[0], avvia[1], tenuto[0], tenuto[1]})
+            ::close(fd);
+        return esito;
+    }
+
     archive::ELEM* elemento(std::int32_t codice) const
     {
         for (archive::ELEM* e = m_arc->PE; e; e = e->Psucc)
@@ -1137,47 +1182,15 @@ TEST_F(DuePostazioni, Issue109_AStatementNotSettledBeforeReadingIsNeverWrittenOv
     for (const auto& [f, b] : dopoIlTaglio)
         scrivi(f, b);
     const int slot = SlotEstratti(m_arc->TipoArc7);
-
-    int avvia[2];
-    int tenuto[2];
-    ASSERT_EQ(::pipe(avvia), 0);
-    ASSERT_EQ(::pipe(tenuto), 0);
-    const pid_t altra = ::fork();
-    if (altra == 0) {
-        base::impostazioni().NumPostazione = 2;
-        char c = 0;
-        if (base::BloccaSlotMultiUt(slot, false) != 0 || ::write(tenuto[1], "1", 1) != 1 ||
-            ::read(avvia[0], &c, 1) != 1)
-            ::_exit(1);
-        base::LiberaSlotMultiUt(slot, false, false);
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(tenuto[0], &c, 1), 1);
     // "No" to "Archivio occupato, riprovare" at each settling (the keys', then the
-    // statement's); the other workstation lets the statements go at the next wait, so the
-    // reading itself finds them free.
+    // statement's); the other workstation then lets the statements go, so the reading itself
+    // finds them free.
     base::RecordingPresenter rec;
     base::ScopedPresenter presenter(&rec);
-    base::statoMessaggi().RispostaAutomaticaOk = false;
-    rec.answers = {base::RispostaNo, base::RispostaNo};
-    bool libero = false;
-    base::statoMultiutente().wait = [&](double) {
-        if (libero || rec.texts().filter(u"Archivio occupato"_s).size() < 2)
-            return;
-        libero = true;
-        (void)::write(avvia[1], "1", 1);
-        ::waitpid(altra, nullptr, 0);
-    };
-    const platform::Result r = AggiornaEstrattoConto(
-        *m_arc, e, SalvaContestoDoc(), 3, 3, 2024, 2024, u"nuovo"_s, u"Fatt. 9"_s, 10, 0, 9, 0, 0);
-    if (!libero) {
-        (void)::write(avvia[1], "1", 1);
-        ::waitpid(altra, nullptr, 0);
-    }
-    base::statoMultiutente().wait = [](double) {};
-    for (int fd : {avvia[0], avvia[1], tenuto[0], tenuto[1]})
-        ::close(fd);
+    const platform::Result r = conSlotTenuto(slot, {base::RispostaNo, base::RispostaNo}, rec, [&] {
+        return AggiornaEstrattoConto(*m_arc, e, SalvaContestoDoc(), 3, 3, 2024, 2024, u"nuovo"_s,
+                                     u"Fatt. 9"_s, 10, 0, 9, 0, 0);
+    });
     EXPECT_FALSE(r.ok) << rec.texts().join(u" | "_s).toStdString();
     base::statoMessaggi().RispostaAutomaticaOk = true;
     EXPECT_EQ(descrizioni(*e), sistemata) << rec.texts().join(u" | "_s).toStdString();
