@@ -1105,45 +1105,14 @@ TEST_F(DuePostazioni, Issue106_AStatementNotReadIsNeverWrittenOverByThePosting)
     const QByteArray arcPrima = leggi(arc());
     const int slot = SlotEstratti(m_arc->TipoArc7);
 
-    int avvia[2];
-    int tenuto[2];
-    ASSERT_EQ(::pipe(avvia), 0);
-    ASSERT_EQ(::pipe(tenuto), 0);
-    const pid_t altra = ::fork();
-    if (altra == 0) {
-        base::impostazioni().NumPostazione = 2;
-        char c = 0;
-        if (base::BloccaSlotMultiUt(slot, false) != 0 || ::write(tenuto[1], "1", 1) != 1 ||
-            ::read(avvia[0], &c, 1) != 1)
-            ::_exit(1);
-        base::LiberaSlotMultiUt(slot, false, false);
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(tenuto[0], &c, 1), 1);
     // "No" to each "Archivio occupato, riprovare": the keys and the statement are not read.
     // The other workstation lets the slot go at the next wait.
     base::RecordingPresenter rec;
     base::ScopedPresenter presenter(&rec);
-    base::statoMessaggi().RispostaAutomaticaOk = false;
-    rec.answers = {base::RispostaNo, base::RispostaNo};
-    bool libero = false;
-    base::statoMultiutente().wait = [&](double) {
-        if (libero || rec.texts().filter(u"Archivio occupato"_s).size() < 2)
-            return;
-        libero = true;
-        (void)::write(avvia[1], "1", 1);
-        ::waitpid(altra, nullptr, 0);
-    };
-    const platform::Result r = AggiornaEstrattoConto(
-        *m_arc, e, SalvaContestoDoc(), 3, 3, 2024, 2024, u"nuovo"_s, u"Fatt. 9"_s, 10, 0, 9, 0, 0);
-    if (!libero) {
-        (void)::write(avvia[1], "1", 1);
-        ::waitpid(altra, nullptr, 0);
-    }
-    base::statoMultiutente().wait = [](double) {};
-    for (int fd : {avvia[0], avvia[1], tenuto[0], tenuto[1]})
-        ::close(fd);
+    const platform::Result r = conSlotTenuto(slot, {base::RispostaNo, base::RispostaNo}, rec, [&] {
+        return AggiornaEstrattoConto(*m_arc, e, SalvaContestoDoc(), 3, 3, 2024, 2024, u"nuovo"_s,
+                                     u"Fatt. 9"_s, 10, 0, 9, 0, 0);
+    });
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(leggi(arc()), arcPrima) << rec.texts().join(u" | "_s).toStdString();
     CaricaChiaviEstrattiConto(*m_arc, false, false);
@@ -1246,45 +1215,13 @@ TEST_F(DuePostazioni, Issue106_APriceListNotReadIsNeverWrittenOverByThePosting)
     for (const auto& [f, b] : dopoIlTaglio)
         scrivi(f, b);
 
-    int avvia[2];
-    int tenuto[2];
-    ASSERT_EQ(::pipe(avvia), 0);
-    ASSERT_EQ(::pipe(tenuto), 0);
-    const pid_t altra = ::fork();
-    if (altra == 0) {
-        base::impostazioni().NumPostazione = 2;
-        char c = 0;
-        if (base::BloccaSlotMultiUt(slotListini, false) != 0 || ::write(tenuto[1], "1", 1) != 1 ||
-            ::read(avvia[0], &c, 1) != 1)
-            ::_exit(1);
-        base::LiberaSlotMultiUt(slotListini, false, false);
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(tenuto[0], &c, 1), 1);
     // "No" to "Archivio occupato, riprovare" while reading; the other workstation lets the
     // lists go at the next wait.
     base::RecordingPresenter rec;
     base::ScopedPresenter presenter(&rec);
-    base::statoMessaggi().RispostaAutomaticaOk = false;
-    rec.answers = {base::RispostaNo};
-    bool libero = false;
-    base::statoMultiutente().wait = [&](double) {
-        if (libero || rec.texts().filter(u"Archivio occupato"_s).isEmpty())
-            return;
-        libero = true;
-        (void)::write(avvia[1], "1", 1);
-        ::waitpid(altra, nullptr, 0);
-    };
-    const platform::Result esito =
-        AggiornaListinoPersonale(1, 3, 2, {{u"Z"_s, 5, 0, 0, 0, 5}}, 3, 3, 2024);
-    if (!libero) {
-        (void)::write(avvia[1], "1", 1);
-        ::waitpid(altra, nullptr, 0);
-    }
-    base::statoMultiutente().wait = [](double) {};
-    for (int fd : {avvia[0], avvia[1], tenuto[0], tenuto[1]})
-        ::close(fd);
+    const platform::Result esito = conSlotTenuto(slotListini, {base::RispostaNo}, rec, [&] {
+        return AggiornaListinoPersonale(1, 3, 2, {{u"Z"_s, 5, 0, 0, 0, 5}}, 3, 3, 2024);
+    });
     EXPECT_FALSE(esito.ok) << rec.texts().join(u" | "_s).toStdString();
     base::statoMessaggi().RispostaAutomaticaOk = true;
     EXPECT_EQ(listino(3), sistemata) << rec.texts().join(u" | "_s).toStdString();
