@@ -333,7 +333,7 @@ void PaginaAnticipo::VisualizzaScadenzario()
     QString descrizione;
     if (!ScadenzarioSelezionato(codice, descrizione) || !visualizza)
         return;
-    visualizza(codice);
+    visualizza(codice, descrizione);
 }
 
 }  // namespace docprint::ui
