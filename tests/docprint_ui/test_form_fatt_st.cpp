@@ -15,6 +15,7 @@
 #include "docprint/ui/pagina_filconad.h"
 #include "docstore/scadenzari.h"
 #include "docstore/ui/installa.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "report/tabella.h"
 #include "report/ui/form_tabell.h"
@@ -566,6 +567,51 @@ TEST_F(FormFattStTest, Issue110_VisualizzaNamesTheChosenRegisterInTheEditorAndIt
     // The program goes on with the register it had.
     EXPECT_EQ(s.CodiceScadenzarioAttivo, u"0001"_s);
     EXPECT_EQ(s.DescrScadenzarioAttivo, u"Clienti"_s);
+}
+
+// "Riporta Scadenze" wrote into the register numbered by the chosen line of the list, not the
+// register chosen, when the list's codes skip a number or stand in another order.
+TEST_F(FormFattStTest, Issue110_RiportaScadenzeWritesIntoTheChosenRegistersOwnCode)
+{
+    struct Caso {
+        std::vector<docstore::CodS> registri;
+        QString scelto;
+        QString file;
+        QStringList intatti;
+    };
+    const std::vector<Caso> casi = {
+        {{{1, 0, 0, 0, false, u"Clienti"_s}, {3, 0, 0, 0, false, u"Banca"_s}},
+         u"Banca"_s,
+         u"gsca0003.dat"_s,
+         {u"GSCA0001.DAT"_s, u"GSCA0002.DAT"_s}},
+        {{{2, 0, 0, 0, false, u"Banca"_s}, {1, 0, 0, 0, false, u"Clienti"_s}},
+         u"Clienti"_s,
+         u"GSCA0001.DAT"_s,
+         {u"GSCA0002.DAT"_s}},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.scelto.toStdString());
+        QDir(base::cartelle().CartellaScadenze).removeRecursively();
+        QDir().mkpath(base::cartelle().CartellaScadenze);
+        ContestoStampa c = contesto(1);
+        c.anticipoAbilitato = true;
+        c.registri = [&k] { return k.registri; };
+        TFormFattSt f(c);
+        pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+        auto* registro = trova<QComboBox>(f, u"ComboBox1"_s);
+        registro->setCurrentIndex(registro->findText(k.scelto));
+        ASSERT_EQ(registro->currentText(), k.scelto);
+        trova<QPushButton>(f, u"JvXPButton1"_s)->click();
+        EXPECT_EQ(m_rec.texts().last(), u"Le Scadenze sono state riportate"_s);
+        const docstore::LetturaScadenze l = docstore::LeggiScadenze(
+            testsupport::readBytes(
+                platform::findExistingPath(base::cartelle().CartellaScadenze + k.file)),
+            2024);
+        EXPECT_EQ(l.lista.size(), 2u);
+        for (const QString& nome : k.intatti)
+            EXPECT_FALSE(QFile::exists(base::cartelle().CartellaScadenze + nome))
+                << nome.toStdString();
+    }
 }
 
 // Without a register to choose, "Riporta Scadenze" wrote into register 1 and said it had.
