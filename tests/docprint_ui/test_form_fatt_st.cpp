@@ -2,6 +2,7 @@
 #include "base/cartelle.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/presenter.h"
@@ -14,6 +15,7 @@
 #include "docprint/ui/pagina_filconad.h"
 #include "docstore/scadenzari.h"
 #include "docstore/ui/installa.h"
+#include "platform/paths.h"
 #include "platform/state_reset.h"
 #include "report/tabella.h"
 #include "report/ui/form_tabell.h"
@@ -487,7 +489,7 @@ TEST_F(FormFattStTest, TheInstalmentsPageReportsAnUnknownRegisterAndABadAmountAn
     c.anticipoAbilitato = true;
     c.registri = [] { return std::vector<docstore::CodS>{}; };
     int viste = 0;
-    c.visualizzaScadenzario = [&](const QString&) { ++viste; };
+    c.visualizzaScadenzario = [&](const QString&, const QString&) { ++viste; };
     {
         TFormFattSt f(c);
         pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
@@ -507,6 +509,109 @@ TEST_F(FormFattStTest, TheInstalmentsPageReportsAnUnknownRegisterAndABadAmountAn
     EXPECT_EQ(m_rec.texts().value(m_rec.texts().size() - 1),
               u"Errore: Valore numerico errato (12a)"_s);
     EXPECT_FALSE(QFile::exists(base::cartelle().CartellaScadenze + u"GSCA0001.DAT"_s));
+}
+
+// "Visualizza" opened the chosen register in an editor titled after the register the program
+// started on, and its save was logged under that name.
+TEST_F(FormFattStTest, Issue110_VisualizzaNamesTheChosenRegisterInTheEditorAndItsLog)
+{
+    base::cartelle().CartellaArchivi = m_dir.path() + u"/"_s;
+    testsupport::writeBytes(base::cartelle().CartellaScadenze + u"gscacods.dat"_s,
+                            docstore::ScriviScadenzari({{1, 0, 0, 0, false, u"Clienti"_s},
+                                                        {2, 0, 0, 0, false, u"Fornitori"_s}}));
+    docstore::StatoScadenze& s = docstore::statoScadenze();
+    (void)docstore::ImpostaScadenzario(2);
+    docstore::RecGSCA v;
+    v.SG = 1;
+    v.SM = 6;
+    v.SA = 2024;
+    v.Annotz = u"Affitto"_s;
+    v.IMPORTO = 10;
+    s.ListaScadenze = {v};
+    ASSERT_TRUE(docstore::SalvaScadenze().ok);
+    // As the program starts: the first register is the active one.
+    (void)docstore::ImpostaScadenzario(1);
+    s.DescrScadenzarioAttivo = u"Clienti"_s;
+
+    ContestoStampa programma = contesto(1);
+    ImpostaServiziStampa(programma);
+    ContestoStampa c = contesto(1);
+    c.anticipoAbilitato = true;
+    c.registri = programma.registri;
+    c.visualizzaScadenzario = programma.visualizzaScadenzario;
+    TFormFattSt f(c);
+    pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+    auto* registro = trova<QComboBox>(f, u"ComboBox1"_s);
+    registro->setCurrentIndex(registro->findText(u"Fornitori"_s));
+    ASSERT_EQ(registro->currentText(), u"Fornitori"_s);
+
+    QString titolo;
+    QString descrizione;
+    testreport::CopioneModale copione({{u"FormScaden"_s, [&](QWidget* w) {
+                                            titolo = w->windowTitle();
+                                            auto* g = w->findChild<QTableWidget*>(u"JvSg"_s);
+                                            ASSERT_NE(g, nullptr);
+                                            descrizione = g->item(0, 2)->text();
+                                            w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+                                        }}});
+    trova<QPushButton>(f, u"JvXPButton2"_s)->click();
+    EXPECT_TRUE(copione.finito());
+    EXPECT_TRUE(titolo.endsWith(u"Scadenzario Fornitori"_s)) << titolo.toStdString();
+    EXPECT_EQ(descrizione, u"Affitto"_s);
+    base::ScriviLogModulo(6);
+    QFile log(base::PercorsoLogModulo(6));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray righe = log.readAll();
+    EXPECT_TRUE(righe.contains("Mod. Scadenzario Fornitori")) << righe.toStdString();
+    EXPECT_FALSE(righe.contains("Mod. Scadenzario Clienti")) << righe.toStdString();
+    // The program goes on with the register it had.
+    EXPECT_EQ(s.CodiceScadenzarioAttivo, u"0001"_s);
+    EXPECT_EQ(s.DescrScadenzarioAttivo, u"Clienti"_s);
+}
+
+// "Riporta Scadenze" wrote into the register numbered by the chosen line of the list, not the
+// register chosen, when the list's codes skip a number or stand in another order.
+TEST_F(FormFattStTest, Issue110_RiportaScadenzeWritesIntoTheChosenRegistersOwnCode)
+{
+    struct Caso {
+        std::vector<docstore::CodS> registri;
+        QString scelto;
+        QString file;
+        QStringList intatti;
+    };
+    const std::vector<Caso> casi = {
+        {{{1, 0, 0, 0, false, u"Clienti"_s}, {3, 0, 0, 0, false, u"Banca"_s}},
+         u"Banca"_s,
+         u"gsca0003.dat"_s,
+         {u"GSCA0001.DAT"_s, u"GSCA0002.DAT"_s}},
+        {{{2, 0, 0, 0, false, u"Banca"_s}, {1, 0, 0, 0, false, u"Clienti"_s}},
+         u"Clienti"_s,
+         u"GSCA0001.DAT"_s,
+         {u"GSCA0002.DAT"_s}},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.scelto.toStdString());
+        QDir(base::cartelle().CartellaScadenze).removeRecursively();
+        QDir().mkpath(base::cartelle().CartellaScadenze);
+        ContestoStampa c = contesto(1);
+        c.anticipoAbilitato = true;
+        c.registri = [&k] { return k.registri; };
+        TFormFattSt f(c);
+        pagine(f)->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet3"_s));
+        auto* registro = trova<QComboBox>(f, u"ComboBox1"_s);
+        registro->setCurrentIndex(registro->findText(k.scelto));
+        ASSERT_EQ(registro->currentText(), k.scelto);
+        trova<QPushButton>(f, u"JvXPButton1"_s)->click();
+        EXPECT_EQ(m_rec.texts().last(), u"Le Scadenze sono state riportate"_s);
+        const docstore::LetturaScadenze l = docstore::LeggiScadenze(
+            testsupport::readBytes(
+                platform::findExistingPath(base::cartelle().CartellaScadenze + k.file)),
+            2024);
+        EXPECT_EQ(l.lista.size(), 2u);
+        for (const QString& nome : k.intatti)
+            EXPECT_FALSE(QFile::exists(base::cartelle().CartellaScadenze + nome))
+                << nome.toStdString();
+    }
 }
 
 // Without a register to choose, "Riporta Scadenze" wrote into register 1 and said it had.

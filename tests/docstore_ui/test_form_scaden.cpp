@@ -1533,3 +1533,48 @@ TEST_F(FinestraScadenze, Issue99_ThePreviewedTotalsStandInFifthsOfTheLine)
 }
 
 }  // namespace
+
+// A double click on the type of a hidden entry chose the type into the main grid's current row
+// and left the hidden entry as it was.
+TEST_F(FinestraScadenze, Issue110_ADoubleClickOnAHiddenEntrysTypeChangesThatEntryOnly)
+{
+    base::cartelle().CartellaArchivi = m_dir.path() + u"/"_s;
+    testsupport::writeBytes(m_dir.filePath(u"TipoScad.tab"_s), "ZZZ\r\nUltimo tipo\r\n");
+    RecGSCA visibile = voce(1, 4, 2024, u"Affitto"_s, 10);
+    visibile.TIPOSC = u"R.1"_s;
+    RecGSCA nascosta = voce(1, 5, 2024, u"Tasse"_s, 20);
+    nascosta.TIPOSC = u"H.1"_s;
+    scriviRegistro({visibile, nascosta});
+    statoScadenze().ListaScadenze[1].Nascondi3 = true;
+    report::ui::CreaFormTabell();
+    docstore::ui::TFormScaden f(true, false, QString());
+    f.show();
+    auto* g = control<QTableWidget>(f, "JvSg");
+    auto* g2 = control<QTableWidget>(f, "JvSg2");
+    ASSERT_EQ(cella(g2, 0, ColDescrizioneSc), u"Tasse"_s);
+    g->setCurrentCell(0, ColTipoSc);
+    bool aperta = false;
+    quandoApertoScaden<report::ui::TFormTabell>([&](report::ui::TFormTabell& t) {
+        aperta = true;
+        auto* vista = t.findChild<QTableWidget*>(u"StringGrid1_Vis"_s);
+        ASSERT_NE(vista, nullptr);
+        const QRect r = vista->visualRect(vista->model()->index(0, 0));
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, r.center());
+        t.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+    });
+    const QRect r = g2->visualRect(g2->model()->index(0, ColTipoSc));
+    QTest::mouseDClick(g2->viewport(), Qt::LeftButton, {}, r.center());
+    report::ui::LiberaFormTabell();
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(cella(g, 0, ColTipoSc), u"R.1"_s);
+    EXPECT_EQ(cella(g2, 0, ColTipoSc), u"ZZZ"_s);
+    EXPECT_TRUE(f.modificato());
+    control<QPushButton>(f, "BitBtn2")->click();
+    EXPECT_TRUE(f.salvato());
+
+    CaricaScadenze();
+    const std::vector<RecGSCA>& l = statoScadenze().ListaScadenze;
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].TIPOSC, u"R.1"_s);
+    EXPECT_EQ(l[1].TIPOSC, u"ZZZ"_s);
+}

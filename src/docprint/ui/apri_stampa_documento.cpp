@@ -330,16 +330,21 @@ void ImpostaServiziStampa(ContestoStampa& c)
         codice = scelto.trimmed();
         return true;
     };
-    c.visualizzaScadenzario = [](const QString& codice) {
-        const QString salvato = docstore::statoScadenze().CodiceScadenzarioAttivo;
+    c.visualizzaScadenzario = [](const QString& codice, const QString& descrizione) {
+        docstore::StatoScadenze& s = docstore::statoScadenze();
+        const QString salvato = s.CodiceScadenzarioAttivo;
+        const QString descrizioneSalvata = s.DescrScadenzarioAttivo;
         (void)docstore::ImpostaScadenzario(codice.toInt());
+        // The editor's caption and its log line name the register opened.
+        s.DescrScadenzarioAttivo = descrizione;
         const QString blocco = docstore::NomeBloccoFileScadenze();
         if (base::AttendiBloccoArchivioTitolo(blocco, u"Scadenze"_s)) {
             docstore::CaricaScadenze();
             (void)docstore::ui::ApriScadenzario(true, false, u"scadenze\\in_scadenza.html"_s);
             base::SbloccaArchivio(blocco);
         }
-        docstore::statoScadenze().CodiceScadenzarioAttivo = salvato;
+        s.CodiceScadenzarioAttivo = salvato;
+        s.DescrScadenzarioAttivo = descrizioneSalvata;
     };
     c.apriCartella = [](int modo, int formato) {
         const base::Cartelle& k = base::cartelle();

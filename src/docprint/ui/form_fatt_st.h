@@ -121,7 +121,7 @@ struct ContestoStampa {
     /// one was filled.
     std::function<bool(ParametriDocumento& p)> cercaModelli;
     std::function<std::vector<docstore::CodS>()> registri;
-    std::function<void(const QString& codice)> visualizzaScadenzario;
+    std::function<void(const QString& codice, const QString& descrizione)> visualizzaScadenzario;
     std::function<bool(QString& codice)> scegliCodiceScadenze;
     std::function<QString(const QString& conto, const QString& codice)> descrizioneCodice;
     std::function<bool(const QString& conto, QString& codice)> scegliCodice;

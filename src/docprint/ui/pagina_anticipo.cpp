@@ -314,8 +314,8 @@ void PaginaAnticipo::RiportaScadenze()
     QString descrizione;
     if (!ScadenzarioSelezionato(codice, descrizione))
         return;
-    const EsitoRiporto e =
-        RiportaRate(rate(), m_testata, m_cliente, m_etichetta, m_registro->currentIndex() + 1);
+    // The register's own code: the list may skip numbers or hold them in another order.
+    const EsitoRiporto e = RiportaRate(rate(), m_testata, m_cliente, m_etichetta, codice.toInt());
     if (!e.importoErrato.isEmpty()) {
         base::MostraErrore(u"Valore numerico errato ("_s + e.importoErrato + u")"_s);
         return;
@@ -333,7 +333,7 @@ void PaginaAnticipo::VisualizzaScadenzario()
     QString descrizione;
     if (!ScadenzarioSelezionato(codice, descrizione) || !visualizza)
         return;
-    visualizza(codice);
+    visualizza(codice, descrizione);
 }
 
 }  // namespace docprint::ui

@@ -29,8 +29,8 @@ public:
 
     /// The payment-term code chosen from its table, from the current one; false: none.
     std::function<bool(QString& codice)> scegliCodice;
-    /// Opens register codice ("0001") in its editor.
-    std::function<void(const QString& codice)> visualizza;
+    /// Opens register codice ("0001") in its editor, which is named after descrizione.
+    std::function<void(const QString& codice, const QString& descrizione)> visualizza;
 
     /// The registers, by description, and the index kept from the last run.
     void impostaRegistri(const std::vector<docstore::CodS>& registri, int indice);

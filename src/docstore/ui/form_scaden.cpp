@@ -243,11 +243,12 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     for (base::ui::GrigliaModificabile* t : {m_jvSg, m_jvSg2}) {
         t->regole = [this, t](const base::ui::CellaLasciata& c) { return lasciaCella(t, c); };
         t->dopoInvio = [this, t](const QModelIndex& c) { return dopoInvio(t, c); };
-        t->doppioClic = [this](const QModelIndex& c) {
-            // The type column's double click chooses from the table, with no editor under it.
+        t->doppioClic = [this, t](const QModelIndex& c) {
+            // The type column's double click chooses from the table, with no editor under it,
+            // for the grid and row clicked.
             if (!m_modifica || c.column() != ColTipoSc)
                 return false;
-            m_tipo->click();
+            scegliTipo(t, c.row());
             return true;
         };
         connect(t, &QTableWidget::currentCellChanged, this, [this] {
@@ -269,21 +270,8 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     connect(m_checkModifica, &QCheckBox::clicked, this, &TFormScaden::ModificaClick);
     connect(m_bitBtn2, &QPushButton::clicked, this, &TFormScaden::bitBtn2Click);
     connect(m_chiudi, &QPushButton::clicked, this, &TFormScaden::reject);
-    connect(m_tipo, &QPushButton::clicked, this, [this] {
-        const int r = m_jvSg->currentRow();
-        if (r < 0)
-            return;
-        const QString attuale = cella(m_jvSg, ColTipoSc, r);
-        const QString scelto =
-            report::ScegliValoreTabella(u"Tipo Scadenza"_s, u"Tipo Scadenza"_s, u"TipoScad"_s,
-                                        attuale, false, true, true, 0)
-                .toUpper();
-        // A closed table gives the cell back: nothing to save then.
-        if (scelto == attuale)
-            return;
-        setCella(m_jvSg, ColTipoSc, r, scelto);
-        segnaModificato();
-    });
+    connect(m_tipo, &QPushButton::clicked, this,
+            [this] { scegliTipo(m_jvSg, m_jvSg->currentRow()); });
     connect(m_clienti, &QPushButton::clicked, this, [this] { NomeDaArchivioClick(true); });
     connect(m_fornitori, &QPushButton::clicked, this, [this] { NomeDaArchivioClick(false); });
     // A button with no archive behind it stays disabled.
@@ -569,6 +557,21 @@ QModelIndex TFormScaden::dopoInvio(QTableWidget* t, const QModelIndex& c) const
         return c.row() + 1 < t->rowCount() ? t->model()->index(c.row() + 1, ColDataSc)
                                            : QModelIndex();
     return c.column() + 1 < NumColonneSc ? c.siblingAtColumn(c.column() + 1) : QModelIndex();
+}
+
+void TFormScaden::scegliTipo(QTableWidget* griglia, int r)
+{
+    if (r < 0)
+        return;
+    const QString attuale = cella(griglia, ColTipoSc, r);
+    const QString scelto = report::ScegliValoreTabella(u"Tipo Scadenza"_s, u"Tipo Scadenza"_s,
+                                                       u"TipoScad"_s, attuale, false, true, true, 0)
+                               .toUpper();
+    // A closed table gives the cell back: nothing to save then.
+    if (scelto == attuale)
+        return;
+    setCella(griglia, ColTipoSc, r, scelto);
+    segnaModificato();
 }
 
 void TFormScaden::NomeDaArchivioClick(bool clienti)

@@ -75,6 +75,8 @@ private:
     void setCella(QTableWidget* t, int colonna, int riga, const QString& testo);
     void scriviGriglia(QTableWidget* t, const GrigliaScadenze& g);
     void segnaModificato();
+    /// "Tipo Scadenza" chosen from its table into row r of the grid given.
+    void scegliTipo(QTableWidget* griglia, int r);
 
     bool m_modifica;
     bool m_scorrimento;
