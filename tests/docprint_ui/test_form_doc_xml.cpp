@@ -407,17 +407,42 @@ TEST_F(FormDocXmlTest, TheRecipientLabelSplitsANaturalPersonsNameAndShowsAnAmper
     TFormDocXml f(c);
     auto* etichetta = f.findChild<QLabel*>(u"Label_Destinatario"_s);
     ASSERT_TRUE(etichetta);
-    EXPECT_EQ(etichetta->text(), u"Rossi && Figli s.r.l."_s);
+    EXPECT_EQ(etichetta->text(), u"Rossi & Figli s.r.l."_s);
     EXPECT_TRUE(etichetta->styleSheet().contains(u"maroon"_s));
 
     f.findChild<QCheckBox*>(u"CheckBox_Fis6"_s)->setChecked(true);
     QString primo;
     QString resto;
     docstore::NomeCognomeDestinatario(c.testata, primo, resto);
-    QString atteso = u"Cognome: "_s + primo + u"      Nome: "_s + resto;
-    atteso.insert(atteso.indexOf(u'&'), u'&');
-    EXPECT_EQ(etichetta->text(), atteso);
+    EXPECT_EQ(etichetta->text(), u"Cognome: "_s + primo + u"      Nome: "_s + resto);
     EXPECT_TRUE(etichetta->styleSheet().contains(u"blue"_s));
+}
+
+// The recipient label has no buddy, so Qt shows its text as written: the name goes in as it is.
+TEST_F(FormDocXmlTest, Issue109_TheRecipientLabelShowsTheNameAsItIs)
+{
+    const std::vector<QString> nomi = {u"A & B"_s, u"A&&B"_s, u"AB"_s, u"<b>A</b> & B"_s};
+    for (const QString& nome : nomi) {
+        for (const bool fisica : {false, true}) {
+            SCOPED_TRACE(nome.toStdString() + (fisica ? " natural person" : ""));
+            ContestoCreazioneFE c = contesto();
+            c.testata.DestFattNom1 = nome;
+            c.testata.DestFattNom2 = u"s.r.l."_s;
+            TFormDocXml f(c);
+            f.findChild<QCheckBox*>(u"CheckBox_Fis6"_s)->setChecked(fisica);
+            auto* etichetta = f.findChild<QLabel*>(u"Label_Destinatario"_s);
+            QString atteso = nome + u" s.r.l."_s;
+            if (fisica) {
+                QString primo;
+                QString resto;
+                docstore::NomeCognomeDestinatario(c.testata, primo, resto);
+                atteso = u"Cognome: "_s + primo + u"      Nome: "_s + resto;
+            }
+            EXPECT_EQ(etichetta->text(), atteso);
+            EXPECT_EQ(etichetta->text().count(u'&'), nome.count(u'&'));
+            EXPECT_EQ(etichetta->textFormat(), Qt::PlainText);
+        }
+    }
 }
 
 TEST_F(FormDocXmlTest, TheStampDutyCalculationSetsTheModifiedMarkWhenItChangesTheData)
