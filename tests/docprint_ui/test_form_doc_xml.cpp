@@ -1102,6 +1102,50 @@ TEST_F(FormDocXmlTest, Issue109_AnXmlFileThatDoesNotOpenIsReportedOnceTheWindowS
         << m_rec.texts().front().toStdString();
 }
 
+// A file deleted or moved while the window is open is no file at the next refresh: the file's
+// fields hide and empty, with no reading error.
+TEST_F(FormDocXmlTest, Issue109_AnXmlFileGoneAtARefreshHidesTheFileFieldsWithoutAnError)
+{
+    for (const bool via : {false, true}) {
+        SCOPED_TRACE(via ? "moved away" : "still there");
+        TFormDocXml f(contesto());
+        f.show();
+        fixturedocxml::creaXml(f);
+        if (HasFatalFailure())
+            return;
+        const QString file = f.fileXml();
+        const QString nome = QFileInfo(file).fileName();
+        if (via) {
+            ASSERT_TRUE(QFile::rename(file, file + u".spostato"_s));
+        }
+        m_rec.clear();
+        // Another link for the check, one that keeps "Controlla", refreshes the file's part.
+        for (const QString& link : {u"RadioGroup_Link_0"_s, u"RadioGroup_Link_1"_s}) {
+            if (auto* r = f.findChild<QRadioButton*>(link); !r->isChecked()) {
+                r->click();
+                break;
+            }
+        }
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+        auto* percorso = f.findChild<QLineEdit*>(u"Edit_FileXml"_s);
+        EXPECT_EQ(percorso->isVisible(), !via);
+        EXPECT_EQ(percorso->text(), via ? QString() : file);
+        EXPECT_EQ(f.findChild<QLabel*>(u"Label19"_s)->text().endsWith(nome), !via);
+        for (const char* pulsante : {"Button_ApriCart", "Button_StXml", "Button_copy2"})
+            EXPECT_EQ(f.findChild<QPushButton*>(QString::fromLatin1(pulsante))->isVisible(), !via)
+                << pulsante;
+        if (via) {
+            EXPECT_FALSE(f.findChild<QPushButton*>(u"Button_contr1"_s)->isVisible());
+        }
+        EXPECT_EQ(f.findChild<QAction*>(u"Action_Anteprima"_s)->isVisible(), !via);
+        EXPECT_EQ(f.findChild<QAction*>(u"Action_Copia"_s)->isVisible(), !via);
+        if (via) {
+            ASSERT_TRUE(QFile::rename(file + u".spostato"_s, file));
+        }
+        f.conclusione();
+    }
+}
+
 // The delivery-note block's caption counts the references the rows gave.
 TEST_F(FormDocXmlTest, Issue92_TheDeliveryNoteBlockCaptionCountsItsRows)
 {

@@ -415,6 +415,9 @@ void TFormDocXml::costruisciMenu()
 
 void TFormDocXml::aggiornaXml(bool segnala)
 {
+    // A file deleted or moved since it was named is no longer the document's file.
+    if (!m_fileXml.isEmpty() && !QFileInfo::exists(m_fileXml))
+        m_fileXml.clear();
     QByteArray xml;
     bool letto = false;
     if (!m_fileXml.isEmpty()) {
