@@ -325,9 +325,11 @@ EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v&
             base::DomandaTr(
                 u"Lo Split Payment e l’esigibilità IVA non corrispondono, modifico l’esigibilità IVA"_s)) {
             d.Cb_EsigIva5 = t.SplitPaymentOk ? posizioneScissionePagamenti : 0;
-            // The amounts due change with the chargeability.
-            (void)ImportaPagamentiDoc(d, t, o.totaleConIva, banca, false);
-            pagamentiImportati = true;
+            // Split payment changes the amounts due; going back without it leaves them alone.
+            if (t.SplitPaymentOk) {
+                (void)ImportaPagamentiDoc(d, t, o.totaleConIva, banca, false);
+                pagamentiImportati = true;
+            }
         } else {
             e.avvisi.append(u"Incongruenza fra lo Split Payment e l’esigibilità IVA"_s);
         }

@@ -155,6 +155,59 @@ TEST_F(CreazioneFeTest, Issue109_SplitPaymentMendedTakesThePaymentsAgain)
     }
 }
 
+// A yes to the split-payment question takes the instalments again only when the document has
+// split payment; going back to the chargeability without it leaves the stored payments, unless
+// the usual import of a ticked "Dati Pagamenti" on an editable document with free dates runs.
+TEST_F(CreazioneFeTest, Issue109_SplitPaymentAnsweredYesTakesThePaymentsAgainOnlyWithSplitPayment)
+{
+    struct Caso {
+        const char* nome;
+        bool split;
+        int risposta;
+        bool modificabile;
+        bool datiPagamenti;
+        bool bloccaScadenze;
+        bool importati;
+    };
+    const std::vector<Caso> casi = {
+        {"split, yes", true, 1, false, false, false, true},
+        {"split, no", true, 0, false, false, false, false},
+        {"without, yes", false, 1, false, false, false, false},
+        {"without, no", false, 0, false, false, false, false},
+        {"without, yes, payments ticked", false, 1, true, true, false, true},
+        {"without, yes, payments ticked, dates locked", false, 1, true, true, true, false},
+        {"without, yes, payments not ticked", false, 1, true, false, false, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        docstore::Rec_TestFatt2v t = testata();
+        t.SplitPaymentOk = c.split;
+        t.BloccaScadOk = c.bloccaScadenze;
+        // The stored chargeability is the opposite of the document's split payment.
+        DatiCreazioneFE salvati;
+        salvati.Cb_EsigIva5 = c.split ? 0 : posizioneScissionePagamenti;
+        salvati.CheckBox_24 = c.datiPagamenti;
+        t.sFattutaPa = ComponiDatiFatturaElettronica(salvati, 1);
+        OpzioniPreparaFE o;
+        o.modificato = true;
+        o.modificabile = c.modificabile;
+        o.totaleConIva = t.TOT_FATTURA;
+        m_rec.clear();
+        m_rec.answers = {c.risposta, 0};
+        DatiCreazioneFE d;
+        docstore::RigheDoc righe;
+        (void)PreparaDatiFE(d, t, righe, o);
+        const int esigibilita =
+            c.risposta == 1 ? (c.split ? posizioneScissionePagamenti : 0) : salvati.Cb_EsigIva5;
+        EXPECT_EQ(d.Cb_EsigIva5, esigibilita);
+        const GrigliaFE& pag = d.griglia(GrigliaDatiFE::Pagamenti);
+        EXPECT_EQ(!pag.cella(1, colImporto).isEmpty(), c.importati)
+            << pag.cella(1, colImporto).toStdString();
+        EXPECT_EQ(!pag.cella(2, colImporto).isEmpty(), c.importati)
+            << pag.cella(2, colImporto).toStdString();
+    }
+}
+
 TEST_F(CreazioneFeTest, StoringIntoTheHeader)
 {
     docstore::Rec_TestFatt2v t;

@@ -407,17 +407,42 @@ TEST_F(FormDocXmlTest, TheRecipientLabelSplitsANaturalPersonsNameAndShowsAnAmper
     TFormDocXml f(c);
     auto* etichetta = f.findChild<QLabel*>(u"Label_Destinatario"_s);
     ASSERT_TRUE(etichetta);
-    EXPECT_EQ(etichetta->text(), u"Rossi && Figli s.r.l."_s);
+    EXPECT_EQ(etichetta->text(), u"Rossi & Figli s.r.l."_s);
     EXPECT_TRUE(etichetta->styleSheet().contains(u"maroon"_s));
 
     f.findChild<QCheckBox*>(u"CheckBox_Fis6"_s)->setChecked(true);
     QString primo;
     QString resto;
     docstore::NomeCognomeDestinatario(c.testata, primo, resto);
-    QString atteso = u"Cognome: "_s + primo + u"      Nome: "_s + resto;
-    atteso.insert(atteso.indexOf(u'&'), u'&');
-    EXPECT_EQ(etichetta->text(), atteso);
+    EXPECT_EQ(etichetta->text(), u"Cognome: "_s + primo + u"      Nome: "_s + resto);
     EXPECT_TRUE(etichetta->styleSheet().contains(u"blue"_s));
+}
+
+// The recipient label has no buddy, so Qt shows its text as written: the name goes in as it is.
+TEST_F(FormDocXmlTest, Issue109_TheRecipientLabelShowsTheNameAsItIs)
+{
+    const std::vector<QString> nomi = {u"A & B"_s, u"A&&B"_s, u"AB"_s, u"<b>A</b> & B"_s};
+    for (const QString& nome : nomi) {
+        for (const bool fisica : {false, true}) {
+            SCOPED_TRACE(nome.toStdString() + (fisica ? " natural person" : ""));
+            ContestoCreazioneFE c = contesto();
+            c.testata.DestFattNom1 = nome;
+            c.testata.DestFattNom2 = u"s.r.l."_s;
+            TFormDocXml f(c);
+            f.findChild<QCheckBox*>(u"CheckBox_Fis6"_s)->setChecked(fisica);
+            auto* etichetta = f.findChild<QLabel*>(u"Label_Destinatario"_s);
+            QString atteso = nome + u" s.r.l."_s;
+            if (fisica) {
+                QString primo;
+                QString resto;
+                docstore::NomeCognomeDestinatario(c.testata, primo, resto);
+                atteso = u"Cognome: "_s + primo + u"      Nome: "_s + resto;
+            }
+            EXPECT_EQ(etichetta->text(), atteso);
+            EXPECT_EQ(etichetta->text().count(u'&'), nome.count(u'&'));
+            EXPECT_EQ(etichetta->textFormat(), Qt::PlainText);
+        }
+    }
 }
 
 TEST_F(FormDocXmlTest, TheStampDutyCalculationSetsTheModifiedMarkWhenItChangesTheData)
@@ -1075,6 +1100,50 @@ TEST_F(FormDocXmlTest, Issue109_AnXmlFileThatDoesNotOpenIsReportedOnceTheWindowS
     ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
     EXPECT_TRUE(m_rec.texts().front().contains(u"Nella lettura del file Xml "_s + file))
         << m_rec.texts().front().toStdString();
+}
+
+// A file deleted or moved while the window is open is no file at the next refresh: the file's
+// fields hide and empty, with no reading error.
+TEST_F(FormDocXmlTest, Issue109_AnXmlFileGoneAtARefreshHidesTheFileFieldsWithoutAnError)
+{
+    for (const bool via : {false, true}) {
+        SCOPED_TRACE(via ? "moved away" : "still there");
+        TFormDocXml f(contesto());
+        f.show();
+        fixturedocxml::creaXml(f);
+        if (HasFatalFailure())
+            return;
+        const QString file = f.fileXml();
+        const QString nome = QFileInfo(file).fileName();
+        if (via) {
+            ASSERT_TRUE(QFile::rename(file, file + u".spostato"_s));
+        }
+        m_rec.clear();
+        // Another link for the check, one that keeps "Controlla", refreshes the file's part.
+        for (const QString& link : {u"RadioGroup_Link_0"_s, u"RadioGroup_Link_1"_s}) {
+            if (auto* r = f.findChild<QRadioButton*>(link); !r->isChecked()) {
+                r->click();
+                break;
+            }
+        }
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+        auto* percorso = f.findChild<QLineEdit*>(u"Edit_FileXml"_s);
+        EXPECT_EQ(percorso->isVisible(), !via);
+        EXPECT_EQ(percorso->text(), via ? QString() : file);
+        EXPECT_EQ(f.findChild<QLabel*>(u"Label19"_s)->text().endsWith(nome), !via);
+        for (const char* pulsante : {"Button_ApriCart", "Button_StXml", "Button_copy2"})
+            EXPECT_EQ(f.findChild<QPushButton*>(QString::fromLatin1(pulsante))->isVisible(), !via)
+                << pulsante;
+        if (via) {
+            EXPECT_FALSE(f.findChild<QPushButton*>(u"Button_contr1"_s)->isVisible());
+        }
+        EXPECT_EQ(f.findChild<QAction*>(u"Action_Anteprima"_s)->isVisible(), !via);
+        EXPECT_EQ(f.findChild<QAction*>(u"Action_Copia"_s)->isVisible(), !via);
+        if (via) {
+            ASSERT_TRUE(QFile::rename(file + u".spostato"_s, file));
+        }
+        f.conclusione();
+    }
 }
 
 // The delivery-note block's caption counts the references the rows gave.

@@ -160,6 +160,7 @@ void TFormDocXml::costruisci()
     auto* radice = new QVBoxLayout(this);
     m_destinatario = new QLabel(this);
     m_destinatario->setObjectName(u"Label_Destinatario"_s);
+    m_destinatario->setTextFormat(Qt::PlainText);
     radice->addWidget(m_destinatario);
     auto* rigaXml = new QHBoxLayout;
     m_etichettaXml = new QLabel(this);
@@ -328,9 +329,7 @@ void TFormDocXml::aggiornaDestinatario()
     } else {
         testo = docstore::NomeClienteDocGrezzo(m_c.testata);
     }
-    // A label would take the first "&" for a shortcut.
-    if (const qsizetype e = testo.indexOf(u'&'); e >= 0)
-        testo.insert(e, u'&');
+    // The label has no buddy, so an "&" in the name shows as it is.
     m_destinatario->setText(testo);
     m_destinatario->setStyleSheet(fisica && fisica->isChecked() ? u"color: blue;"_s
                                                                 : u"color: maroon;"_s);
@@ -416,6 +415,9 @@ void TFormDocXml::costruisciMenu()
 
 void TFormDocXml::aggiornaXml(bool segnala)
 {
+    // A file deleted or moved since it was named is no longer the document's file.
+    if (!m_fileXml.isEmpty() && !QFileInfo::exists(m_fileXml))
+        m_fileXml.clear();
     QByteArray xml;
     bool letto = false;
     if (!m_fileXml.isEmpty()) {
