@@ -513,7 +513,7 @@ TEST_F(FormFattStTest, TheInstalmentsPageReportsAnUnknownRegisterAndABadAmountAn
 
 // "Visualizza" opened the chosen register in an editor titled after the register the program
 // started on, and its save was logged under that name.
-TEST_F(FormFattStTest, Issue110_VisualizzaNamesTheChosenRegisterInTheEditorAndItsLog)
+TEST_F(FormFattStTest, Issue109_VisualizzaNamesTheChosenRegisterInTheEditorAndItsLog)
 {
     base::cartelle().CartellaArchivi = m_dir.path() + u"/"_s;
     testsupport::writeBytes(base::cartelle().CartellaScadenze + u"gscacods.dat"_s,
@@ -571,7 +571,7 @@ TEST_F(FormFattStTest, Issue110_VisualizzaNamesTheChosenRegisterInTheEditorAndIt
 
 // "Riporta Scadenze" wrote into the register numbered by the chosen line of the list, not the
 // register chosen, when the list's codes skip a number or stand in another order.
-TEST_F(FormFattStTest, Issue110_RiportaScadenzeWritesIntoTheChosenRegistersOwnCode)
+TEST_F(FormFattStTest, Issue109_RiportaScadenzeWritesIntoTheChosenRegistersOwnCode)
 {
     struct Caso {
         std::vector<docstore::CodS> registri;

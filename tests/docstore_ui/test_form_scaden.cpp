@@ -1536,7 +1536,7 @@ TEST_F(FinestraScadenze, Issue99_ThePreviewedTotalsStandInFifthsOfTheLine)
 
 // A double click on the type of a hidden entry chose the type into the main grid's current row
 // and left the hidden entry as it was.
-TEST_F(FinestraScadenze, Issue110_ADoubleClickOnAHiddenEntrysTypeChangesThatEntryOnly)
+TEST_F(FinestraScadenze, Issue109_ADoubleClickOnAHiddenEntrysTypeChangesThatEntryOnly)
 {
     base::cartelle().CartellaArchivi = m_dir.path() + u"/"_s;
     testsupport::writeBytes(m_dir.filePath(u"TipoScad.tab"_s), "ZZZ\r\nUltimo tipo\r\n");
