@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -1167,6 +1168,47 @@ QString vsXml3TestoPdf(const QString& pdf)
 // "Stampa" and "Anteprima di Stampa" of an invoice larger than the piece the page shows print
 // every line of it in one job, the heading once and no notice of the pieces; a whole invoice
 // prints as its page.
+// Issue 109: the tabular sheet's tables are wider than the paper; the printout cut them at the
+// page's edge, and the text past it was lost. Each sheet prints within the page, every word whole.
+TEST_F(FormVsXml3, Issue109_EverySheetPrintsWithinThePage)
+{
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QByteArray xml = fatturaEsempio();
+    xml.replace("Ditta Fornitrice Srl", "Ferramenta Rossi Giuseppe e Figli S.n.c. di Rossi Mario");
+    scrivi(m_xml, xml);
+    for (const bool tabellare : {false, true}) {
+        SCOPED_TRACE(tabellare);
+        TFormVsXml3 w;
+        w.caricaETrasforma(m_xml, foglio(tabellare), QString(), false);
+        const QString pdf = percorso(u"foglio.pdf"_s);
+        QFile::remove(pdf);
+        w.dialogoStampa = [&](QPrinter& p) {
+            p.setPageSize(QPageSize(QPageSize::A4));
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        };
+        control<QPushButton>(w, "Button_St")->click();
+        QProcess p;
+        p.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+        static const QRegularExpression parola(
+            uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"_s);
+        int parole = 0;
+        QStringList testi;
+        for (auto it = parola.globalMatch(testo); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            ++parole;
+            testi << m.captured(3);
+            EXPECT_LE(m.captured(2).toDouble(), 595.3) << m.captured(3).toStdString();
+        }
+        EXPECT_GT(parole, 20);
+        EXPECT_TRUE(testi.contains(u"Ferramenta"_s)) << testi.join(u' ').toStdString();
+    }
+}
+
 TEST_F(FormVsXml3, Issue107_PrintAndPreviewTakeEveryLineOfALargeInvoice)
 {
     if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())

@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -41,6 +42,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QTextOption>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -621,6 +623,23 @@ void stampaSenzaSpezzare(const QTextDocument& documento, QPrinter* stampante)
     QTextOption opzioni = copia->defaultTextOption();
     opzioni.setWrapMode(QTextOption::WordWrap);
     copia->setDefaultTextOption(opzioni);
+    // A page whose tables do not narrow to the paper's width is printed scaled down to it:
+    // cut at the edge, what passed it would be lost.
+    constexpr int punti = 96;
+    const QSizeF carta = stampante->pageLayout().paintRectPixels(punti).size();
+    const qreal margine = 2 / 2.54 * punti;
+    const qreal utile = carta.width() - 2 * margine;
+    copia->setTextWidth(utile);
+    const qreal usata = copia->idealWidth();
+    if (utile > 0 && usata > utile + 1) {
+        const qreal fattore = usata / utile;
+        QTextFrameFormat cornice = copia->rootFrame()->frameFormat();
+        cornice.setMargin(cornice.margin() + margine * fattore);
+        copia->rootFrame()->setFrameFormat(cornice);
+        copia->setPageSize(carta * fattore);
+    } else {
+        copia->setTextWidth(-1);
+    }
     copia->print(stampante);
 }
 
