@@ -40,7 +40,8 @@ void BM_EsportaTestoCoppie(benchmark::State& state)
     (void)anno();  // generated once, outside the timing
     QTemporaryDir dir;
     ParametriEsportazioneTesto p;
-    p.DatiAggiuntiviExport = u"1|1|1|1|1"_s;
+    // Item 5 (kind $ nature) names no answer: the generated answers are words, not numbers.
+    p.DatiAggiuntiviExport = u"1|1|1|1|0"_s;
     for (auto _ : state) {
         StatoEsportazione s;
         if (!EsportaTestoArchivio(anno().archivio, 1, documenti, imp, dir.path() + u"/Export.txt"_s,
