@@ -661,17 +661,20 @@ QString RipetiCellaScheda(int colonna, int riga, const QString& testo)
 {
     const std::vector<RigaScheda>& g = griglia();
     const QString t = base::TogliSpazi(testo);
-    if (t == u"+"_s) {
-        if (riga > 1 && rigaValida(riga))
-            return g[riga - 1][colonna];
-        return {};
-    }
-    if (t.startsWith(u"++"_s)) {
-        bool ok = false;
-        const int n = t.mid(2).trimmed().toInt(&ok);
-        if (ok && rigaValida(n))
+    if (t == u"+"_s && riga > 1 && rigaValida(riga))
+        return g[riga - 1][colonna];
+    // "++N" (or "N++") copies data row N, "++" alone the headings; a text that names no row
+    // stays as typed, never emptied.
+    if (t.contains(u"++"_s)) {
+        QString resto = t;
+        resto.remove(u"++"_s);
+        const bool cifre = std::all_of(resto.cbegin(), resto.cend(),
+                                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+        bool ok = resto.isEmpty();
+        const int n = ok ? 0 : resto.toInt(&ok);
+        if (cifre && ok && n >= 0 && n < static_cast<int>(g.size()))
             return g[n][colonna];
-        return {};
+        return t;
     }
     return base::TogliSpazi(base::SoloStampabili(testo));
 }

@@ -331,7 +331,9 @@ EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v&
                 pagamentiImportati = true;
             }
         } else {
+            // Said at once: the credit-note question that may follow is another matter.
             e.avvisi.append(u"Incongruenza fra lo Split Payment e l’esigibilità IVA"_s);
+            base::AvvisoTr(e.avvisi.back());
         }
     }
     if (!pagamentiImportati && d.CheckBox_24 && o.modificabile && !t.BloccaScadOk)
@@ -342,8 +344,10 @@ EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v&
             base::DomandaTr(
                 u"Tipo Documento e Nota di Credito non corrispondono, modifico il Tipo Documento"_s))
             d.Cb_TipDoc4 = TipoDocumentoDaDocumento(t, voci);
-        else
+        else {
             e.avvisi.append(u"Incongruenza nel Tipo Documento (Nota di Credito)"_s);
+            base::AvvisoTr(e.avvisi.back());
+        }
     }
     if (o.ordiniDaRiferimenti &&
         base::TogliSpazi(d.griglia(GrigliaDatiFE::Ordini).cella(1, 1)).isEmpty()) {
@@ -352,8 +356,6 @@ EsitoPreparaFE PreparaDatiFE(DatiCreazioneFE& d, const docstore::Rec_TestFatt2v&
             riferimenti.append(r.REC.DSCR);
         (void)TabellaOrdiniDaRiferimenti(d, riferimenti.join(u'|'));
     }
-    for (const QString& a : e.avvisi)
-        base::AvvisoTr(a);
     return e;
 }
 

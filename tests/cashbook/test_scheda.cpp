@@ -351,6 +351,32 @@ TEST_F(SchedaTest, DittoShortcutsCopyCells)
     EXPECT_EQ(riga(5)[ColAnnotazione], u"ab"_s);
 }
 
+// Issue 109: a shortcut that names no row emptied the cell, and what was typed was lost without
+// a word; "+" on the first row went too. Only a row the grid has is copied.
+TEST_F(SchedaTest, Issue109_AShortcutThatNamesNoRowKeepsWhatWasTyped)
+{
+    digita(1, {u"1"_s, u"+3"_s, u"A"_s});
+    digita(2, {u"2"_s, u"-1"_s, u"B"_s});
+    struct Caso {
+        int riga;
+        QString digitato, atteso;
+    };
+    const std::vector<Caso> casi = {
+        {1, u"+"_s, u"+"_s},
+        {3, u"++2"_s, u"B"_s},
+        {3, u"2++"_s, u"B"_s},
+        {3, u"++999"_s, u"++999"_s},
+        {3, u"++999 nota"_s, u"++999 nota"_s},
+        {3, u"++abc"_s, u"++abc"_s},
+        {3, u"++"_s, u"Annotazione"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato.toStdString());
+        cashbook::ModificaCellaScheda(ColAnnotazione, c.riga, c.digitato);
+        EXPECT_EQ(riga(c.riga)[ColAnnotazione], c.atteso);
+    }
+}
+
 TEST_F(SchedaTest, FilledRowsGetProgressivesOnce)
 {
     base::statoRoutineVarie().NumProgrPN = 70;

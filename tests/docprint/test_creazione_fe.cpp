@@ -124,6 +124,21 @@ TEST_F(CreazioneFeTest, ConsistencyWarnings)
     EXPECT_TRUE(e2.avvisi.isEmpty());
     EXPECT_EQ(mod.Cb_EsigIva5, posizioneScissionePagamenti);
     EXPECT_EQ(mod.Cb_TipDoc4, posizioneTD04);
+
+    // Issue 109: each refused mend is said after its own question, before the next one.
+    m_rec.clear();
+    m_rec.answers = {0, 0};
+    DatiCreazioneFE rifiutati;
+    (void)PreparaDatiFE(rifiutati, t, righe, o);
+    const QStringList testi = m_rec.texts();
+    ASSERT_EQ(testi.size(), 4) << testi.join(u'\n').toStdString();
+    EXPECT_TRUE(testi[0].contains(u"Split Payment"_s)) << testi[0].toStdString();
+    EXPECT_TRUE(testi[1].endsWith(u"Incongruenza fra lo Split Payment e l’esigibilità IVA"_s))
+        << testi[1].toStdString();
+    EXPECT_TRUE(testi[2].contains(u"Nota di Credito non corrispondono"_s))
+        << testi[2].toStdString();
+    EXPECT_TRUE(testi[3].endsWith(u"Incongruenza nel Tipo Documento (Nota di Credito)"_s))
+        << testi[3].toStdString();
 }
 
 // A yes to the split-payment question also takes the document's instalments again, without a
