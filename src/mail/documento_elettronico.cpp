@@ -1016,6 +1016,20 @@ xsltStylesheetPtr compilaFoglio(Doc& docXsl, QString& errori)
     return foglio;
 }
 
+/// The style sheet read and compiled; nullptr, with the reason in esito, when it does not.
+xsltStylesheetPtr foglioDaTesto(const QByteArray& xsl, EsitoXml& esito)
+{
+    Doc docXsl;
+    esito = leggiDoc(xsl, docXsl);
+    if (!docXsl)
+        return nullptr;
+    QString errori;
+    xsltStylesheetPtr foglio = compilaFoglio(docXsl, errori);
+    if (!foglio)
+        esito = {false, erroreFoglio(errori)};
+    return foglio;
+}
+
 /// A piece whose page would cost the widget more than CostoMassimoPezzo is rendered again
 /// with fewer lines; pezzo->righe tells how many a piece then holds.
 EsitoXml trasformaPezzo(const QByteArray& xml, const QByteArray& xsl, QString& risultato,
@@ -1058,15 +1072,11 @@ EsitoXml trasformaUnaVolta(const QByteArray& xml, const QByteArray& xsl, QString
     EsitoXml esito = leggiDoc(xml, doc, Contenuti::SenzaAllegati, pezzo);
     if (!doc)
         return esito;
-    Doc docXsl;
-    EsitoXml esitoXsl = leggiDoc(xsl, docXsl);
-    if (!docXsl)
+    EsitoXml esitoXsl;
+    xsltStylesheetPtr foglio = foglioDaTesto(xsl, esitoXsl);
+    if (!foglio)
         return esitoXsl;
     QString errori;
-    xsltStylesheetPtr foglio = compilaFoglio(docXsl, errori);
-    if (!foglio)
-        return {false, erroreFoglio(errori)};
-    errori.clear();
     erroriXslt = &errori;
     xsltTransformContextPtr ctxt = xsltNewTransformContext(foglio, doc.get());
     Doc uscita;
@@ -1098,14 +1108,10 @@ EsitoXml trasformaUnaVolta(const QByteArray& xml, const QByteArray& xsl, QString
 
 EsitoXml LeggiFoglioStile(const QByteArray& xsl)
 {
-    Doc docXsl;
-    EsitoXml esito = leggiDoc(xsl, docXsl);
-    if (!docXsl)
-        return esito;
-    QString errori;
-    xsltStylesheetPtr foglio = compilaFoglio(docXsl, errori);
+    EsitoXml esito;
+    xsltStylesheetPtr foglio = foglioDaTesto(xsl, esito);
     if (!foglio)
-        return {false, erroreFoglio(errori)};
+        return esito;
     xsltFreeStylesheet(foglio);
     return {true, QString()};
 }
