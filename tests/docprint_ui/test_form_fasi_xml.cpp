@@ -604,6 +604,30 @@ TEST_F(FormFasiXmlTest, BothPhasesGoOnToThePecPageAndTheButtonsCallTheirServices
     EXPECT_FALSE(trova<QPushButton>(f, u"Button_Pec"_s)->isVisible());
 }
 
+// Mode 5 (the time stamp) read the text of mode 5's own number instead of FormF23Xml04.rtf.
+TEST_F(FormFasiXmlTest, Issue109_EachSettingsAndIndexModeShowsItsOwnInfoText)
+{
+    const QString help = m_dir.filePath(u"help"_s);
+    ASSERT_TRUE(QDir().mkpath(help));
+    for (const int n : {3, 4, 5, 6, 7})
+        testsupport::writeBytes(help + u"/FormF23Xml0%1.rtf"_s.arg(n),
+                                u"{\\rtf1 Testo %1}"_s.arg(n).toLatin1());
+    const struct {
+        int modo;
+        QString testo;
+    } casi[] = {{4, u"Testo 3"_s}, {5, u"Testo 4"_s}, {6, u"Testo 6"_s}, {7, u"Testo 7"_s}};
+    for (const auto& k : casi) {
+        SCOPED_TRACE(k.modo);
+        ContestoFasiFE c = contesto(k.modo);
+        c.percorsoHelp = [help](const QString& nome) { return help + u'/' + nome; };
+        TFormFasiXml f(std::move(c));
+        f.show();
+        EXPECT_EQ(trova<QTextBrowser>(f, u"RichEdit_Info"_s)->toPlainText().trimmed(), k.testo);
+        // The window closes by its title bar or Esc: it has no button of its own for that.
+        EXPECT_EQ(f.findChild<QPushButton*>(u"BitBtn_Chiudi"_s), nullptr);
+    }
+}
+
 // The year folder that could not be made was reported as "Errore nella creazione della
 // cartella ", unlike the archive window and the creation of the XML.
 TEST_F(FormFasiXmlTest, Issue99_AYearFolderThatCannotBeMadeIsReportedWithItsPath)

@@ -281,10 +281,9 @@ void TFormFasiXml::costruisci()
     m_cartella = base::ui::makeButton(this, u"Button_Cartella"_s, u"Cartella"_s);
     m_parAcc = base::ui::makeButton(this, u"Button_ParAcc"_s, u"Parametri acc."_s);
     m_help = base::ui::makeButton(this, u"Button_Help"_s, u"Help"_s);
-    m_chiudi = base::ui::makeButton(this, u"BitBtn_Chiudi"_s, u"Chiudi"_s);
     for (QPushButton* b :
          {m_firma, m_archivia, m_fase3, m_pec, m_marca, m_contrassegna, m_contabilizza,
-          m_visualizza, m_cartella, m_parAcc, m_abilita, m_salva, m_help, m_chiudi}) {
+          m_visualizza, m_cartella, m_parAcc, m_abilita, m_salva, m_help}) {
         // Enter in an address must not start a program or a mail.
         b->setAutoDefault(false);
         pulsanti->addWidget(b);
@@ -354,7 +353,6 @@ void TFormFasiXml::costruisci()
     }
     connect(m_abilita, &QPushButton::clicked, this, &TFormFasiXml::abilitaModifiche);
     connect(m_salva, &QPushButton::clicked, this, &TFormFasiXml::salvaModifiche);
-    connect(m_chiudi, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormFasiXml::mostraParametri()
@@ -485,8 +483,9 @@ void TFormFasiXml::caricaInfo()
 {
     const int modo = m_c.modo;
     QString nome;
+    // Mode 4 (the index) and mode 5 (the time stamp) each read the text one number below.
     if (modo >= 4 && modo <= 7)
-        nome = u"FormF23Xml0"_s + QString::number(modo == 4 ? 3 : modo);
+        nome = u"FormF23Xml0"_s + QString::number(modo <= 5 ? modo - 1 : modo);
     else
         nome = m_pagine->currentWidget() == m_paginaFirma ? u"FormF23Xml01"_s : u"FormF23Xml02"_s;
     nome += u".rtf"_s;

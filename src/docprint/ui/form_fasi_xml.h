@@ -170,7 +170,6 @@ private:
     shell::ui::ContrattoFinestra* m_contratto = nullptr;
     QPushButton* m_abilita = nullptr;
     QPushButton* m_salva = nullptr;
-    QPushButton* m_chiudi = nullptr;
 };
 
 /// The phases dialog in its mode (1..8); true when a transmission was recorded. Mode 8
