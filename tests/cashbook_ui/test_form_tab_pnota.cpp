@@ -192,11 +192,14 @@ TEST_F(FormTabPnotaTest, Issue89_AListThatCannotBeWrittenSaysSoAndStaysInEditMod
         control<QPushButton>(w, "BitBtn5")->click();
         inModifica = control<QCheckBox>(w, "CheckBox1")->isChecked();
         cella = g->item(0, 0) ? g->item(0, 0)->text() : QString();
+        // Unticking drops the edit that could not be written only once the user says so.
+        m_rec.answers = {base::RispostaNo};
         control<QCheckBox>(w, "CheckBox1")->click();  // closed with nothing to write again
     });
     EXPECT_TRUE(inModifica);
     EXPECT_EQ(cella, u"Nuova"_s);
-    ASSERT_EQ(m_rec.texts().size(), 3) << m_rec.texts().join(u'\n').toStdString();
+    ASSERT_EQ(m_rec.texts().size(), 4) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(m_rec.texts()[3], u"Salvare le modifiche"_s);
     EXPECT_TRUE(m_rec.texts()[0].startsWith(u"Errore: Lettura file "_s + lista));
     EXPECT_TRUE(m_rec.texts()[2].startsWith(u"Errore: Elenco registrazioni non salvato: "_s))
         << m_rec.texts().join(u'\n').toStdString();
@@ -367,6 +370,53 @@ TEST_F(FormTabPnotaTest, Issue106_AListNotReadWholeIsToldAndNeverWrittenBackUnas
             EXPECT_EQ(readBytes(lista), tagliata);
         else
             EXPECT_TRUE(QFileInfo(cartella).isDir());
+    }
+}
+
+// Unticking "Modifica" refilled the grid from the list as read: an edit not saved vanished
+// without a word. It is asked about as on closing; "Annulla" stays in edit mode with it.
+TEST_F(FormTabPnotaTest, Issue109_UntickingModificaAsksAboutEditsNotSaved)
+{
+    const QString lista = cashbook::NomeFileTabPN(-1);
+    const QByteArray prima = readBytes(lista);
+    struct Caso {
+        const char* nome;
+        int risposta;
+        bool inModifica;
+        bool cellaNuova;
+        bool scritto;
+    };
+    const std::vector<Caso> casi = {
+        {"Si", base::RispostaSi, false, true, true},
+        {"No", base::RispostaNo, false, false, false},
+        {"Annulla", base::RispostaAnnulla, true, true, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        writeBytes(lista, prima);
+        m_rec.clear();
+        bool inModifica = false;
+        QString cella;
+        QString letta;
+        daElenco([&](QWidget* w) {
+            control<QCheckBox>(w, "CheckBox1")->click();
+            auto* g = control<QTableWidget>(w, "StringGrid1");
+            letta = g->item(0, 2) ? g->item(0, 2)->text() : QString();
+            digitaCella(w, 0, 2, u"Nuovo riferimento"_s);
+            m_rec.answers = {c.risposta};
+            control<QCheckBox>(w, "CheckBox1")->click();
+            inModifica = control<QCheckBox>(w, "CheckBox1")->isChecked();
+            cella = g->item(0, 2) ? g->item(0, 2)->text() : QString();
+            // Whatever stays in edit mode is dropped on the way out.
+            m_rec.answers = {base::RispostaNo};
+            control<QPushButton>(w, "BitBtn2")->click();
+        });
+        ASSERT_FALSE(m_rec.texts().isEmpty());
+        EXPECT_EQ(m_rec.texts().first(), u"Salvare le modifiche"_s);
+        EXPECT_EQ(inModifica, c.inModifica);
+        EXPECT_NE(letta, u"Nuovo riferimento"_s);
+        EXPECT_EQ(cella, c.cellaNuova ? u"Nuovo riferimento"_s : letta);
+        EXPECT_EQ(readBytes(lista).contains("Nuovo riferimento"), c.scritto);
     }
 }
 

@@ -209,6 +209,15 @@ QString TFormTabPnota::recordScelto() const
 
 void TFormTabPnota::CheckBox1Click()
 {
+    // Unticking refills the grid from the list as read: edits not saved are asked about first,
+    // as on closing; "Annulla" stays in edit mode with them.
+    if (!modifica() && (!base::ui::confermaCelleAperte(this) ||
+                        (RigheTabPNDiverse(*m_vista, m_letto) &&
+                         !base::chiusuraConSalvataggio([this] { return ScriviTabPN(); })))) {
+        const QSignalBlocker blocco(m_modifica);
+        m_modifica->setChecked(true);
+        return;
+    }
     applicaModo();
     FiltraTabPN(modifica());
 }
