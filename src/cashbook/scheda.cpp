@@ -812,6 +812,9 @@ QString AggiornaRigaScheda(int riga, bool completo)
     StatoScheda& s = statoScheda();
     RigaScheda& r = s.griglia[riga];
     const QString descrizione = DescrizioneCodice(r[ColCodice]);
+    // A read-only row shows what was saved: a fill would make it differ, and a save refuse it.
+    if (SchedaSolaLettura(riga))
+        return descrizione;
     if (s.opzioni.descrizioneInAnnotazione && base::StringaVuota(r[ColAnnotazione]) &&
         !base::StringaVuota(descrizione))
         r[ColAnnotazione] = DescrizioneSenzaQuadre(descrizione);

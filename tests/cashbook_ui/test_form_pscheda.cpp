@@ -293,6 +293,33 @@ TEST_F(FormSchedaTest, LockedRegistrationsDisableEditingOfSavedRowsAndBulkComman
     f.close();
 }
 
+// Choosing a locked row filled its empty annotation from its code's description: the row then
+// differed from the one saved, and every later save of the sheet was refused.
+TEST_F(FormSchedaTest, Issue109_ChoosingALockedRowLeavesItAsSavedAndTheNewRowSaves)
+{
+    const QByteArray riga = "1012110\r\n" + cashbook::formatFileAmount(10) + "\r\n\r\nE0003|5\r\n";
+    writeBytes(mese(), riga);
+    cashbook::statoScheda().registrazioniBloccate = true;
+    cashbook::statoScheda().opzioni.descrizioneInAnnotazione = true;
+    TFormpScheda f;
+    mostra(f);
+    // The row chosen, by its annotation and by its code.
+    f.griglia()->vaiA(2, 1);
+    f.griglia()->vaiA(1, 1);
+    EXPECT_EQ(cella(f, 2, 1), QString());
+    f.griglia()->vaiA(0, 2);
+    digita(f, u"6"_s);
+    digita(f, u"-1"_s);
+    m_rec.clear();
+    f.findChild<QToolButton*>(u"ToolButton4"_s)->click();
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+    const QByteArray scritto = readBytes(mese());
+    EXPECT_TRUE(scritto.startsWith(riga)) << scritto.toStdString();
+    EXPECT_TRUE(scritto.contains("U0001|")) << scritto.toStdString();
+    f.close();
+    cashbook::statoScheda().opzioni = {};
+}
+
 TEST_F(FormSchedaTest, EntryRoutineOpensTheSheetAndRestoresTheAccount)
 {
     QTimer::singleShot(0, [] {
