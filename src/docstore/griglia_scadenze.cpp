@@ -23,7 +23,8 @@ namespace {
 
 bool dataValida(const QString& testo, int& g, int& m, int& a)
 {
-    if (!base::leggiDataCella(testo, g, m, a))
+    // An empty text would read as the working date: a due date is never made up.
+    if (base::StringaVuota(testo) || !base::leggiDataCella(testo, g, m, a))
         return false;
     a = base::AnnoQuattroCifre(a);
     return QDate(a, m, g).isValid();
@@ -360,9 +361,7 @@ ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
             int g = 0;
             int m = 0;
             int a = 0;
-            // An empty date would read as the working date: a due date is never made up.
-            if (base::StringaVuota(r[ColDataSc]) || !dataValida(r[ColDataSc], g, m, a) ||
-                a > 65535) {
+            if (!dataValida(r[ColDataSc], g, m, a) || a > 65535) {
                 s.lista.clear();
                 s.esito = platform::Result::failure(
                     u"Data \""_s + r[ColDataSc].trimmed() + u"\" errata"_s, dove + u", Data"_s);

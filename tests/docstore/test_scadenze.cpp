@@ -463,8 +463,8 @@ TEST_F(RegistriScadenze, Issue107_AnInstalmentWithAnEmptyDateIsSkippedNotDatedOn
         SCOPED_TRACE(vuota.toStdString());
         QFile::remove(registro());
         ASSERT_TRUE(AggiungiScadenzeDocumento(u"2|"_s + vuota + u"|100|30/04/2024|200|"_s,
-                                              u"ROSSI"_s, u"15"_s, 0, 1, false, true, 3, 2, 2024,
-                                              1, {}, {}, {}));
+                                              u"ROSSI"_s, u"15"_s, 0, 1, false, true, 3, 2, 2024, 1,
+                                              {}, {}, {}));
         const LetturaScadenze l = LeggiScadenze(testsupport::readBytes(registro()), 2024);
         ASSERT_EQ(l.lista.size(), 1u);
         EXPECT_EQ(l.lista[0].Rd, base::ChiaveData31(30, 4, 2024));

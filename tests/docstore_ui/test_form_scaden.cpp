@@ -1680,3 +1680,24 @@ TEST_F(FinestraScadenze, Issue107_ABadAmountInTheFileIsReportedOnceAsTheRegister
     EXPECT_EQ(m_rec.texts().filter(u"12abc"_s).size(), 1)
         << m_rec.texts().join(u'\n').toStdString();
 }
+
+// "Anno +1" on a row without a date read the empty date as the working date and wrote the
+// working date a year on into the row. A row without a date is left as it is.
+TEST_F(FinestraScadenze, Issue107_NextYearOnARowWithoutADateLeavesItUndated)
+{
+    base::ImpostaDataLavoro();
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    f.show();
+    auto* g = control<QTableWidget>(f, "JvSg");
+    digita(g, 1, ColDescrizioneSc, u"Senza data"_s);
+    g->setCurrentCell(1, ColDescrizioneSc);
+    control<QPushButton>(f, "Button_Anno")->click();
+    EXPECT_TRUE(cella(g, 1, ColDataSc).isEmpty()) << cella(g, 1, ColDataSc).toStdString();
+    EXPECT_TRUE(cella(g, 1, ColGiornoSc).isEmpty());
+    // A dated row still moves on a year.
+    g->setCurrentCell(0, ColDescrizioneSc);
+    control<QPushButton>(f, "Button_Anno")->click();
+    EXPECT_EQ(cella(g, 0, ColDataSc), u"01/04/2025"_s);
+    f.hide();
+}
