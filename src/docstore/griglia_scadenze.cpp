@@ -23,7 +23,8 @@ namespace {
 
 bool dataValida(const QString& testo, int& g, int& m, int& a)
 {
-    if (!base::leggiDataCella(testo, g, m, a))
+    // An empty text would read as the working date: a due date is never made up.
+    if (base::StringaVuota(testo) || !base::leggiDataCella(testo, g, m, a))
         return false;
     a = base::AnnoQuattroCifre(a);
     return QDate(a, m, g).isValid();
@@ -146,6 +147,33 @@ QString testoImporto(double importo, int tipoArr, UltimaData& ultima)
     return t;
 }
 
+}  // namespace
+
+QString TestoDataPagamento(int chiave)
+{
+    if (chiave == 0)
+        return QString();
+    int g = 0;
+    int m = 0;
+    int a = 0;
+    base::ChiaveInData(chiave, g, m, a);
+    if (chiave > 0 && QDate(a, m, g).isValid())
+        return base::ChiaveInTestoData(chiave);
+    // Shown as read, so that it is seen and written back unchanged unless a date is typed.
+    return QString::number(chiave);
+}
+
+QStringList ChiaviPagamentoIllegibili(const std::vector<RecGSCA>& lista)
+{
+    QStringList chiavi;
+    for (const RecGSCA& v : lista)
+        if (v.DataPag != 0 && TestoDataPagamento(v.DataPag) == QString::number(v.DataPag))
+            chiavi << QString::number(v.DataPag);
+    return chiavi;
+}
+
+namespace {
+
 // The row's cells are built in place: each shares the text it shows.
 RigaScadenze riga(const RecGSCA& v, int tipoArr, int chiaveLavoro, UltimaData& ultima)
 {
@@ -172,7 +200,7 @@ RigaScadenze riga(const RecGSCA& v, int tipoArr, int chiaveLavoro, UltimaData& u
                                           : v.importoIllegibile,
             v.TIPOSC,
             v.Pagato == u'P' || v.Pagato == u'p' ? u"P"_s : QString(),
-            v.DataPag != 0 ? base::ChiaveInTestoData(v.DataPag) : QString(),
+            TestoDataPagamento(v.DataPag),
             v.NotePag};
 }
 
@@ -315,7 +343,8 @@ void TrasferisciAnnoSuccessivo(RigaScadenze& r, int chiaveLavoro)
 
 ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
                                     const GrigliaScadenze& nascoste, int tipoArr,
-                                    const QStringList& illegibili)
+                                    const QStringList& illegibili,
+                                    const QStringList& chiaviPagIllegibili)
 {
     ScadenzeDaGriglia s;
     const GrigliaScadenze* griglie[] = {&visibili, &nascoste};
@@ -356,7 +385,11 @@ ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
             v.Annotz = r[ColDescrizioneSc];
             v.TIPOSC = r[ColTipoSc].toUpper();
             v.Pagato = CarattereFlagPagato(r[ColPagatoSc]);
-            if (!r[ColDataPagSc].trimmed().isEmpty()) {
+            if (const QString dataPag = r[ColDataPagSc].trimmed();
+                chiaviPagIllegibili.contains(dataPag)) {
+                // A key of the file that is no date goes back as it was read.
+                v.DataPag = dataPag.toInt();
+            } else if (!dataPag.isEmpty()) {
                 if (!dataValida(r[ColDataPagSc], g, m, a)) {
                     s.lista.clear();
                     s.esito = platform::Result::failure(
@@ -406,8 +439,9 @@ bool OrdineScadenzeCambiato(const GrigliaScadenze& prima, const GrigliaScadenze&
 {
     if (prima == dopo)
         return false;
-    ScadenzeDaGriglia a = ScadenzeDaGriglie(prima, {}, tipoArr);
-    ScadenzeDaGriglia b = ScadenzeDaGriglie(dopo, {}, tipoArr);
+    const QStringList chiavi = ChiaviPagamentoIllegibili(statoScadenze().ListaScadenze);
+    ScadenzeDaGriglia a = ScadenzeDaGriglie(prima, {}, tipoArr, {}, chiavi);
+    ScadenzeDaGriglia b = ScadenzeDaGriglie(dopo, {}, tipoArr, {}, chiavi);
     if (!a.esito.ok || !b.esito.ok)
         return true;
     OrdinaScadenze(a.lista);
@@ -424,7 +458,8 @@ platform::Result SalvaGriglieScadenze(const GrigliaScadenze& visibili,
         if (!v.importoIllegibile.isEmpty())
             illegibili << v.importoIllegibile;
     ScadenzeDaGriglia s =
-        ScadenzeDaGriglie(visibili, nascoste, base::impostazioni().TipoArrScadenze, illegibili);
+        ScadenzeDaGriglie(visibili, nascoste, base::impostazioni().TipoArrScadenze, illegibili,
+                          ChiaviPagamentoIllegibili(st.ListaScadenze));
     if (!s.esito)
         return s.esito;
     std::vector<RecGSCA> prima = std::move(st.ListaScadenze);

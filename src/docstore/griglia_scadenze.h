@@ -47,6 +47,11 @@ inline constexpr int RigheVuoteNascoste = 3;
 /// The working date as ChiaveData.
 [[nodiscard]] int ChiaveDataLavoro();
 
+/// The paid date's text: blank for 0; a key that is no date (a month 0, say) as its number.
+[[nodiscard]] QString TestoDataPagamento(int chiave);
+/// The paid-date keys of lista that are no date, as their cells show them.
+[[nodiscard]] QStringList ChiaviPagamentoIllegibili(const std::vector<RecGSCA>& lista);
+
 [[nodiscard]] RigaScadenze RigaDaScadenza(const RecGSCA& v, int tipoArr, int chiaveLavoro);
 /// The visible entries then RigheVuoteScadenze empty rows; the hidden ones then
 /// RigheVuoteNascoste.
@@ -109,11 +114,14 @@ struct ScadenzeDaGriglia {
     platform::Result esito;
 };
 /// The register rebuilt from the visible grid then the hidden one, in grid order; rows with a
-/// blank description are left out. illegibili: the texts the register's file held where an
-/// amount did not read; a cell still showing one is refused as a bad number.
+/// blank description are left out; a row with a description and no date is refused.
+/// illegibili: the texts the register's file held where an amount did not read; a cell still
+/// showing one is refused as a bad number. chiaviPagIllegibili: the paid-date keys of the file
+/// that are no date (ChiaviPagamentoIllegibili); a cell still showing one keeps that key.
 [[nodiscard]] ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
                                                   const GrigliaScadenze& nascoste, int tipoArr,
-                                                  const QStringList& illegibili = {});
+                                                  const QStringList& illegibili = {},
+                                                  const QStringList& chiaviPagIllegibili = {});
 
 /// Whether the register saved from dopo reads back otherwise than saved from prima, the same
 /// rows in another order: a load sorts by date and description, so only entries equal in both

@@ -804,7 +804,9 @@ bool AggiungiScadenzeDocumento(const QString& rate, const QString& nome, const Q
         int g = 0;
         int m = 0;
         int a = 0;
-        if (!base::TestoInData(data, g, m, a) || !QDate(base::AnnoQuattroCifre(a), m, g).isValid())
+        // An empty date would read as the working date: that instalment has no date.
+        if (base::StringaVuota(data) || !base::TestoInData(data, g, m, a) ||
+            !QDate(base::AnnoQuattroCifre(a), m, g).isValid())
             continue;
         const QString annotz =
             annotazione(i, n, numero, giorno, mese, anno, nomePulito, suffisso) + rifPrimaNota;

@@ -15,6 +15,7 @@
 #include "support/file_bytes.h"
 #include "support/power_cut.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -449,6 +450,26 @@ TEST_F(RegistriScadenze, DocumentInstalmentsAreAppended)
     EXPECT_TRUE(AggiungiScadenzeDocumento(u"0|"_s, u"X"_s, u"1"_s, 0, 2, false, false, 1, 1, 2024,
                                           1, {}, {}, {}));
     EXPECT_FALSE(QFile::exists(registro(u"0002"_s)));
+}
+
+// An instalment whose date was left empty went into the register on the working date.
+TEST_F(RegistriScadenze, Issue107_AnInstalmentWithAnEmptyDateIsSkippedNotDatedOnTheWorkingDay)
+{
+    base::statoDate().oggiFisso = QDate(2024, 3, 15);
+    base::statoDate().DataLavoroOggiOk = true;
+    base::ImpostaDataLavoro();
+    ASSERT_TRUE(base::statoDate().CompletaDataOk);
+    for (const QString& vuota : {QString(), u" "_s}) {
+        SCOPED_TRACE(vuota.toStdString());
+        QFile::remove(registro());
+        ASSERT_TRUE(AggiungiScadenzeDocumento(u"2|"_s + vuota + u"|100|30/04/2024|200|"_s,
+                                              u"ROSSI"_s, u"15"_s, 0, 1, false, true, 3, 2, 2024, 1,
+                                              {}, {}, {}));
+        const LetturaScadenze l = LeggiScadenze(testsupport::readBytes(registro()), 2024);
+        ASSERT_EQ(l.lista.size(), 1u);
+        EXPECT_EQ(l.lista[0].Rd, base::ChiaveData31(30, 4, 2024));
+        EXPECT_DOUBLE_EQ(l.lista[0].IMPORTO, 200);
+    }
 }
 
 TEST_F(RegistriScadenze, SaleInstalmentsTakeTheDocumentTypeWithoutTheSetting)

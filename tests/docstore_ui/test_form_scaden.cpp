@@ -46,6 +46,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1577,4 +1578,126 @@ TEST_F(FinestraScadenze, Issue109_ADoubleClickOnAHiddenEntrysTypeChangesThatEntr
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0].TIPOSC, u"R.1"_s);
     EXPECT_EQ(l[1].TIPOSC, u"ZZZ"_s);
+}
+
+// A row with a description and no date was saved on the working date without a word: an empty
+// date cell read as today. Now the save is refused with the date's own message and the file
+// kept whole, in either grid; rows left wholly empty between entries stay ignored.
+TEST_F(FinestraScadenze, Issue107_ARowWithADescriptionAndNoDateIsRefusedOnSaveAndTheFileKeptWhole)
+{
+    // The working date as the program sets it at start: an empty date text reads as that day.
+    base::ImpostaDataLavoro();
+    ASSERT_EQ(base::statoDate().GiornoLavoro, 15);
+    struct Caso {
+        const char* nome;
+        bool nascosta;
+        const char* dove;
+    };
+    for (const Caso& caso : {Caso{"visible row", false, "riga 4, Data"},
+                             Caso{"hidden row", true, "riga nascosta 1, Data"}}) {
+        SCOPED_TRACE(caso.nome);
+        m_rec.clear();
+        scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500), voce(1, 5, 2024, u"Tasse"_s, 200)});
+        const QByteArray prima = testsupport::readBytes(NomeFileScadenze());
+        docstore::ui::TFormScaden f(true, false, QString());
+        f.show();
+        auto* g = control<QTableWidget>(f, caso.nascosta ? "JvSg2" : "JvSg");
+        // Typed after an empty row: the description and the amount, never a date.
+        const int riga = caso.nascosta ? 0 : 3;
+        digita(g, riga, ColDescrizioneSc, u"Assicurazione"_s);
+        digita(g, riga, ColImportoSc, u"75"_s);
+        EXPECT_TRUE(cella(g, riga, ColDataSc).isEmpty());
+        control<QPushButton>(f, "BitBtn2")->click();
+        EXPECT_TRUE(f.isVisible()) << "the window stays open";
+        EXPECT_FALSE(f.salvato());
+        EXPECT_TRUE(m_rec.texts().contains(u"Errore: Nel salvataggio dati: Data \"\" errata ("_s +
+                                           QString::fromLatin1(caso.dove) + u')'))
+            << m_rec.texts().join(u'\n').toStdString();
+        EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), prima) << "the register stays whole";
+
+        // Once dated, the row is saved; the empty row before it is no entry.
+        digita(g, riga, ColDataSc, u"10/06/2024"_s);
+        control<QPushButton>(f, "BitBtn2")->click();
+        EXPECT_TRUE(f.salvato());
+        CaricaScadenze();
+        const std::vector<RecGSCA>& l = statoScadenze().ListaScadenze;
+        ASSERT_EQ(l.size(), 3u);
+        EXPECT_EQ(l[2].Annotz, u"Assicurazione"_s);
+        EXPECT_EQ(l[2].Rd, base::ChiaveData31(10, 6, 2024));
+        EXPECT_DOUBLE_EQ(l[2].IMPORTO, 75);
+        f.hide();
+    }
+}
+
+// A paid-date key of the file that is no date (month 0) showed blank and went back as 0 on the
+// next save. It is shown as read and written back unchanged unless the user types a date there.
+TEST_F(FinestraScadenze, Issue107_APaidDateKeyThatIsNoDateIsShownAndWrittenBackUnchanged)
+{
+    const int chiave = 2026 * 500 + 0 * 35 + 31;  // 31/00/2026
+    ASSERT_EQ(chiave, 1013031);
+    RecGSCA a = voce(1, 4, 2024, u"Affitto"_s, 500, true);
+    a.DataPag = chiave;
+    RecGSCA b = voce(1, 5, 2024, u"Tasse"_s, 200, true);
+    b.DataPag = chiave;
+    scriviRegistro({a, b});
+    ASSERT_EQ(statoScadenze().ListaScadenze[0].DataPag, chiave);
+    docstore::ui::TFormScaden f(true, false, QString());
+    f.show();
+    auto* g = control<QTableWidget>(f, "JvSg");
+    EXPECT_EQ(cella(g, 0, ColDataPagSc), u"1013031"_s) << "shown, never blank";
+    // Another cell of the row changed; the second row's paid date typed anew.
+    digita(g, 0, ColNoteSc, u"bonifico"_s);
+    digita(g, 1, ColDataPagSc, u"02/05/2024"_s);
+    control<QPushButton>(f, "BitBtn2")->click();
+    ASSERT_TRUE(f.salvato()) << m_rec.texts().join(u'\n').toStdString();
+    CaricaScadenze();
+    const std::vector<RecGSCA>& l = statoScadenze().ListaScadenze;
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].NotePag, u"bonifico"_s);
+    EXPECT_EQ(l[0].DataPag, chiave) << "kept as read";
+    EXPECT_EQ(l[1].DataPag, base::ChiaveData(2, 5, 2024));
+    f.hide();
+}
+
+// A bad amount in the register's file was reported twice as the register opened: by the load,
+// then again by the totals of the first row made current. It is reported once.
+TEST_F(FinestraScadenze, Issue107_ABadAmountInTheFileIsReportedOnceAsTheRegisterOpens)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500), voce(1, 5, 2024, u"Tasse"_s, 200)});
+    QByteArray byte = testsupport::readBytes(NomeFileScadenze());
+    ASSERT_TRUE(byte.contains("500.00000000"));
+    byte.replace("500.00000000", "12abc");
+    testsupport::writeBytes(NomeFileScadenze(), byte);
+    m_rec.clear();
+    bool aperta = false;
+    quandoApertoScaden<QDialog>([&](QDialog& f) {
+        aperta = f.objectName() == u"FormScaden"_s;
+        EXPECT_EQ(cella(control<QTableWidget>(f, "JvSg"), 0, ColImportoSc), u"12abc"_s);
+    });
+    CaricaScadenze();
+    (void)docstore::ui::ApriScadenzario(true, false, QString());
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(m_rec.texts().filter(u"12abc"_s).size(), 1)
+        << m_rec.texts().join(u'\n').toStdString();
+}
+
+// "Anno +1" on a row without a date read the empty date as the working date and wrote the
+// working date a year on into the row. A row without a date is left as it is.
+TEST_F(FinestraScadenze, Issue107_NextYearOnARowWithoutADateLeavesItUndated)
+{
+    base::ImpostaDataLavoro();
+    scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500)});
+    docstore::ui::TFormScaden f(true, false, QString());
+    f.show();
+    auto* g = control<QTableWidget>(f, "JvSg");
+    digita(g, 1, ColDescrizioneSc, u"Senza data"_s);
+    g->setCurrentCell(1, ColDescrizioneSc);
+    control<QPushButton>(f, "Button_Anno")->click();
+    EXPECT_TRUE(cella(g, 1, ColDataSc).isEmpty()) << cella(g, 1, ColDataSc).toStdString();
+    EXPECT_TRUE(cella(g, 1, ColGiornoSc).isEmpty());
+    // A dated row still moves on a year.
+    g->setCurrentCell(0, ColDescrizioneSc);
+    control<QPushButton>(f, "Button_Anno")->click();
+    EXPECT_EQ(cella(g, 0, ColDataSc), u"01/04/2025"_s);
+    f.hide();
 }

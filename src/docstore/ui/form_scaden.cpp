@@ -435,8 +435,9 @@ void TFormScaden::riempi()
                           m_chiaveLavoro);
     scriviGriglia(m_jvSg, visibili);
     scriviGriglia(m_jvSg2, nascoste);
-    const int primaVuota = int(visibili.size()) - RigheVuoteScadenze;
-    m_jvSg->setCurrentCell(primaVuota, ColDataSc);
+    // The totals follow below, once: the load has reported what did not read.
+    const QSignalBlocker fermo(m_jvSg);
+    m_jvSg->setCurrentCell(int(visibili.size()) - RigheVuoteScadenze, ColDataSc);
     m_jvSg->resizeColumnsToContents();
     m_jvSg2->resizeColumnsToContents();
     larghezzeMinime(m_jvSg);
