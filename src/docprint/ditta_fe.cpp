@@ -171,6 +171,22 @@ platform::Result CaricaDatiDittaFE(const QString& nome, DatiDittaFE& d, LetturaD
     return platform::Result::success();
 }
 
+DittaLettaFE LeggiDittaPerFatturaFE(const QString& percorso)
+{
+    DittaLettaFE d;
+    LetturaDittaFE lettura;
+    const QString trovato = platform::findExistingPath(percorso);
+    if (!CaricaDatiDittaFE(percorso, d.dati, &lettura)) {
+        d.errore = u"Nella lettura del file "_s + trovato +
+                   u": i dati della ditta non sono stati letti, il file Xml non è stato creato"_s;
+        d.dati = {};
+    } else if (lettura.datiErrati) {
+        d.errore = u"Dati numerici errati -> "_s + trovato + u" riga "_s +
+                   QString::number(lettura.rigaErrata) + u": il file Xml non è stato creato"_s;
+    }
+    return d;
+}
+
 platform::Result SalvaDatiDittaFE(const QString& percorso, const DatiDittaFE& d)
 {
     const platform::Result r =

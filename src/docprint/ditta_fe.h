@@ -48,6 +48,14 @@ LetturaDittaFE LeggiDatiDittaFE(QByteArrayView bytes, DatiDittaFE& d);
 /// A missing file leaves d empty and succeeds; an unreadable one fails ("CaricaDa >>> ").
 platform::Result CaricaDatiDittaFE(const QString& percorso, DatiDittaFE& d,
                                    LetturaDittaFE* lettura = nullptr);
+/// The firm's file read to make an invoice from it.
+struct DittaLettaFE {
+    DatiDittaFE dati;
+    /// Why no invoice may be made from dati: the file does not open, or a line does not read.
+    /// Empty for a file read whole, and for a missing one (the checks name the empty fields).
+    QString errore;
+};
+[[nodiscard]] DittaLettaFE LeggiDittaPerFatturaFE(const QString& percorso);
 /// Written whole; a failure leaves the old file and is logged ("SalvaIn").
 platform::Result SalvaDatiDittaFE(const QString& percorso, const DatiDittaFE& d);
 

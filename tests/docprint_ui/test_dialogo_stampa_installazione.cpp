@@ -621,6 +621,168 @@ TEST_F(DialogoStampaInstallazione, Issue107_ATypedDateOrNumberThatDoesNotReadSto
     }
 }
 
+// Issue 106: "Crea XML" read the firm's e-invoice data ignoring a file that would not open or
+// whose lines did not read, and wrote the invoice without its supplier or with a default in
+// place of what the firm typed. That is said and no file is written; a file named in another
+// case is found, and one that reads makes the invoice.
+TEST_F(DialogoStampaInstallazione, Issue106_AFirmFileThatDoesNotReadIsSaidAndNoXmlIsWritten)
+{
+    opzioniFinestraFE().RadioGroup_Antpr = 2;  // no preview of the file made
+    const QString parametri = base::CartellaODati(base::cartelle().CartellaParametri);
+    const QString originale = platform::findExistingPath(
+        base::UnisciPercorso(parametri, QString::fromUtf16(NomeFileDittaFE)));
+    ASSERT_TRUE(QFileInfo::exists(originale));
+    const QByteArray buoni = readBytes(originale);
+    const QString altroCaso = QDir(parametri).filePath(u"DATIDITTAFE.DAT"_s);
+    enum class Fonte { Cartella, RigaErrata, Manca, Buono };
+    struct Caso {
+        const char* nome;
+        Fonte fonte;
+        const char* errore;  ///< after the file's path; empty: the file is made
+    };
+    const std::vector<Caso> casi = {
+        {"a folder in its place", Fonte::Cartella,
+         ": i dati della ditta non sono stati letti, il file Xml non è stato creato"},
+        {"a tax regime that is no number", Fonte::RigaErrata,
+         " riga 8: il file Xml non è stato creato"},
+        {"missing: the checks name the empty supplier", Fonte::Manca, ""},
+        {"read whole", Fonte::Buono, ""},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        QFile::remove(originale);
+        QDir(altroCaso).removeRecursively();
+        QFile::remove(altroCaso);
+        if (k.fonte == Fonte::Cartella) {
+            ASSERT_TRUE(QDir().mkpath(altroCaso));
+        } else if (k.fonte != Fonte::Manca) {
+            QList<QByteArray> righe = buoni.split('\n');
+            if (k.fonte == Fonte::RigaErrata)
+                righe[7] = "xx\r";
+            ASSERT_TRUE(platform::writeWholeFile(altroCaso, righe.join('\n')));
+        }
+        QString errori;
+        CopioneModale copione({{u"FormDocXml"_s, [&](QWidget* w) {
+                                    w->findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+                                    w->findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+                                    errori =
+                                        w->findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText();
+                                    w->close();
+                                }}});
+        m_rec.clear();
+        auto f = dialogo(1, 3, 1);
+        control<QPushButton>(*f, "Button_Elct")->click();
+        ASSERT_TRUE(copione.finito()) << messaggi().toStdString();
+        const QStringList creati = m_rec.texts().filter(u"Creato il file "_s);
+        if (*k.errore) {
+            const QString atteso = (k.fonte == Fonte::Cartella ? u"Nella lettura del file "_s
+                                                               : u"Dati numerici errati -> "_s) +
+                                   altroCaso + QString::fromUtf8(k.errore);
+            EXPECT_EQ(errori, atteso);
+            EXPECT_TRUE(m_rec.texts().contains(u"Errore: "_s + atteso)) << messaggi().toStdString();
+            EXPECT_TRUE(creati.isEmpty()) << messaggi().toStdString();
+            EXPECT_FALSE(m_rec.texts().join(u' ').contains(u"sono stati creati"_s) ||
+                         m_rec.texts().join(u' ').contains(u"è stato creato in formato XML"_s))
+                << messaggi().toStdString();
+            continue;
+        }
+        if (k.fonte == Fonte::Manca) {
+            EXPECT_TRUE(errori.startsWith(u"Manca la Partita IVA del cedente\n"_s))
+                << errori.toStdString();
+            EXPECT_FALSE(errori.contains(u"Nella lettura"_s)) << errori.toStdString();
+            EXPECT_TRUE(creati.isEmpty()) << messaggi().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(errori.isEmpty()) << errori.toStdString();
+        ASSERT_EQ(creati.size(), 1) << messaggi().toStdString();
+        const QByteArray xml = readBytes(creati.first().mid(15).section(u"\r\n"_s, 0, 0));
+        EXPECT_TRUE(xml.contains("<Denominazione>Ferramenta Rossi S.n.c.</Denominazione>"))
+            << xml.toStdString();
+        EXPECT_TRUE(xml.contains("<IdCodice>01234567890</IdCodice>")) << xml.toStdString();
+        QString errore;
+        const auto schema = SchemaFE::carica(CartellaSchemiFE(), false, errore);
+        ASSERT_TRUE(schema) << errore.toStdString();
+        EXPECT_EQ(schema->valida(xml), QStringList());
+    }
+}
+
+// An hour or minute of the transport's pick-up or delivery that is no number, or
+// out of the clock, is refused naming the value, and no file is written; a good one is the
+// file's time.
+TEST_F(DialogoStampaInstallazione, AnHourOrMinuteThatIsNoTimeStopsTheXml)
+{
+    opzioniFinestraFE().RadioGroup_Antpr = 2;  // no preview of the file made
+    struct Caso {
+        const char* campo;  ///< the field typed; the others keep 08:30
+        const char* testo;
+        const char* errore;  ///< empty: the file is made
+    };
+    const std::vector<Caso> casi = {
+        {"Ed_2199o", "1x",
+         "Dati Trasporto, Ora del ritiro: \"1x\" non è un numero intero da 0 a 23"},
+        {"Ed_2199o", "25",
+         "Dati Trasporto, Ora del ritiro: \"25\" non è un numero intero da 0 a 23"},
+        {"Ed_2199m", "ab",
+         "Dati Trasporto, Minuti del ritiro: \"ab\" non è un numero intero da 0 a 59"},
+        {"Ed_2199m", "61",
+         "Dati Trasporto, Minuti del ritiro: \"61\" non è un numero intero da 0 a 59"},
+        {"Ed_21913o", "ab",
+         "Dati Trasporto, Ora della consegna: \"ab\" non è un numero intero da 0 a 23"},
+        {"Ed_21913o", "24",
+         "Dati Trasporto, Ora della consegna: \"24\" non è un numero intero da 0 a 23"},
+        {"Ed_21913m", "1x",
+         "Dati Trasporto, Minuti della consegna: \"1x\" non è un numero intero da 0 a 59"},
+        {"Ed_21913m", "60",
+         "Dati Trasporto, Minuti della consegna: \"60\" non è un numero intero da 0 a 59"},
+        {"Ed_21913m", "45", ""},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(std::string(k.campo) + " " + k.testo);
+        QString errori;
+        CopioneModale copione({{u"FormDocXml"_s, [&](QWidget* w) {
+                                    auto* spunta = w->findChild<QCheckBox*>(u"CheckBox_219"_s);
+                                    if (!spunta->isChecked())
+                                        spunta->click();
+                                    auto scrivi = [w](const char* nome, const QString& t) {
+                                        auto* e =
+                                            w->findChild<QLineEdit*>(QString::fromLatin1(nome));
+                                        ASSERT_NE(e, nullptr) << nome;
+                                        e->setText(t);
+                                    };
+                                    scrivi("Ed_2199d", u"16/04/2025"_s);
+                                    scrivi("Ed_21913d", u"17/04/2025"_s);
+                                    for (const char* o : {"Ed_2199o", "Ed_21913o"})
+                                        scrivi(o, u"8"_s);
+                                    for (const char* m : {"Ed_2199m", "Ed_21913m"})
+                                        scrivi(m, u"30"_s);
+                                    scrivi(k.campo, QString::fromUtf8(k.testo));
+                                    scrivi("Ed_CodUf1", u"0000000"_s);
+                                    w->findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+                                    errori =
+                                        w->findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText();
+                                    w->close();
+                                }}});
+        m_rec.clear();
+        auto f = dialogo(1, 3, 1);
+        control<QPushButton>(*f, "Button_Elct")->click();
+        ASSERT_TRUE(copione.finito()) << messaggi().toStdString();
+        EXPECT_EQ(errori, QString::fromUtf8(k.errore));
+        const QStringList creati = m_rec.texts().filter(u"Creato il file "_s);
+        if (*k.errore) {
+            EXPECT_TRUE(creati.isEmpty()) << messaggi().toStdString();
+            continue;
+        }
+        ASSERT_EQ(creati.size(), 1) << messaggi().toStdString();
+        const QByteArray xml = readBytes(creati.first().mid(15).section(u"\r\n"_s, 0, 0));
+        EXPECT_TRUE(xml.contains("<DataOraRitiro>2025-04-16T08:30:00")) << xml.toStdString();
+        EXPECT_TRUE(xml.contains("<DataOraConsegna>2025-04-17T08:45:00")) << xml.toStdString();
+        QString errore;
+        const auto schema = SchemaFE::carica(CartellaSchemiFE(), false, errore);
+        ASSERT_TRUE(schema) << errore.toStdString();
+        EXPECT_EQ(schema->valida(xml), QStringList());
+    }
+}
+
 // Issue 87: a posting row's code stayed as typed ("+2") on page "Prima Nota" and reached the
 // cash book without a matching code.
 TEST_F(DialogoStampaInstallazione, Issue87_APostingRowsCodeIsNormalisedOnLeavingItAndBeforePosting)

@@ -533,7 +533,7 @@ TEST_F(FormDocXmlTest, FirmDataSavedFromTheWindowReachTheNextFile)
         d.imposta(13, u"Via Roma 1"_s);
         d.imposta(15, u"40100"_s);
         d.imposta(16, u"Bologna"_s);
-        return d;
+        return DittaLettaFE{d, {}};
     };
     const auto crea =
         [](TFormDocXml& f, bool salvaDitta, bool& salva) {

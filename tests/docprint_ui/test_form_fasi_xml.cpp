@@ -821,3 +821,59 @@ TEST_F(FormFasiXmlTest, Issue109_TheAddressIsNeverSavedOverASharedFileThatDoesNo
     EXPECT_TRUE(QString::fromUtf8(figlio.report).contains(u"Errore nel salvataggio di "_s + multi))
         << figlio.report.toStdString();
 }
+
+// Issue 106: the shared sending settings ("arF23Xml.dat") that were there but did not open were
+// read as defaults without a word, and "Salva" put the defaults over them. The failed reading
+// is said, and the file is written over only when the user says so. Run as another user than
+// root, who reads anything.
+TEST_F(FormFasiXmlTest, Issue106_SettingsThatDoNotReadAreSaidAndSavedOverOnlyOnTheUsersWord)
+{
+    const QString file = m_dir.filePath(u"arF23Xml.dat"_s);
+    struct Caso {
+        int risposta;
+        bool sostituito;
+    };
+    for (const Caso& k : {Caso{base::RispostaNo, false}, Caso{base::RispostaSi, true}}) {
+        SCOPED_TRACE(k.sostituito);
+        ParametriFasiFE p;
+        LeggiRigheFasiFE({}, p);
+        p.Edit_MailSDI = u"vecchio@pec.it"_s;
+        p.Edit_link3 = u"https://vecchio.example.it"_s;
+        ASSERT_TRUE(SalvaParametriFasiFE(file, p));
+        const QByteArray prima = readBytes(file);
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0777);
+        ::chmod(QFile::encodeName(file).constData(), 0);
+        const testsupport::ChildOutcome figlio = testsupport::runInChild([&](QByteArray& report) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return 2;
+            m_rec.answers = {k.risposta};
+            QTimer::singleShot(5, [this] {
+                auto* f = qobject_cast<TFormFasiXml*>(QApplication::activeModalWidget());
+                if (!f)
+                    return;
+                trova<QLineEdit>(*f, u"Edit_MailSDI"_s)->setText(u"nuovo@pec.it"_s);
+                trova<QPushButton>(*f, u"Button_Salva"_s)->click();
+                f->close();
+            });
+            (void)ApriFasiFatturaElettronica(contesto(7));
+            report = m_rec.texts().join(u" | "_s).toUtf8();
+            return 0;
+        });
+        ::chmod(QFile::encodeName(file).constData(), 0644);
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0700);
+        ASSERT_TRUE(figlio.exited);
+        ASSERT_EQ(figlio.exitCode, 0) << figlio.report.toStdString();
+        const QString report = QString::fromUtf8(figlio.report);
+        EXPECT_TRUE(report.contains(u"Nella lettura del file "_s + file)) << report.toStdString();
+        EXPECT_TRUE(report.contains(u"Il file "_s + file +
+                                    u" non è stato letto: sostituirlo con i dati mostrati?"_s))
+            << report.toStdString();
+        if (!k.sostituito) {
+            EXPECT_EQ(readBytes(file), prima);
+            continue;
+        }
+        ParametriFasiFE letti;
+        ASSERT_TRUE(CaricaParametriFasiFE(file, letti).ok);
+        EXPECT_EQ(letti.Edit_MailSDI, u"nuovo@pec.it"_s);
+    }
+}

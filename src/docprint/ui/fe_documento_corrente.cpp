@@ -211,12 +211,12 @@ ContestoCreazioneFE ContestoCreazioneCorrente(int modo)
         c.descrizione += u" (Dest. "_s + destinazione + u')';
 
     c.leggiDitta = [] {
-        DatiDittaFE d;
-        (void)CaricaDatiDittaFE(fileParametri(QString::fromUtf16(NomeFileDittaFE)), d);
-        return d;
+        return LeggiDittaPerFatturaFE(fileParametri(QString::fromUtf16(NomeFileDittaFE)));
     };
-    const DatiDittaFE ditta = c.leggiDitta();
+    const DittaLettaFE letta = c.leggiDitta();
+    const DatiDittaFE& ditta = letta.dati;
     c.ditta = DittaDaDatiFE(ditta);
+    c.erroreDitta = letta.errore;
     c.cliente = clienteDaTestata(t);
 
     OpzioniPreparaFE& o = c.opzioni;

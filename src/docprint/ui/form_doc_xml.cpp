@@ -544,6 +544,14 @@ void TFormDocXml::CreaXml()
     if (!base::ui::confermaCelleAperte(this))
         return;
     leggiDati();
+    // A firm file that did not read would give an invoice without its supplier, or with a
+    // default in place of what the firm typed.
+    if (!m_c.erroreDitta.isEmpty()) {
+        m_errori->setPlainText(m_c.erroreDitta);
+        m_pagine->setCurrentWidget(m_errori);
+        base::MostraErrore(m_c.erroreDitta);
+        return;
+    }
     QString errore;
     const SchemaFE* schema = schemaFE(m_c.cartellaSchemi, m_c.testata.FE_SemplificataOk, errore);
     if (!schema) {

@@ -38,8 +38,10 @@ struct ContestoCreazioneFE {
     docstore::ParametriTotali totali;
     OpzioniBolloFE bollo;  ///< lines 478, 479, 515 and 545 of the document print parameters
     DittaFE ditta;
+    /// Why "Crea XML" may not use ditta (its file did not read); empty when it may.
+    QString erroreDitta;
     /// The firm's settings read again, once their window saved them.
-    std::function<DatiDittaFE()> leggiDitta;
+    std::function<DittaLettaFE()> leggiDitta;
     SoggettoFE cliente;
     QDate data;
     QString numero;

@@ -13,6 +13,7 @@
 #include "mail/composizione_email.h"
 #include "mail/ui/form_con_xml.h"
 #include "mail/ui/form_email.h"
+#include "platform/paths.h"
 #include "report/scelta_file.h"
 #include "shell/accessi.h"
 #include "shell/posizione_finestre.h"
@@ -146,7 +147,11 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
         if (!cartella.ok)
             base::ErroreTrPiu(u"Nella creazione della cartella "_s, cartella.percorso);
     }
-    (void)CaricaParametriFasiFE(m_c.fileParametri, m_parametri);
+    if (!CaricaParametriFasiFE(m_c.fileParametri, m_parametri)) {
+        m_parametriNonLetti = true;
+        base::ErroreTrPiu(u"Nella lettura del file "_s,
+                          platform::findExistingPath(m_c.fileParametri));
+    }
     costruisci();
     const int modo = m_c.modo;
     const QString documento =
@@ -515,10 +520,16 @@ void TFormFasiXml::salvaModifiche()
     if (!m_modifica)
         return;
     leggiControlli();
+    // Shared by every workstation: what did not read is written over only on the user's word.
+    if (m_parametriNonLetti &&
+        !base::Domanda(u"Il file "_s + platform::findExistingPath(m_c.fileParametri) +
+                       u" non è stato letto: sostituirlo con i dati mostrati?"_s))
+        return;
     if (!SalvaParametriFasiFE(m_c.fileParametri, m_parametri)) {
         base::ErroreTrPiu(u"Errore nel salvataggio di "_s, m_c.fileParametri);
         return;
     }
+    m_parametriNonLetti = false;
     LeggiRigheFasiFE(RigheFasiFE(m_parametri), m_parametri);
     m_mailSdi->setText(m_parametri.Edit_MailSDI);
     if (m_c.modo == 6 || m_c.modo == 7) {

@@ -122,6 +122,8 @@ private:
     ContestoFasiFE m_c;
     ParametriFasiFE m_parametri;
     bool m_modifica = false;
+    /// The settings file was there and did not read: the window shows defaults.
+    bool m_parametriNonLetti = false;
     bool m_risultato = false;
     bool m_inviaDaStampa = false;
     int m_fase = 0;

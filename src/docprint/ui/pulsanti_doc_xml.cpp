@@ -126,8 +126,10 @@ PulsantiDocXml::PulsantiDocXml(TFormDocXml* finestra) : QObject(finestra), m_f(f
         if (!c.pulsanti.datiDitta || !c.pulsanti.datiDitta() || !c.leggiDitta)
             return;
         // The next "Crea XML" takes the data just saved, in the invoice and in its file name.
-        const DatiDittaFE d = c.leggiDitta();
+        const DittaLettaFE letta = c.leggiDitta();
+        const DatiDittaFE& d = letta.dati;
         c.ditta = DittaDaDatiFE(d);
+        c.erroreDitta = letta.errore;
         if (c.nomeXml) {
             c.nomeXml->codiceNazione = PaeseDitta(d);
             c.nomeXml->idFiscale = IdFiscaleDitta(d);
