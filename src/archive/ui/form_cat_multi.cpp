@@ -332,6 +332,11 @@ QImage TFormCatMulti::fotoScheda(const ELEM* e, bool seconda) const
 void TFormCatMulti::DisegnaPaginaCatalogo()
 {
     base::ui::CursoreAttesa attesa;
+    m_disegnoFallito = false;
+    const auto fallito = [this] {
+        m_disegnoFallito = true;
+        base::ErroreTr(u"Durante la visualizzazione"_s);
+    };
     try {
         const ParametriCatalogo p = parametri();
         const QFont font = fontCatalogo(p.CarattereVista);
@@ -339,11 +344,13 @@ void TFormCatMulti::DisegnaPaginaCatalogo()
         m_pagina = ImpostaPaginaCatalogo(width(), p.ColonneVista, p.RigheVista, m_totale,
                                          QFontMetrics(font, &misura).height());
         m_cliccabili.clear();
-        QImage pagina(std::max(m_pagina.larghezzaPagina, 1), std::max(m_pagina.altezzaPagina, 1),
-                      QImage::Format_RGB32);
+        const QSize dimensione(std::max(m_pagina.larghezzaPagina, 1),
+                               std::max(m_pagina.altezzaPagina, 1));
+        QImage pagina =
+            creaPagina ? creaPagina(dimensione) : QImage(dimensione, QImage::Format_RGB32);
         // Every row on one page can ask for more memory than there is: no page then.
         if (pagina.isNull()) {
-            base::ErroreTr(u"Durante la visualizzazione"_s);
+            fallito();
             return;
         }
         pagina.fill(Qt::white);
@@ -369,7 +376,7 @@ void TFormCatMulti::DisegnaPaginaCatalogo()
         m_Image1->resize(pagina.size());
         aggiornaPulsantiPagina();
     } catch (const std::exception&) {
-        base::ErroreTr(u"Durante la visualizzazione"_s);
+        fallito();
     }
 }
 
@@ -506,7 +513,9 @@ bool TFormCatMulti::eventFilter(QObject* oggetto, QEvent* evento)
 void TFormCatMulti::changeEvent(QEvent* evento)
 {
     QDialog::changeEvent(evento);
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow() &&
+    // After a failed drawing, coming back from its error box would fail and show it again
+    // without end: only a command of the user draws again then.
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && !m_disegnoFallito &&
         m_PageControl1->currentWidget() == m_TabSheetVis)
         DisegnaPaginaCatalogo();
 }

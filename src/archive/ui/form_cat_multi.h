@@ -8,6 +8,7 @@
 #include "platform/result.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPrinter>
 #include <QString>
 
@@ -63,6 +64,8 @@ public:
     // configurations chooser (the chosen file, empty: cancelled).
     std::function<bool(QPrinter& stampante)> dialogoStampa;
     std::function<QString()> sceltaConfigurazione;
+    /// The page bitmap of the given size; a null image is a page there is no memory for.
+    std::function<QImage(QSize)> creaPagina;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -95,6 +98,8 @@ private:
     int m_primaScheda = 0;
     bool m_risultato = false;
     int m_stampate = 0;
+    /// The last drawing failed: the activation its error box gives back does not draw again.
+    bool m_disegnoFallito = false;
     LayoutCatalogo m_pagina;
     std::vector<Cliccabile> m_cliccabili;
     QPrinter m_stampante{QPrinter::HighResolution};
