@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -514,4 +516,22 @@ TEST_F(FormCatMulti, Issue109_AFailedDrawingIsNotRetriedWhenItsErrorBoxGivesTheW
     andataERitorno();
     EXPECT_EQ(tentativi, 3);
     EXPECT_EQ(m_rec.texts().size(), 1);
+}
+
+TEST_F(FormCatMulti, Issue109_AParametersFileThatDoesNotReadIsSaidAndNotWrittenOverAtClosing)
+{
+    aggiungiArticoli(3);
+    // A folder in the file's place, named in other capitals: there, and unreadable even for
+    // root.
+    const QFileInfo nome(archive::ui::NomeFileParametriCatalogo(*m_arc));
+    const QString cartella = nome.path() + u'/' + nome.fileName().toLower();
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    quandoAperta([](TFormCatMulti* f) {
+        // The defaults are shown: three cards on one row of four columns.
+        EXPECT_EQ(f->layoutPagina().colonne, 4);
+        controllo<QPushButton>(f, u"BitBtn1"_s)->click();
+    });
+    EXPECT_FALSE(archive::ui::ApriCatalogo(m_arc, false));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: File ["_s + cartella + u"] non leggibile"_s});
+    EXPECT_TRUE(QFileInfo(cartella).isDir());
 }

@@ -290,21 +290,26 @@ void TFormCatMulti::impostaParametri(const ParametriCatalogo& p)
     }
 }
 
-void TFormCatMulti::LeggiParametriCatalogo(const QString& percorso)
+bool TFormCatMulti::LeggiParametriCatalogo(const QString& percorso)
 {
     if (percorso.trimmed().isEmpty())
-        return;
+        return true;
     QFile file(platform::findExistingPath(percorso));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(file.fileName()))
+            return true;
+        base::ErroreTrPiuTr(u"File ["_s, file.fileName(), u"] non leggibile"_s);
+        return false;
+    }
     const QByteArray bytes = file.readAll();
     // An empty file holds no parameters: read as all 0 it would blank the cards, and closing
     // would write the blanks back.
     if (bytes.trimmed().isEmpty())
-        return;
+        return true;
     bool errato = false;
     impostaParametri(archive::LeggiParametriCatalogo(bytes, errato));
     base::SegnalaDatiErrati(errato, objectName());
+    return true;
 }
 
 platform::Result TFormCatMulti::SalvaParametriCatalogo(const QString& percorso) const
@@ -544,8 +549,11 @@ bool ApriCatalogo(RecArchivio* arc, bool stampa)
             // Read and written where it is, in whatever case a Windows folder gave its name.
             const QString file = platform::findExistingPath(NomeFileParametriCatalogo(*arc));
             TFormCatMulti finestra(*arc, stampa, QApplication::activeWindow());
-            finestra.LeggiParametriCatalogo(file);
+            // A file there that did not read keeps what the user had in it: never written over.
+            const bool letto = finestra.LeggiParametriCatalogo(file);
             finestra.exec();
+            if (!letto)
+                return finestra.risultato();
             if (const platform::Result r = finestra.SalvaParametriCatalogo(file); !r)
                 base::ErroreTrPiu(u"Impossibile scrivere il file "_s, file + u": "_s + r.message);
             return finestra.risultato();

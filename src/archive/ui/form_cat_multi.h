@@ -36,9 +36,10 @@ public:
     /// arc's list is walked from its current element; stampa shows "Stampa".
     TFormCatMulti(RecArchivio& arc, bool stampa, QWidget* parent = nullptr);
 
-    /// Reads a parameters file into the controls; nothing for a blank path or a file that
-    /// cannot be opened, "Dati numerici errati" for a bad number.
-    void LeggiParametriCatalogo(const QString& percorso);
+    /// Reads a parameters file into the controls; nothing for a blank path, a missing or
+    /// empty file, "Dati numerici errati" for a bad number. False, after saying so, for a
+    /// file that is there and cannot be opened.
+    bool LeggiParametriCatalogo(const QString& percorso);
     /// Writes the controls to the parameters file through a safe save.
     [[nodiscard]] platform::Result SalvaParametriCatalogo(const QString& percorso) const;
     [[nodiscard]] ParametriCatalogo parametri() const;
