@@ -228,6 +228,11 @@ struct RecArchivio {
     /// The record file holds more records than a list keeps: the list stops at the bound,
     /// and the file is never rewritten from it, which would drop the records past it.
     bool listCut = false;
+    /// The last load found the file there but could not read it: the values in use are
+    /// defaults, and a save would write them over what the user has in the file.
+    bool nomiCampiIlleggibili = false;
+    bool opzioniCondiviseIlleggibili = false;
+    bool opzioniStazioneIlleggibili = false;
     ElementOwner elements;
 };
 

@@ -251,7 +251,12 @@ RisultatoComune CercaComuneFile(const QString& comune, int famiglia)
 
 platform::Result SalvaComuni(std::vector<RigaComune> righe, const FileComuni& file)
 {
+    // Rows without a town go last, so the towns are numbered from 1.
     std::stable_sort(righe.begin(), righe.end(), [](const RigaComune& a, const RigaComune& b) {
+        const bool vuotaA = base::MaiuscoloPulito(a.citta).isEmpty();
+        const bool vuotaB = base::MaiuscoloPulito(b.citta).isEmpty();
+        if (vuotaA != vuotaB)
+            return vuotaB;
         return base::ChiaveOrdinamento(a.citta) < base::ChiaveOrdinamento(b.citta);
     });
     std::vector<RecordComune> record;

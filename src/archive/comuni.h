@@ -75,9 +75,9 @@ struct RigaComune {
     QString cod;
 };
 
-/// Sorts the rows by town and writes those with a town, numbered by their sorted row
-/// (from 1). The old table is first copied to the extension "Bak"; the file is replaced as a
-/// whole, so a failure leaves the old table as it was; the failure is shown and returned,
+/// Sorts the rows by town (rows without one last) and writes those with a town, numbered by their
+/// sorted row (from 1). The old table is first copied to the extension "Bak"; the file is replaced
+/// as a whole, so a failure leaves the old table as it was; the failure is shown and returned,
 /// success shows "Salvataggio CAP effettuato".
 [[nodiscard]] platform::Result SalvaComuni(std::vector<RigaComune> righe, const FileComuni& file);
 

@@ -735,9 +735,19 @@ void LeggiOpzioniInser()
     s.opzioniLette = true;
     base::LettoreParametri f;
     bool caricato = false;
-    if (!platform::existsNoCase(FileOpzioniInser()) ||
-        !base::ApriFileParametri(f, caricato, FileOpzioniInser(), false))
+    const QString file = FileOpzioniInser();
+    if (!platform::existsNoCase(file))
         return;
+    if (!base::ApriFileParametri(f, caricato, file, false)) {
+        // An empty file holds nothing to keep; anything else there is the user's options.
+        const QFileInfo info(platform::findExistingPath(file));
+        s.opzioniIlleggibili = !(info.isFile() && info.size() == 0);
+        if (s.opzioniIlleggibili)
+            base::ErroreTrPiuTr(u"Il file "_s, info.filePath(),
+                                u" non è stato letto: le opzioni dell'inserimento non vengono "
+                                u"salvate"_s);
+        return;
+    }
     OpzioniInser o;
     base::LeggiRighe(f, kOpzioniInser, o);
     if (f.datiErrati())
@@ -752,6 +762,8 @@ void LeggiOpzioniInser()
 
 bool ScriviOpzioniInser()
 {
+    if (statoInser().opzioniIlleggibili)
+        return false;
     base::ScrittoreParametri f;
     base::ScriviRighe(f, kOpzioniInser, statoInser().opzioni);
     QDir().mkpath(QFileInfo(FileOpzioniInser()).path());

@@ -109,6 +109,8 @@ struct StatoInser {
     OpzioniInser opzioni;
     /// The options were read from the settings file.
     bool opzioniLette = false;
+    /// The settings file is there but did not read: the defaults in use never replace it.
+    bool opzioniIlleggibili = false;
     /// The lock held on the element shown (modify and delete), empty when none.
     QString risorsaBloccata;
 
@@ -196,9 +198,11 @@ struct RigaInfoInser {
 [[nodiscard]] QString FileOpzioniInser();
 /// The line table of "OpzInser.dat" over OpzioniInser.
 std::span<const base::RigaParametri> tabellaOpzioniInser();
-/// Reads the options once per run; a missing file keeps the defaults.
+/// Reads the options once per run; a missing file keeps the defaults, one that is there and
+/// does not read keeps them too and is reported.
 void LeggiOpzioniInser();
-/// Writes the options file; false when it could not be saved (logged by the writer).
+/// Writes the options file; false when it could not be saved (logged by the writer) or was
+/// there and did not read.
 bool ScriviOpzioniInser();
 
 // Copy and paste of a whole element through a file in the exchange folder.

@@ -19,6 +19,7 @@
 #include "platform/text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <span>
@@ -517,6 +518,20 @@ bool leggiFileArchivio(const QString& percorso, const QString& tag, QByteArray& 
     return false;
 }
 
+LetturaFileArchivio leggiFileArchivioSegnalato(const QString& percorso, const QString& tag,
+                                               const QString& seguito, QByteArray& bytes)
+{
+    bytes.clear();
+    if (leggiFileArchivio(percorso, tag, bytes))
+        return bytes.isEmpty() ? LetturaFileArchivio::Mancante : LetturaFileArchivio::Letto;
+    bytes.clear();
+    // A folder in the file's place counts as a file that does not read.
+    if (percorso.isEmpty() || !QFileInfo::exists(percorso))
+        return LetturaFileArchivio::Mancante;
+    base::ErroreTrPiuTr(u"Il file "_s, percorso, u" non è stato letto: "_s + seguito);
+    return LetturaFileArchivio::Illeggibile;
+}
+
 // The user who changed the options is waiting: a save that failed is shown, not only
 // logged, or the change would be gone at the next start without a word.
 bool scriviFileArchivio(const QString& percorso, const QString& tag, const QByteArray& bytes)
@@ -560,18 +575,23 @@ void ImpostaNomiCampiStandard(RecArchivio& arc)
 void CaricaNomiCampiStandard(RecArchivio& arc)
 {
     ImpostaNomiCampiStandard(arc);
+    arc.nomiCampiIlleggibili = false;
     if (chiusuraForzata())
         return;
     QByteArray bytes;
-    if (leggiFileArchivio(PercorsoNomiCampi(arc.NOME_ARCH7),
-                          u"LoadNomeCampiDef->"_s + arc.NOME_ARCH7, bytes))
+    // An empty file (cut short) would empty every name and lose every field's number.
+    const LetturaFileArchivio l = leggiFileArchivioSegnalato(
+        PercorsoNomiCampi(arc.NOME_ARCH7), u"LoadNomeCampiDef->"_s + arc.NOME_ARCH7,
+        u"i nomi dei campi non vengono salvati"_s, bytes);
+    arc.nomiCampiIlleggibili = l == LetturaFileArchivio::Illeggibile;
+    if (l == LetturaFileArchivio::Letto)
         parseNomiCampi(bytes, arc.NomeCampiDef3);
     RicalcolaMappaCampi(arc);
 }
 
 void SalvaNomiCampiStandard(const RecArchivio& arc)
 {
-    if (chiusuraForzata())
+    if (chiusuraForzata() || arc.nomiCampiIlleggibili)
         return;
     scriviFileArchivio(PercorsoNomiCampi(arc.NOME_ARCH7), u"SaveNomeCampiDef"_s,
                        formatNomiCampi(arc.NomeCampiDef3));
@@ -734,10 +754,16 @@ void CaricaOpzioniArchivio(RecArchivio& arc)
     predefinitiStazione(d, storico, arc.TipoArc7);
     predefinitiCondivisi(d);
 
+    arc.opzioniCondiviseIlleggibili = false;
+    arc.opzioniStazioneIlleggibili = false;
     if (!chiusuraForzata()) {
         const QString percorso = PercorsoOpzioniCondivise(arc.NOME_ARCH7);
         QByteArray bytes;
-        if (leggiFileArchivio(percorso, u"LoadDatiArchMulti"_s, bytes))
+        const LetturaFileArchivio l =
+            leggiFileArchivioSegnalato(percorso, u"LoadDatiArchMulti"_s,
+                                       u"le opzioni dell'archivio non vengono salvate"_s, bytes);
+        arc.opzioniCondiviseIlleggibili = l == LetturaFileArchivio::Illeggibile;
+        if (l == LetturaFileArchivio::Letto)
             segnalaSeErrato(parseOpzioniCondivise(bytes, d), percorso);
     }
     d.NomeFArchivio7 = NomeArchivioEsteso(&arc);
@@ -759,7 +785,11 @@ void CaricaOpzioniArchivio(RecArchivio& arc)
         return;
     const QString percorso = PercorsoOpzioniStazione(arc.NOME_ARCH7);
     QByteArray bytes;
-    if (leggiFileArchivio(percorso, u"LoadDatiArchMono"_s, bytes))
+    const LetturaFileArchivio l = leggiFileArchivioSegnalato(
+        percorso, u"LoadDatiArchMono"_s,
+        u"le opzioni della postazione per l'archivio non vengono salvate"_s, bytes);
+    arc.opzioniStazioneIlleggibili = l == LetturaFileArchivio::Illeggibile;
+    if (l == LetturaFileArchivio::Letto)
         segnalaSeErrato(parseOpzioniStazione(bytes, arc.TipoArc7, d, storico), percorso);
     if (base::TogliSpazi(d.NomeFEtichetteDoc).isEmpty())
         d.NomeFEtichetteDoc = d.NomeFEtichetteArc;
@@ -768,7 +798,7 @@ void CaricaOpzioniArchivio(RecArchivio& arc)
 
 void SalvaOpzioniCondivise(const RecArchivio& arc)
 {
-    if (chiusuraForzata())
+    if (chiusuraForzata() || arc.opzioniCondiviseIlleggibili)
         return;
     scriviFileArchivio(PercorsoOpzioniCondivise(arc.NOME_ARCH7), u"SaveDatiArchMulti"_s,
                        formatOpzioniCondivise(arc.DAT));
@@ -776,6 +806,8 @@ void SalvaOpzioniCondivise(const RecArchivio& arc)
 
 void SalvaOpzioniStazione(const RecArchivio& arc)
 {
+    if (arc.opzioniStazioneIlleggibili)
+        return;
     scriviFileArchivio(PercorsoOpzioniStazione(arc.NOME_ARCH7), u"SaveDatiArch"_s,
                        formatOpzioniStazione(arc.DAT, storicoDi(arc)));
 }
@@ -787,9 +819,14 @@ bool CaricaLarghezzeColonne(int n)
     StatoOpzioniArchivi& s = statoOpzioniArchivi();
     s.LarghezzeColonneRicerca.fill(0);
     s.SommaLarghezzeColonne = 0;
+    s.LarghezzeIlleggibili = -1;
     const QString percorso = PercorsoLarghezzeColonne(n);
     QByteArray bytes;
-    if (!leggiFileArchivio(percorso, u"LoadLarghColSG"_s, bytes))
+    const LetturaFileArchivio l = leggiFileArchivioSegnalato(
+        percorso, u"LoadLarghColSG"_s, u"le larghezze delle colonne non vengono salvate"_s, bytes);
+    if (l == LetturaFileArchivio::Illeggibile)
+        s.LarghezzeIlleggibili = n;
+    if (l != LetturaFileArchivio::Letto)
         return false;
     segnalaSeErrato(
         parseLarghezzeColonne(bytes, s.LarghezzeColonneRicerca, s.SommaLarghezzeColonne), percorso);
@@ -799,6 +836,8 @@ bool CaricaLarghezzeColonne(int n)
 void SalvaLarghezzeColonne(int n)
 {
     const StatoOpzioniArchivi& s = statoOpzioniArchivi();
+    if (s.LarghezzeIlleggibili == n)
+        return;
     scriviFileArchivio(PercorsoLarghezzeColonne(n), u"SaveLarghColSG"_s,
                        formatLarghezzeColonne(s.LarghezzeColonneRicerca, s.SommaLarghezzeColonne));
 }

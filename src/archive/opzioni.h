@@ -52,6 +52,8 @@ struct StatoOpzioniArchivi {
     std::array<std::array<QString, NumTestiStorico>, 4> StoricoValoriRicerca;
     std::array<std::int32_t, NumLarghezzeColonne> LarghezzeColonneRicerca{};
     double SommaLarghezzeColonne = 0;
+    /// The grid whose widths file the last load found there but could not read; -1 none.
+    int LarghezzeIlleggibili = -1;
     /// Captions 1..12 of the additional document-row columns; entry 0 unused. The system
     /// settings do not hold them yet, so they stay empty until they do.
     std::array<QString, NumColonneAggiuntive + 1> NomiColonneAggiuntive;
@@ -94,6 +96,14 @@ void parseNomiCampi(QByteArrayView bytes, NomiCampiStandard& nomi);
 /// not be read.
 [[nodiscard]] bool leggiFileArchivio(const QString& percorso, const QString& tag,
                                      QByteArray& bytes);
+/// Reads percorso as leggiFileArchivio does. A file that is not there, or is empty, leaves
+/// bytes empty and answers Mancante; one that is there and does not read is reported to
+/// the user, with seguito after its name, and answers Illeggibile.
+enum class LetturaFileArchivio { Letto, Mancante, Illeggibile };
+[[nodiscard]] LetturaFileArchivio leggiFileArchivioSegnalato(const QString& percorso,
+                                                             const QString& tag,
+                                                             const QString& seguito,
+                                                             QByteArray& bytes);
 /// Saves through the platform's whole-file save; a failure is logged under tag and the
 /// file is left as it was.
 bool scriviFileArchivio(const QString& percorso, const QString& tag, const QByteArray& bytes);
@@ -101,8 +111,10 @@ bool scriviFileArchivio(const QString& percorso, const QString& tag, const QByte
 // Standard field names.
 /// The default names of the archive's field layout; the rest empty.
 void ImpostaNomiCampiStandard(RecArchivio& arc);
-/// Defaults, then the names file (unless on forced stop), then the field-number map.
+/// Defaults, then the names file (unless on forced stop), then the field-number map. An
+/// empty file reads as a missing one; one that does not read is reported and marked.
 void CaricaNomiCampiStandard(RecArchivio& arc);
+/// Never writes over a names file the last load could not read.
 void SalvaNomiCampiStandard(const RecArchivio& arc);
 /// Renames the field at pos and the standard name that matched its old name; when one
 /// did, the names file is saved and the map recomputed.
@@ -118,12 +130,15 @@ platform::Result SalvaCampiAttiviStazione(const QString& nome, std::int32_t arit
                                           const TINF_CAMPI& campi);
 
 // Options.
-/// Defaults, shared options file, station options file, names filled in.
+/// Defaults, shared options file, station options file, names filled in. A file that does
+/// not read is reported and marked, and its save then writes nothing.
 void CaricaOpzioniArchivio(RecArchivio& arc);
 void SalvaOpzioniCondivise(const RecArchivio& arc);
 void SalvaOpzioniStazione(const RecArchivio& arc);
 
 // Column widths of search grid n.
+/// False when the file is missing, empty or does not read; one that does not read is
+/// reported and not written over by SalvaLarghezzeColonne(n).
 [[nodiscard]] bool CaricaLarghezzeColonne(int n);
 void SalvaLarghezzeColonne(int n);
 

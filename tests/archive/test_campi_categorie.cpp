@@ -191,3 +191,31 @@ TEST_F(CampiCategorieTest, Issue109_AFieldRenamedByItsListKeepsItsNumberWhatever
         EXPECT_EQ(archive::ListaCategoriaCampo(riletto.get(), 2, false), 0);
     }
 }
+
+TEST_F(CampiCategorieTest, Issue109_ANamesFileThatDoesNotReadIsSaidAndARenameNeverWritesOverIt)
+{
+    archiviotest::scriviStruttura(
+        u"CLIENTI"_s, archiviotest::struttura({{"Ragione Sociale", 20}, {"Categoria A", 10}}));
+    archiviotest::scriviRecord(u"CLIENTI"_s, 0, archiviotest::records(1));
+    // A folder where the names file is: there, and unreadable even for root.
+    const QString nomi = archivi(u"clienti.ncd"_s);
+    ASSERT_TRUE(QDir().mkpath(nomi));
+    auto& a = archive::statoArchivi();
+    a.ArchClienti = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+    ASSERT_TRUE(archive::CaricaArchivioInMemoria(*a.ArchClienti, u"CLIENTI"_s, false, false));
+    ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(m_rec.texts().front(),
+              u"Errore: Il file "_s + nomi +
+                  u" non è stato letto: i nomi dei campi non vengono salvati"_s);
+
+    statoCategorie().Titoli[0] = u"Zona"_s;
+    ASSERT_TRUE(SalvaCategorie(0));
+    // The field is renamed in the structure; the names file is not touched, nothing more said.
+    EXPECT_EQ(archive::parseStruttura(readBytes(archive::PercorsoStruttura(u"CLIENTI"_s)))
+                  .struttura.DatiCampi[2]
+                  .NomeCampo,
+              u"Zona"_s);
+    EXPECT_EQ(a.ArchClienti->DatiCampi[2].NomeCampo, u"Zona"_s);
+    EXPECT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(nomi).isDir());
+}

@@ -179,10 +179,11 @@ TEST_F(Comuni, SaveSortsNumbersByRowAndLeavesEmptiedRowsOut)
     std::vector<archive::RecordComune> record;
     ASSERT_TRUE(archive::LeggiRecordComuni(readBytes(f.percorso), 106, record).ok);
     ASSERT_EQ(record.size(), 2u);
-    EXPECT_EQ(record[0].numero, 2);
+    // The row without a town goes after the towns: they are numbered from 1.
+    EXPECT_EQ(record[0].numero, 1);
     EXPECT_EQ(record[0].testo.left(4), "ASTI");
     EXPECT_EQ(record[0].testo.mid(90, 8), QByteArray("  14100N"));
-    EXPECT_EQ(record[1].numero, 3);
+    EXPECT_EQ(record[1].numero, 2);
     EXPECT_EQ(record[1].testo.mid(90, 8), QByteArray("CO22100N"));
     EXPECT_EQ(m_rec.texts().last(), u"Salvataggio CAP effettuato"_s);
     // Issue 89: the old table stays beside the new one.

@@ -269,3 +269,30 @@ TEST_F(InserimentoVista, TheDeleteQuestionNamesTheElementOrHowManyAreLeft)
 }
 
 }  // namespace
+
+TEST_F(InserimentoVista, Issue109_AnOptionsFileThatDoesNotReadIsSaidAndNeverWrittenOver)
+{
+    // A folder in the file's place, named in other capitals: there, and unreadable even for
+    // root.
+    const QFileInfo nome(FileOpzioniInser());
+    const QString cartella = nome.path() + u'/' + nome.fileName().toLower();
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    m_rec.clear();
+    LeggiOpzioniInser();
+    ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(m_rec.texts().front(),
+              u"Errore: Il file "_s + cartella +
+                  u" non è stato letto: le opzioni dell'inserimento non vengono salvate"_s);
+    statoInser().opzioni.sceltaHelp = 2;
+    EXPECT_FALSE(ScriviOpzioniInser());
+    EXPECT_TRUE(QFileInfo(cartella).isDir());
+    // An empty file holds nothing: it is read as missing and written.
+    ASSERT_TRUE(QDir(cartella).removeRecursively());
+    writeBytes(FileOpzioniInser(), QByteArray());
+    statoInser() = {};
+    m_rec.clear();
+    LeggiOpzioniInser();
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(ScriviOpzioniInser());
+    EXPECT_FALSE(readBytes(FileOpzioniInser()).isEmpty());
+}

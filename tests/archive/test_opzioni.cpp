@@ -504,3 +504,67 @@ TEST_F(Opzioni, ASaveOnAFullDiskIsShownAndKeepsTheOldFile)
         EXPECT_NE(readBytes(c.file), "vecchio\r\n");
     }
 }
+
+TEST_F(Opzioni, Issue109_AFileThereThatDoesNotReadIsSaidAndNeverWrittenOver)
+{
+    // A folder in each file's place: it is there and does not read, even for root.
+    struct Caso {
+        const char* nome;
+        std::function<QString()> percorso;
+        std::function<void(RecArchivio&)> carica, salva;
+        const char* seguito;
+    };
+    const std::vector<Caso> casi{
+        {"names", [] { return PercorsoNomiCampi(u"CLIENTI"_s); },
+         [](RecArchivio& a) { CaricaNomiCampiStandard(a); },
+         [](RecArchivio& a) { RinominaCampoArchivio(a, 1, u"Nominativo"_s); },
+         "i nomi dei campi non vengono salvati"},
+        {"shared options", [] { return PercorsoOpzioniCondivise(u"CLIENTI"_s); },
+         [](RecArchivio& a) { CaricaOpzioniArchivio(a); },
+         [](RecArchivio& a) { SalvaOpzioniCondivise(a); },
+         "le opzioni dell'archivio non vengono salvate"},
+        {"station options", [] { return PercorsoOpzioniStazione(u"CLIENTI"_s); },
+         [](RecArchivio& a) { CaricaOpzioniArchivio(a); },
+         [](RecArchivio& a) { SalvaOpzioniStazione(a); },
+         "le opzioni della postazione per l'archivio non vengono salvate"},
+        {"column widths", [] { return PercorsoLarghezzeColonne(2); },
+         [](RecArchivio&) { EXPECT_FALSE(CaricaLarghezzeColonne(2)); },
+         [](RecArchivio&) { SalvaLarghezzeColonne(2); },
+         "le larghezze delle colonne non vengono salvate"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_rec.clear();
+        const QString percorso = c.percorso();
+        ASSERT_TRUE(QDir().mkpath(percorso));
+        auto arc = CreaDescrittoreArchivio(AClienti7, u"CLIENTI"_s);
+        archiviotest::impostaCampi(*arc, {{"Ragione Sociale", 30}});
+        c.carica(*arc);
+        ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+        EXPECT_EQ(m_rec.texts().front(), u"Errore: Il file "_s + percorso +
+                                             u" non è stato letto: "_s +
+                                             QString::fromUtf8(c.seguito));
+        c.salva(*arc);
+        // No attempt at replacing it: nothing more is said.
+        EXPECT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(QFileInfo(percorso).isDir());
+        ASSERT_TRUE(QDir(percorso).removeRecursively());
+    }
+}
+
+TEST_F(Opzioni, Issue109_AnEmptyNamesFileReadsAsAMissingOneAndKeepsTheFieldNumbers)
+{
+    writeBytes(archivi(u"CLIENTI.NCD"_s), QByteArray());
+    auto arc = CreaDescrittoreArchivio(AClienti7, u"CLIENTI"_s);
+    archiviotest::impostaCampi(*arc, {{"Ragione Sociale", 30}});
+    CaricaNomiCampiStandard(*arc);
+    EXPECT_EQ(arc->NomeCampiDef3[1], u"Ragione Sociale"_s);
+    EXPECT_EQ(arc->DAT.CorrCampiDef3[1], 1);
+    EXPECT_TRUE(m_rec.texts().isEmpty());
+
+    RinominaCampoArchivio(*arc, 1, u"Nominativo"_s);
+    const QStringList salvati = platform::splitCp1252Lines(readBytes(archivi(u"CLIENTI.NCD"_s)));
+    ASSERT_EQ(salvati.size(), MaxNumeroCampo);
+    EXPECT_EQ(salvati[0], u"Nominativo"_s);
+    EXPECT_EQ(salvati[2], u"Indirizzo"_s);
+}

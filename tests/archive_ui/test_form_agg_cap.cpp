@@ -280,16 +280,44 @@ TEST_F(FormAggCap, EditedTableIsSortedAndSaved)
     m_rec.clear();
     salva->click();
     EXPECT_EQ(m_rec.texts(), QStringList{u"Salvataggio CAP effettuato"_s});
-    // The emptied row sorts first and is left out; numbers are the rows saved from.
-    EXPECT_EQ(recordScritti(), (QStringList{u"2|ACQUI TERME|AL|15011"_s, u"3|ASTI|AT|14100"_s,
-                                            u"4|VERONA|VR|37100"_s}));
-    EXPECT_EQ(cella(&f, 1, 2), u"acqui terme"_s);
-    EXPECT_EQ(cella(&f, 0, 2), u"2"_s);
+    // The emptied row goes after the towns and is left out; numbers are the rows saved from.
+    EXPECT_EQ(recordScritti(), (QStringList{u"1|ACQUI TERME|AL|15011"_s, u"2|ASTI|AT|14100"_s,
+                                            u"3|VERONA|VR|37100"_s}));
+    EXPECT_EQ(cella(&f, 1, 1), u"acqui terme"_s);
+    EXPECT_EQ(cella(&f, 0, 1), u"1"_s);
+    EXPECT_TRUE(cella(&f, 1, 4).isEmpty());
 
     modifica->click();
     EXPECT_TRUE(salva->isHidden());
     EXPECT_EQ(chiudi->text(), u"Chiudi"_s);
     EXPECT_FALSE(f.confermato());
+}
+
+TEST_F(FormAggCap, Issue109_SaveAllListsTheTownsFirstAndTheSpareRowsAfterThem)
+{
+    scriviTabella({u"COMO|CO|22100"_s, u"ASTI|AT|14100"_s, u"LECCO|LC|23900"_s});
+    TFormAggCap f(1, 0);
+    f.show();
+    f.findChild<QCheckBox*>(u"CheckBox1"_s)->click();
+    // A town typed in the last spare row, one row of the table emptied.
+    const int ultima = griglia(&f)->rowCount();
+    ASSERT_GT(ultima, 30);
+    griglia(&f)->setCurrentCell(ultima - 1, 1);
+    digita(&f, u"Bergamo"_s);
+    digita(&f, u"bg"_s);
+    digita(&f, u"24100"_s);
+    griglia(&f)->setCurrentCell(1, 1);
+    f.findChild<QPushButton*>(u"Button_CancRiga"_s)->click();
+    m_rec.clear();
+    f.findChild<QPushButton*>(u"Button_SavAll"_s)->click();
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Salvataggio CAP effettuato"_s});
+    EXPECT_EQ(recordScritti(),
+              (QStringList{u"1|BERGAMO|BG|24100"_s, u"2|COMO|CO|22100"_s, u"3|LECCO|LC|23900"_s}));
+    const QStringList attese{u"Bergamo"_s, u"COMO"_s, u"LECCO"_s};
+    for (int r = 1; r <= ultima; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(cella(&f, 1, r), r <= 3 ? attese[r - 1] : QString());
+    }
 }
 
 TEST_F(FormAggCap, Issue89_TheSaveKeepsTheOldTableWithTheExtensionBak)

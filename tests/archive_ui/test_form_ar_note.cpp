@@ -433,3 +433,25 @@ TEST_F(FormArNoteProgramma, Issue89_TheEditorsNotesButtonWritesTheCustomersNoteF
 }
 
 }  // namespace
+
+TEST_F(FormArNote, Issue109_ANoteReadOnlyInPartIsNeverWrittenBack)
+{
+    QStringList lunga;
+    for (int i = 1; i <= 60; ++i)
+        lunga << u"riga %1 della nota del cliente, scritta per occupare più blocchi"_s.arg(i);
+    salva(lunga);
+    // The block file cut short: the chain ends at a block the file no longer holds.
+    const QString blocchi = archive::NomeFileNote(*m_arc, u"rec"_s);
+    const QByteArray intero = readBytes(blocchi);
+    const QByteArray tagliato = intero.left(intero.size() / 2);
+    writeBytes(blocchi, tagliato);
+    // The read says what went wrong.
+    ASSERT_FALSE(archive::LeggiNota(*m_arc, 9).esito.ok);
+    EXPECT_FALSE(m_rec.texts().isEmpty());
+    for (int tipo : {2, 3}) {
+        SCOPED_TRACE(tipo);
+        EXPECT_FALSE(
+            archive::ui::ApriNote(u"Rossi"_s, {}, u"aggiunta"_s, false, tipo, 9, m_arc.get()));
+        EXPECT_EQ(readBytes(blocchi), tagliato);
+    }
+}

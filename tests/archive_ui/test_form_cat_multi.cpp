@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -474,3 +477,61 @@ TEST_F(FormCatMulti, Issue107_AnEmptyConfigurationLeavesThePageAsItIs)
 }
 
 }  // namespace
+
+TEST_F(FormCatMulti, Issue109_AFailedDrawingIsNotRetriedWhenItsErrorBoxGivesTheWindowBack)
+{
+    aggiungiArticoli(13);
+    auto f = apri();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    int tentativi = 0;
+    bool manca = true;
+    f->creaPagina = [&](QSize dimensione) {
+        ++tentativi;
+        return manca ? QImage() : QImage(dimensione, QImage::Format_RGB32);
+    };
+    // Another window takes the focus a moment (as the error box does) and gives it back.
+    const auto andataERitorno = [&] {
+        QWidget altra;
+        altra.show();
+        altra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&altra));
+        altra.close();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    };
+    m_rec.clear();
+    controllo<QPushButton>(f.get(), u"SpeedButton2"_s)->click();
+    EXPECT_EQ(tentativi, 1);
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Durante la visualizzazione"_s});
+    andataERitorno();
+    EXPECT_EQ(tentativi, 1);
+    EXPECT_EQ(m_rec.texts().size(), 1);
+
+    // The user's own command draws again; once drawn, coming back redraws as before.
+    manca = false;
+    controllo<QPushButton>(f.get(), u"JvXPButton3"_s)->click();
+    EXPECT_EQ(tentativi, 2);
+    EXPECT_EQ(f->schedeCliccabili(), 1);
+    andataERitorno();
+    EXPECT_EQ(tentativi, 3);
+    EXPECT_EQ(m_rec.texts().size(), 1);
+}
+
+TEST_F(FormCatMulti, Issue109_AParametersFileThatDoesNotReadIsSaidAndNotWrittenOverAtClosing)
+{
+    aggiungiArticoli(3);
+    // A folder in the file's place, named in other capitals: there, and unreadable even for
+    // root.
+    const QFileInfo nome(archive::ui::NomeFileParametriCatalogo(*m_arc));
+    const QString cartella = nome.path() + u'/' + nome.fileName().toLower();
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    quandoAperta([](TFormCatMulti* f) {
+        // The defaults are shown: three cards on one row of four columns.
+        EXPECT_EQ(f->layoutPagina().colonne, 4);
+        controllo<QPushButton>(f, u"BitBtn1"_s)->click();
+    });
+    EXPECT_FALSE(archive::ui::ApriCatalogo(m_arc, false));
+    EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: File ["_s + cartella + u"] non leggibile"_s});
+    EXPECT_TRUE(QFileInfo(cartella).isDir());
+}

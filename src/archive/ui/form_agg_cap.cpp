@@ -292,20 +292,24 @@ void TFormAggCap::Button_SavAllClick()
     }
     const int ultima = ultimaRigaConCitta();
     struct Riga {
+        bool vuota = false;
         QString chiave;
         QString campi[4];
     };
     std::vector<Riga> righe;
     shell::ui::ApriAttesaTr(u"Ordino Tabella"_s);
     for (int r = 1; r <= ultima; ++r) {
-        Riga riga{base::ChiaveOrdinamento(testo(1, r)), {}};
+        Riga riga{
+            base::MaiuscoloPulito(testo(1, r)).isEmpty(), base::ChiaveOrdinamento(testo(1, r)), {}};
         for (int c = 1; c < colonne; ++c)
             riga.campi[c - 1] = testo(c, r);
         righe.push_back(std::move(riga));
     }
-    // Stable, as the exchange of neighbours only when strictly out of order.
-    std::stable_sort(righe.begin(), righe.end(),
-                     [](const Riga& a, const Riga& b) { return a.chiave < b.chiave; });
+    // Stable, as the exchange of neighbours only when strictly out of order; the rows that
+    // name no town are spare rows and go after the towns.
+    std::stable_sort(righe.begin(), righe.end(), [](const Riga& a, const Riga& b) {
+        return a.vuota != b.vuota ? b.vuota : a.chiave < b.chiave;
+    });
     for (int r = 1; r <= ultima; ++r)
         for (int c = 1; c < colonne; ++c)
             scrivi(c, r, righe[std::size_t(r - 1)].campi[c - 1]);

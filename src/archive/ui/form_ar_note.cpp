@@ -287,7 +287,12 @@ bool ApriNote(const QString& descrizione, const QString& testoCampo, const QStri
                         break;
                 }
             }
-            QStringList righe = LeggiNota(*arc, n).righe;
+            const NotaLetta letta = LeggiNota(*arc, n);
+            // A note read only in part (already said) is never written back: the rest would
+            // be lost.
+            if (!letta.esito)
+                return false;
+            QStringList righe = letta.righe;
             if (!avviso)
                 righe = AggiungiTestoNota(righe, testoAggiunto, tipo);
             bool salvato = false;

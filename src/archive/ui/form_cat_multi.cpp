@@ -290,21 +290,26 @@ void TFormCatMulti::impostaParametri(const ParametriCatalogo& p)
     }
 }
 
-void TFormCatMulti::LeggiParametriCatalogo(const QString& percorso)
+bool TFormCatMulti::LeggiParametriCatalogo(const QString& percorso)
 {
     if (percorso.trimmed().isEmpty())
-        return;
+        return true;
     QFile file(platform::findExistingPath(percorso));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(file.fileName()))
+            return true;
+        base::ErroreTrPiuTr(u"File ["_s, file.fileName(), u"] non leggibile"_s);
+        return false;
+    }
     const QByteArray bytes = file.readAll();
     // An empty file holds no parameters: read as all 0 it would blank the cards, and closing
     // would write the blanks back.
     if (bytes.trimmed().isEmpty())
-        return;
+        return true;
     bool errato = false;
     impostaParametri(archive::LeggiParametriCatalogo(bytes, errato));
     base::SegnalaDatiErrati(errato, objectName());
+    return true;
 }
 
 platform::Result TFormCatMulti::SalvaParametriCatalogo(const QString& percorso) const
@@ -332,6 +337,11 @@ QImage TFormCatMulti::fotoScheda(const ELEM* e, bool seconda) const
 void TFormCatMulti::DisegnaPaginaCatalogo()
 {
     base::ui::CursoreAttesa attesa;
+    m_disegnoFallito = false;
+    const auto fallito = [this] {
+        m_disegnoFallito = true;
+        base::ErroreTr(u"Durante la visualizzazione"_s);
+    };
     try {
         const ParametriCatalogo p = parametri();
         const QFont font = fontCatalogo(p.CarattereVista);
@@ -339,11 +349,13 @@ void TFormCatMulti::DisegnaPaginaCatalogo()
         m_pagina = ImpostaPaginaCatalogo(width(), p.ColonneVista, p.RigheVista, m_totale,
                                          QFontMetrics(font, &misura).height());
         m_cliccabili.clear();
-        QImage pagina(std::max(m_pagina.larghezzaPagina, 1), std::max(m_pagina.altezzaPagina, 1),
-                      QImage::Format_RGB32);
+        const QSize dimensione(std::max(m_pagina.larghezzaPagina, 1),
+                               std::max(m_pagina.altezzaPagina, 1));
+        QImage pagina =
+            creaPagina ? creaPagina(dimensione) : QImage(dimensione, QImage::Format_RGB32);
         // Every row on one page can ask for more memory than there is: no page then.
         if (pagina.isNull()) {
-            base::ErroreTr(u"Durante la visualizzazione"_s);
+            fallito();
             return;
         }
         pagina.fill(Qt::white);
@@ -369,7 +381,7 @@ void TFormCatMulti::DisegnaPaginaCatalogo()
         m_Image1->resize(pagina.size());
         aggiornaPulsantiPagina();
     } catch (const std::exception&) {
-        base::ErroreTr(u"Durante la visualizzazione"_s);
+        fallito();
     }
 }
 
@@ -506,7 +518,9 @@ bool TFormCatMulti::eventFilter(QObject* oggetto, QEvent* evento)
 void TFormCatMulti::changeEvent(QEvent* evento)
 {
     QDialog::changeEvent(evento);
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow() &&
+    // After a failed drawing, coming back from its error box would fail and show it again
+    // without end: only a command of the user draws again then.
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && !m_disegnoFallito &&
         m_PageControl1->currentWidget() == m_TabSheetVis)
         DisegnaPaginaCatalogo();
 }
@@ -535,8 +549,11 @@ bool ApriCatalogo(RecArchivio* arc, bool stampa)
             // Read and written where it is, in whatever case a Windows folder gave its name.
             const QString file = platform::findExistingPath(NomeFileParametriCatalogo(*arc));
             TFormCatMulti finestra(*arc, stampa, QApplication::activeWindow());
-            finestra.LeggiParametriCatalogo(file);
+            // A file there that did not read keeps what the user had in it: never written over.
+            const bool letto = finestra.LeggiParametriCatalogo(file);
             finestra.exec();
+            if (!letto)
+                return finestra.risultato();
             if (const platform::Result r = finestra.SalvaParametriCatalogo(file); !r)
                 base::ErroreTrPiu(u"Impossibile scrivere il file "_s, file + u": "_s + r.message);
             return finestra.risultato();

@@ -8,6 +8,7 @@
 #include "platform/result.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPrinter>
 #include <QString>
 
@@ -35,9 +36,10 @@ public:
     /// arc's list is walked from its current element; stampa shows "Stampa".
     TFormCatMulti(RecArchivio& arc, bool stampa, QWidget* parent = nullptr);
 
-    /// Reads a parameters file into the controls; nothing for a blank path or a file that
-    /// cannot be opened, "Dati numerici errati" for a bad number.
-    void LeggiParametriCatalogo(const QString& percorso);
+    /// Reads a parameters file into the controls; nothing for a blank path, a missing or
+    /// empty file, "Dati numerici errati" for a bad number. False, after saying so, for a
+    /// file that is there and cannot be opened.
+    bool LeggiParametriCatalogo(const QString& percorso);
     /// Writes the controls to the parameters file through a safe save.
     [[nodiscard]] platform::Result SalvaParametriCatalogo(const QString& percorso) const;
     [[nodiscard]] ParametriCatalogo parametri() const;
@@ -63,6 +65,8 @@ public:
     // configurations chooser (the chosen file, empty: cancelled).
     std::function<bool(QPrinter& stampante)> dialogoStampa;
     std::function<QString()> sceltaConfigurazione;
+    /// The page bitmap of the given size; a null image is a page there is no memory for.
+    std::function<QImage(QSize)> creaPagina;
 
 protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -95,6 +99,8 @@ private:
     int m_primaScheda = 0;
     bool m_risultato = false;
     int m_stampate = 0;
+    /// The last drawing failed: the activation its error box gives back does not draw again.
+    bool m_disegnoFallito = false;
     LayoutCatalogo m_pagina;
     std::vector<Cliccabile> m_cliccabili;
     QPrinter m_stampante{QPrinter::HighResolution};
