@@ -123,6 +123,32 @@ TEST_F(FormTabPnotaTest, Issue87_TypingInTheSearchBoxNeverWritesIntoTheTable)
     EXPECT_TRUE(righe.contains(u"Rif Affitto 2"_s)) << righe.join(u'|').toStdString();
 }
 
+// "Continua" started again from column "N." and found the same cell of another column each time.
+TEST_F(FormTabPnotaTest, Issue109_ContinuaGoesOnToTheNextHitInEveryColumn)
+{
+    QStringList trovate;
+    bool continuaAllaFine = true;
+    daElenco([&](QWidget* w) {
+        auto* g = control<QTableWidget>(w, "StringGrid1");
+        control<QCheckBox>(w, "CheckBox1")->click();
+        auto* continua = control<QPushButton>(w, "JvXPButton_Ric");
+        const auto cella = [g] {
+            const QTableWidgetItem* i = g->item(g->currentRow(), g->currentColumn());
+            return i ? i->text() : QString();
+        };
+        control<QComboBox>(w, "ComboBox_Ric")->setEditText(u"AFFITTO"_s);
+        trovate.append(cella());
+        continua->click();
+        trovate.append(cella());
+        continua->click();
+        continuaAllaFine = continua->isEnabled();
+    });
+    // Both hits, "Affitto" and "Rif Affitto 2", each once, and then no more.
+    trovate.sort();
+    EXPECT_EQ(trovate, (QStringList{u"Affitto"_s, u"Rif Affitto 2"_s}));
+    EXPECT_FALSE(continuaAllaFine);
+}
+
 // A double click on the grid accepts in edit mode too, and a double click in the search box
 // searches from the top again.
 TEST_F(FormTabPnotaTest, DoubleClicksAcceptTheRowAndSearchAgain)

@@ -277,11 +277,11 @@ void TFormTabPnota::BitBtn5Click()
     applicaModo();
 }
 
-void TFormTabPnota::cerca(int rigaInizio)
+void TFormTabPnota::cerca(int rigaInizio, int colonnaInizio)
 {
-    int colonna = 0;
-    const bool trovato =
-        report::CercaInSg(1, 0, rigaInizio, m_ric->currentText(), *m_vista, colonna, 0);
+    // The search runs down each column in turn: going on starts in the column of the last hit.
+    const bool trovato = report::CercaInSg(1, 0, rigaInizio, m_ric->currentText(), *m_vista,
+                                           m_colonnaTrovata, colonnaInizio);
     m_continua->setEnabled(trovato);
     QPalette p = m_ric->palette();
     p.setColor(QPalette::Base,
@@ -291,12 +291,12 @@ void TFormTabPnota::cerca(int rigaInizio)
 
 void TFormTabPnota::ComboBox_RicChange()
 {
-    cerca(1);
+    cerca(1, 0);
 }
 
 void TFormTabPnota::JvXPButton_RicClick()
 {
-    cerca(m_griglia->currentRow() + 2);
+    cerca(m_griglia->currentRow() + 2, m_colonnaTrovata);
     const QString testo = m_ric->currentText().trimmed();
     if (!testo.isEmpty() && m_ric->findText(testo) < 0) {
         const QSignalBlocker blocco(m_ric);

@@ -61,11 +61,12 @@ private:
     void Button_OrdinaClick();
     void Button_OptColClick();
     void larghezzeColonne();
-    void cerca(int rigaInizio);
+    void cerca(int rigaInizio, int colonnaInizio);
 
     int m_tabella;
     QString m_titolo;
     bool m_accettato = false;
+    int m_colonnaTrovata = 0;   // "Continua" goes on from the column of the last hit
     bool m_lettoIntero = true;  // a file not read whole is replaced only on request
     QTableWidget* m_griglia = nullptr;
     std::unique_ptr<report::ui::GrigliaWidget> m_vista;
