@@ -394,14 +394,18 @@ void TFormpRicerc::EseguiRicerca()
         (void)base::TestoInInteroMsg(p.testoNumero);
         return;
     }
+    // The accounts are found and their access checked here; the search works on them. None
+    // (no account chosen, or its access refused) is said there, and the caption and the
+    // figures of the last search stay together.
+    const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
+    if (conti.empty())
+        return;
     // The searched account becomes the active one: the grouping by code reads its codes.
     cashbook::AttivaContoDaDescrizione(p.contoPrincipale);
     setWindowTitle(TitoloRicerca(p));
     const FiltroRicerca filtro = FiltroDaParametri(p);
     m_media->setVisible(true);
-    // The accounts are found and their access checked here; the search works on them.
-    const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
-    if (!conti.empty()) {
+    {
         const base::ui::CursoreAttesa attesa;
         GrigliaRicerca g(m_griglia);
         ScritturaRicerca scrittura(g, conti);
