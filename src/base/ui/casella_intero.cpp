@@ -11,7 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace base::ui {
 
-CasellaIntero::CasellaIntero(QWidget* parent) : QSpinBox(parent) {}
+CasellaIntero::CasellaIntero(QWidget* parent) : QSpinBox(parent)
+{
+    // A number counts once typed in full: "03/2025" must not become 3 on its way to a refusal.
+    setKeyboardTracking(false);
+}
 
 QValidator::State CasellaIntero::validate(QString& input, int& pos) const
 {

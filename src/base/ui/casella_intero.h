@@ -3,7 +3,8 @@
 // A spin box for a whole number (a year, a count) that keeps what is typed as typed: a text
 // that does not read as a number of its range is refused with the program's message once taken
 // (Enter, leaving the box, the command that reads it), and the box shows its last value again;
-// it never becomes another number by dropping the keys it cannot read.
+// it never becomes another number by dropping the keys it cannot read. The value changes once
+// the text is taken or stepped, not at each key.
 
 #include <QSpinBox>
 
