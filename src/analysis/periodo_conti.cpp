@@ -70,13 +70,7 @@ std::vector<cashbook::Conto> contiDellaLista(const PeriodoConti& p)
 std::vector<cashbook::Conto> contiDelCalcolo(const PeriodoConti& p)
 {
     cashbook::Conto principale = cashbook::contoDaDescrizione(p.contoPrincipale);
-    // Said here, as the access refused is: the caller computes nothing and must not look as
-    // if it had.
-    if (!principale.valido()) {
-        base::ErroreTr(u"Nessun conto scelto"_s);
-        return {};
-    }
-    if (!accessoConto(principale))
+    if (!principale.valido() || !accessoConto(principale))
         return {};
     std::vector<cashbook::Conto> conti{std::move(principale)};
     if (!p.altriConti)

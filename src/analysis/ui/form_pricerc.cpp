@@ -394,9 +394,13 @@ void TFormpRicerc::EseguiRicerca()
         (void)base::TestoInInteroMsg(p.testoNumero);
         return;
     }
-    // The accounts are found and their access checked here; the search works on them. None
-    // (no account chosen, or its access refused) is said there, and the caption and the
-    // figures of the last search stay together.
+    // No account chosen (a configuration naming one beyond the list), or its access refused
+    // (said by the check), searches nothing: the caption and the last results stay together.
+    if (!cashbook::contoDaDescrizione(p.contoPrincipale).valido()) {
+        base::ErroreTr(u"Nessun conto scelto"_s);
+        return;
+    }
+    // The accounts are found and their access checked here; the search works on them.
     const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
     if (conti.empty())
         return;
