@@ -936,3 +936,44 @@ TEST_F(RicercaProgramma, Issue109_APrintWithNoColumnIsRefusedAndNotKept)
 }
 
 }  // namespace
+
+// A configuration loaded with an account beyond the list left "sul conto" with no account
+// chosen; "Ricerca" then set the caption to that choice and left the last search's results
+// under it, without a word. The search is refused with its reason, and the caption keeps
+// naming the results shown.
+TEST_F(RicercaProgramma, Issue108_WithNoAccountChosenTheSearchSaysSoAndKeepsCaptionAndResults)
+{
+    movimenti(2, {{3, 10, u"Fattura 1"_s, u"E0001"_s}, {4, 7, u"Spese"_s, u"U0001"_s}});
+    QString titoloPrima;
+    QString titoloDopo;
+    QStringList prima;
+    QStringList dopo;
+    QStringList messaggi;
+    int indice = 0;
+    quandoAperta(u"FormpRicerc"_s, [&](QWidget& w) {
+        auto& f = static_cast<analysis::ui::TFormpRicerc&>(w);
+        QApplication::setActiveWindow(&f);
+        QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"fattura"_s);
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+        titoloPrima = f.windowTitle();
+        prima = colonna(f.griglia(), analysis::ColAnnotazione, 1)
+                << figlio<QLabel>(f, u"Label4"_s)->text();
+        analysis::ConfigurazioneRicerca c = f.configurazione();
+        c.indiceConto = 99;
+        f.applica(c);
+        indice = figlio<QComboBox>(f, u"ComboBox1"_s)->currentIndex();
+        presenter.clear();
+        QTest::mouseClick(figlio<QPushButton>(f, u"BitBtn1"_s), Qt::LeftButton);
+        messaggi = presenter.texts();
+        titoloDopo = f.windowTitle();
+        dopo = colonna(f.griglia(), analysis::ColAnnotazione, 1)
+               << figlio<QLabel>(f, u"Label4"_s)->text();
+        chiudi(f);
+    });
+    comando(u"Ricerca1"_s);
+    EXPECT_EQ(indice, -1);
+    EXPECT_EQ(prima, (QStringList{u"Fattura 1"_s, u"Trovate 1 reg."_s}));
+    EXPECT_EQ(messaggi, QStringList{u"Errore: Nessun conto scelto"_s});
+    EXPECT_EQ(titoloDopo, titoloPrima);
+    EXPECT_EQ(dopo, prima);
+}

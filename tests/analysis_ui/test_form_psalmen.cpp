@@ -3,6 +3,7 @@
 #include "analysis_ui/programma_analisi.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/testo.h"
 #include "base/ui/colori.h"
 #include "report/ui/form_ant_st_grf.h"
@@ -11,6 +12,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -396,3 +399,77 @@ TEST_F(SaldiMensiliProgramma, Issue109_TheCursorNeverLandsOnThePeriodColumn)
 }
 
 }  // namespace
+
+namespace {
+
+/// The names of the balance files under folder, sorted.
+QStringList fileSaldi(const QString& cartella)
+{
+    QStringList nomi;
+    QDirIterator it(cartella, {u"SLD*"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        nomi << it.next();
+    nomi.sort();
+    return nomi;
+}
+
+}  // namespace
+
+// "03/2025" typed into the year box read as 3202 (the keys the box could not read were dropped
+// as typed): year 3202 was computed and its balance file written. A year that does not read is
+// refused with the program's message, the box shows the year computed again, and nothing is
+// computed or written.
+TEST_F(SaldiMensiliProgramma, Issue107_AYearThatDoesNotReadIsRefusedAndComputesNothing)
+{
+    const int anno = cashbook::statoContoAttivo().AnnoAttivo;
+    movimenti(1, {{5, 100, u"Incasso"_s, u"E0001"_s}});
+    struct Caso {
+        QString digitato;
+        const char* come;  ///< how the text is taken
+    };
+    const std::vector<Caso> casi{
+        {u"03/2025"_s, "enter"}, {u"1x/05"_s, "enter"}, {u"abc"_s, "enter"},
+        {u"20255"_s, "enter"},   {u"03/2025"_s, "tab"}, {u"1x/05"_s, "calcola"},
+        {u"20255"_s, "calcola"},
+    };
+    struct Visto {
+        QString testo, entrate, messaggi;
+        int valore = 0;
+        QStringList file;
+    };
+    std::vector<Visto> visti;
+    QStringList primaDi;
+    quandoAperta(u"FormpSalMen"_s, [&](QWidget& f) {
+        QApplication::setActiveWindow(&f);
+        auto* spin = f.findChild<QSpinBox*>(u"SpinEdit1"_s);
+        primaDi = fileSaldi(m_base);
+        for (const Caso& c : casi) {
+            presenter.clear();
+            base::statoMessaggi().UltimoErrore.clear();  // the same error is not shown twice in 3 s
+            spin->setFocus();
+            spin->selectAll();
+            QTest::keyClicks(spin, c.digitato);
+            if (std::string_view(c.come) == "enter")
+                QTest::keyClick(spin, Qt::Key_Return);
+            else if (std::string_view(c.come) == "tab")
+                QTest::keyClick(spin, Qt::Key_Tab);
+            else
+                f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+            QCoreApplication::processEvents();
+            const report::ui::GrigliaWidget g(f.findChild<QTableWidget*>(u"JvSg"_s));
+            visti.push_back({spin->text(), g.cell(1, 1).trimmed(), presenter.texts().join(u'|'),
+                             spin->value(), fileSaldi(m_base)});
+        }
+        chiudi(f);
+    });
+    comando(u"SaldiMensili1"_s);
+    ASSERT_EQ(visti.size(), casi.size());
+    for (std::size_t i = 0; i < casi.size(); ++i) {
+        SCOPED_TRACE(casi[i].digitato.toStdString() + " " + casi[i].come);
+        EXPECT_EQ(visti[i].valore, anno);
+        EXPECT_EQ(visti[i].testo, QString::number(anno));
+        EXPECT_EQ(visti[i].entrate, u"100,00"_s);
+        EXPECT_EQ(visti[i].messaggi, u"Errore: Numero \""_s + casi[i].digitato + u"\" errato"_s);
+        EXPECT_EQ(visti[i].file, primaDi);
+    }
+}

@@ -2,6 +2,7 @@
 #include "analysis/ui/form_psaltot.h"
 #include "analysis_ui/programma_analisi.h"
 #include "base/cartelle.h"
+#include "base/messaggi.h"
 #include "base/ultima.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -490,6 +492,56 @@ TEST_F(SaldiTotaliProgramma, Issue109_SalvaGruppiKeepsTheLettersOfTheAccountsNot
         EXPECT_EQ(base::ultima().GruppiSaldiTotali.left(7), c.gruppi);
         EXPECT_EQ(cassa, c.cassa);
         EXPECT_EQ(banca, c.banca);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "03/2025" typed into the year box read as 3202 and "Calcola" computed year 3202 (and wrote
+// its balance files). A year that does not read is refused with its message, the box shows the
+// year computed again, and nothing is computed or written.
+TEST_F(SaldiTotaliProgramma, Issue107_AYearThatDoesNotReadIsRefusedAndComputesNothing)
+{
+    const int anno = cashbook::statoContoAttivo().AnnoAttivo;
+    const auto fileSaldi = [this] {
+        QStringList nomi;
+        QDirIterator it(m_base, {u"SLD*"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            nomi << it.next();
+        nomi.sort();
+        return nomi;
+    };
+    struct Visto {
+        QString digitato, testo, messaggi;
+        QStringList file;
+    };
+    std::vector<Visto> visti;
+    QStringList prima;
+    quandoAperta(u"FormpSalTot"_s, [&](QWidget& f) {
+        QApplication::setActiveWindow(&f);
+        auto* spin = f.findChild<QSpinBox*>(u"SpinEdit1"_s);
+        prima = fileSaldi();
+        for (const QString& digitato : {u"03/2025"_s, u"1x/05"_s, u"abc"_s, u"20255"_s}) {
+            presenter.clear();
+            base::statoMessaggi().UltimoErrore.clear();
+            spin->setFocus();
+            spin->selectAll();
+            QTest::keyClicks(spin, digitato);
+            // "Calcola" with the year still in the box, as its shortcut leaves it.
+            f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+            visti.push_back({digitato, spin->text(), presenter.texts().join(u'|'), fileSaldi()});
+        }
+        chiudi(f);
+    });
+    comando(u"SaldiTotali1"_s);
+    ASSERT_EQ(visti.size(), 4u);
+    for (const Visto& v : visti) {
+        SCOPED_TRACE(v.digitato.toStdString());
+        EXPECT_EQ(v.testo, QString::number(anno));
+        EXPECT_EQ(v.messaggi, u"Errore: Numero \""_s + v.digitato + u"\" errato"_s);
+        EXPECT_EQ(v.file, prima);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "base/percorsi_condivisi.h"
 #include "docprint/ditta_fe.h"
 #include "docprint/fattura_pa.h"
+#include "docprint/ui/form_doc_xml.h"
 #include "docstore/archivio_doc.h"
 #include "docstore/file_documento.h"
 #include "docstore/stato_documenti.h"
@@ -22,14 +23,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -349,4 +356,82 @@ TEST_F(CreaFattureElettroniche, Issue68_TheMenuEntryWritesTheTypedOrderTransport
     // What was typed stays with the document for the next opening.
     EXPECT_TRUE(t.sFattutaPa.contains(u"ZAB1234567"_s)) << t.sFattutaPa.toStdString();
     EXPECT_TRUE(t.sFattutaPa.contains(u"Trasporti Verdi s.r.l."_s));
+}
+
+// The wheel over "Cbt_TipCod5" or "Cb_TipDoc4" while scrolling the "Dati" page changed the code
+// or the document kind the pointer crossed, and the creation saved it. A box without the focus
+// hands the wheel to its page, which scrolls; a box the user has put the focus in turns as before.
+TEST_F(CreaFattureElettroniche, Issue106_TheWheelScrollsThePageAndTurnsOnlyTheBoxWithTheFocus)
+{
+    QTemporaryDir cartella;
+    ASSERT_TRUE(cartella.isValid());
+    docprint::ui::ContestoCreazioneFE c;
+    c.testata.TOTALI_IMP = {40, 0, 0, 0};
+    c.testata.ALQ_IVA = {22, 0, 0, 0};
+    c.testata.TOT_FATTURA = 48.8;
+    c.opzioni.totaleConIva = 48.8;
+    c.opzioni.periodo = 1;
+    c.descrizione = u"Fattura 7 di Cliente S.p.A."_s;
+    c.cartellaXml = cartella.filePath(u"Xml/"_s);
+    c.fileErrori = cartella.filePath(u"ErroriXml.dat"_s);
+    docprint::ui::TFormDocXml f(c);
+    f.resize(1000, 520);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* pagina = f.findChild<QScrollArea*>(u"ScrollBox_Dati"_s);
+    ASSERT_NE(pagina, nullptr);
+    // Every block opened, as a user fills an invoice in: the page is taller than the window.
+    for (QCheckBox* blocco : pagina->widget()->findChildren<QCheckBox*>())
+        if (!blocco->isChecked() && blocco->isVisible())
+            blocco->click();
+    QCoreApplication::processEvents();
+    QScrollBar* barra = pagina->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 0) << "the page does not scroll";
+    auto* altrove = f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s);
+    ASSERT_NE(altrove, nullptr);
+
+    // One notch of the wheel down over the box, as the mouse sends it.
+    const auto rotella = [](QWidget* w) {
+        const QPointF centro = QRectF(w->rect()).center();
+        QWheelEvent e(centro, w->mapToGlobal(centro), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w, &e);
+        QCoreApplication::processEvents();
+    };
+    const auto valore = [](QWidget* w) {
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            return combo->currentIndex();
+        return static_cast<QSpinBox*>(w)->value();
+    };
+    for (const QString& nome : {u"Cbt_TipCod5"_s, u"Cb_TipDoc4"_s, u"SpinEdit_Inv"_s}) {
+        SCOPED_TRACE(nome.toStdString());
+        auto* casella = f.findChild<QWidget*>(nome);
+        ASSERT_NE(casella, nullptr);
+        const bool nellaPagina = pagina->widget()->isAncestorOf(casella);
+        pagina->ensureWidgetVisible(casella);
+        barra->setValue(std::min(barra->value(), barra->maximum() - 1));
+        if (auto* combo = qobject_cast<QComboBox*>(casella))
+            combo->setCurrentIndex(1);
+        else
+            static_cast<QSpinBox*>(casella)->setValue(5);
+        altrove->setFocus();
+        ASSERT_FALSE(casella->hasFocus());
+        const int prima = valore(casella);
+        const int scorrimento = barra->value();
+        rotella(casella);
+        EXPECT_EQ(valore(casella), prima);
+        if (nellaPagina) {
+            EXPECT_GT(barra->value(), scorrimento);
+        }
+        // The focus may not come from the wheel itself either.
+        EXPECT_NE(casella->focusPolicy(), Qt::WheelFocus);
+
+        casella->setFocus();
+        ASSERT_TRUE(casella->hasFocus());
+        const int scorrimentoFuoco = barra->value();
+        rotella(casella);
+        EXPECT_NE(valore(casella), prima);
+        EXPECT_EQ(barra->value(), scorrimentoFuoco);
+    }
 }

@@ -1,3 +1,4 @@
+#include "base/messaggi.h"
 #include "base/ultima.h"
 #include "cashbook/cassa_fixture.h"
 #include "cashbook/conto_attivo.h"
@@ -7,10 +8,12 @@
 #include "report_ui/copione_modale.h"
 #include "shell/avvio_programma.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -185,6 +188,54 @@ TEST_F(FormScScheTest, Issue100_AQuickButtonOnAHiddenAccountKeepsTheComboChoice)
         EXPECT_TRUE(abilitato);
         EXPECT_EQ(cashbook::statoContoAttivo().DesContoAttivo, u"Unica"_s);
         EXPECT_EQ(base::ultima().ContoRapido1, 3);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// "03/2025" typed as the sheet's year read as 3202 (the keys the box could not read were
+// dropped), and OK opened the sheet of year 3202. A year that does not read is refused with its
+// message, the box shows the year before again, and OK opens nothing.
+TEST_F(FormScScheTest, Issue107_AYearThatDoesNotReadIsRefusedAndOpensNoSheet)
+{
+    cashbook::ui::installa();
+    struct Caso {
+        QString digitato;
+        bool conInvio;  ///< Enter in the box, else OK clicked with the focus left in it
+    };
+    const std::vector<Caso> casi{{u"03/2025"_s, true}, {u"1x/05"_s, true},    {u"abc"_s, true},
+                                 {u"20255"_s, true},   {u"03/2025"_s, false}, {u"20255"_s, false}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato.toStdString() + (c.conInvio ? " Enter" : " OK"));
+        cashbook::statoContoAttivo().AnnoAttivo = 2024;
+        m_rec.entries.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        QString mostrato;
+        QStringList messaggi;
+        testreport::CopioneModale copione(
+            {{u"FormpScSche"_s, [&](QWidget* w) {
+                  QApplication::setActiveWindow(w);
+                  auto* anno = w->findChild<QSpinBox*>(u"SpinEdit1"_s);
+                  anno->setFocus();
+                  anno->selectAll();
+                  QTest::keyClicks(anno, c.digitato);
+                  if (c.conInvio)
+                      QTest::keyClick(anno, Qt::Key_Return);
+                  else
+                      w->findChild<QPushButton*>(u"BitBtn1"_s)->click();
+                  messaggi = m_rec.texts();
+                  mostrato = anno->text();
+                  // Still open: the user leaves it.
+                  if (w->isVisible())
+                      w->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+              }}});
+        EXPECT_FALSE(shell::serviziPrincipale().ScegliScheda(QString(), false));
+        EXPECT_TRUE(copione.finito());
+        EXPECT_EQ(messaggi, QStringList{u"Errore: Numero \""_s + c.digitato + u"\" errato"_s});
+        EXPECT_EQ(mostrato, u"2024"_s);
+        EXPECT_EQ(cashbook::statoContoAttivo().AnnoAttivo, 2024);
     }
 }
 

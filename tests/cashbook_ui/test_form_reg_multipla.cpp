@@ -34,10 +34,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
+#include <string_view>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using testsupport::control;
@@ -1016,5 +1020,53 @@ TEST_F(FormRegMultiplaTest, Issue109_IncollaWithBlanksOnlyKeepsTheReference)
         });
         EXPECT_EQ(riferimento, u"FATT 123"_s);
         EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Nessun testo negli appunti"_s});
+    }
+}
+
+// "03/2025" typed as the summary's year read as 3202, and "Riepilogo" listed year 3202. A year
+// that does not read is refused with its message, and neither "Riepilogo" nor OK acts on
+// another year.
+TEST_F(FormRegMultiplaTest, Issue107_AYearThatDoesNotReadIsRefusedAndListsNothing)
+{
+    struct Caso {
+        QString digitato;
+        const char* come;  ///< Enter in the box, or the button clicked with the focus left in it
+    };
+    const std::vector<Caso> casi{{u"03/2025"_s, "enter"},
+                                 {u"1x/05"_s, "BitBtn4"},
+                                 {u"abc"_s, "BitBtn4"},
+                                 {u"20255"_s, "BitBtn4"},
+                                 {u"03/2025"_s, "BitBtn1"}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato.toStdString() + " " + c.come);
+        cashbook::ui::TFormRegMultipla f;
+        f.PreparaRegMultipla();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        m_rec.clear();
+        base::statoMessaggi() = {};
+        QStringList aperte;
+        QTimer chiudi;
+        QObject::connect(&chiudi, &QTimer::timeout, [&] {
+            if (QWidget* w = QApplication::activeModalWidget(); w && w != &f) {
+                aperte << w->windowTitle();
+                w->close();
+            }
+        });
+        chiudi.start(5);
+        auto* anno = control<QSpinBox>(&f, "SpinEdit1");
+        anno->setFocus();
+        anno->selectAll();
+        QTest::keyClicks(anno, c.digitato);
+        if (std::string_view(c.come) == "enter")
+            QTest::keyClick(anno, Qt::Key_Return);
+        else
+            control<QPushButton>(&f, c.come)->click();
+        chiudi.stop();
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Numero \""_s + c.digitato + u"\" errato"_s});
+        EXPECT_TRUE(aperte.isEmpty()) << aperte.join(u'|').toStdString();
+        EXPECT_EQ(anno->value(), 2024);
+        EXPECT_EQ(anno->text(), u"2024"_s);
+        EXPECT_TRUE(f.isVisible());
     }
 }

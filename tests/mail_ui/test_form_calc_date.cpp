@@ -455,3 +455,50 @@ TEST_F(FormCalcDate, Issue100_TheCursorStaysOffTheWeekdayNamesAndTypingPicksNoDa
 }
 
 }  // namespace
+
+namespace {
+
+// "03/2025" typed as the calendar's year read as 320 (the keys the box could not read were
+// dropped) and the calendar moved to year 320 at each key. A year counts once taken, and one
+// that does not read is refused with its message: the year and the calendar stay.
+TEST_F(FormCalcDate, Issue107_AYearThatDoesNotReadIsRefusedAndMovesNoCalendar)
+{
+    for (const QString& digitato : {u"03/2025"_s, u"1x/05"_s, u"abc"_s, u"20255"_s}) {
+        SCOPED_TRACE(digitato.toStdString());
+        m_presenter.entries.clear();
+        base::statoMessaggi() = {};
+        TFormCalcDate w(u"15/01/2023"_s, false, false);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        const QString primoGiorno = cella(&w, 0, 1);
+        auto* anno = controllo<QSpinBox>(&w, u"SpinAnno"_s);
+        anno->setFocus();
+        anno->selectAll();
+        QTest::keyClicks(anno, digitato);
+        EXPECT_EQ(anno->text(), digitato) << "kept as typed until taken";
+        QTest::keyClick(anno, Qt::Key_Return);
+        EXPECT_EQ(m_presenter.texts(),
+                  QStringList{u"Errore: Numero \""_s + digitato + u"\" errato"_s});
+        EXPECT_EQ(anno->value(), 2023);
+        EXPECT_EQ(anno->text(), u"2023"_s);
+        EXPECT_EQ(controllo<QLabel>(&w, u"PanelAnno"_s)->text(), u"2023"_s);
+        EXPECT_EQ(cella(&w, 0, 1), primoGiorno);
+    }
+    // A year that reads still moves the calendar once taken.
+    m_presenter.entries.clear();
+    TFormCalcDate w(u"15/01/2023"_s, false, false);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto* anno = controllo<QSpinBox>(&w, u"SpinAnno"_s);
+    anno->setFocus();
+    anno->selectAll();
+    QTest::keyClicks(anno, u"2024"_s);
+    EXPECT_EQ(controllo<QLabel>(&w, u"PanelAnno"_s)->text(), u"2023"_s);
+    QTest::keyClick(anno, Qt::Key_Return);
+    EXPECT_EQ(anno->value(), 2024);
+    EXPECT_EQ(controllo<QLabel>(&w, u"PanelAnno"_s)->text(), u"2024"_s);
+    EXPECT_EQ(cella(&w, 0, 1), u"1"_s);  // 1 January 2024, a Monday
+    EXPECT_TRUE(m_presenter.texts().isEmpty()) << m_presenter.texts().join(u'|').toStdString();
+}
+
+}  // namespace

@@ -394,14 +394,22 @@ void TFormpRicerc::EseguiRicerca()
         (void)base::TestoInInteroMsg(p.testoNumero);
         return;
     }
+    // No account chosen (a configuration naming one beyond the list), or its access refused
+    // (said by the check), searches nothing: the caption and the last results stay together.
+    if (!cashbook::contoDaDescrizione(p.contoPrincipale).valido()) {
+        base::ErroreTr(u"Nessun conto scelto"_s);
+        return;
+    }
+    // The accounts are found and their access checked here; the search works on them.
+    const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
+    if (conti.empty())
+        return;
     // The searched account becomes the active one: the grouping by code reads its codes.
     cashbook::AttivaContoDaDescrizione(p.contoPrincipale);
     setWindowTitle(TitoloRicerca(p));
     const FiltroRicerca filtro = FiltroDaParametri(p);
     m_media->setVisible(true);
-    // The accounts are found and their access checked here; the search works on them.
-    const std::vector<cashbook::Conto> conti = contiDelCalcolo(p);
-    if (!conti.empty()) {
+    {
         const base::ui::CursoreAttesa attesa;
         GrigliaRicerca g(m_griglia);
         ScritturaRicerca scrittura(g, conti);

@@ -9,8 +9,11 @@
 
 class QComboBox;
 class QPushButton;
-class QSpinBox;
 class QTableWidget;
+
+namespace base::ui {
+class CasellaIntero;
+}
 
 namespace analysis::ui {
 
@@ -46,7 +49,7 @@ private:
 
     QComboBox* m_conto;
     QComboBox* m_periodo;
-    QSpinBox* m_anno;
+    base::ui::CasellaIntero* m_anno;
     QTableWidget* m_griglia;
     QPushButton* m_scheda;
     /// The account of the last computation, whose sheet "Scheda" opens.

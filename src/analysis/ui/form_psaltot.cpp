@@ -7,6 +7,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/testo.h"
+#include "base/ui/casella_intero.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "base/ui/entry_point.h"
@@ -135,7 +136,9 @@ QVBoxLayout* TFormpSalTot::creaLato()
         m_mese->addButton(r, m - 1);
         griglia->addWidget(r, (m - 1) % 6, (m - 1) / 6);
     }
-    m_anno = base::ui::makeSpinBox(this, u"SpinEdit1"_s, 1, 9999);
+    m_anno = new base::ui::CasellaIntero(this);
+    m_anno->setObjectName(u"SpinEdit1"_s);
+    m_anno->setRange(1, 9999);
     m_anno->setGroupSeparatorShown(false);
     // A year counts once typed in full (Enter, leaving the box) or stepped, not at each digit.
     m_anno->setKeyboardTracking(false);
@@ -230,10 +233,12 @@ void TFormpSalTot::TotaliGruppiConti()
 
 void TFormpSalTot::BitBtn1Click()
 {
-    // A year typed and not yet left (Alt+C keeps the focus in the box) is the year computed.
+    // A year typed and not yet left (Alt+C keeps the focus in the box) is the year computed;
+    // one that does not read computes nothing.
     {
         const QSignalBlocker b(m_anno);
-        m_anno->interpretText();
+        if (!m_anno->prendiTesto())
+            return;
     }
     IntestaSaldiTotali();
     CalcolaSaldiTotali();

@@ -9,13 +9,13 @@
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
-class QSpinBox;
 class QTableWidget;
 class QVBoxLayout;
 
 namespace base::ui {
+class CasellaIntero;
 struct CellaLasciata;
-}
+}  // namespace base::ui
 
 namespace analysis::ui {
 
@@ -55,7 +55,7 @@ private:
 
     QTableWidget* m_griglia;
     QButtonGroup* m_mese;
-    QSpinBox* m_anno;
+    base::ui::CasellaIntero* m_anno;
     QCheckBox* m_soloAnno;
     std::array<QLabel*, 7> m_lettere{};
     std::array<QLabel*, 7> m_etichette{};

@@ -5,6 +5,7 @@
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/ui/campo_data.h"
+#include "base/ui/casella_intero.h"
 #include "base/ui/controlli_comuni.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/ui/combo_conti.h"
@@ -144,7 +145,9 @@ void PannelloPeriodoConti::crea(QWidget* finestra, const OpzioniPannello& o)
     conto->setMinimumContentsLength(o.larghezzaConto);
     perAnno = new QRadioButton(u"anno"_s, finestra);
     perAnno->setObjectName(u"RadioButton_anno"_s);
-    anno = base::ui::makeSpinBox(finestra, u"SpinEdit_anno"_s, 1, 9999);
+    anno = new base::ui::CasellaIntero(finestra);
+    anno->setObjectName(u"SpinEdit_anno"_s);
+    anno->setRange(1, 9999);
     anno->setGroupSeparatorShown(false);
     perPeriodo = new QRadioButton(u"dal ..."_s, finestra);
     perPeriodo->setObjectName(u"RadioButton_dal"_s);
@@ -239,6 +242,9 @@ bool PannelloPeriodoConti::annoIntero()
 {
     if (!perAnno->isChecked())
         return true;
+    // The year typed and not yet left (a shortcut keeps the focus in the box) is the one read.
+    if (!anno->prendiTesto())
+        return false;
     const QDate inizio(anno->value(), 1, 1);
     // The date boxes would take the first day they can show, and the period would not be the
     // year the box shows.

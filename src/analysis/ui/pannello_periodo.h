@@ -3,6 +3,8 @@
 // The period-and-accounts panel of the balance and the search windows, and the period and
 // list pieces the data analysis shares with them.
 
+#include "base/ui/casella_intero.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,6 @@ class QListWidget;
 class QObject;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QVBoxLayout;
 class QWidget;
 
@@ -115,7 +116,7 @@ public:
     QComboBox* conto = nullptr;
     QRadioButton* perAnno = nullptr;
     QRadioButton* perPeriodo = nullptr;
-    QSpinBox* anno = nullptr;
+    base::ui::CasellaIntero* anno = nullptr;
     QDateEdit* dal = nullptr;
     QLabel* labelAl = nullptr;
     QDateEdit* al = nullptr;

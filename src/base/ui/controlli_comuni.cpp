@@ -2,6 +2,7 @@
 
 #include "base/messaggi.h"
 #include "base/traduzione.h"
+#include "base/ui/casella_intero.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -101,7 +102,7 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& tex
 
 QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum)
 {
-    auto* s = new QSpinBox(parent);
+    auto* s = new CasellaIntero(parent);
     s->setObjectName(name);
     s->setRange(minimum, maximum);
     return s;

@@ -45,7 +45,8 @@ OkCancelButtons addOkCancel(QBoxLayout* row, QWidget* parent, const OkCancelStyl
 /// A named push button that never takes Enter for itself (the dialog's default keeps it).
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& text);
 QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& text);
-/// A named spin box over minimum..maximum, at value when given.
+/// A named spin box over minimum..maximum, at value when given; a text that does not read is
+/// refused once taken, never read as another number (CasellaIntero).
 QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum);
 QSpinBox* makeSpinBox(QWidget* parent, const QString& name, int minimum, int maximum, int value);
 

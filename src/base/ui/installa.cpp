@@ -7,6 +7,7 @@
 #include "base/ui/colori.h"
 #include "base/ui/form_dir_lav.h"
 #include "base/ui/form_domand.h"
+#include "base/ui/rotella_caselle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +18,7 @@ namespace base::ui {
 void installa()
 {
     installaPresenterDialoghi();
+    installaGuardiaRotella();
     serviziAvvio().ApriCartellaLavoro = &ApriCartellaLavoro;
     statoMultiutente().busyCursor = [](bool on) {
         if (on)

@@ -5,7 +5,8 @@
 namespace base::ui {
 
 /// Installs the question dialog as the presenter, the working-folder dialog, the hourglass
-/// cursor and the clipboard. Called once at start, after base::installa().
+/// cursor, the clipboard and the mouse-wheel guard of combo and spin boxes. Called once at start,
+/// after base::installa().
 void installa();
 
 }  // namespace base::ui

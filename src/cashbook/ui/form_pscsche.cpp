@@ -53,7 +53,7 @@ TFormpScSche::TFormpScSche(const QString& titolo, bool conConto, QWidget* parent
         m_mesi->addButton(r, m);
         griglia->addWidget(r, (m - 1) % 6, (m - 1) / 6);
     }
-    m_anno = new QSpinBox(m_pannelloMese);
+    m_anno = new base::ui::CasellaIntero(m_pannelloMese);
     m_anno->setObjectName(u"SpinEdit1"_s);
     m_anno->setRange(0, 9999);
     auto* precedente = new QPushButton(u"Mese Precedente"_s, m_pannelloMese);
@@ -164,6 +164,9 @@ void TFormpScSche::JvXPButton2Click()
 
 void TFormpScSche::BitBtn1Click()
 {
+    // A year typed that does not read opens no sheet, not even the year shown before.
+    if (!m_anno->prendiTesto())
+        return;
     if (m_anno->value() < 1980)
         base::MostraMessaggio(u"Attenzione! Anno non corretto, precedente al 1980"_s);
     m_ok = true;

@@ -2,6 +2,7 @@
 
 // "Visualizza scheda del": the month, year and account of the monthly sheet to open.
 
+#include "base/ui/casella_intero.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 
@@ -12,7 +13,6 @@
 class QButtonGroup;
 class QComboBox;
 class QLabel;
-class QSpinBox;
 class QWidget;
 
 namespace cashbook::ui {
@@ -26,7 +26,7 @@ public:
     TFormpScSche(const QString& titolo, bool conConto, QWidget* parent = nullptr);
 
     QComboBox* conti() const { return m_conti; }
-    QSpinBox* anno() const { return m_anno; }
+    base::ui::CasellaIntero* anno() const { return m_anno; }
     int mese() const;  ///< 1..12
     void impostaMese(int mese);
     TastiRapidi* rapidi() const { return m_rapidi; }
@@ -40,7 +40,7 @@ public:
 
 private:
     QComboBox* m_conti;
-    QSpinBox* m_anno;
+    base::ui::CasellaIntero* m_anno;
     QButtonGroup* m_mesi;
     QWidget* m_pannelloMese;
     QLabel* m_schedaUnica;

@@ -7,6 +7,7 @@
 #include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/campo_data.h"
+#include "base/ui/casella_intero.h"
 #include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
@@ -192,7 +193,9 @@ TFormRegMultipla::TFormRegMultipla(QWidget* parent) : QDialog(parent)
     connect(scegli, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     auto* riepilogo = base::ui::makeButton(this, u"BitBtn4"_s, u"Riepilogo"_s);
     connect(riepilogo, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
-    m_anno = base::ui::makeSpinBox(this, u"SpinEdit1"_s, 1900, 9999);
+    m_anno = new base::ui::CasellaIntero(this);
+    m_anno->setObjectName(u"SpinEdit1"_s);
+    m_anno->setRange(1900, 9999);
     m_anno->setToolTip(u"Anno  Riepilogo"_s);
     auto* aggiungi = base::ui::makeButton(this, u"Button_ae"_s, u"Agg.Elenco"_s);
     aggiungi->setToolTip(u"Aggiorna l'Elenco delle registrazioni con quella attuale"_s);
@@ -684,6 +687,9 @@ void TFormRegMultipla::CaricaRecordRegMultipla(const QString& record)
 
 void TFormRegMultipla::BitBtn1Click()
 {
+    // The year typed and still in the box (a shortcut keeps the focus there) must read.
+    if (!m_anno->prendiTesto())
+        return;
     const DatiRegMultipla d = dati();
     if (!ControllaRegMultipla(d))
         return;
@@ -700,6 +706,8 @@ void TFormRegMultipla::BitBtn3Click()
 
 void TFormRegMultipla::BitBtn4Click()
 {
+    if (!m_anno->prendiTesto())
+        return;
     CaricaRecordRegMultipla(ApriElencoRegistrazioni(u"Riepilogo Registrazioni"_s, m_anno->value()));
 }
 

@@ -18,7 +18,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+
+namespace base::ui {
+class CasellaIntero;
+}
 
 namespace cashbook::ui {
 
@@ -92,7 +95,7 @@ private:
     std::array<Riga, NumeroRigheReg> m_righe;
     QCheckBox* m_aggiornaElenco = nullptr;
     QCheckBox* m_successione = nullptr;
-    QSpinBox* m_anno = nullptr;
+    base::ui::CasellaIntero* m_anno = nullptr;
 };
 
 /// Entry routine: the access check, the window, the active account restored afterwards.

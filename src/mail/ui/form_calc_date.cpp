@@ -5,6 +5,7 @@
 #include "base/numeri.h"
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "base/ui/casella_intero.h"
 #include "base/ui/entry_point.h"
 #include "base/ui/scelta_utente.h"
 #include "base/ultima.h"
@@ -106,7 +107,7 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     m_nomeMese = new QLabel(this);
     m_nomeMese->setObjectName(u"PanelMese"_s);
     m_nomeMese->setMinimumWidth(90);
-    m_anno = new QSpinBox(this);
+    m_anno = new base::ui::CasellaIntero(this);
     m_anno->setObjectName(u"SpinAnno"_s);
     m_anno->setRange(0, 2899);
     m_nomeAnno = new QLabel(this);
