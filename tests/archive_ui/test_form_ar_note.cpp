@@ -454,4 +454,18 @@ TEST_F(FormArNote, Issue109_ANoteReadOnlyInPartIsNeverWrittenBack)
             archive::ui::ApriNote(u"Rossi"_s, {}, u"aggiunta"_s, false, tipo, 9, m_arc.get()));
         EXPECT_EQ(readBytes(blocchi), tagliato);
     }
+    // A warning shows the lines that were read, for reading only.
+    m_arc->DAT.TpVisMessNote = 1;
+    QString mostrato;
+    bool aperta = false;
+    quandoAperta([&](TFormArNote* f) {
+        aperta = true;
+        mostrato = f->findChild<QPlainTextEdit*>(u"NuovoRichEdit"_s)->toPlainText();
+        f->findChild<QPushButton*>(u"BitBtn2"_s)->click();
+    });
+    EXPECT_FALSE(archive::ui::ApriNote(u"Rossi"_s, u"§ #A pagare anticipato"_s, {}, true, 0, 9,
+                                       m_arc.get()));
+    EXPECT_TRUE(aperta);
+    EXPECT_TRUE(mostrato.contains(u"riga 1 della nota"_s)) << mostrato.toStdString();
+    EXPECT_EQ(readBytes(blocchi), tagliato);
 }

@@ -289,8 +289,8 @@ bool ApriNote(const QString& descrizione, const QString& testoCampo, const QStri
             }
             const NotaLetta letta = LeggiNota(*arc, n);
             // A note read only in part (already said) is never written back: the rest would
-            // be lost.
-            if (!letta.esito)
+            // be lost. A warning still shows the lines read, for reading only.
+            if (!letta.esito && !avviso)
                 return false;
             QStringList righe = letta.righe;
             if (!avviso)
@@ -309,7 +309,7 @@ bool ApriNote(const QString& descrizione, const QString& testoCampo, const QStri
                 salvato = finestra.salvato();
                 righe = finestra.righe();
             }
-            if (!salvato)
+            if (!salvato || !letta.esito)
                 return false;
             QString riassunto;
             if (!ScriviNota(*arc, n, righe, riassunto))
