@@ -1255,8 +1255,6 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
     const QString verbo = VerboAttesaStampa(o.nonStampare);
     const int passo = PassoAttesaStampa(primo, ultimo);
     for (int n = primo; n <= ultimo; ++n) {
-        if (!o.filtri.unSoloDocumento && o.attesa.aggiorna && n % passo == 0)
-            o.attesa.aggiorna(TestoAttesaDocumento(verbo, n), n - primo + 1, ultimo - primo + 1);
         if (!NumeroInLista(o.filtri, n))
             continue;
         // Held from the "already posted" check to the last header save of the group: two
@@ -1509,10 +1507,17 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                                 base::ValoreBitCumulato(agg.scadenzario && okSca, vecchi, 4);
                 gruppo->conferme.push_back(
                     {n, bit, agg.primaNota && !righeIncomplete, TestoRegistrazioniPN(agg.righePN)});
-                // The pause lets other stations in: the group ends with the document.
-                if (!o.filtri.unSoloDocumento && o.pausaSecondi > 0) {
+            }
+            if (!o.filtri.unSoloDocumento) {
+                // The bar counts the posted documents only.
+                if (o.attesa.aggiorna && n % passo == 0)
+                    o.attesa.aggiorna(TestoAttesaDocumento(verbo, n), n - primo + 1,
+                                      ultimo - primo + 1);
+                // The pause lets other stations in, stock-only runs too: the group ends with
+                // the document.
+                if (o.pausaSecondi > 0) {
                     chiudiGruppo();
-                    base::AttendiSecondi(o.pausaSecondi);
+                    base::AttendiTraTentativi(o.pausaSecondi);
                 }
             }
             docstore::LogDoc(o.soloMagazzino ? u"Scarico da st solo il Magazzino"_s
