@@ -1254,6 +1254,12 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
 
     const QString verbo = VerboAttesaStampa(o.nonStampare);
     const int passo = PassoAttesaStampa(primo, ultimo);
+    // The bar counts the documents a posting run posted, or a run that posts nothing printed;
+    // a position skipped or refused does not move it.
+    const auto avanzaAttesa = [&](int n) {
+        if (!o.filtri.unSoloDocumento && o.attesa.aggiorna && n % passo == 0)
+            o.attesa.aggiorna(TestoAttesaDocumento(verbo, n), n - primo + 1, ultimo - primo + 1);
+    };
     for (int n = primo; n <= ultimo; ++n) {
         if (!NumeroInLista(o.filtri, n))
             continue;
@@ -1509,10 +1515,7 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                     {n, bit, agg.primaNota && !righeIncomplete, TestoRegistrazioniPN(agg.righePN)});
             }
             if (!o.filtri.unSoloDocumento) {
-                // The bar counts the posted documents only.
-                if (o.attesa.aggiorna && n % passo == 0)
-                    o.attesa.aggiorna(TestoAttesaDocumento(verbo, n), n - primo + 1,
-                                      ultimo - primo + 1);
+                avanzaAttesa(n);
                 // The pause lets other stations in, stock-only runs too: the group ends with
                 // the document.
                 if (o.pausaSecondi > 0) {
@@ -1525,6 +1528,8 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         }
 
         if (stampa) {
+            if (!aggiorna)
+                avanzaAttesa(n);
             const platform::SyncBatchPause subito;
             const QString modulo = o.moduloAutomatico
                                        ? NomeModuloDocumento(o.scelta, t, 0, false, true)
