@@ -1254,9 +1254,13 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
 
     const QString verbo = VerboAttesaStampa(o.nonStampare);
     const int passo = PassoAttesaStampa(primo, ultimo);
-    for (int n = primo; n <= ultimo; ++n) {
+    // The bar counts the documents a posting run posted, or a run that posts nothing printed;
+    // a position skipped or refused does not move it.
+    const auto avanzaAttesa = [&](int n) {
         if (!o.filtri.unSoloDocumento && o.attesa.aggiorna && n % passo == 0)
             o.attesa.aggiorna(TestoAttesaDocumento(verbo, n), n - primo + 1, ultimo - primo + 1);
+    };
+    for (int n = primo; n <= ultimo; ++n) {
         if (!NumeroInLista(o.filtri, n))
             continue;
         // Held from the "already posted" check to the last header save of the group: two
@@ -1509,10 +1513,14 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
                                 base::ValoreBitCumulato(agg.scadenzario && okSca, vecchi, 4);
                 gruppo->conferme.push_back(
                     {n, bit, agg.primaNota && !righeIncomplete, TestoRegistrazioniPN(agg.righePN)});
-                // The pause lets other stations in: the group ends with the document.
-                if (!o.filtri.unSoloDocumento && o.pausaSecondi > 0) {
+            }
+            if (!o.filtri.unSoloDocumento) {
+                avanzaAttesa(n);
+                // The pause lets other stations in, stock-only runs too: the group ends with
+                // the document.
+                if (o.pausaSecondi > 0) {
                     chiudiGruppo();
-                    base::AttendiSecondi(o.pausaSecondi);
+                    base::AttendiTraTentativi(o.pausaSecondi);
                 }
             }
             docstore::LogDoc(o.soloMagazzino ? u"Scarico da st solo il Magazzino"_s
@@ -1520,6 +1528,8 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         }
 
         if (stampa) {
+            if (!aggiorna)
+                avanzaAttesa(n);
             const platform::SyncBatchPause subito;
             const QString modulo = o.moduloAutomatico
                                        ? NomeModuloDocumento(o.scelta, t, 0, false, true)

@@ -13,6 +13,7 @@
 #include "base/impostazioni.h"
 #include "base/impostazioni_condivise.h"
 #include "base/messaggi.h"
+#include "base/multiutente.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
@@ -64,6 +65,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -2152,6 +2154,102 @@ TEST_F(DialogoStampaInstallazione, Issue99_TheCashBookConfirmationComesAfterTheW
     ASSERT_NE(conferma, testi.end()) << testi.join(u" | "_s).toStdString();
     ASSERT_EQ(presenter.conAttesa.size(), testi.size());
     EXPECT_FALSE(presenter.conAttesa.at(int(conferma - testi.begin())));
+}
+
+namespace {
+
+/// Ticks only the stock box and, for a range, chooses documents 1 to 3.
+void soloMagazzinoSu(TFormFattSt& f, bool piuDocumenti)
+{
+    control<QCheckBox>(f, "CheckBox1_Mag")->setChecked(true);
+    for (const char* c : {"CheckBox2_Eco", "CheckBox4_Sca", "CheckBox5_Pno"})
+        control<QCheckBox>(f, c)->setChecked(false);
+    if (!piuDocumenti)
+        return;
+    control<QRadioButton>(f, "RadioButton4")->setChecked(true);
+    control<QSpinBox>(f, "NumberBox1")->setValue(1);
+    control<QSpinBox>(f, "NumberBox2")->setValue(3);
+}
+
+}  // namespace
+
+// Issue 109: a "Magazzino" run over several documents never paused after a posted document
+// (nor let the posting lock go there), as "Contabilizza" does.
+TEST_F(DialogoStampaInstallazione, Issue109_ARangeRunPausesAfterEachPostedDocumentStockOnlyToo)
+{
+    std::vector<double> attese;
+    base::statoMultiutente().wait = [&attese](double secondi) { attese.push_back(secondi); };
+    struct Caso {
+        const char* comando;
+        bool piuDocumenti;
+        long pause;
+    };
+    for (const Caso k : {Caso{"Button_SoloMag", true, 3}, Caso{"Button_SoloMag", false, 0},
+                         Caso{"BitBtn6_ScarDoc", true, 3}, Caso{"BitBtn6_ScarDoc", false, 0}}) {
+        SCOPED_TRACE(std::string(k.comando) + (k.piuDocumenti ? " 1-3" : " 1"));
+        attese.clear();
+        m_rec.clear();
+        // The single document was posted by the range before: posted again without asking.
+        m_rec.answers = {base::RispostaSi};
+        auto f = dialogo(1, 1, 1);
+        soloMagazzinoSu(*f, k.piuDocumenti);
+        control<QPushButton>(*f, k.comando)->click();
+        EXPECT_EQ(std::count(attese.begin(), attese.end(), 0.6), k.pause)
+            << messaggi().toStdString();
+    }
+}
+
+// Issue 109: the wait window's bar and text moved at every position of the range, also for the
+// documents left out by the list of numbers or not posted again; they move for the posted ones.
+TEST_F(DialogoStampaInstallazione, Issue109_TheWaitWindowsBarMovesOnlyForThePostedDocuments)
+{
+    base::statoMultiutente().wait = [](double) {};
+    // The program's one wait window, made beforehand so that its bar can be watched.
+    shell::ui::ApriAttesa(QString(), true);
+    shell::ui::ChiudiAttesa();
+    QWidget* finestra = shell::ui::statoAttesa().finestra.get();
+    ASSERT_NE(finestra, nullptr);
+    auto* barra = finestra->findChild<QProgressBar*>(u"ProgressBar1"_s);
+    auto* testo = finestra->findChild<QLabel*>(u"LabelMessaggio"_s);
+    ASSERT_TRUE(barra && testo);
+    QStringList visti;
+    QObject::connect(barra, &QProgressBar::valueChanged, [&](int valore) {
+        if (valore > 0)
+            visti << testo->text() + u' ' + QString::number(valore);
+    });
+    struct Caso {
+        const char* nome;
+        const char* comando;
+        const char16_t* lista;
+        QStringList attesi;
+    };
+    const std::vector<Caso> casi = {
+        {"stock only, every document",
+         "Button_SoloMag",
+         nullptr,
+         {u"Aggiorno documento 1 33"_s, u"Aggiorno documento 2 67"_s,
+          u"Aggiorno documento 3 100"_s}},
+        {"only the numbers 1 3",
+         "BitBtn6_ScarDoc",
+         u"1 3",
+         {u"Aggiorno documento 1 33"_s, u"Aggiorno documento 3 100"_s}},
+        // 1 and 3 are already posted: "già contabilizzato" answered no.
+        {"posted again refused", "BitBtn6_ScarDoc", nullptr, {u"Aggiorno documento 2 67"_s}},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        visti.clear();
+        m_rec.clear();
+        m_rec.answers = {base::RispostaNo, base::RispostaNo};
+        auto f = dialogo(1, 1, 1);
+        soloMagazzinoSu(*f, true);
+        if (k.lista) {
+            control<QCheckBox>(*f, "CheckBox_SoloN")->setChecked(true);
+            control<QLineEdit>(*f, "Edit_SoloN")->setText(QString::fromUtf16(k.lista));
+        }
+        control<QPushButton>(*f, k.comando)->click();
+        EXPECT_EQ(visti, k.attesi) << messaggi().toStdString();
+    }
 }
 
 // Issue 99: an export kept on the page the grid edits never saved, and a later "Salva parametri"

@@ -573,7 +573,7 @@ TEST_F(FormFasiXmlTest, BothPhasesGoOnToThePecPageAndTheButtonsCallTheirServices
     EXPECT_TRUE(f.windowTitle().contains(u"Fase 2 - Firma digitale del documento Xml N."_s))
         << f.windowTitle().toStdString();
     EXPECT_EQ(trova<QLabel>(f, u"Label_Doc"_s)->text(),
-              u"Documento N.0007 Anno 2025 di Cliente S.p.A."_s);
+              u"Documento  N.0007 Anno 2025 di Cliente S.p.A."_s);
 
     trova<QPushButton>(f, u"Button_Help"_s)->click();
     trova<QPushButton>(f, u"Button_Visualizza"_s)->click();

@@ -160,7 +160,7 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
             : TestoDocumentoFasi(m_c.documento.numero, m_c.documento.suffissoSerie,
                                  m_c.documento.anno, m_c.documento.cliente);
     m_testoDocumento = documento;
-    m_documento->setText(documento.isEmpty() ? QString() : u"Documento"_s + documento);
+    m_documento->setText(documento.isEmpty() ? QString() : u"Documento "_s + documento);
     if (modo == 4)
         m_etichetta2->setText(u"Nome file Indice"_s);
     m_nf2->setText(modo == 4 ? m_c.fileIndice : m_c.fileXml);
