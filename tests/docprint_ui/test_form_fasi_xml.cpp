@@ -134,6 +134,46 @@ TEST_F(FormFasiXmlTest, ModeSevenSavesThePecSettingsAndCloses)
     EXPECT_EQ(p.Edit_MailSDI, u"sdi27@pec.fatturapa.it"_s);
 }
 
+// A setting changed in a settings mode was dropped by Esc or the title bar without a word.
+TEST_F(FormFasiXmlTest, Issue109_ClosingWithSettingsNotSavedAsksAboutThem)
+{
+    const QString file = m_dir.filePath(u"arF23Xml.dat"_s);
+    struct Caso {
+        const char* nome;
+        bool cambia;
+        int risposta;
+        bool domanda, aperta, scritto;
+    };
+    const std::vector<Caso> casi = {
+        {"nothing changed", false, 0, false, false, false},
+        {"No", true, base::RispostaNo, true, false, false},
+        {"Annulla", true, base::RispostaAnnulla, true, true, false},
+        {"Si", true, base::RispostaSi, true, false, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(file);
+        m_rec.clear();
+        m_rec.answers = {c.risposta};
+        TFormFasiXml f(contesto(7));
+        f.show();
+        if (c.cambia) {
+            trova<QRadioButton>(f, u"RadioButton_link3"_s)->setChecked(true);
+            trova<QLineEdit>(f, u"Edit_link3"_s)->setText(u"https://pec.example.it"_s);
+        }
+        f.close();
+        EXPECT_EQ(m_rec.texts(),
+                  c.domanda ? QStringList{u"Salvare le modifiche"_s} : QStringList());
+        EXPECT_EQ(f.isVisible(), c.aperta);
+        EXPECT_EQ(QFile::exists(file), c.scritto);
+        if (c.scritto) {
+            ParametriFasiFE p;
+            ASSERT_TRUE(CaricaParametriFasiFE(file, p).ok);
+            EXPECT_TRUE(p.RadioButton_link3);
+        }
+    }
+}
+
 // Issue 109: "Il link" of the time stamp, alone on its page, was unchosen by a click on it
 // once chosen, and the save then wrote it off.
 TEST_F(FormFasiXmlTest, Issue109_AClickOnTheTimeStampLinkAlreadyChosenKeepsIt)
@@ -846,7 +886,8 @@ TEST_F(FormFasiXmlTest, Issue106_SettingsThatDoNotReadAreSaidAndSavedOverOnlyOnT
         const testsupport::ChildOutcome figlio = testsupport::runInChild([&](QByteArray& report) {
             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
                 return 2;
-            m_rec.answers = {k.risposta};
+            // The address kept unsaved is asked about on closing: "No" drops it.
+            m_rec.answers = {k.risposta, base::RispostaNo};
             QTimer::singleShot(5, [this] {
                 auto* f = qobject_cast<TFormFasiXml*>(QApplication::activeModalWidget());
                 if (!f)

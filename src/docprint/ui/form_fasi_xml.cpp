@@ -1,6 +1,7 @@
 #include "docprint/ui/form_fasi_xml.h"
 
 #include "base/impostazioni_condivise.h"
+#include "base/domanda.h"
 #include "base/messaggi.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
@@ -179,7 +180,30 @@ TFormFasiXml::TFormFasiXml(ContestoFasiFE contesto, QWidget* parent)
         m_schede->setCurrentIndex(m_pagine->currentWidget() == m_paginaPec ? 1 : 0);
     }
     mostraParametri();
+    m_righeSalvate = RigheFasiFE(m_parametri);
     aggiorna();
+}
+
+void TFormFasiXml::reject()
+{
+    if (m_modifica) {
+        leggiControlli();
+        if (RigheFasiFE(m_parametri) != m_righeSalvate) {
+            switch (base::ChiediSalvaModifiche()) {
+                case base::RispostaSi:
+                    salvaModifiche();
+                    // Saved in a settings mode closes the window; a save refused keeps it.
+                    if (!isVisible() || m_modifica)
+                        return;
+                    break;
+                case base::RispostaNo:
+                    break;
+                default:
+                    return;
+            }
+        }
+    }
+    QDialog::reject();
 }
 
 void TFormFasiXml::costruisci()
@@ -530,6 +554,7 @@ void TFormFasiXml::salvaModifiche()
         return;
     }
     m_parametriNonLetti = false;
+    m_righeSalvate = RigheFasiFE(m_parametri);
     LeggiRigheFasiFE(RigheFasiFE(m_parametri), m_parametri);
     m_mailSdi->setText(m_parametri.Edit_MailSDI);
     if (m_c.modo == 6 || m_c.modo == 7) {

@@ -99,6 +99,8 @@ public:
     [[nodiscard]] bool inviaDaStampa() const { return m_inviaDaStampa; }
     /// The certified-mail transmission of the PEC page (also mode 8 without the window).
     void TrasmissionePec();
+    /// Settings changed and not saved are asked about before the window closes.
+    void reject() override;
 
 private:
     void costruisci();
@@ -121,6 +123,7 @@ private:
 
     ContestoFasiFE m_c;
     ParametriFasiFE m_parametri;
+    QStringList m_righeSalvate;  ///< the settings as shown or last saved
     bool m_modifica = false;
     /// The settings file was there and did not read: the window shows defaults.
     bool m_parametriNonLetti = false;
