@@ -29,7 +29,13 @@ int aggiornaCampo(RecArchivio* arc, int numero, const QString& titolo)
         return 0;
     int pos = PosizioneCampo(arc, numero);
     if (arc->DatiCampi[std::size_t(pos)].NomeCampo != titolo) {
-        RinominaCampoArchivio(*arc, pos, titolo);
+        if (!RinominaCampoArchivio(*arc, pos, titolo)) {
+            base::ErroreTrPiuTr(u"Il campo "_s + arc->DatiCampi[std::size_t(pos)].NomeCampo +
+                                    u" non è stato rinominato: il file "_s,
+                                PercorsoNomiCampi(arc->NOME_ARCH7),
+                                u" dei nomi dei campi non è stato letto"_s);
+            return pos;
+        }
         SalvaStrutturaArchivio(*arc, false, false);
         pos = PosizioneCampo(arc, numero);
     }

@@ -84,8 +84,13 @@ bool CaricaArchivioInMemoria(RecArchivio& arc, const QString& nome, bool compatt
     arc.DAT.MaskNumPrecRic = 0;
 
     QString letto = nome;
-    if (!LeggiStrutturaArchivio(letto, arc.Arita, arc.TP_ARC, arc.DatiCampi, arc.NUMARCH))
+    if (!LeggiStrutturaArchivio(letto, arc.Arita, arc.TP_ARC, arc.DatiCampi, arc.NUMARCH)) {
+        // No field and no record kind: nothing opens the record file with a size it was not
+        // written with, nor writes the structure back.
+        arc.Arita = 0;
+        arc.TP_ARC = -1;
         return false;
+    }
     // Without the hook the restriction still applies: costs are never shown unchecked.
     if (const auto& restrizione = serviziCaricamento().ApplicaRestrizioneCosti)
         restrizione(arc);

@@ -13,6 +13,7 @@
 #include "archive/trasformazioni.h"
 #include "base/calcolatrice.h"
 #include "base/date.h"
+#include "base/impostazioni.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/testo.h"
@@ -312,7 +313,18 @@ void AssegnaCodiciAutomatici(bool daGeneratore)
 bool AssegnaCodiceBarre()
 {
     RecArchivio* arc = statoInser().ArchivioInser;
-    if (!arc || !ProssimoCodiceBarre(*arc))
+    if (!arc)
+        return false;
+    // On a single station the last code is kept only in the shared options: a code given while
+    // they cannot be written would be given again at the next start.
+    if (!base::impostazioni().MultiutenteOk && arc->opzioniCondiviseIlleggibili &&
+        arc->DAT.InsCodBarAutoOk && PosizioneValida(arc->DAT.NumCCodBarAuto, arc->Arita)) {
+        base::ErroreTrPiuTr(u"Codice a barre non assegnato: il file "_s,
+                            PercorsoOpzioniCondivise(arc->NOME_ARCH7),
+                            u" delle opzioni dell'archivio non è stato letto"_s);
+        return false;
+    }
+    if (!ProssimoCodiceBarre(*arc))
         return false;
     SalvaOpzioniCondivise(*arc);
     ScriviValoreCampoInser(arc->DAT.NumCCodBarAuto,

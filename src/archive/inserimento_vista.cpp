@@ -501,7 +501,8 @@ void ScriviFotoInser(const QString& file, const QByteArray& jpeg)
 
 void SalvaOpzioniInser()
 {
-    if (!ScriviOpzioniInser())
+    // Options that did not read were said once at load; closing never writes over them.
+    if (!statoInser().opzioniIlleggibili && !ScriviOpzioniInser())
         base::ErroreTrPiu(u"Impossibile salvare le opzioni dell'inserimento in "_s,
                           FileOpzioniInser());
     StatoInser& s = statoInser();

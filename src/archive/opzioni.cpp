@@ -597,25 +597,32 @@ void SalvaNomiCampiStandard(const RecArchivio& arc)
                        formatNomiCampi(arc.NomeCampiDef3));
 }
 
-void RinominaCampoArchivio(RecArchivio& arc, int pos, const QString& testo)
+bool RinominaCampoArchivio(RecArchivio& arc, int pos, const QString& testo)
 {
     if (pos < 1 || pos > MaxCampiArchivio)
-        return;
+        return false;
     INF_CAMPI& campo = arc.DatiCampi[std::size_t(pos)];
-    const QString vecchio = campo.NomeCampo;
-    campo.NomeCampo = base::TogliSpazi(testo);
-    if (campo.NomeCampo == vecchio || campo.NomeCampo.isEmpty())
-        return;
+    const QString nuovo = base::TogliSpazi(testo);
+    if (nuovo == campo.NomeCampo || nuovo.isEmpty()) {
+        campo.NomeCampo = nuovo;
+        return true;
+    }
     // Matched in capitals, as the field-number map matches them, so the field keeps its number.
-    const QString cercato = base::Maiuscolo(vecchio);
+    const QString cercato = base::Maiuscolo(campo.NomeCampo);
     for (int n = 1; n <= MaxNumeroCampo; ++n) {
         if (base::Maiuscolo(arc.NomeCampiDef3[std::size_t(n)]) == cercato) {
-            arc.NomeCampiDef3[std::size_t(n)] = campo.NomeCampo;
+            // The new name could not reach the names file: the field would lose its number.
+            if (arc.nomiCampiIlleggibili)
+                return false;
+            campo.NomeCampo = nuovo;
+            arc.NomeCampiDef3[std::size_t(n)] = nuovo;
             SalvaNomiCampiStandard(arc);
             RicalcolaMappaCampi(arc);
-            return;
+            return true;
         }
     }
+    campo.NomeCampo = nuovo;
+    return true;
 }
 
 void NomeCampoStandard(const RecArchivio& arc, const QString& nome, QString& risultato)

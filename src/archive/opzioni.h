@@ -118,7 +118,9 @@ void CaricaNomiCampiStandard(RecArchivio& arc);
 void SalvaNomiCampiStandard(const RecArchivio& arc);
 /// Renames the field at pos and the standard name that matched its old name; when one
 /// did, the names file is saved and the map recomputed.
-void RinominaCampoArchivio(RecArchivio& arc, int pos, const QString& testo);
+/// False, and nothing renamed, when the field has a standard number and the names file did not
+/// read.
+bool RinominaCampoArchivio(RecArchivio& arc, int pos, const QString& testo);
 /// An empty nome leaves risultato as it was.
 void NomeCampoStandard(const RecArchivio& arc, const QString& nome, QString& risultato);
 [[nodiscard]] QString NomeCampoArticoloNumerato(int n);

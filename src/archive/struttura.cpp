@@ -1,8 +1,10 @@
 #include "archive/struttura.h"
 
+#include "archive/file_a1r.h"
 #include "archive/opzioni.h"
 #include "base/cartelle.h"
 #include "base/log_io.h"
+#include "base/messaggi.h"
 #include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/tabella_parametri.h"
@@ -157,6 +159,15 @@ bool LeggiStrutturaArchivio(QString& nome, std::int32_t& arita, std::int32_t& ti
         return false;
     base::statoNumeri().UltimoTestoErrato.clear();
     LetturaStruttura letta = parseStruttura(bytes);
+    // Without fields or a known record kind the record file would be read, and appended to,
+    // with another record size: the archive is not loaded at all.
+    const int campiLetti = letta.struttura.Arita;
+    if (bytes.isEmpty() || campiLetti < 1 || campiLetti > MaxCampiArchivio ||
+        kindIndex(letta.struttura.TP_ARC) < 0) {
+        base::ErroreTrPiuTr(u"Il file "_s, percorso,
+                            u" non è stato letto: l'archivio non è caricato"_s);
+        return false;
+    }
     arita = letta.struttura.Arita;
     numero = letta.struttura.NUMARCH;
     tipo = letta.struttura.TP_ARC;

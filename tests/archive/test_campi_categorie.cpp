@@ -192,11 +192,12 @@ TEST_F(CampiCategorieTest, Issue109_AFieldRenamedByItsListKeepsItsNumberWhatever
     }
 }
 
-TEST_F(CampiCategorieTest, Issue109_ANamesFileThatDoesNotReadIsSaidAndARenameNeverWritesOverIt)
+TEST_F(CampiCategorieTest, Issue109_ANamesFileThatDoesNotReadIsSaidAndTheRenameIsRefused)
 {
     archiviotest::scriviStruttura(
         u"CLIENTI"_s, archiviotest::struttura({{"Ragione Sociale", 20}, {"Categoria A", 10}}));
     archiviotest::scriviRecord(u"CLIENTI"_s, 0, archiviotest::records(1));
+    const QByteArray struttura = readBytes(archive::PercorsoStruttura(u"CLIENTI"_s));
     // A folder where the names file is: there, and unreadable even for root.
     const QString nomi = archivi(u"clienti.ncd"_s);
     ASSERT_TRUE(QDir().mkpath(nomi));
@@ -210,12 +211,18 @@ TEST_F(CampiCategorieTest, Issue109_ANamesFileThatDoesNotReadIsSaidAndARenameNev
 
     statoCategorie().Titoli[0] = u"Zona"_s;
     ASSERT_TRUE(SalvaCategorie(0));
-    // The field is renamed in the structure; the names file is not touched, nothing more said.
-    EXPECT_EQ(archive::parseStruttura(readBytes(archive::PercorsoStruttura(u"CLIENTI"_s)))
-                  .struttura.DatiCampi[2]
-                  .NomeCampo,
-              u"Zona"_s);
-    EXPECT_EQ(a.ArchClienti->DatiCampi[2].NomeCampo, u"Zona"_s);
-    EXPECT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+    // The new name could reach only the structure: the field would lose its number 22 at the
+    // next start. Neither file changes and the field keeps its name and number.
+    ASSERT_EQ(m_rec.texts().size(), 2) << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(m_rec.texts().back(),
+              u"Errore: Il campo Categoria A non è stato rinominato: il file "_s + nomi +
+                  u" dei nomi dei campi non è stato letto"_s);
+    EXPECT_EQ(readBytes(archive::PercorsoStruttura(u"CLIENTI"_s)), struttura);
+    EXPECT_EQ(a.ArchClienti->DatiCampi[2].NomeCampo, u"Categoria A"_s);
+    EXPECT_EQ(archive::PosizioneCampo(a.ArchClienti.get(), 22), 2);
     EXPECT_TRUE(QFileInfo(nomi).isDir());
+
+    auto riletto = archive::CreaDescrittoreArchivio(archive::AClienti7, u"CLIENTI"_s);
+    ASSERT_TRUE(archive::CaricaArchivioInMemoria(*riletto, u"CLIENTI"_s, false, false));
+    EXPECT_EQ(archive::PosizioneCampo(riletto.get(), 22), 2);
 }

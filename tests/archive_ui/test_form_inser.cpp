@@ -1641,6 +1641,116 @@ TEST_F(FormInser, Issue84_AutomaticBarcodesGoOnAfterARestart)
     EXPECT_EQ(riga19(), QByteArray("21000027"));
 }
 
+TEST_F(FormInser, Issue109_NoBarcodeIsGivenWhileTheSharedOptionsThatKeepItsCounterDoNotRead)
+{
+    articoliConCodiceBarre();
+    SalvaOpzioniCondivise(*m_arc);
+    // A folder in place of the shared options, named in other capitals: there and unreadable.
+    const QString opzioni = archivi(u"articoli.dat"_s);
+    ASSERT_TRUE(QFile::remove(archivi(u"ARTICOLI.DAT"_s)));
+    ASSERT_TRUE(QDir().mkpath(opzioni));
+    caricaArticoli();
+    m_arc->DAT.InsCodBarAutoOk = true;
+    m_arc->DAT.NumCCodBarAuto = 3;
+    m_arc->DAT.UltimoCodBar = 21'000'000;
+    ASSERT_TRUE(m_arc->opzioniCondiviseIlleggibili);
+    m_rec.clear();
+    const QString detto = u"Errore: Codice a barre non assegnato: il file "_s + opzioni +
+                          u" delle opzioni dell'archivio non è stato letto"_s;
+
+    QStringList codici;
+    quandoAperto([&codici, &detto, this](TFormInser* f) {
+        // The new element gets no code; each click of the command says why, once.
+        codici << cella(f, 2);
+        EXPECT_EQ(m_rec.texts(), QStringList{detto});
+        auto* barre = w(f, u"BitBtn_CodFis"_s);
+        EXPECT_TRUE(barre->isVisibleTo(f));
+        EXPECT_TRUE(barre->isEnabled());
+        // Past the pause that keeps one error from being shown twice in a row.
+        base::statoMessaggi().UltimoErrore.clear();
+        barre->click();
+        codici << cella(f, 2);
+        EXPECT_EQ(m_rec.texts(), (QStringList{detto, detto}));
+        digita(f, 1, u"Dado"_s);
+        w(f, u"BitBtn1"_s)->click();
+    });
+    EXPECT_TRUE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+    EXPECT_EQ(codici, (QStringList{QString(), QString()}));
+    EXPECT_EQ(m_arc->DAT.UltimoCodBar, 21'000'000);
+    EXPECT_EQ(recordFile().back().text.mid(26, 13).trimmed(), QByteArray());
+    EXPECT_TRUE(QFileInfo(opzioni).isDir());
+}
+
+TEST_F(FormInser, Issue109_OptionsThatDoNotReadAreSaidOnceAndEveryCloseIsSilent)
+{
+    // A folder in the options file's place, named in other capitals.
+    const QFileInfo nome(FileOpzioniInser());
+    const QString cartella = nome.path() + u'/' + nome.fileName().toLower();
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    statoInser() = {};
+    m_rec.clear();
+    for (int volta = 0; volta < 2; ++volta) {
+        SCOPED_TRACE(volta);
+        quandoAperto([volta](TFormInser* f) {
+            // A change of an option too: it lasts for the session only.
+            if (volta == 1)
+                f->findChild<QCheckBox*>(u"CheckBox1"_s)->setChecked(true);
+            w(f, u"BitBtn2"_s)->click();
+        });
+        (void)ui::ModificaElemento(m_arc, m_arc->PE, ModoModifica, false, false);
+        ASSERT_EQ(m_rec.texts().size(), 1) << m_rec.texts().join(u'\n').toStdString();
+        EXPECT_EQ(m_rec.texts().front(),
+                  u"Errore: Il file "_s + cartella +
+                      u" non è stato letto: le opzioni dell'inserimento non vengono salvate"_s);
+        EXPECT_TRUE(QFileInfo(cartella).isDir());
+    }
+}
+
+TEST_F(FormInser, Issue109_AnEmptyStructureFileLeavesTheArchiveUnloadedAndItsRecordsWhole)
+{
+    // Three records of kind 103 (646 bytes each) beside a structure file cut to nothing.
+    archiviotest::scriviStruttura(
+        u"CLIENTI"_s, archiviotest::struttura({{"Ragione Sociale", 20}, {"Città", 15}}, 103));
+    archiviotest::scriviRecord(u"CLIENTI"_s, 103, archiviotest::records(3));
+    ASSERT_TRUE(QFile::remove(archivi(u"CLIENTI.A1K"_s)));
+    const QString struttura = archivi(u"clienti.a1k"_s);
+    writeBytes(struttura, QByteArray());
+    const QByteArray prima = readBytes(archivi(u"CLIENTI.A1R"_s));
+    ASSERT_EQ(prima.size(), 3 * 646);
+    const QString detto =
+        u"Errore: Il file "_s + struttura + u" non è stato letto: l'archivio non è caricato"_s;
+
+    m_rec.clear();
+    RecArchivio& arc = *archivio(AClienti7);
+    // The next start: the archive is read from its files again.
+    EXPECT_TRUE(CaricaArchivi(AClienti7, true));
+    EXPECT_FALSE(ArchivioDisponibile(AClienti7));
+    ASSERT_FALSE(m_rec.texts().isEmpty());
+    EXPECT_EQ(m_rec.texts().front(), detto);
+    EXPECT_EQ(m_rec.texts().back(), u"Errore: Archivio Clienti non trovato"_s);
+    EXPECT_EQ(arc.PE, nullptr);
+
+    // Neither an append nor the editor's save reaches the record file.
+    REC_254 testo;
+    testo.s = "Bianchi";
+    std::int32_t numero = 4;
+    EXPECT_EQ(AccodaRecordArchivio(arc, testo, numero), -1);
+    EXPECT_EQ(readBytes(archivi(u"CLIENTI.A1R"_s)), prima);
+    QTimer::singleShot(0, [] {
+        if (auto* f = qobject_cast<TFormInser*>(QApplication::activeModalWidget())) {
+            digita(f, 0, u"Bianchi"_s);
+            w(f, u"BitBtn1"_s)->click();
+            if (f->isVisible())
+                f->reject();
+        }
+    });
+    EXPECT_FALSE(ui::InserisciElemento(&arc, false, false, nullptr, false, false));
+    // No editor opened: the pending click finds none and is not left to a later window.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(readBytes(archivi(u"CLIENTI.A1R"_s)), prima);
+    EXPECT_EQ(readBytes(struttura), QByteArray());
+}
+
 // The table of a field fed by a category list is reached from the editor's table button; its
 // "Modifica" opens the category editor on that list, and an ordinary table stays ordinary.
 TEST_F(FormInser, TheTableOfACategoryFieldEditsItsListInTheCategoryEditor)
