@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -544,7 +543,7 @@ QWidget* PaginaDatiFE::costruisciDestinatario()
     auto* progr = new QLineEdit(g);
     progr->setObjectName(u"Ed_ProgrFile1"_s);
     m_testi.emplace_back(progr, &D::Ed_ProgrFile1);
-    m_numeroInvio = new QSpinBox(g);
+    m_numeroInvio = new base::ui::CasellaIntero(g);
     m_numeroInvio->setObjectName(u"SpinEdit_Inv"_s);
     m_numeroInvio->setRange(0, 99);
     m_numeroInvio->setToolTip(
