@@ -546,6 +546,7 @@ QWidget* PaginaDatiFE::costruisciDestinatario()
     m_numeroInvio = new base::ui::CasellaIntero(g);
     m_numeroInvio->setObjectName(u"SpinEdit_Inv"_s);
     m_numeroInvio->setRange(0, 99);
+    m_numeroInvio->setValue(0);  // the box's text, taken by Crea XML before it was ever shown
     m_numeroInvio->setToolTip(
         u"Numero da cui si ricava il progressivo del nome del file Xml quando il Progressivo file è vuoto"_s);
     m_modificabili.insert(m_modificabili.end(), {progr, m_numeroInvio});
