@@ -1315,6 +1315,64 @@ TEST_F(FormSchedaTest, Issue107_TheReceiptPrintsAsManyRegistrationsAsTheOptionSa
     f.close();
 }
 
+// "1x" typed as "n. di registrazioni da stampare" read as 1 and the receipt printed one. The
+// receipt takes the numbers as typed: one that does not read (or is out of range) prints
+// nothing, with the message, and the box and the option keep their number; one that reads is
+// printed with.
+TEST_F(FormSchedaTest, Issue107_AReceiptNumberThatDoesNotReadPrintsNothing)
+{
+    scriviTreMovimenti();
+    TFormpScheda f;
+    mostra(f);
+    auto* registrazioni = f.findChild<QSpinBox*>(u"SpinEdit4"_s);
+    registrazioni->setValue(1);
+    const auto ricevuta = [&f](const QString& pdf) {
+        bool aperta = false;
+        testreport::CopioneModale copione({{u"DialogoRicevuta"_s, [&](QWidget* w) {
+                                                aperta = true;
+                                                auto* d = static_cast<QPrintDialog*>(w);
+                                                d->printer()->setOutputFormat(QPrinter::PdfFormat);
+                                                d->printer()->setOutputFileName(pdf);
+                                                d->done(QDialog::Accepted);
+                                            }}});
+        figlio<QToolButton>(f, "JvXPButton1")->click();
+        return aperta;
+    };
+    for (const QString& digitato : {u"1x"_s, u"abc"_s, u"10000"_s}) {
+        SCOPED_TRACE(digitato.toStdString());
+        m_rec.clear();
+        f.griglia()->setCurrentIndex(f.griglia()->model()->index(0, 2));
+        registrazioni->setFocus();
+        registrazioni->selectAll();
+        QTest::keyClicks(registrazioni, digitato);
+        const QString pdf = m_dir.path() + u"/rifiutata.pdf"_s;
+        EXPECT_FALSE(ricevuta(pdf));
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Numero \""_s + digitato + u"\" errato"_s});
+        EXPECT_EQ(registrazioni->text(), u"1"_s);
+        EXPECT_EQ(cashbook::statoScheda().opzioni.registrazioniDaStampare, 1);
+    }
+    m_rec.clear();
+    f.griglia()->setCurrentIndex(f.griglia()->model()->index(0, 2));
+    registrazioni->setFocus();
+    registrazioni->selectAll();
+    QTest::keyClicks(registrazioni, u"2"_s);
+    const QString pdf = m_dir.path() + u"/ricevuta.pdf"_s;
+    EXPECT_TRUE(ricevuta(pdf));
+    EXPECT_TRUE(readBytes(pdf).startsWith("%PDF"));
+    EXPECT_EQ(cashbook::statoScheda().opzioni.registrazioniDaStampare, 2);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    if (!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty()) {
+        QProcess testo;
+        testo.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        ASSERT_TRUE(testo.waitForFinished(60000));
+        const QString stampato = QString::fromUtf8(testo.readAllStandardOutput());
+        EXPECT_TRUE(stampato.contains(u"Incasso fattura 12"_s)) << stampato.toStdString();
+        EXPECT_FALSE(stampato.contains(u"Fattura luce"_s)) << stampato.toStdString();
+    }
+    f.close();
+}
+
 QStringList& avvisiQt()
 {
     static QStringList a;

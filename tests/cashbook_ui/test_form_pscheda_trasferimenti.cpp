@@ -332,6 +332,49 @@ TEST_F(TrasferimentiSchedaTest, DuplicateAndRowMovesKeepTheFocusInTheGrid)
     f.close();
 }
 
+// "1x" typed as the rows to move read as 1 and the arrow moved one row. The arrows take the
+// count as typed: one that does not read (or is out of range) moves nothing, with the message,
+// and the box shows its count again; one that reads moves that many rows.
+TEST_F(TrasferimentiSchedaTest, Issue107_ARowCountThatDoesNotReadMovesNoRow)
+{
+    writeBytes(mese(), treMovimenti());
+    TFormpScheda f;
+    mostra(f);
+    auto* quante = figlio<QSpinBox>(f, u"SpinEdit_NumR"_s);
+    auto* su = figlio<QToolButton>(f, u"JvXPButton_su"_s);
+    const QStringList prima{u"Affitto marzo"_s, u"Incasso fattura 12"_s, u"Fattura luce"_s};
+    const auto righe = [&f] {
+        QStringList r;
+        for (int i = 1; i <= 3; ++i)
+            r << cella(f, cashbook::ColAnnotazione, i);
+        return r;
+    };
+    for (const QString& digitato : {u"1x"_s, u"abc"_s, u"0"_s, u"2/3"_s}) {
+        SCOPED_TRACE(digitato.toStdString());
+        m_rec.clear();
+        f.griglia()->vaiA(cashbook::ColAnnotazione, 3);
+        quante->setFocus();
+        quante->selectAll();
+        QTest::keyClicks(quante, digitato);
+        su->click();
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Numero \""_s + digitato + u"\" errato"_s});
+        EXPECT_EQ(quante->text(), u"1"_s);
+        EXPECT_EQ(righe(), prima);
+        EXPECT_FALSE(cashbook::statoScheda().modificata);
+    }
+    m_rec.clear();
+    f.griglia()->vaiA(cashbook::ColAnnotazione, 3);
+    quante->setFocus();
+    quante->selectAll();
+    QTest::keyClicks(quante, u"2"_s);
+    su->click();
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+    EXPECT_EQ(righe(),
+              (QStringList{u"Incasso fattura 12"_s, u"Fattura luce"_s, u"Affitto marzo"_s}));
+    cashbook::statoScheda().modificata = false;
+    f.close();
+}
+
 TEST_F(TrasferimentiSchedaTest, TabFillsTheRowFromTheStandardRegistrationsAndRoundTrips)
 {
     const QString tabella = base::cartelle().CartellaArchivi + u"Tab_CodCassa.tab"_s;

@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFormLayout>
 #include <QHeaderView>
@@ -593,6 +594,105 @@ TEST_F(FormDocXmlTest, AnEmptyFileProgressiveTakesTheOneOfTheTransmissionNumber)
     g.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
     ASSERT_TRUE(g.creato());
     EXPECT_EQ(QFileInfo(g.fileXml()).fileName(), u"IT01234567890_00042.xml"_s);
+}
+
+// "1x" typed as the number an empty file progressive comes from read as 1, and "Crea XML" named
+// the file with it. The number is taken as typed: one that does not read (or is out of range)
+// makes no file, with the message, and the box shows its number again; one that reads names
+// the file.
+TEST_F(FormDocXmlTest, Issue107_ASendNumberThatDoesNotReadMakesNoFile)
+{
+    ContestoCreazioneFE c = contesto();
+    c.documento.nfXml.clear();
+    DatiNomeXml nome;
+    nome.codiceNazione = u"IT"_s;
+    nome.idFiscale = u"01234567890"_s;
+    c.nomeXml = nome;
+    c.progressivoInvio = [](int n) { return u"P"_s + QString::number(n).rightJustified(4, u'0'); };
+    TFormDocXml f(c);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->clear();
+    auto* numero = f.findChild<QSpinBox*>(u"SpinEdit_Inv"_s);
+    numero->setValue(3);
+    const auto digita = [numero](const QString& testo) {
+        numero->setFocus();
+        numero->selectAll();
+        QTest::keyClicks(numero, testo);
+    };
+    for (const QString& digitato : {u"1x"_s, u"abc"_s, u"100"_s}) {
+        SCOPED_TRACE(digitato.toStdString());
+        m_rec.clear();
+        digita(digitato);
+        f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+        EXPECT_FALSE(f.creato());
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Numero \""_s + digitato + u"\" errato"_s});
+        EXPECT_EQ(numero->text(), u"3"_s);
+        QDirIterator file(m_dir.path() + u"/Xml"_s, {u"*.xml"_s}, QDir::Files,
+                          QDirIterator::Subdirectories);
+        EXPECT_FALSE(file.hasNext()) << file.next().toStdString();
+    }
+    m_rec.clear();
+    digita(u"4"_s);
+    f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+    ASSERT_TRUE(f.creato())
+        << f.findChild<QPlainTextEdit*>(u"Memo_Err"_s)->toPlainText().toStdString();
+    EXPECT_EQ(QFileInfo(f.fileXml()).fileName(), u"IT01234567890_P0004.xml"_s);
+    EXPECT_TRUE(
+        testsupport::readBytes(f.fileXml()).contains("<ProgressivoInvio>P0004</ProgressivoInvio>"));
+}
+
+// The text page's row and column read as 1 when "1x" was typed. They are taken as typed: one
+// that does not read shows the message and leaves the row shown; one that reads shows its row.
+TEST_F(FormDocXmlTest, Issue107_ARowOrColumnThatDoesNotReadLeavesTheTextPageAsItWas)
+{
+    TFormDocXml f(contesto());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.findChild<QRadioButton*>(u"RadioButton_Prv6"_s)->setChecked(true);
+    f.findChild<QLineEdit*>(u"Ed_CodUf1"_s)->setText(u"0000000"_s);
+    f.findChild<QLineEdit*>(u"Ed_ProgrFile1"_s)->setText(u"00007"_s);
+    f.findChild<QPushButton*>(u"BitBtn1_CreaXml"_s)->click();
+    ASSERT_TRUE(f.creato());
+    f.findChild<QTabWidget*>(u"PageControl1"_s)
+        ->setCurrentWidget(f.findChild<QWidget*>(u"TabSheet_Testo"_s));
+    auto* riga = f.findChild<QSpinBox*>(u"SpinEdit_Riga"_s);
+    auto* colonna = f.findChild<QSpinBox*>(u"SpinEdit_Colonna"_s);
+    auto* testoRiga = f.findChild<QLineEdit*>(u"Edit_Riga"_s);
+    auto* carattere = f.findChild<QLineEdit*>(u"Edit_Carattere"_s);
+    riga->setValue(2);
+    colonna->setValue(2);
+    const QString riga2 = testoRiga->text();
+    const QString carattere2 = carattere->text();
+    ASSERT_FALSE(riga2.isEmpty());
+    struct Caso {
+        QSpinBox* casella;
+        QString digitato;
+    };
+    const std::vector<Caso> casi{
+        {riga, u"1x"_s}, {riga, u"abc"_s}, {colonna, u"1x"_s}, {colonna, u"0"_s}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.casella->objectName().toStdString() + " " + c.digitato.toStdString());
+        m_rec.clear();
+        c.casella->setFocus();
+        c.casella->selectAll();
+        QTest::keyClicks(c.casella, c.digitato);
+        QTest::keyClick(c.casella, Qt::Key_Return);
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Numero \""_s + c.digitato + u"\" errato"_s});
+        EXPECT_EQ(c.casella->text(), u"2"_s);
+        EXPECT_EQ(testoRiga->text(), riga2);
+        EXPECT_EQ(carattere->text(), carattere2);
+    }
+    m_rec.clear();
+    riga->setFocus();
+    riga->selectAll();
+    QTest::keyClicks(riga, u"1"_s);
+    QTest::keyClick(riga, Qt::Key_Return);
+    EXPECT_TRUE(testoRiga->text().startsWith(u"<?xml"_s)) << testoRiga->text().toStdString();
+    EXPECT_EQ(carattere->text(), u"?"_s);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
 TEST_F(FormDocXmlTest, TheYearAndSeriesNameHidesTheFileProgressiveAndTheOfficeCodeStartsAt999999)

@@ -501,4 +501,48 @@ TEST_F(FormCalcDate, Issue107_AYearThatDoesNotReadIsRefusedAndMovesNoCalendar)
     EXPECT_TRUE(m_presenter.texts().isEmpty()) << m_presenter.texts().join(u'|').toStdString();
 }
 
+// "1x" typed as the calendar's month read as 1 and moved the calendar. A month that does not
+// read is refused once taken: month, year and calendar stay; one that reads still moves it.
+TEST_F(FormCalcDate, Issue107_AMonthThatDoesNotReadIsRefusedAndMovesNoCalendar)
+{
+    struct Caso {
+        QString digitato;
+        bool letto;
+        QString nomeMese;
+    };
+    const std::vector<Caso> casi{{u"1x"_s, false, u"Marzo"_s},
+                                 {u"abc"_s, false, u"Marzo"_s},
+                                 {u"14"_s, false, u"Marzo"_s},
+                                 {u"5"_s, true, u"Maggio"_s}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato.toStdString());
+        m_presenter.entries.clear();
+        base::statoMessaggi() = {};
+        TFormCalcDate w(u"15/03/2023"_s, false, false);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        const QString primoGiorno = cella(&w, 0, 3);
+        auto* mese = controllo<QSpinBox>(&w, u"SpinMese"_s);
+        mese->setFocus();
+        mese->selectAll();
+        QTest::keyClicks(mese, c.digitato);
+        EXPECT_EQ(mese->text(), c.digitato) << "kept as typed until taken";
+        QTest::keyClick(mese, Qt::Key_Return);
+        EXPECT_EQ(controllo<QLabel>(&w, u"PanelMese"_s)->text(), c.nomeMese);
+        EXPECT_EQ(controllo<QSpinBox>(&w, u"SpinAnno"_s)->value(), 2023);
+        if (c.letto) {
+            EXPECT_EQ(mese->value(), 5);
+            EXPECT_EQ(cella(&w, 0, 1), u"1"_s);  // 1 May 2023, a Monday
+            EXPECT_TRUE(m_presenter.texts().isEmpty())
+                << m_presenter.texts().join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(m_presenter.texts(),
+                      QStringList{u"Errore: Numero \""_s + c.digitato + u"\" errato"_s});
+            EXPECT_EQ(mese->value(), 3);
+            EXPECT_EQ(mese->text(), u"3"_s);
+            EXPECT_EQ(cella(&w, 0, 3), primoGiorno);  // 1 March 2023, a Wednesday
+        }
+    }
+}
+
 }  // namespace

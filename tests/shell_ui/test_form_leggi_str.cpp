@@ -174,6 +174,46 @@ TEST_F(FormLeggiStr, NumberIsReturnedOnlyAfterOk)
     EXPECT_EQ(LeggiNumero(u"Anno"_s, u"Anno di riferimento"_s, 2024), 2025);
 }
 
+// "1x" typed as the number asked read as 1 once OK was pressed. A text that does not read is
+// refused when OK takes it: the message, the box shows the number offered and the dialog stays
+// open; cancelled, the number offered is the answer.
+TEST_F(FormLeggiStr, Issue107_ANumberThatDoesNotReadIsRefusedAndTheDialogStaysOpen)
+{
+    base::RecordingPresenter presenter;
+    base::ScopedPresenter guardia(&presenter);
+    for (const QString& digitato : {u"1x"_s, u"abc"_s, u"2025/26"_s, u"99999999999"_s}) {
+        SCOPED_TRACE(digitato.toStdString());
+        presenter.clear();
+        bool apertoDopoOk = false;
+        QString mostrato;
+        quandoApertoLeggiStr([&](TFormLeggiStr* d) {
+            QApplication::setActiveWindow(d);
+            auto* numero = control<QSpinBox>(d, "SpinEdit2");
+            numero->selectAll();
+            QTest::keyClicks(numero, digitato);
+            control<QPushButton>(d, "ButtonOk")->click();
+            apertoDopoOk = d->isVisible();
+            mostrato = numero->text();
+            control<QPushButton>(d, "ButtonAnnulla")->click();
+        });
+        EXPECT_EQ(LeggiNumero(u"Anno"_s, u"Anno di riferimento"_s, 2024), 2024);
+        EXPECT_TRUE(apertoDopoOk);
+        EXPECT_EQ(mostrato, u"2024"_s);
+        EXPECT_EQ(presenter.texts(),
+                  QStringList{u"Errore: Numero \""_s + digitato + u"\" errato"_s});
+    }
+    presenter.clear();
+    quandoApertoLeggiStr([](TFormLeggiStr* d) {
+        QApplication::setActiveWindow(d);
+        auto* numero = control<QSpinBox>(d, "SpinEdit2");
+        numero->selectAll();
+        QTest::keyClicks(numero, u"2026"_s);
+        control<QPushButton>(d, "ButtonOk")->click();
+    });
+    EXPECT_EQ(LeggiNumero(u"Anno"_s, u"Anno di riferimento"_s, 2024), 2026);
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
+}
+
 TEST_F(FormLeggiStr, PhraseSearchAsksThenWalksTheGrid)
 {
     QTableWidget griglia(4, 3);

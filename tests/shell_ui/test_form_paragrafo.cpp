@@ -1,3 +1,4 @@
+#include "base/presenter.h"
 #include "platform/state_reset.h"
 #include "shell/posizione_finestre.h"
 #include "shell/ui/contratto_finestra.h"
@@ -148,4 +149,61 @@ TEST_F(FormParagrafo, Issue100_EnterInANumberBoxKeepsTheDialogOpen)
         QTest::keyClick(voce, Qt::Key_Return);
     });
     EXPECT_TRUE(FormatoParagrafo(a));
+}
+
+// "1x" typed in a number box read as 1, and OK confirmed it. A text that does not read (or a
+// number out of the box's range) is refused when OK takes it: the message, the box shows its
+// value again and the dialog stays open; a number that reads is confirmed.
+TEST_F(FormParagrafo, Issue107_ANumberThatDoesNotReadKeepsTheDialogOpen)
+{
+    base::RecordingPresenter presenter;
+    base::ScopedPresenter guardia(&presenter);
+    struct Caso {
+        const char* nome;
+        QString digitato;
+    };
+    const std::vector<Caso> casi{{"LeftIndent", u"1x"_s},
+                                 {"FirstIndent", u"abc"_s},
+                                 {"SpaceBefore", u"-3"_s},
+                                 {"LineSpacing", u"5,5"_s}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        presenter.clear();
+        shell::AttributiParagrafo a;
+        a.rientroSinistro = 4;
+        a.rientroIniziale = 4;
+        a.spazioPrima = 4;
+        a.interlinea = 4;
+        bool apertoDopoOk = false;
+        QString mostrato;
+        quandoApertoParagrafo([&](TParagraphFormatForm* d) {
+            QApplication::setActiveWindow(d);
+            auto* numero = control<QSpinBox>(d, c.nome);
+            numero->setFocus();
+            numero->selectAll();
+            QTest::keyClicks(numero, c.digitato);
+            control<QPushButton>(d, "ButtonOk")->click();
+            apertoDopoOk = d->isVisible();
+            mostrato = numero->text();
+            control<QPushButton>(d, "ButtonAnnulla")->click();
+        });
+        EXPECT_FALSE(FormatoParagrafo(a));
+        EXPECT_TRUE(apertoDopoOk);
+        EXPECT_EQ(mostrato, u"4"_s);
+        EXPECT_EQ(presenter.texts(),
+                  QStringList{u"Errore: Numero \""_s + c.digitato + u"\" errato"_s});
+    }
+    presenter.clear();
+    shell::AttributiParagrafo a;
+    quandoApertoParagrafo([](TParagraphFormatForm* d) {
+        QApplication::setActiveWindow(d);
+        auto* numero = control<QSpinBox>(d, "LeftIndent");
+        numero->setFocus();
+        numero->selectAll();
+        QTest::keyClicks(numero, u"-12"_s);
+        control<QPushButton>(d, "ButtonOk")->click();
+    });
+    EXPECT_TRUE(FormatoParagrafo(a));
+    EXPECT_EQ(a.rientroSinistro, -12);
+    EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'|').toStdString();
 }

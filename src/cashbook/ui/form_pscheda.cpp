@@ -32,7 +32,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -303,7 +302,7 @@ void TFormpScheda::barraComandi(QWidget* barra)
         if (v.abilitato)
             m_abilitati.emplace_back(b, v.abilitato);
     }
-    m_righeDaSpostare = new QSpinBox(barra);
+    m_righeDaSpostare = new base::ui::CasellaIntero(barra);
     m_righeDaSpostare->setObjectName(u"SpinEdit_NumR"_s);
     m_righeDaSpostare->setRange(1, 99999);
     m_righeDaSpostare->setToolTip(u"Numero di righe da spostare (precedenti)"_s);
@@ -705,8 +704,7 @@ void TFormpScheda::TrasferisciSuScheda(bool sposta, bool soloRiga)
     StatoScheda& s = statoScheda();
     const int col = m_griglia->colonnaScheda();
     const int riga = m_griglia->rigaScheda();
-    // A move counts as a change from the start, so a chooser left or a refused target still
-    // asks about the sheet on closing.
+    // A move is a change from the start: a chooser left or a refused target asks on closing.
     if (sposta)
         s.modificata = true;
     TrasferisciSuSchedaScelta(sposta, soloRiga, riga);
@@ -730,8 +728,9 @@ void TFormpScheda::ToolButton12_DuplClick()
 
 void TFormpScheda::spostaRighe(bool giu)
 {
-    const int col = m_griglia->colonnaScheda();
-    dopoComando(col, SpostaRigheScheda(m_griglia->rigaScheda(), m_righeDaSpostare->value(), giu));
+    if (m_righeDaSpostare->prendiTesto())
+        dopoComando(m_griglia->colonnaScheda(),
+                    SpostaRigheScheda(m_griglia->rigaScheda(), m_righeDaSpostare->value(), giu));
 }
 
 void TFormpScheda::ToolButton16Click()
@@ -758,7 +757,8 @@ void TFormpScheda::ToolButton3Click()
 
 void TFormpScheda::JvXPButton1Click()
 {
-    if (RicevutaScheda(m_griglia->rigaScheda(), windowTitle(), this))
+    if (m_preferenze->prendiNumeri() &&
+        RicevutaScheda(m_griglia->rigaScheda(), windowTitle(), this))
         m_preferenze->mostra(statoScheda().opzioni);  // no copies printed one, and is now 1
     m_griglia->setFocus(Qt::OtherFocusReason);
 }

@@ -3,6 +3,7 @@
 // The monthly sheet's window: the movements of one account and month, its controls and its
 // commands.
 
+#include "base/ui/casella_intero.h"
 #include "cashbook/conto.h"
 #include "cashbook/scheda.h"
 #include "cashbook/ui/griglia_scheda.h"
@@ -17,7 +18,6 @@
 
 class QAction;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 class QToolButton;
 
@@ -155,7 +155,7 @@ private:
     /// The commands and the field of ComandiScheda that offers each one.
     std::vector<std::pair<QWidget*, bool ComandiScheda::*>> m_abilitati;
     std::vector<std::pair<QAction*, bool ComandiScheda::*>> m_vociAbilitate;
-    QSpinBox* m_righeDaSpostare = nullptr;  // SpinEdit_NumR
+    base::ui::CasellaIntero* m_righeDaSpostare = nullptr;  // SpinEdit_NumR
     bool m_inAggiornamento = false;
     std::optional<std::array<int, ColonneScheda>> m_valori;
 };

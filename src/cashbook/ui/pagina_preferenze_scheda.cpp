@@ -1,5 +1,6 @@
 #include "cashbook/ui/pagina_preferenze_scheda.h"
 
+#include "base/ui/casella_intero.h"
 #include "base/ultima.h"
 #include "cashbook/scheda.h"
 
@@ -71,7 +72,7 @@ PaginaPreferenzeScheda::PaginaPreferenzeScheda(QWidget* parent) : QWidget(parent
                                u"n. di registrazioni da stampare"_s};
     auto* griglia = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
-        auto* n = new QSpinBox(ricevuta);
+        auto* n = new base::ui::CasellaIntero(ricevuta);
         n->setObjectName(u"SpinEdit%1"_s.arg(i + 1));
         n->setRange(0, 9999);
         griglia->addWidget(n, i, 0);
@@ -98,6 +99,14 @@ void PaginaPreferenzeScheda::mostra(const OpzioniScheda& o)
     for (size_t i = 0; i < m_numeri.size(); ++i)
         m_numeri[i]->setValue(o.*numeri[i]);
     m_note->setPlainText(o.note);
+}
+
+bool PaginaPreferenzeScheda::prendiNumeri()
+{
+    for (QSpinBox* n : m_numeri)
+        if (!static_cast<base::ui::CasellaIntero*>(n)->prendiTesto())
+            return false;
+    return true;
 }
 
 void PaginaPreferenzeScheda::leggi(OpzioniScheda& o) const

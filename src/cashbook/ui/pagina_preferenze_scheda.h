@@ -28,6 +28,9 @@ public:
     void mostra(const OpzioniScheda& o);
     /// The options the page holds into o; the prefix, not on this page, stays as it is.
     void leggi(OpzioniScheda& o) const;
+    /// Takes the numbers as typed (a box may still have the focus when a print starts); false,
+    /// after the message, when one does not read.
+    [[nodiscard]] bool prendiNumeri();
     /// "Evidenziare le righe entrate / uscite", a setting of the program.
     bool coloriRighe() const;
 

@@ -543,6 +543,9 @@ void TFormDocXml::CreaXml()
 {
     if (!base::ui::confermaCelleAperte(this))
         return;
+    // The number names the file: one that does not read makes none.
+    if (!m_paginaDati->prendiNumeroInvio())
+        return;
     leggiDati();
     // A firm file that did not read would give an invoice without its supplier, or with a
     // default in place of what the firm typed.

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -544,9 +543,10 @@ QWidget* PaginaDatiFE::costruisciDestinatario()
     auto* progr = new QLineEdit(g);
     progr->setObjectName(u"Ed_ProgrFile1"_s);
     m_testi.emplace_back(progr, &D::Ed_ProgrFile1);
-    m_numeroInvio = new QSpinBox(g);
+    m_numeroInvio = new base::ui::CasellaIntero(g);
     m_numeroInvio->setObjectName(u"SpinEdit_Inv"_s);
     m_numeroInvio->setRange(0, 99);
+    m_numeroInvio->setValue(0);  // the box's text, taken by Crea XML before it was ever shown
     m_numeroInvio->setToolTip(
         u"Numero da cui si ricava il progressivo del nome del file Xml quando il Progressivo file è vuoto"_s);
     m_modificabili.insert(m_modificabili.end(), {progr, m_numeroInvio});

@@ -3,6 +3,7 @@
 // The "Dati" page of the electronic-invoice creation window: the data string's values in
 // blocks that open and close with their tick boxes, and the recipient's codes.
 
+#include "base/ui/casella_intero.h"
 #include "docprint/blocchi_dati_fe.h"
 #include "docprint/creazione_fe.h"
 
@@ -22,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTableWidget;
 
 namespace docprint::ui {
@@ -58,6 +58,8 @@ public:
     [[nodiscard]] bool privati() const;
     /// SpinEdit_Inv: the number whose progressive names the file when Ed_ProgrFile1 is empty.
     [[nodiscard]] int numeroInvio() const;
+    /// Takes the number as typed; false, after the message, when it does not read.
+    [[nodiscard]] bool prendiNumeroInvio() { return m_numeroInvio->prendiTesto(); }
     /// A protected document's page turns editable once unlocked.
     void impostaModificabile(bool si);
     /// The block layout: visibility, ticks and panel heights.
@@ -142,7 +144,7 @@ private:
     QLineEdit* m_titOnor = nullptr;
     QLineEdit* m_eori = nullptr;
     QLineEdit* m_numInvio = nullptr;
-    QSpinBox* m_numeroInvio = nullptr;
+    base::ui::CasellaIntero* m_numeroInvio = nullptr;
     QPushButton* m_codice = nullptr;
     QHBoxLayout* m_rigaPec = nullptr;
 };

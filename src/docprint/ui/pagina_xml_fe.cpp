@@ -1,5 +1,6 @@
 #include "docprint/ui/pagina_xml_fe.h"
 
+#include "base/ui/casella_intero.h"
 #include "mail/documento_elettronico.h"
 
 #include <QCheckBox>
@@ -93,10 +94,10 @@ PaginaTestoFE::PaginaTestoFE(QWidget* parent) : QWidget(parent)
     setObjectName(u"TabSheet_Testo"_s);
     auto* l = new QVBoxLayout(this);
     auto* ispettore = new QHBoxLayout;
-    m_riga = new QSpinBox(this);
+    m_riga = new base::ui::CasellaIntero(this);
     m_riga->setObjectName(u"SpinEdit_Riga"_s);
     m_riga->setRange(1, 9999999);
-    m_colonna = new QSpinBox(this);
+    m_colonna = new base::ui::CasellaIntero(this);
     m_colonna->setObjectName(u"SpinEdit_Colonna"_s);
     m_colonna->setRange(1, 9999999);
     m_testoRiga = new QLineEdit(this);

@@ -276,6 +276,9 @@ void PulsantiDocXml::sblocca()
 
 bool PulsantiDocXml::allega(const QString& pdf)
 {
+    // The copy is named after the file's progressive, which may come from the number typed.
+    if (!m_f->m_paginaDati->prendiNumeroInvio())
+        return false;
     ContestoCreazioneFE& c = m_f->m_c;
     const mail::CartellaFE cartella =
         mail::PreparaCartellaAnnoFE(c.cartellaXml, c.documento.anno, c.cartelleHelp, c.data);

@@ -101,7 +101,7 @@ TFormCalcDate::TFormCalcDate(const QString& data, bool riporta, bool sceltaData,
     delegato->colonneFisse = 1;
     delegato->stile = [](int, int riga) { return stileCella(riga); };
 
-    m_mese = new QSpinBox(this);
+    m_mese = new base::ui::CasellaIntero(this);
     m_mese->setObjectName(u"SpinMese"_s);
     m_mese->setRange(0, 13);
     m_nomeMese = new QLabel(this);

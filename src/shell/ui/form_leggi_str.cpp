@@ -2,6 +2,7 @@
 
 #include "base/routine_varie.h"
 #include "base/traduzione.h"
+#include "base/ui/casella_intero.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/cursore_attesa.h"
 #include "shell/ricerca_frase.h"
@@ -50,7 +51,7 @@ TFormLeggiStr::TFormLeggiStr(QWidget* parent) : QDialog(parent)
     m_checkBox1->setObjectName(u"CheckBox1"_s);
     m_label2 = new QLabel(traduci(u"Anno "_s), this);
     m_label2->setObjectName(u"Label2"_s);
-    m_spinEdit2 = new QSpinBox(this);
+    m_spinEdit2 = new base::ui::CasellaIntero(this);
     m_spinEdit2->setObjectName(u"SpinEdit2"_s);
     m_spinEdit2->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 
@@ -138,6 +139,17 @@ QString TFormLeggiStr::testoScelto(bool opzioneNascondi) const
     if (opzioneNascondi && (m_checkBox1->isChecked() || scritto.isEmpty()))
         return QString::fromUtf16(campoNascosto);
     return scritto;
+}
+
+void TFormLeggiStr::accept()
+{
+    // A number that does not read answers nothing: the dialog stays open on it.
+    if (!m_spinEdit2->isHidden() &&
+        !static_cast<base::ui::CasellaIntero*>(m_spinEdit2)->prendiTesto()) {
+        m_spinEdit2->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 int TFormLeggiStr::numeroScelto() const

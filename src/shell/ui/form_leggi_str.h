@@ -31,6 +31,9 @@ public:
     /// The number form's answer, as typed even when the box still has focus.
     int numeroScelto() const;
 
+    /// In the number form, confirms only a number that reads.
+    void accept() override;
+
 private:
     /// False, with the field as it was, when the clipboard holds no text.
     bool incolla();

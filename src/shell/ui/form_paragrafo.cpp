@@ -1,6 +1,7 @@
 #include "shell/ui/form_paragrafo.h"
 
 #include "base/traduzione.h"
+#include "base/ui/casella_intero.h"
 #include "base/ui/controlli_comuni.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/gruppo_radio.h"
@@ -41,8 +42,8 @@ protected:
         if (evento->type() == QEvent::KeyPress) {
             const int tasto = static_cast<QKeyEvent*>(evento)->key();
             if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
-                if (auto* numero = qobject_cast<QSpinBox*>(oggetto))
-                    numero->interpretText();
+                if (auto* numero = dynamic_cast<base::ui::CasellaIntero*>(oggetto))
+                    (void)numero->prendiTesto();
                 return true;
             }
         }
@@ -52,7 +53,7 @@ protected:
 
 QSpinBox* casella(const QString& nome, int minimo, QWidget* parent)
 {
-    auto* s = new QSpinBox(parent);
+    auto* s = new base::ui::CasellaIntero(parent);
     s->setObjectName(nome);
     s->setRange(minimo, massimo);
     s->installEventFilter(new InvioNelNumero(s));
@@ -129,6 +130,19 @@ void TParagraphFormatForm::prepara(const AttributiParagrafo& a, int versioneRich
     m_spaceBefore->setValue(a.spazioPrima);
     m_spaceAfter->setValue(a.spazioDopo);
     m_lineSpacing->setValue(a.interlinea);
+}
+
+void TParagraphFormatForm::accept()
+{
+    // OK from the keyboard leaves the focus in the box: what it holds is taken, and a text that
+    // is no number keeps the dialog open.
+    for (QSpinBox* s :
+         {m_leftIndent, m_rightIndent, m_firstIndent, m_spaceBefore, m_spaceAfter, m_lineSpacing})
+        if (!static_cast<base::ui::CasellaIntero*>(s)->prendiTesto()) {
+            s->setFocus();
+            return;
+        }
+    QDialog::accept();
 }
 
 AttributiParagrafo TParagraphFormatForm::attributi() const

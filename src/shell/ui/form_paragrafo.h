@@ -26,6 +26,9 @@ public:
     /// The attributes as the controls show them, from the ones given to prepara.
     AttributiParagrafo attributi() const;
 
+    /// Confirms only when every number box reads.
+    void accept() override;
+
 private:
     AttributiParagrafo m_iniziali;
     QGroupBox* m_indentBox = nullptr;
