@@ -9,6 +9,7 @@
 #include "platform/save_file.h"
 #include "platform/text_file.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -163,8 +164,18 @@ bool FileFirmatoLeggibile(const QByteArray& bytes)
     return mail::FileFirmatoFE(bytes);
 }
 
+namespace {
+
+QDate dataLavoro(const QString& data)
+{
+    return QDate::fromString(data, u"dd/MM/yyyy"_s);
+}
+
+}  // namespace
+
 EsitoFirmaFE RegistraFirmaFE(const QString& cartellaAnno, const mail::DocumentoFE& d,
-                             const QString& fileScelto, const QString& data)
+                             const QString& fileScelto, const QString& data,
+                             const QStringList& cartelleHelp)
 {
     EsitoFirmaFE e;
     const QString nome = NomeNudo(fileScelto);
@@ -181,18 +192,26 @@ EsitoFirmaFE RegistraFirmaFE(const QString& cartellaAnno, const mail::DocumentoF
             u"Il file scelto non è un documento firmato digitalmente: "_s + nome, fileScelto);
         return e;
     }
-    const QString destinazione = QDir(cartellaAnno).filePath(nome);
+    const mail::CartellaFE cartella =
+        mail::PreparaCartellaFE(cartellaAnno, cartelleHelp, dataLavoro(data));
+    if (!cartella.ok) {
+        e.esito = platform::Result::failure(
+            u"Nella creazione della cartella "_s + cartella.percorso, cartella.percorso);
+        return e;
+    }
+    const QString destinazione = QDir(cartella.percorso).filePath(nome);
     if (QFileInfo(destinazione) != QFileInfo(fileScelto)) {
         e.esito = platform::writeWholeFile(destinazione, bytes);
         if (!e.esito)
             return e;
     }
-    const QString record = QDir(cartellaAnno).filePath(mail::NomeFileArchivioFE(d));
-    if (!mail::AggiornaArchivioFE(record, d, [&](mail::RecordFE& r) {
-            r.fase2 = true;
-            r.dataFirma = data;
-            r.fileFirmato = nome;
-        })) {
+    const QString record = QDir(cartella.percorso).filePath(mail::NomeFileArchivioFE(d));
+    if (!mail::RegistraArchivioDocumentoFE(cartella.percorso, d, cartelleHelp, dataLavoro(data),
+                                           [&](mail::RecordFE& r) {
+                                               r.fase2 = true;
+                                               r.dataFirma = data;
+                                               r.fileFirmato = nome;
+                                           })) {
         e.esito = platform::Result::failure(u"Errore nel salvataggio di "_s + record, record);
         return e;
     }
@@ -202,14 +221,14 @@ EsitoFirmaFE RegistraFirmaFE(const QString& cartellaAnno, const mail::DocumentoF
 }
 
 bool RegistraTrasmissioneFE(const QString& cartellaAnno, const mail::DocumentoFE& d,
-                            const QString& data)
+                            const QString& data, const QStringList& cartelleHelp)
 {
-    const QString record = QDir(cartellaAnno).filePath(mail::NomeFileArchivioFE(d));
-    return mail::AggiornaArchivioFE(record, d, [&](mail::RecordFE& r) {
-        r.fase3 = true;
-        r.dataTrasmissione = data;
-        r.canale = CanalePec;
-    });
+    return mail::RegistraArchivioDocumentoFE(cartellaAnno, d, cartelleHelp, dataLavoro(data),
+                                             [&](mail::RecordFE& r) {
+                                                 r.fase3 = true;
+                                                 r.dataTrasmissione = data;
+                                                 r.canale = CanalePec;
+                                             });
 }
 
 }  // namespace docprint

@@ -87,16 +87,20 @@ struct EsitoFirmaFE {
 };
 
 /// Records phase 2: the chosen file, when OpenSSL reads it as a signed structure, is copied
-/// whole under its bare name into the year folder, and the document's archive record gets
-/// phase 2, the date and the file name. A refused or failed copy leaves the record as it was.
+/// whole under its bare name into the year folder (made and filled first when missing), and
+/// the document's archive record, adapted to the settings as the archive window adapts it,
+/// gets phase 2, the date and the file name. A refused or failed copy leaves the record as it
+/// was.
 EsitoFirmaFE RegistraFirmaFE(const QString& cartellaAnno, const mail::DocumentoFE& d,
-                             const QString& fileScelto, const QString& data);
+                             const QString& fileScelto, const QString& data,
+                             const QStringList& cartelleHelp = {});
 
 /// The transmission channel "Posta Elettronica Certificata (PEC)".
 inline constexpr int CanalePec = 0;
 /// Records phase 3 (sent by PEC, with the date) in the document's archive record in the year
-/// folder.
+/// folder, made and filled first when missing; the record is adapted to the settings as the
+/// archive window adapts it (mail::AggiornaDatiDocumentoFE).
 bool RegistraTrasmissioneFE(const QString& cartellaAnno, const mail::DocumentoFE& d,
-                            const QString& data);
+                            const QString& data, const QStringList& cartelleHelp = {});
 
 }  // namespace docprint

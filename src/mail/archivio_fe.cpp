@@ -1,5 +1,6 @@
 #include "mail/archivio_fe.h"
 
+#include "base/impostazioni.h"
 #include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
@@ -129,18 +130,66 @@ bool CaricaArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r
     return esito == LetturaArchivioFE::Letto || esito == LetturaArchivioFE::InParte;
 }
 
-bool AggiornaArchivioFE(const QString& percorso, const DocumentoFE& d,
-                        const std::function<void(RecordFE&)>& cambia)
+namespace {
+
+// Saving a record not read whole would put one phase over the history the file holds.
+bool cambiaESalva(const QString& percorso, LetturaArchivioFE esito, RecordFE& r,
+                  const std::function<void(RecordFE&)>& cambia)
 {
-    RecordFE r;
-    const LetturaArchivioFE esito = LeggiArchivioFE(percorso, d, r);
-    // Saving now would put one phase over the history the file holds.
     if (esito == LetturaArchivioFE::NonLetto || esito == LetturaArchivioFE::InParte) {
         base::ErroreTrPiu(u"Archivio del documento non aggiornato: "_s, percorso);
         return false;
     }
     cambia(r);
     return SalvaArchivioFE(percorso, r);
+}
+
+}  // namespace
+
+bool AggiornaArchivioFE(const QString& percorso, const DocumentoFE& d,
+                        const std::function<void(RecordFE&)>& cambia)
+{
+    RecordFE r;
+    const LetturaArchivioFE esito = LeggiArchivioFE(percorso, d, r);
+    return cambiaESalva(percorso, esito, r, cambia);
+}
+
+void AdattaRecordFE(RecordFE& r, bool firmaDigitale, bool validazione)
+{
+    if (!firmaDigitale && r.fileFirmato.isEmpty() && !r.fileXml.isEmpty()) {
+        r.fase2 = true;
+        r.fileFirmato = r.fileXml;
+        r.dataFirma = r.data;
+    }
+    if (!validazione)
+        r.fase5 = false;
+}
+
+DatiDocumentoFE AggiornaDatiDocumentoFE(const QString& cartellaAnno, const DocumentoFE& d,
+                                        const QStringList& cartelleHelp, const QDate& dataLavoro,
+                                        RecordFE& r)
+{
+    DatiDocumentoFE dati;
+    dati.cartella = PreparaCartellaFE(cartellaAnno, cartelleHelp, dataLavoro);
+    if (!dati.cartella.ok)
+        base::ErroreTrPiu(u"Nella creazione della cartella "_s, dati.cartella.percorso);
+    dati.percorso = QDir(dati.cartella.percorso).filePath(NomeFileArchivioFE(d));
+    dati.lettura = LeggiArchivioFE(dati.percorso, d, r);
+    const base::Impostazioni& imp = base::impostazioni();
+    AdattaRecordFE(r, imp.OpzioneSys170, imp.OpzioneSys174);
+    return dati;
+}
+
+bool RegistraArchivioDocumentoFE(const QString& cartellaAnno, const DocumentoFE& d,
+                                 const QStringList& cartelleHelp, const QDate& dataLavoro,
+                                 const std::function<void(RecordFE&)>& cambia)
+{
+    RecordFE r;
+    const DatiDocumentoFE dati =
+        AggiornaDatiDocumentoFE(cartellaAnno, d, cartelleHelp, dataLavoro, r);
+    if (!dati.cartella.ok)
+        return false;
+    return cambiaESalva(dati.percorso, dati.lettura, r, cambia);
 }
 
 bool SalvaArchivioFE(const QString& percorso, const RecordFE& r)
@@ -210,8 +259,14 @@ QStringList FogliStileCartellaFE(const QDate& dataLavoro)
 CartellaFE PreparaCartellaAnnoFE(const QString& cartellaXml, int anno,
                                  const QStringList& cartelleHelp, const QDate& dataLavoro)
 {
+    return PreparaCartellaFE(CartellaAnnoFE(cartellaXml, anno), cartelleHelp, dataLavoro);
+}
+
+CartellaFE PreparaCartellaFE(const QString& cartellaAnno, const QStringList& cartelleHelp,
+                             const QDate& dataLavoro)
+{
     CartellaFE esito;
-    esito.percorso = CartellaAnnoFE(cartellaXml, anno);
+    esito.percorso = platform::findExistingPath(cartellaAnno);
     const QDir cartella(esito.percorso);
     const bool esisteva = cartella.exists();
     if (!esisteva && !QDir().mkpath(esito.percorso))
@@ -240,6 +295,19 @@ int TipoNotificaDaFile(const QString& nomeFile)
             return t;
     }
     return 0;
+}
+
+int TipoNotificaDaTesto(const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const int tipo = testo.trimmed().toInt(&ok);
+    if (!ok) {
+        base::ErroreTrPiu(u"Valore numerico errato ("_s, testo + u')');
+        return 0;
+    }
+    return std::clamp(tipo, 0, VociEsitoNotifica - 1);
 }
 
 QString DescrizioneNotifica(int tipo)

@@ -75,10 +75,18 @@ struct CartellaFE {
                                                const QStringList& cartelleHelp,
                                                const QDate& dataLavoro);
 
+/// PreparaCartellaAnnoFE on the year folder given by its path.
+[[nodiscard]] CartellaFE PreparaCartellaFE(const QString& cartellaAnno,
+                                           const QStringList& cartelleHelp,
+                                           const QDate& dataLavoro);
+
 // Notification kinds: 0 none, 1 NS, 2 MT, 3 RC, 4 MC, 5 SE, 6 refusal, 7 NE, 8 EC, 9 DT,
 // 10 AT, 11 other.
 inline constexpr int VociEsitoNotifica = 12;
 [[nodiscard]] int TipoNotificaDaFile(const QString& nomeFile);
+/// The kind code of a grid's "Esito" cell, limited to the kinds; a text that is no number
+/// is said ("Valore numerico errato (...)") and counts as 0.
+[[nodiscard]] int TipoNotificaDaTesto(const QString& testo);
 [[nodiscard]] QString DescrizioneNotifica(int tipo);
 [[nodiscard]] QString DescrizioneNotificaDaFile(const QString& nomeFile);
 [[nodiscard]] QString VoceEsitoNotifica(int tipo);
@@ -129,6 +137,30 @@ bool CaricaArchivioFE(const QString& percorso, const DocumentoFE& d, RecordFE& r
 /// false returned, as it is for a failed save.
 bool AggiornaArchivioFE(const QString& percorso, const DocumentoFE& d,
                         const std::function<void(RecordFE&)>& cambia);
+/// What the settings make of a record as it is opened, in the window and by the routines that
+/// record a phase alike: without the signature phase, a record with an XML file and no signed
+/// one takes phase 2 with the XML file and its date; without the time validation, phase 5 is
+/// unticked.
+void AdattaRecordFE(RecordFE& r, bool firmaDigitale, bool validazione);
+
+/// What opening a document's record gave.
+struct DatiDocumentoFE {
+    CartellaFE cartella;
+    QString percorso;  ///< the record file
+    LetturaArchivioFE lettura = LetturaArchivioFE::Mancante;
+};
+/// Prepares the year folder (one that cannot be made is said: "Nella creazione della
+/// cartella "), loads the document's record from it (LeggiArchivioFE) and adapts it to the
+/// workstation's settings (AdattaRecordFE).
+DatiDocumentoFE AggiornaDatiDocumentoFE(const QString& cartellaAnno, const DocumentoFE& d,
+                                        const QStringList& cartelleHelp, const QDate& dataLavoro,
+                                        RecordFE& r);
+/// AggiornaDatiDocumentoFE, then cambia and the save, as AggiornaArchivioFE: a record not read
+/// whole is never written over. False, and nothing written, when the folder cannot be made.
+bool RegistraArchivioDocumentoFE(const QString& cartellaAnno, const DocumentoFE& d,
+                                 const QStringList& cartelleHelp, const QDate& dataLavoro,
+                                 const std::function<void(RecordFE&)>& cambia);
+
 /// Writes the record; a failure is logged as "SalvaIn" with its I/O code and shown, and the
 /// old file kept.
 bool SalvaArchivioFE(const QString& percorso, const RecordFE& r);

@@ -1,7 +1,11 @@
+#include "base/impostazioni.h"
 #include "docprint/fasi_fe.h"
 #include "mail/archivio_fe.h"
 #include "mail/fattura_fixture.h"
 #include "support/child_process.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,29 @@ TEST_F(FirmaFETest, ArchivingCopiesTheSignedFileAndRecordsPhaseTwo)
 
     // Choosing the archived copy itself records again without copying over it.
     EXPECT_TRUE(RegistraFirmaFE(cartellaAnno(), documento(), e.archiviato, u"22/01/2025"_s).esito);
+    EXPECT_EQ(record().dataFirma, u"22/01/2025"_s);
+}
+
+// Issue 108: "Archivia documento firmato" could not copy into a year folder not yet made,
+// and wrote a ticked time validation back although the settings hide that phase: the folder
+// is made first and the record adapted to the settings as the archive window adapts it.
+TEST_F(FirmaFETest, Issue108_ArchivingMakesTheYearFolderAndFollowsTheSettings)
+{
+    ASSERT_FALSE(QFileInfo::exists(cartellaAnno()));
+    base::impostazioni().OpzioneSys174 = false;
+    const EsitoFirmaFE e =
+        RegistraFirmaFE(cartellaAnno(), documento(), fatturatest::firmati().der, u"21/01/2025"_s);
+    ASSERT_TRUE(e.esito) << e.esito.message.toStdString();
+    EXPECT_TRUE(QDir(cartellaAnno()).exists());
+    EXPECT_EQ(fatturatest::leggi(e.archiviato), fatturatest::leggi(fatturatest::firmati().der));
+    EXPECT_TRUE(record().fase2);
+    // A phase 5 ticked since is unticked by the next recording while the phase is hidden.
+    mail::RecordFE r = record();
+    r.fase5 = true;
+    ASSERT_TRUE(
+        mail::SalvaArchivioFE(cartellaAnno() + u'/' + mail::NomeFileArchivioFE(documento()), r));
+    ASSERT_TRUE(RegistraFirmaFE(cartellaAnno(), documento(), e.archiviato, u"22/01/2025"_s).esito);
+    EXPECT_FALSE(record().fase5);
     EXPECT_EQ(record().dataFirma, u"22/01/2025"_s);
 }
 

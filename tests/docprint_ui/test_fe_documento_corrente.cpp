@@ -850,3 +850,107 @@ TEST_F(FeDocumentoCorrenteTest, Issue100_AnUnreadableDefaultsFileGoesThroughTheR
     EXPECT_TRUE(avvio.contains(u"CaricaDa >>> "_s + file + u" <<< Ok3=false"_s))
         << avvio.toStdString();
 }
+
+namespace {
+
+/// The lines of the current invoice's archive record in its year folder.
+QStringList righeRecord(const QString& cartellaAnno)
+{
+    const mail::DocumentoFE d = docstore::DocumentoFECorrente().value();
+    return QString::fromUtf8(
+               testsupport::readBytes(QDir(cartellaAnno).filePath(mail::NomeFileArchivioFE(d))))
+        .split(u"\r\n"_s);
+}
+
+}  // namespace
+
+// Issue 108: recording a PEC send wrote phase 3 over the record as read, while the archive
+// window first adapts it to the settings: without the signature phase the XML file stands as
+// the signed one (lines 6-8), without the time validation phase 5 is off.
+TEST_F(FeDocumentoCorrenteTest, Issue108_APecSendRecordedAdaptsTheRecordToTheSettings)
+{
+    struct Caso {
+        const char* nome;
+        bool firma;
+        bool validazione;
+        QStringList righe6a8;
+        QString riga13;
+    };
+    const std::vector<Caso> casi = {
+        {"no signature phase",
+         false,
+         true,
+         {u"1"_s, u"IT01234567890_00005.xml"_s, u"15/04/2024"_s},
+         u"1"_s},
+        {"no time validation", true, false, {QString(), QString(), QString()}, QString()},
+    };
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(5);
+    docstore::stato().Testata.REC.nf_Xml = u"IT01234567890_00005"_s;
+    const mail::DocumentoFE d = docstore::DocumentoFECorrente().value();
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    ParametriFasiFE p;
+    p.RadioButton_Mail3 = false;
+    p.RadioButton_link3 = true;
+    p.Edit_link3 = u"https://pec.example.it"_s;
+    ASSERT_TRUE(SalvaParametriFasiFE(ContestoInvioPecCorrente().fileParametri, p).ok);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QDir().mkpath(anno));
+        mail::RecordFE r;
+        r.fase1 = true;
+        r.numero = u"5"_s;
+        r.data = u"15/04/2024"_s;
+        r.fileXml = u"IT01234567890_00005.xml"_s;
+        r.fase5 = true;
+        r.fileValidazione = u"IT01234567890_00005.tsd"_s;
+        r.dataValidazione = u"16/04/2024"_s;
+        ASSERT_TRUE(mail::SalvaArchivioFE(QDir(anno).filePath(mail::NomeFileArchivioFE(d)), r));
+        base::impostazioni().OpzioneSys170 = c.firma;
+        base::impostazioni().OpzioneSys174 = c.validazione;
+        ContestoFasiFE contesto = ContestoInvioPecCorrente();
+        contesto.modo = 2;
+        // The browser's stand-in: the certified mail goes out from the provider's page.
+        contesto.apriIndirizzo = [](const QString&) { return true; };
+        const QString oggi = contesto.dataLavoro;
+        TFormFasiXml f(std::move(contesto));
+        f.show();
+        f.findChild<QPushButton*>(u"Button_Pec"_s)->click();
+        m_rec.clear();
+        m_rec.answers = {base::RispostaSi};
+        f.findChild<QPushButton*>(u"Button_Contrassegna"_s)->click();
+        EXPECT_TRUE(m_rec.texts().contains(
+            u"La Fase, relativa alla Trasmissione del documento, è stata aggiornata"_s))
+            << m_rec.texts().join(u" | "_s).toStdString();
+        const QStringList righe = righeRecord(anno);
+        ASSERT_GE(righe.size(), 15);
+        EXPECT_EQ(righe.mid(5, 3), c.righe6a8);
+        EXPECT_EQ(righe[8], u"1"_s);
+        EXPECT_EQ(righe[9], oggi);
+        EXPECT_EQ(righe[12], c.riga13);
+    }
+}
+
+// Issue 108: a send recorded when the year folder is not there (moved away, or never made on
+// this workstation) failed to save the record; the folder is made and filled first, as the
+// archive window does.
+TEST_F(FeDocumentoCorrenteTest, Issue108_ASendRecordedMakesTheMissingYearFolder)
+{
+    base::cartelle().CartellaXmlFatture = m_dir.path() + u"/Xml/"_s;
+    documentoCorrente(5);
+    docstore::stato().Testata.REC.nf_Xml = u"IT01234567890_00005"_s;
+    const QString anno = mail::CartellaAnnoFE(base::cartelle().CartellaXmlFatture, 2024);
+    ASSERT_FALSE(QFileInfo::exists(anno));
+    // Uploaded on the exchange system's portal by hand: no window prepares the folder first.
+    const ContestoCreazioneFE c = ContestoCreazioneCorrente(1);
+    ASSERT_TRUE(c.pulsanti.invia);
+    EXPECT_TRUE(c.pulsanti.invia(true, u"IT01234567890_00005"_s));
+    EXPECT_TRUE(QDir(anno).exists());
+    const QStringList righe = righeRecord(anno);
+    ASSERT_GE(righe.size(), 15);
+    EXPECT_EQ(righe[0], u"$cFe#1"_s);
+    EXPECT_EQ(righe[4], u"IT01234567890_00005.xml"_s);
+    EXPECT_EQ(righe[8], u"1"_s);
+    EXPECT_TRUE(m_rec.texts().filter(u"cartella"_s).isEmpty())
+        << m_rec.texts().join(u" | "_s).toStdString();
+}

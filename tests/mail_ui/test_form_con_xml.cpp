@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -430,4 +431,111 @@ TEST_F(FormConXml, Issue106_ARecordNotReadWholeIsSavedOverOnlyWhenTheUserSaysSo)
             }
         }
     }
+}
+
+// Issue 108: the date boxes took any text: "31/02" typed in "Trasmesso in data" was saved as
+// typed without a word. A text that is no date is said ("Data ... errata"), kept in its box
+// and never saved; an empty box stays allowed, a date is stored as dd/mm/yyyy.
+TEST_F(FormConXml, Issue108_ADateTypedWrongIsSaidAndNeverSaved)
+{
+    struct Caso {
+        const char* casella;
+        int fase;
+        QString digitato;
+        bool accettato;
+        int riga;  // the record line the box is saved to
+        QString salvato;
+    };
+    const std::vector<Caso> casi = {
+        {"Ed_Fs3_DataTra", 3, u"31/02/2026"_s, false, 10, {}},
+        {"Ed_Fs3_DataTra", 3, u"1x/05/2026"_s, false, 10, {}},
+        {"Ed_Fs3_DataTra", 3, u"03/2026"_s, false, 10, {}},
+        {"Ed_Fs3_DataTra", 3, u"abc"_s, false, 10, {}},
+        {"Ed_Fs3_DataTra", 3, u""_s, true, 10, u""_s},
+        {"Ed_Fs3_DataTra", 3, u"5/3/2026"_s, true, 10, u"05/03/2026"_s},
+        {"Ed_Fs1_Data", 1, u"31/02/2026"_s, false, 4, {}},
+        {"Ed_Fs2_Data", 2, u"30/02/2026"_s, false, 8, {}},
+        {"Ed_Fs2_Data", 2, u"29/02/2024"_s, true, 8, u"29/02/2024"_s},
+        {"Ed_Fs4_DataNot", 4, u"32/01/2026"_s, false, 0, {}},
+        {"Ed_Fs5_Data", 5, u"1x/05/2026"_s, false, 15, {}},
+        {"Ed_Fs5_Data", 5, u""_s, true, 15, u""_s},
+    };
+    ASSERT_TRUE(QDir().mkpath(cartellaAnno()));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.casella);
+        SCOPED_TRACE(c.digitato.toStdString());
+        QFile::remove(record());
+        m_presenter.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        bool apertaDopoSalva = false;
+        QString testoDopo;
+        CopioneModale copione({{u"FormConXml"_s, [&](QWidget* w) {
+                                    control<QCheckBox>(
+                                        w, ("CheckBox_Fs" + std::to_string(c.fase)).c_str())
+                                        ->setChecked(true);
+                                    auto* e = control<QLineEdit>(w, c.casella);
+                                    e->setFocus();
+                                    e->selectAll();
+                                    QTest::keyClick(e, Qt::Key_Delete);
+                                    QTest::keyClicks(e, c.digitato);
+                                    control<QPushButton>(w, "BitBtn1_Sav")->click();
+                                    apertaDopoSalva = w->isVisible();
+                                    testoDopo = e->text();
+                                    if (apertaDopoSalva) {
+                                        m_presenter.answers = {base::RispostaNo};
+                                        control<QPushButton>(w, "BitBtn2_Esci")->click();
+                                    }
+                                }}});
+        const bool salvato = mail::ui::ApriDatiArchiviazioneFE(false, false);
+        EXPECT_TRUE(copione.finito());
+        const QString testi = m_presenter.texts().join(u" | "_s);
+        const QString errore = u"Data \""_s + c.digitato + u"\" errata"_s;
+        if (!c.accettato) {
+            EXPECT_TRUE(apertaDopoSalva);
+            EXPECT_EQ(testoDopo, c.digitato);
+            EXPECT_TRUE(testi.contains(errore)) << testi.toStdString();
+            EXPECT_FALSE(salvato);
+            EXPECT_FALSE(QFileInfo::exists(record()));
+            continue;
+        }
+        EXPECT_FALSE(testi.contains(u"errata"_s)) << testi.toStdString();
+        EXPECT_TRUE(salvato);
+        const QStringList righe =
+            QString::fromUtf8(testsupport::readBytes(record())).split(u"\r\n"_s);
+        ASSERT_GE(righe.size(), 15);
+        EXPECT_EQ(righe[c.riga - 1], c.salvato);
+    }
+}
+
+// Issue 108: a notification date typed in the grid is read as the date boxes are: a text
+// that is no date is said, kept in its cell and never saved.
+TEST_F(FormConXml, Issue108_ANotificationDateTypedWrongInTheGridIsRefused)
+{
+    ASSERT_TRUE(QDir().mkpath(cartellaAnno()));
+    QString cella;
+    bool aperta = false;
+    CopioneModale copione({{u"FormConXml"_s, [&](QWidget* w) {
+                                control<QCheckBox>(w, "CheckBox_Fs4")->setChecked(true);
+                                auto* g = control<QTableWidget>(w, "StringGrid_Fs4");
+                                g->setFocus();
+                                g->setCurrentCell(0, 1);
+                                QTest::keyClicks(g, u"3"_s);
+                                auto* editor = g->viewport()->findChild<QLineEdit*>();
+                                ASSERT_NE(editor, nullptr);
+                                QTest::keyClicks(editor, u"1/02/2026"_s);
+                                QTest::keyClick(editor, Qt::Key_Return);
+                                QCoreApplication::processEvents();
+                                cella = g->item(0, 1) ? g->item(0, 1)->text() : QString();
+                                control<QPushButton>(w, "BitBtn1_Sav")->click();
+                                aperta = w->isVisible();
+                                m_presenter.answers = {base::RispostaNo};
+                                control<QPushButton>(w, "BitBtn2_Esci")->click();
+                            }}});
+    EXPECT_FALSE(mail::ui::ApriDatiArchiviazioneFE(false, false));
+    EXPECT_TRUE(copione.finito());
+    EXPECT_EQ(cella, u"31/02/2026"_s);
+    EXPECT_TRUE(aperta);
+    EXPECT_TRUE(m_presenter.texts().join(u'|').contains(u"Data \"31/02/2026\" errata"_s))
+        << m_presenter.texts().join(u" | "_s).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(record()));
 }

@@ -166,7 +166,7 @@ void ImpostaServiziPulsanti(ContestoCreazioneFE& c, const QString& nomeXmlNuovo)
         // Loaded on the portal by hand: the archive record gets its transmission phase too.
         if (portale) {
             const ContestoFasiFE f = ContestoInvioPecCorrente(nomeXml);
-            (void)RegistraTrasmissioneFE(f.cartellaAnno, f.documento, f.dataLavoro);
+            (void)RegistraTrasmissioneFE(f.cartellaAnno, f.documento, f.dataLavoro, f.cartelleHelp);
         }
         return true;
     };

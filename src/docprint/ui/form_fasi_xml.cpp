@@ -674,7 +674,7 @@ void TFormFasiXml::TrasmissionePec()
 
 bool TFormFasiXml::registraInvio()
 {
-    if (!RegistraTrasmissioneFE(m_c.cartellaAnno, m_c.documento, m_c.dataLavoro))
+    if (!RegistraTrasmissioneFE(m_c.cartellaAnno, m_c.documento, m_c.dataLavoro, m_c.cartelleHelp))
         return false;
     m_risultato = true;
     return true;
@@ -689,7 +689,8 @@ void TFormFasiXml::archiviaFirmato()
                                           FiltroFileFirmato(nomeXml));
     if (scelto.isEmpty())
         return;
-    const EsitoFirmaFE e = RegistraFirmaFE(m_c.cartellaAnno, m_c.documento, scelto, m_c.dataLavoro);
+    const EsitoFirmaFE e =
+        RegistraFirmaFE(m_c.cartellaAnno, m_c.documento, scelto, m_c.dataLavoro, m_c.cartelleHelp);
     if (!e.esito) {
         base::MostraErrore(e.esito.message);
         return;

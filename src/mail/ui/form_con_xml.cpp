@@ -1,6 +1,7 @@
 #include "mail/ui/form_con_xml.h"
 
 #include "base/cartelle.h"
+#include "base/date.h"
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/messaggi.h"
@@ -56,6 +57,20 @@ QString traduci(const QString& testo)
 }
 
 const QString Titolo = u"Dati relativi all’emissione e archiviazione del documento"_s;
+
+/// The date boxes; each may stay empty.
+const QStringList CampiData = {u"Ed_Fs1_Data"_s, u"Ed_Fs2_Data"_s, u"Ed_Fs3_DataTra"_s,
+                               u"Ed_Fs4_DataNot"_s, u"Ed_Fs5_Data"_s};
+
+/// A box's or cell's text as "dd/mm/yyyy" or blank; false, said and kept, when no date.
+template <class T>
+bool leggiData(T* t)
+{
+    const std::optional<QString> data = base::normalizzaDataCella(t->text());
+    if (data && *data != t->text())
+        t->setText(*data);
+    return data.has_value();
+}
 
 /// The user's help folder, then the one shipped beside the program.
 QStringList cartelleHelp()
@@ -204,10 +219,13 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
     m_griglia->setTabKeyNavigation(false);
     // The notification fields write the shown row back whenever it is left: a cell typed in
     // the grid is what they show from then on.
+    // A date refused stays in its cell and the fields show it: writing them back keeps it.
     griglia->regole = [this](const base::ui::CellaLasciata& c) {
+        QTableWidgetItem* i = m_griglia->item(c.cella.row(), 1);
+        const bool accettata = !c.scritta || c.cella.column() != 1 || !i || leggiData(i);
         if (c.cambiata && c.cella.row() == m_riga - 1)
             mostraRiga(m_riga);
-        return true;
+        return accettata;
     };
     l4->addWidget(m_griglia, 3, 0, 1, 5);
     l4->setRowStretch(3, 1);
@@ -306,9 +324,6 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
         Q_ASSERT(b);
         connect(b, &QPushButton::clicked, this, [f] { base::ui::entryPoint([&f] { f(); }); });
     };
-    auto oggi = [this](const QString& nome) {
-        return [this, nome] { m_campi[nome]->setText(base::DataLavoroTesto()); };
-    };
     su(u"BitBtn1_Sav"_s, [this] { SalvaClick(); });
     su(u"BitBtn2_Esci"_s, [this] { EsciClick(); });
     su(u"BitBtn3_Cart"_s, [this] { report::EsploraCartella(m_cartellaAnno); });
@@ -317,10 +332,11 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
         m_campi[u"Ed_Fs1_Data"_s]->setText(
             m_doc.data.isValid() ? m_doc.data.toString(u"dd/MM/yyyy"_s) : QString());
     });
-    su(u"BitBtn_Fs2_Data"_s, oggi(u"Ed_Fs2_Data"_s));
-    su(u"BitBtn_Fs3_DataTra"_s, oggi(u"Ed_Fs3_DataTra"_s));
-    su(u"BitBtn_Fs4_DataRic"_s, oggi(u"Ed_Fs4_DataNot"_s));
-    su(u"BitBtn_Fs5_Data"_s, oggi(u"Ed_Fs5_Data"_s));
+    for (const auto& [b, e] : {std::pair{u"BitBtn_Fs2_Data"_s, 1},
+                               {u"BitBtn_Fs3_DataTra"_s, 2},
+                               {u"BitBtn_Fs4_DataRic"_s, 3},
+                               {u"BitBtn_Fs5_Data"_s, 4}})
+        su(b, [this, e] { m_campi[CampiData[e]]->setText(base::DataLavoroTesto()); });
     su(u"BitBtn_Fs2_UgTra"_s,
        [this] { m_campi[u"Ed_Fs2_Data"_s]->setText(m_campi[u"Ed_Fs1_Data"_s]->text()); });
     su(u"BitBtn_Fs3_UgTra"_s,
@@ -378,6 +394,8 @@ TFormConXml::TFormConXml(const DocumentoFE& documento, QWidget* parent)
                 report::ui::CaricaInfoRichEdit(m_info, 1, u"FormConXml"_s,
                                                401 + std::max(0, colonna));
             });
+    for (const QString& n : CampiData)
+        connect(m_campi[n], &QLineEdit::editingFinished, this, [e = m_campi[n]] { leggiData(e); });
     for (const QString& n : {u"Ed_Fs4_DataNot"_s, u"Ed_Fs4_Annot"_s})
         connect(m_campi[n], &QLineEdit::editingFinished, this, [this] { scriviRiga(); });
     resize(776, 638);
@@ -414,19 +432,15 @@ QPushButton* TFormConXml::pulsante(const QString& nome, const QString& testo,
 QString TFormConXml::AggiornaDatiDocumentoFE()
 {
     const base::Impostazioni& imp = base::impostazioni();
-    const CartellaFE c = PreparaCartellaAnnoFE(
-        base::CartellaODati(base::cartelle().CartellaXmlFatture), m_doc.anno, cartelleHelp(),
-        QDate::fromString(base::DataLavoroTesto(), u"dd/MM/yyyy"_s));
-    m_cartellaAnno = c.percorso;
-    if (c.ok) {
-        m_campi[u"Ed_Dir_Att"_s]->setText(c.percorso);
-    } else {
-        base::ErroreTrPiu(u"Nella creazione della cartella "_s, c.percorso);
-        m_campi[u"Ed_Dir_Att"_s]->setText(u"> > > Errore < < < "_s + c.percorso);
-    }
-    m_percorso = QDir(c.percorso).filePath(NomeFileArchivioFE(m_doc));
     RecordFE r;
-    m_lettura = LeggiArchivioFE(m_percorso, m_doc, r);
+    const DatiDocumentoFE dati = mail::AggiornaDatiDocumentoFE(
+        CartellaAnnoFE(base::CartellaODati(base::cartelle().CartellaXmlFatture), m_doc.anno), m_doc,
+        cartelleHelp(), QDate::fromString(base::DataLavoroTesto(), u"dd/MM/yyyy"_s), r);
+    m_cartellaAnno = dati.cartella.percorso;
+    m_campi[u"Ed_Dir_Att"_s]->setText(dati.cartella.ok ? m_cartellaAnno
+                                                       : u"> > > Errore < < < "_s + m_cartellaAnno);
+    m_percorso = dati.percorso;
+    m_lettura = dati.lettura;
     const bool firma = imp.OpzioneSys170;
     findChild<QLabel*>(u"Label_Fs1_File"_s)
         ->setText(firma ? traduci(u"File prima della firma digitale"_s)
@@ -434,17 +448,10 @@ QString TFormConXml::AggiornaDatiDocumentoFE()
     m_fasi[2]->setText(firma ? traduci(u"Fase 2 - Eventuale firma digitale del documento"_s)
                              : traduci(u"Fase 2 - Eventuale firma digitale del documento (non "
                                        u"attivo)"_s));
-    if (!firma && r.fileFirmato.isEmpty() && !r.fileXml.isEmpty()) {
-        r.fase2 = true;
-        r.fileFirmato = r.fileXml;
-        r.dataFirma = r.data;
-    }
     m_fasi[3]->setText(imp.OpzioneSys171
                            ? traduci(u"Fase 3 - Trasmissione del documento al SdI (Sistema di "
                                      u"Interscambio)"_s)
                            : traduci(u"Fase 3 - Trasmissione del documento"_s));
-    if (!imp.OpzioneSys174)
-        r.fase5 = false;
     // The caption names the document as it is now; the record keeps the number it was sent as.
     m_fasi[1]->setText(TitoloFase1(m_doc, m_doc.numero));
     if (!m_doc.fatturaPaOk) {
@@ -526,16 +533,7 @@ void TFormConXml::mostraRiga(int riga)
     };
     m_campi[u"Ed_Fs4_Numr"_s]->setText(cella(0));
     m_campi[u"Ed_Fs4_DataNot"_s]->setText(cella(1));
-    bool ok = true;
-    int tipo = 0;
-    if (!cella(2).trimmed().isEmpty()) {
-        tipo = cella(2).trimmed().toInt(&ok);
-        if (!ok) {
-            base::ErroreTrPiu(u"Valore numerico errato ("_s, cella(2) + u')');
-            tipo = 0;
-        }
-    }
-    tipo = std::clamp(tipo, 0, VociEsitoNotifica - 1);
+    const int tipo = TipoNotificaDaTesto(cella(2));
     m_esito->setCurrentIndex(tipo);
     m_etichettaFileNot->setText(tipo >= 1 && tipo <= 10
                                     ? u"File \""_s + VoceEsitoNotifica(tipo) + u'"'
@@ -713,11 +711,29 @@ void TFormConXml::IncollaValidazioneClick()
     m_fasi[5]->setChecked(true);
 }
 
+bool TFormConXml::dateValide()
+{
+    for (const QString& n : CampiData)
+        if (!leggiData(m_campi[n])) {
+            m_campi[n]->setFocus();
+            return false;
+        }
+    scriviRiga();
+    for (int i = 0; i < m_griglia->rowCount(); ++i)
+        if (QTableWidgetItem* cella = m_griglia->item(i, 1); cella && !leggiData(cella)) {
+            m_griglia->setCurrentCell(i, 1);
+            return false;
+        }
+    return true;
+}
+
 void TFormConXml::SalvaClick()
 {
     if (!base::ui::confermaCelleAperte(this))
         return;
     scriviRiga();
+    if (!dateValide())
+        return;
     m_salva = true;
     m_chiusa = true;
     close();
@@ -735,6 +751,10 @@ void TFormConXml::closeEvent(QCloseEvent* event)
         if (FotografiaRecordFE(record()) != m_fotografia) {
             switch (base::ChiediSalvaModifiche()) {
                 case base::RispostaSi:
+                    if (!dateValide()) {
+                        event->ignore();
+                        return;
+                    }
                     m_salva = true;
                     break;
                 case base::RispostaNo:

@@ -62,6 +62,9 @@ private:
     void mostraRecord(const RecordFE& r);
     void mostraRiga(int riga);
     void scriviRiga();
+    /// Every date box and notification date is a date or empty, and is shown as
+    /// "dd/mm/yyyy"; false at the first that is not, said and chosen for the user to mend.
+    bool dateValide();
     /// The phase panels' heights by their ticks, and the inner panel's.
     void aggiornaFasi();
     /// The channel list's width by its font, and the height factor it gives.
