@@ -40,6 +40,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <deque>
+#include <map>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +53,10 @@ namespace {
 const QColor coloreScaduta(255, 214, 214);
 // Amber: apart from the light yellow of the default alternate rows.
 const QColor coloreOggi(255, 222, 150);
+
+/// On the amount and paid-date items: the file's text for the row where it did not read. It
+/// is the row's own, and goes when the program or the user gives the cell a value.
+constexpr int RuoloIllegibile = Qt::UserRole + 1;
 
 /// The saved column widths of the grid.
 constexpr char16_t NomeLayoutColonne[] = u"FormScaden";
@@ -295,16 +301,20 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     });
     connect(m_ordina, &QPushButton::clicked, this, [this] {
         const GrigliaScadenze g = leggi(m_jvSg);
+        const IllegibiliScadenze ill = leggiIllegibili(m_jvSg);
         const int ultima = UltimaRigaConDescrizione(g);
         const int colonna = std::max(0, m_jvSg->currentColumn());
         report::ui::OrdinaDatiJvSg(m_jvSg, u"Ordina "_s + m_titolo, IntestazioneScadenze(colonna),
                                    colonna, 0, 1, ultima, 2, 2, 2, false);
+        // The sort moves texts: what did not read goes with the row that shows it.
+        seguiRighe(m_jvSg, g, ill);
         // Saved in the grid's order, read back by date and description: a sort is a change
         // where it moved entries those leave in the order they are saved in.
         if (OrdineScadenzeCambiato(g, leggi(m_jvSg), m_tipoArr))
             segnaModificato();
         ricolora(m_jvSg);
         aggiornaTotali();
+        aggiornaPulsanti();
     });
     const auto cerca = [this](int rigaInizio, int colonnaInizio) {
         int trovata = 0;
@@ -361,6 +371,64 @@ void TFormScaden::setCella(QTableWidget* t, int colonna, int riga, const QString
         t->setItem(riga, colonna, i);
     }
     i->setText(testo);
+    // A value the program gives is no longer the file's line that did not read.
+    i->setData(RuoloIllegibile, QVariant());
+}
+
+IllegibiliScadenze TFormScaden::leggiIllegibili(const QTableWidget* t) const
+{
+    IllegibiliScadenze ill;
+    const auto testo = [t](int r, int c) {
+        const QTableWidgetItem* i = t->item(r, c);
+        return i ? i->data(RuoloIllegibile).toString() : QString();
+    };
+    for (int r = 0; r < t->rowCount(); ++r) {
+        IllegibileScadenza v{testo(r, ColImportoSc), testo(r, ColDataPagSc)};
+        if (v.vuoto())
+            continue;
+        ill.resize(std::size_t(r) + 1);
+        ill[std::size_t(r)] = std::move(v);
+    }
+    return ill;
+}
+
+void TFormScaden::scriviIllegibili(QTableWidget* t, const IllegibiliScadenze& ill)
+{
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const IllegibileScadenza v =
+            std::size_t(r) < ill.size() ? ill[std::size_t(r)] : IllegibileScadenza{};
+        for (const auto& [c, testo] :
+             {std::pair{int(ColImportoSc), v.importo}, std::pair{int(ColDataPagSc), v.dataPag}}) {
+            QTableWidgetItem* i = t->item(r, c);
+            if (!i && testo.isEmpty())
+                continue;
+            if (!i) {
+                i = new QTableWidgetItem;
+                t->setItem(r, c, i);
+            }
+            i->setData(RuoloIllegibile, testo.isEmpty() ? QVariant() : QVariant(testo));
+        }
+    }
+}
+
+void TFormScaden::seguiRighe(QTableWidget* t, const GrigliaScadenze& prima,
+                             const IllegibiliScadenze& ill)
+{
+    if (ill.empty())
+        return;
+    // Rows showing the same texts are alike to the user: each takes the next one's.
+    std::map<RigaScadenze, std::deque<IllegibileScadenza>> perTesti;
+    for (std::size_t r = 0; r < ill.size() && r < prima.size(); ++r)
+        if (!ill[r].vuoto())
+            perTesti[prima[r]].push_back(ill[r]);
+    const GrigliaScadenze dopo = leggi(t);
+    IllegibiliScadenze nuovi(dopo.size());
+    for (std::size_t r = 0; r < dopo.size(); ++r)
+        if (const auto it = perTesti.find(dopo[r]); it != perTesti.end() && !it->second.empty()) {
+            nuovi[r] = it->second.front();
+            it->second.pop_front();
+        }
+    scriviIllegibili(t, nuovi);
 }
 
 GrigliaScadenze TFormScaden::leggi(const QTableWidget* t) const
@@ -435,6 +503,8 @@ void TFormScaden::riempi()
                           m_chiaveLavoro);
     scriviGriglia(m_jvSg, visibili);
     scriviGriglia(m_jvSg2, nascoste);
+    scriviIllegibili(m_jvSg, IllegibiliDaLista(statoScadenze().ListaScadenze, false));
+    scriviIllegibili(m_jvSg2, IllegibiliDaLista(statoScadenze().ListaScadenze, true));
     // The totals follow below, once: the load has reported what did not read.
     const QSignalBlocker fermo(m_jvSg);
     m_jvSg->setCurrentCell(int(visibili.size()) - RigheVuoteScadenze, ColDataSc);
@@ -531,7 +601,8 @@ bool TFormScaden::lasciaCella(QTableWidget* t, const base::ui::CellaLasciata& c)
         report::ui::RipetiCellaJvSgRC(t, colonna, riga + 1, 1);
         const QString testo = cella(t, colonna, riga);
         const QString nuovo = UscitaCellaScadenze(colonna, testo, m_tipoArr);
-        if (nuovo != testo)
+        // What is typed is judged as typed, even the text of the line that did not read.
+        if (nuovo != testo || (colonna == ColImportoSc || colonna == ColDataPagSc))
             setCella(t, colonna, riga, nuovo);
         // Its message was shown just now.
         if (double x = 0; t == m_jvSg && colonna == ColImportoSc &&
@@ -654,6 +725,7 @@ void TFormScaden::CancellaClick()
     coloraRiga(m_jvSg, r);
     segnaModificato();
     aggiornaTotali();
+    aggiornaPulsanti();
 }
 
 void TFormScaden::AnnoSuccessivoClick()
@@ -668,6 +740,7 @@ void TFormScaden::AnnoSuccessivoClick()
     coloraRiga(m_jvSg, r);
     segnaModificato();
     aggiornaTotali();
+    aggiornaPulsanti();
 }
 
 void TFormScaden::AnnualeClick()
@@ -742,7 +815,9 @@ bool TFormScaden::salva()
     // An empty grid over a register that could not be read would replace it.
     if (statoScadenze().RegistroNonLetto && !SostituireFileNonLetto(NomeFileScadenze()))
         return false;
-    const platform::Result r = SalvaGriglieScadenze(leggi(m_jvSg), leggi(m_jvSg2), m_titolo);
+    const platform::Result r =
+        SalvaGriglieScadenze(leggi(m_jvSg), leggi(m_jvSg2), m_titolo,
+                             std::pair{leggiIllegibili(m_jvSg), leggiIllegibili(m_jvSg2)});
     if (!r) {
         base::MostraErrore(u"Nel salvataggio dati: "_s + r.message +
                            (r.location.isEmpty() ? QString() : u" ("_s + r.location + u')'));
