@@ -1962,3 +1962,54 @@ TEST_F(FinestraScadenze, Issue109_SegnaPagataFollowsTheRowThatCancellaOrNextYear
         ASSERT_TRUE(aperta);
     }
 }
+
+// "Cancella" on an empty row, "Anno +1" on a row without a date, "Annuale" on a yearly entry
+// and the conversion of a register without amounts changed nothing, yet closing asked to save.
+// A row command is a change only where it changes the grid.
+TEST_F(FinestraScadenze, Issue109_ARowCommandThatChangesNothingIsNoChangeToAskAbout)
+{
+    base::impostazioni().ComandiConversioneOk = true;
+    RecGSCA annuale = voce(1, 4, 2024, u"Affitto"_s, 500);
+    annuale.TIPOSC = u"ANNUALE"_s;
+    RecGSCA senzaImporto = voce(1, 5, 2024, u"Nota"_s, 0);
+    struct Caso {
+        const char* nome;
+        std::vector<RecGSCA> registro;
+        int riga;
+        const char* pulsante;
+        bool chiesto;
+    };
+    const Caso casi[] = {
+        {"Cancella on an empty row", {annuale}, 1, "Button_Canc", false},
+        {"Cancella on an entry", {annuale}, 0, "Button_Canc", true},
+        {"Anno +1 on an empty row", {annuale}, 1, "Button_Anno", false},
+        {"Anno +1 on an entry", {annuale}, 0, "Button_Anno", true},
+        {"Annuale on a yearly entry", {annuale}, 0, "Button_Annuale", false},
+        {"Annuale on another entry", {senzaImporto}, 0, "Button_Annuale", true},
+        {"conversion without amounts", {senzaImporto}, 0, "Button1", false},
+        {"conversion with an amount", {annuale}, 0, "Button1", true},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        scriviRegistro(k.registro);
+        const QByteArray prima = testsupport::readBytes(NomeFileScadenze());
+        m_rec.clear();
+        m_rec.answers = {base::RispostaNo};
+        bool aperta = false;
+        quandoApertoScaden<QDialog>([&](QDialog& d) {
+            auto* f = qobject_cast<docstore::ui::TFormScaden*>(&d);
+            ASSERT_TRUE(f);
+            aperta = true;
+            control<QTableWidget>(*f, "JvSg")->setCurrentCell(k.riga, ColDescrizioneSc);
+            control<QPushButton>(*f, k.pulsante)->click();
+            EXPECT_EQ(f->modificato(), k.chiesto);
+            control<QPushButton>(*f, "BitBtnChiudi")->click();
+            EXPECT_FALSE(f->isVisible());
+        });
+        (void)docstore::ui::ApriScadenzario(true, false, QString());
+        ASSERT_TRUE(aperta);
+        EXPECT_EQ(!m_rec.texts().filter(u"Salvare le modifiche"_s).isEmpty(), k.chiesto)
+            << m_rec.texts().join(u'\n').toStdString();
+        EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), prima);
+    }
+}

@@ -720,10 +720,13 @@ void TFormScaden::CancellaClick()
     const int r = m_jvSg->currentRow();
     if (!m_modifica || r < 0)
         return;
+    // An empty row stays as it was: nothing to ask about on closing.
+    const RigaScadenze prima = leggi(m_jvSg)[std::size_t(r)];
     for (int c = 0; c < NumColonneSc; ++c)
         setCella(m_jvSg, c, r, QString());
     coloraRiga(m_jvSg, r);
-    segnaModificato();
+    if (prima != RigaScadenze{})
+        segnaModificato();
     aggiornaTotali();
     aggiornaPulsanti();
 }
@@ -733,8 +736,12 @@ void TFormScaden::AnnoSuccessivoClick()
     const int r = m_jvSg->currentRow();
     if (!m_modifica || r < 0)
         return;
-    RigaScadenze riga = leggi(m_jvSg)[std::size_t(r)];
+    const RigaScadenze prima = leggi(m_jvSg)[std::size_t(r)];
+    RigaScadenze riga = prima;
     TrasferisciAnnoSuccessivo(riga, m_chiaveLavoro);
+    // A row without a date is left as it is.
+    if (riga == prima)
+        return;
     for (const int c : {int(ColGiornoSc), int(ColDataSc), int(ColPagatoSc)})
         setCella(m_jvSg, c, r, riga[std::size_t(c)]);
     coloraRiga(m_jvSg, r);
@@ -748,6 +755,9 @@ void TFormScaden::AnnualeClick()
     const int r = m_jvSg->currentRow();
     if (!m_modifica || r < 0)
         return;
+    // A yearly entry chosen again is no change.
+    if (cella(m_jvSg, ColTipoSc, r) == u"ANNUALE"_s)
+        return;
     setCella(m_jvSg, ColTipoSc, r, u"ANNUALE"_s);
     segnaModificato();
 }
@@ -756,6 +766,7 @@ void TFormScaden::ConversioneClick()
 {
     if (!m_modifica)
         return;
+    bool convertiti = false;
     for (int r = 0; r < m_jvSg->rowCount(); ++r) {
         const QString testo = cella(m_jvSg, ColImportoSc, r);
         if (testo.trimmed().isEmpty())
@@ -765,8 +776,11 @@ void TFormScaden::ConversioneClick()
             continue;
         setCella(m_jvSg, ColImportoSc, r,
                  base::FormattaNumero(m_tipoArr, true, base::EuroInLire(x)));
+        convertiti = true;
     }
-    segnaModificato();
+    // A register without amounts has nothing converted to save.
+    if (convertiti)
+        segnaModificato();
     aggiornaTotali(Segnala::Tutti);
 }
 
