@@ -15,6 +15,7 @@
 #include "base/ui/entry_point.h"
 #include "docstore/scadenzari.h"
 #include "docstore/ui/file_non_letto.h"
+#include "docstore/ui/griglia_scaden.h"
 #include "report/anteprima.h"
 #include "report/griglia.h"
 #include "report/tabella.h"
@@ -40,8 +41,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <deque>
-#include <map>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -50,65 +49,12 @@ namespace docstore::ui {
 
 namespace {
 
-const QColor coloreScaduta(255, 214, 214);
-// Amber: apart from the light yellow of the default alternate rows.
-const QColor coloreOggi(255, 222, 150);
-
-/// On the amount and paid-date items: the file's text for the row where it did not read. It
-/// is the row's own, and goes when the program or the user gives the cell a value.
-constexpr int RuoloIllegibile = Qt::UserRole + 1;
-
 /// The saved column widths of the grid.
 constexpr char16_t NomeLayoutColonne[] = u"FormScaden";
 
-base::ui::GrigliaModificabile* nuovaGriglia(QWidget* parent, const QString& nome)
-{
-    auto* t = new base::ui::GrigliaModificabile(0, NumColonneSc, parent);
-    t->setObjectName(nome);
-    QStringList testate;
-    for (int c = 0; c < NumColonneSc; ++c)
-        testate << IntestazioneScadenze(c);
-    t->setHorizontalHeaderLabels(testate);
-    report::ui::impostaParteFissa(t, 1, 0);
-    report::ui::ImpostaGrigliaJvSg(t);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The register draws its own cells: the painter takes its colours from the items the
-    // window colours.
-    auto* d = new report::ui::DelegatoGriglia(t);
-    d->stile = [t](int col, int row) {
-        report::ui::StileCella s;
-        const QTableWidgetItem* i = t->item(row - 1, col);
-        if (!i)
-            return s;
-        const auto colore = [](const QColor& c) {
-            return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
-        };
-        if (i->background().style() != Qt::NoBrush)
-            s.sfondo = colore(i->background().color());
-        if (i->foreground().style() != Qt::NoBrush)
-            s.testo = colore(i->foreground().color());
-        s.destro = col == ColImportoSc;
-        return s;
-    };
-    return t;
-}
-
-/// Widens the weekday and date columns to a weekday with its mark and a whole date: the
-/// headings alone, all an empty register gives to measure, are narrower than what is typed.
-void larghezzeMinime(QTableWidget* t)
-{
-    QStringList giorni;
-    // 1 January 2024 is a Monday: a week of short names.
-    for (int g = 1; g <= 7; ++g)
-        giorni << base::NomeGiornoBreve(g, 1, 2024) + u" <"_s;
-    QStringList date;
-    for (char16_t c = u'0'; c <= u'9'; ++c)
-        date << QString(2, c) + u'/' + QString(2, c) + u'/' + QString(4, c);
-    shell::ui::AllargaColonnaPerTesti(t, ColGiornoSc, giorni);
-    shell::ui::AllargaColonnaPerTesti(t, ColDataSc, date);
-    shell::ui::AllargaColonnaPerTesti(t, ColDataPagSc, date);
-}
+const QColor coloreScaduta(255, 214, 214);
+// Amber: apart from the light yellow of the default alternate rows.
+const QColor coloreOggi(255, 222, 150);
 
 QString somma(double x, int tipoArr)
 {
@@ -209,8 +155,8 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     vista->addWidget(m_comboCerca);
     vista->addWidget(m_cercaAvanti);
 
-    m_jvSg = nuovaGriglia(this, u"JvSg"_s);
-    m_jvSg2 = nuovaGriglia(this, u"JvSg2"_s);
+    m_jvSg = NuovaGrigliaScadenze(this, u"JvSg"_s);
+    m_jvSg2 = NuovaGrigliaScadenze(this, u"JvSg2"_s);
     m_jvSg2->setMaximumHeight(110);
 
     m_labelTotali = new QLabel(this);
@@ -301,13 +247,13 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     });
     connect(m_ordina, &QPushButton::clicked, this, [this] {
         const GrigliaScadenze g = leggi(m_jvSg);
-        const IllegibiliScadenze ill = leggiIllegibili(m_jvSg);
+        const IllegibiliScadenze ill = LeggiIllegibili(m_jvSg);
         const int ultima = UltimaRigaConDescrizione(g);
         const int colonna = std::max(0, m_jvSg->currentColumn());
         report::ui::OrdinaDatiJvSg(m_jvSg, u"Ordina "_s + m_titolo, IntestazioneScadenze(colonna),
                                    colonna, 0, 1, ultima, 2, 2, 2, false);
         // The sort moves texts: what did not read goes with the row that shows it.
-        seguiRighe(m_jvSg, g, ill);
+        SeguiRighe(m_jvSg, g, ill);
         // Saved in the grid's order, read back by date and description: a sort is a change
         // where it moved entries those leave in the order they are saved in.
         if (OrdineScadenzeCambiato(g, leggi(m_jvSg), m_tipoArr))
@@ -375,69 +321,9 @@ void TFormScaden::setCella(QTableWidget* t, int colonna, int riga, const QString
     i->setData(RuoloIllegibile, QVariant());
 }
 
-IllegibiliScadenze TFormScaden::leggiIllegibili(const QTableWidget* t) const
-{
-    IllegibiliScadenze ill;
-    const auto testo = [t](int r, int c) {
-        const QTableWidgetItem* i = t->item(r, c);
-        return i ? i->data(RuoloIllegibile).toString() : QString();
-    };
-    for (int r = 0; r < t->rowCount(); ++r) {
-        IllegibileScadenza v{testo(r, ColImportoSc), testo(r, ColDataPagSc)};
-        if (v.vuoto())
-            continue;
-        ill.resize(std::size_t(r) + 1);
-        ill[std::size_t(r)] = std::move(v);
-    }
-    return ill;
-}
-
-void TFormScaden::scriviIllegibili(QTableWidget* t, const IllegibiliScadenze& ill)
-{
-    for (int r = 0; r < t->rowCount(); ++r) {
-        const IllegibileScadenza v =
-            std::size_t(r) < ill.size() ? ill[std::size_t(r)] : IllegibileScadenza{};
-        for (const auto& [c, testo] :
-             {std::pair{int(ColImportoSc), v.importo}, std::pair{int(ColDataPagSc), v.dataPag}}) {
-            QTableWidgetItem* i = t->item(r, c);
-            if (!i && testo.isEmpty())
-                continue;
-            if (!i) {
-                i = new QTableWidgetItem;
-                t->setItem(r, c, i);
-            }
-            i->setData(RuoloIllegibile, testo.isEmpty() ? QVariant() : QVariant(testo));
-        }
-    }
-}
-
-void TFormScaden::seguiRighe(QTableWidget* t, const GrigliaScadenze& prima,
-                             const IllegibiliScadenze& ill)
-{
-    if (ill.empty())
-        return;
-    // Rows showing the same texts are alike to the user: each takes the next one's.
-    std::map<RigaScadenze, std::deque<IllegibileScadenza>> perTesti;
-    for (std::size_t r = 0; r < ill.size() && r < prima.size(); ++r)
-        if (!ill[r].vuoto())
-            perTesti[prima[r]].push_back(ill[r]);
-    const GrigliaScadenze dopo = leggi(t);
-    IllegibiliScadenze nuovi(dopo.size());
-    for (std::size_t r = 0; r < dopo.size(); ++r)
-        if (const auto it = perTesti.find(dopo[r]); it != perTesti.end() && !it->second.empty()) {
-            nuovi[r] = it->second.front();
-            it->second.pop_front();
-        }
-    scriviIllegibili(t, nuovi);
-}
-
 GrigliaScadenze TFormScaden::leggi(const QTableWidget* t) const
 {
-    GrigliaScadenze g(std::size_t(t->rowCount()));
-    for (int r = 0; r < t->rowCount(); ++r)
-        for (int c = 0; c < NumColonneSc; ++c)
-            g[std::size_t(r)][std::size_t(c)] = cella(t, c, r);
-    return g;
+    return LeggiGrigliaScadenze(t);
 }
 
 void TFormScaden::scriviGriglia(QTableWidget* t, const GrigliaScadenze& g)
@@ -503,15 +389,15 @@ void TFormScaden::riempi()
                           m_chiaveLavoro);
     scriviGriglia(m_jvSg, visibili);
     scriviGriglia(m_jvSg2, nascoste);
-    scriviIllegibili(m_jvSg, IllegibiliDaLista(statoScadenze().ListaScadenze, false));
-    scriviIllegibili(m_jvSg2, IllegibiliDaLista(statoScadenze().ListaScadenze, true));
+    ScriviIllegibili(m_jvSg, IllegibiliDaLista(statoScadenze().ListaScadenze, false));
+    ScriviIllegibili(m_jvSg2, IllegibiliDaLista(statoScadenze().ListaScadenze, true));
     // The totals follow below, once: the load has reported what did not read.
     const QSignalBlocker fermo(m_jvSg);
     m_jvSg->setCurrentCell(int(visibili.size()) - RigheVuoteScadenze, ColDataSc);
     m_jvSg->resizeColumnsToContents();
     m_jvSg2->resizeColumnsToContents();
-    larghezzeMinime(m_jvSg);
-    larghezzeMinime(m_jvSg2);
+    LarghezzeMinimeScadenze(m_jvSg);
+    LarghezzeMinimeScadenze(m_jvSg2);
     m_modificato = false;
     // The load reported the amounts of the file that did not read.
     m_importiSegnalati.clear();
@@ -554,7 +440,7 @@ void TFormScaden::aggiornaPulsanti()
 void TFormScaden::adattaColonne()
 {
     shell::ui::AdattaColonneJvSgTutte(m_jvSg);
-    larghezzeMinime(m_jvSg);
+    LarghezzeMinimeScadenze(m_jvSg);
 }
 
 void TFormScaden::aggiornaTotali(Segnala segnala)
@@ -695,7 +581,7 @@ void TFormScaden::showEvent(QShowEvent* evento)
         m_colonneCaricate = true;
         if (!shell::ui::LoadColJvSg(m_jvSg, QString::fromUtf16(NomeLayoutColonne))) {
             m_jvSg->resizeColumnsToContents();
-            larghezzeMinime(m_jvSg);
+            LarghezzeMinimeScadenze(m_jvSg);
         }
     }
 }
@@ -831,7 +717,7 @@ bool TFormScaden::salva()
         return false;
     const platform::Result r =
         SalvaGriglieScadenze(leggi(m_jvSg), leggi(m_jvSg2), m_titolo,
-                             std::pair{leggiIllegibili(m_jvSg), leggiIllegibili(m_jvSg2)});
+                             std::pair{LeggiIllegibili(m_jvSg), LeggiIllegibili(m_jvSg2)});
     if (!r) {
         base::MostraErrore(u"Nel salvataggio dati: "_s + r.message +
                            (r.location.isEmpty() ? QString() : u" ("_s + r.location + u')'));

@@ -71,11 +71,6 @@ private:
     void bitBtn2Click();
     void aggiornaPulsanti();
     GrigliaScadenze leggi(const QTableWidget* t) const;
-    /// What each row was given from the file and did not read.
-    IllegibiliScadenze leggiIllegibili(const QTableWidget* t) const;
-    void scriviIllegibili(QTableWidget* t, const IllegibiliScadenze& ill);
-    /// After rows moved as texts: each row takes what did not read of the row it was.
-    void seguiRighe(QTableWidget* t, const GrigliaScadenze& prima, const IllegibiliScadenze& ill);
     QString cella(const QTableWidget* t, int colonna, int riga) const;
     void setCella(QTableWidget* t, int colonna, int riga, const QString& testo);
     void scriviGriglia(QTableWidget* t, const GrigliaScadenze& g);
