@@ -172,6 +172,24 @@ QStringList ChiaviPagamentoIllegibili(const std::vector<RecGSCA>& lista)
     return chiavi;
 }
 
+IllegibiliScadenze IllegibiliDaLista(const std::vector<RecGSCA>& lista, bool nascoste)
+{
+    IllegibiliScadenze ill;
+    for (const RecGSCA& v : lista) {
+        if (v.Nascondi3 != nascoste)
+            continue;
+        IllegibileScadenza i;
+        i.importo = v.importoIllegibile;
+        if (v.DataPag != 0 && TestoDataPagamento(v.DataPag) == QString::number(v.DataPag))
+            i.dataPag = QString::number(v.DataPag);
+        ill.push_back(std::move(i));
+    }
+    // Rows that hold nothing unread at the end need no entry.
+    while (!ill.empty() && ill.back().vuoto())
+        ill.pop_back();
+    return ill;
+}
+
 namespace {
 
 // The row's cells are built in place: each shares the text it shows.
@@ -341,13 +359,17 @@ void TrasferisciAnnoSuccessivo(RigaScadenze& r, int chiaveLavoro)
     r[ColPagatoSc].clear();
 }
 
-ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
-                                    const GrigliaScadenze& nascoste, int tipoArr,
-                                    const QStringList& illegibili,
-                                    const QStringList& chiaviPagIllegibili)
+namespace {
+
+/// The rebuild; perConfronto keeps an amount or paid date that does not read as its text
+/// (importoIllegibile, DataPag -1), for comparing two grids only.
+ScadenzeDaGriglia costruisci(const GrigliaScadenze& visibili, const GrigliaScadenze& nascoste,
+                             int tipoArr, const IllegibiliScadenze& illVisibili,
+                             const IllegibiliScadenze& illNascoste, bool perConfronto)
 {
     ScadenzeDaGriglia s;
     const GrigliaScadenze* griglie[] = {&visibili, &nascoste};
+    const IllegibiliScadenze* illegibili[] = {&illVisibili, &illNascoste};
     for (int k = 0; k < 2; ++k) {
         const GrigliaScadenze& grid = *griglie[k];
         const int fine = righeConDescrizione(grid);
@@ -355,6 +377,9 @@ ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
             const RigaScadenze& r = grid[std::size_t(i)];
             if (rigaVuota(r))
                 continue;
+            const IllegibileScadenza nessuno;
+            const IllegibileScadenza& ill =
+                std::size_t(i) < illegibili[k]->size() ? (*illegibili[k])[std::size_t(i)] : nessuno;
             const QString dove =
                 (k == 0 ? u"riga "_s : u"riga nascosta "_s) + QString::number(i + 1);
             RecGSCA v;
@@ -371,33 +396,42 @@ ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
             v.SM = std::uint16_t(m);
             v.SA = std::uint16_t(a);
             v.Rd = base::ChiaveData31(g, m, a);
-            // A line of the file that did not read stays refused, whatever else reads it.
-            bool errore = illegibili.contains(r[ColImportoSc].trimmed());
-            if (!errore && !r[ColImportoSc].trimmed().isEmpty())
+            const QString importo = r[ColImportoSc].trimmed();
+            // The row's own line of the file that did not read stays refused while the cell
+            // shows it, whatever else reads the text.
+            bool errore = !ill.importo.isEmpty() && importo == ill.importo;
+            if (!errore && !importo.isEmpty())
                 v.IMPORTO = base::TestoInNumeroErr(r[ColImportoSc], tipoArr, errore);
-            if (errore) {
+            if (errore && perConfronto) {
+                v.IMPORTO = 0;
+                v.importoIllegibile = importo;
+            } else if (errore) {
                 s.lista.clear();
-                s.esito = platform::Result::failure(
-                    u"Valore numerico errato ("_s + r[ColImportoSc].trimmed() + u')',
-                    dove + u", Importo"_s);
+                s.esito = platform::Result::failure(u"Valore numerico errato ("_s + importo + u')',
+                                                    dove + u", Importo"_s);
                 return s;
             }
             v.Annotz = r[ColDescrizioneSc];
             v.TIPOSC = r[ColTipoSc].toUpper();
             v.Pagato = CarattereFlagPagato(r[ColPagatoSc]);
             if (const QString dataPag = r[ColDataPagSc].trimmed();
-                chiaviPagIllegibili.contains(dataPag)) {
-                // A key of the file that is no date goes back as it was read.
+                !ill.dataPag.isEmpty() && dataPag == ill.dataPag) {
+                // The row's key of the file that is no date goes back as it was read.
                 v.DataPag = dataPag.toInt();
             } else if (!dataPag.isEmpty()) {
                 if (!dataValida(r[ColDataPagSc], g, m, a)) {
-                    s.lista.clear();
-                    s.esito = platform::Result::failure(
-                        u"Data \""_s + r[ColDataPagSc].trimmed() + u"\" errata"_s,
-                        dove + u", Data Pag."_s);
-                    return s;
+                    if (perConfronto) {
+                        v.DataPag = -1;
+                        v.importoIllegibile += u'\n' + dataPag;
+                    } else {
+                        s.lista.clear();
+                        s.esito = platform::Result::failure(u"Data \""_s + dataPag + u"\" errata"_s,
+                                                            dove + u", Data Pag."_s);
+                        return s;
+                    }
+                } else {
+                    v.DataPag = base::ChiaveData(g, m, a);
                 }
-                v.DataPag = base::ChiaveData(g, m, a);
             }
             v.NotePag = r[ColNoteSc];
             v.Nascondi3 = k == 1;
@@ -406,6 +440,16 @@ ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
     }
     s.esito = platform::Result::success();
     return s;
+}
+
+}  // namespace
+
+ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
+                                    const GrigliaScadenze& nascoste, int tipoArr,
+                                    const IllegibiliScadenze& illVisibili,
+                                    const IllegibiliScadenze& illNascoste)
+{
+    return costruisci(visibili, nascoste, tipoArr, illVisibili, illNascoste, false);
 }
 
 int UltimaRigaConDescrizione(const GrigliaScadenze& g)
@@ -439,9 +483,9 @@ bool OrdineScadenzeCambiato(const GrigliaScadenze& prima, const GrigliaScadenze&
 {
     if (prima == dopo)
         return false;
-    const QStringList chiavi = ChiaviPagamentoIllegibili(statoScadenze().ListaScadenze);
-    ScadenzeDaGriglia a = ScadenzeDaGriglie(prima, {}, tipoArr, {}, chiavi);
-    ScadenzeDaGriglia b = ScadenzeDaGriglie(dopo, {}, tipoArr, {}, chiavi);
+    // What does not read is compared as shown: a sort moves rows, never changes a cell.
+    ScadenzeDaGriglia a = costruisci(prima, {}, tipoArr, {}, {}, true);
+    ScadenzeDaGriglia b = costruisci(dopo, {}, tipoArr, {}, {}, true);
     if (!a.esito.ok || !b.esito.ok)
         return true;
     OrdinaScadenze(a.lista);
@@ -449,17 +493,17 @@ bool OrdineScadenzeCambiato(const GrigliaScadenze& prima, const GrigliaScadenze&
     return a.lista != b.lista;
 }
 
-platform::Result SalvaGriglieScadenze(const GrigliaScadenze& visibili,
-                                      const GrigliaScadenze& nascoste, const QString& titolo)
+platform::Result SalvaGriglieScadenze(
+    const GrigliaScadenze& visibili, const GrigliaScadenze& nascoste, const QString& titolo,
+    const std::optional<std::pair<IllegibiliScadenze, IllegibiliScadenze>>& ill)
 {
     StatoScadenze& st = statoScadenze();
-    QStringList illegibili;
-    for (const RecGSCA& v : st.ListaScadenze)
-        if (!v.importoIllegibile.isEmpty())
-            illegibili << v.importoIllegibile;
-    ScadenzeDaGriglia s =
-        ScadenzeDaGriglie(visibili, nascoste, base::impostazioni().TipoArrScadenze, illegibili,
-                          ChiaviPagamentoIllegibili(st.ListaScadenze));
+    const auto [illVisibili, illNascoste] =
+        ill ? *ill
+            : std::pair{IllegibiliDaLista(st.ListaScadenze, false),
+                        IllegibiliDaLista(st.ListaScadenze, true)};
+    ScadenzeDaGriglia s = ScadenzeDaGriglie(
+        visibili, nascoste, base::impostazioni().TipoArrScadenze, illVisibili, illNascoste);
     if (!s.esito)
         return s.esito;
     std::vector<RecGSCA> prima = std::move(st.ListaScadenze);

@@ -52,6 +52,21 @@ inline constexpr int RigheVuoteNascoste = 3;
 /// The paid-date keys of lista that are no date, as their cells show them.
 [[nodiscard]] QStringList ChiaviPagamentoIllegibili(const std::vector<RecGSCA>& lista);
 
+/// What the file held for one row and did not read: the amount line, the paid-date key as
+/// its cell shows it (TestoDataPagamento); empty where it read.
+struct IllegibileScadenza {
+    QString importo;
+    QString dataPag;
+    bool operator==(const IllegibileScadenza&) const = default;
+    bool vuoto() const { return importo.isEmpty() && dataPag.isEmpty(); }
+};
+/// By grid row; rows past its end hold nothing that did not read.
+using IllegibiliScadenze = std::vector<IllegibileScadenza>;
+/// What did not read for each row RiempiGriglieScadenze makes of lista: the visible grid's
+/// rows, or the hidden one's.
+[[nodiscard]] IllegibiliScadenze IllegibiliDaLista(const std::vector<RecGSCA>& lista,
+                                                   bool nascoste);
+
 [[nodiscard]] RigaScadenze RigaDaScadenza(const RecGSCA& v, int tipoArr, int chiaveLavoro);
 /// The visible entries then RigheVuoteScadenze empty rows; the hidden ones then
 /// RigheVuoteNascoste.
@@ -115,25 +130,28 @@ struct ScadenzeDaGriglia {
 };
 /// The register rebuilt from the visible grid then the hidden one, in grid order; rows with a
 /// blank description are left out; a row with a description and no date is refused.
-/// illegibili: the texts the register's file held where an amount did not read; a cell still
-/// showing one is refused as a bad number. chiaviPagIllegibili: the paid-date keys of the file
-/// that are no date (ChiaviPagamentoIllegibili); a cell still showing one keeps that key.
+/// illVisibili, illNascoste: what each row of the grid was given from the file and did not
+/// read. A row whose amount cell still shows its own unread line is refused as a bad number;
+/// one whose paid date still shows its own key that is no date keeps that key. Any other
+/// cell is judged by what it shows.
 [[nodiscard]] ScadenzeDaGriglia ScadenzeDaGriglie(const GrigliaScadenze& visibili,
                                                   const GrigliaScadenze& nascoste, int tipoArr,
-                                                  const QStringList& illegibili = {},
-                                                  const QStringList& chiaviPagIllegibili = {});
+                                                  const IllegibiliScadenze& illVisibili = {},
+                                                  const IllegibiliScadenze& illNascoste = {});
 
 /// Whether the register saved from dopo reads back otherwise than saved from prima, the same
 /// rows in another order: a load sorts by date and description, so only entries equal in both
-/// keep the order they are saved in. A grid that does not read counts as changed.
+/// keep the order they are saved in. An amount or paid date that does not read is compared
+/// as its text; a due date that does not read counts as changed.
 [[nodiscard]] bool OrdineScadenzeCambiato(const GrigliaScadenze& prima, const GrigliaScadenze& dopo,
                                           int tipoArr);
 
 /// Rebuilds ListaScadenze from the grids and writes it (SalvaScadenze); logs "Mod. " +
 /// titolo. A grid that does not read, or a failed write, leaves the register file and the
-/// loaded list as they were and says why.
-[[nodiscard]] platform::Result SalvaGriglieScadenze(const GrigliaScadenze& visibili,
-                                                    const GrigliaScadenze& nascoste,
-                                                    const QString& titolo);
+/// loaded list as they were and says why. ill: what each row of the two grids was given and
+/// did not read (ScadenzeDaGriglie); without it, what the loaded list gives its rows.
+[[nodiscard]] platform::Result SalvaGriglieScadenze(
+    const GrigliaScadenze& visibili, const GrigliaScadenze& nascoste, const QString& titolo,
+    const std::optional<std::pair<IllegibiliScadenze, IllegibiliScadenze>>& ill = std::nullopt);
 
 }  // namespace docstore

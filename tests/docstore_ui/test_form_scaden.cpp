@@ -1701,3 +1701,315 @@ TEST_F(FinestraScadenze, Issue107_NextYearOnARowWithoutADateLeavesItUndated)
     EXPECT_EQ(cella(g, 0, ColDataSc), u"01/04/2025"_s);
     f.hide();
 }
+
+namespace {
+
+/// Sorts the editor's grid by column colonna, ascending, through the sort dialog.
+void ordinaPer(docstore::ui::TFormScaden& f, int colonna)
+{
+    auto* g = control<QTableWidget>(f, "JvSg");
+    g->setCurrentCell(0, colonna);
+    quandoApertoScaden<report::ui::TFormTabOrd>([](report::ui::TFormTabOrd& o) {
+        control<QRadioButton>(o, "RadioGroup_Cre1")->click();
+        control<QPushButton>(o, "BitBtnOrdina")->click();
+    });
+    control<QPushButton>(f, "Button_Ordina")->click();
+}
+
+}  // namespace
+
+// An amount line of the file that did not read was matched on save by its text: a valid row
+// showing the same text was refused too, even once the bad row was deleted or typed anew, and
+// the register could not be saved at all. What did not read belongs to its row: a sort carries
+// it, "Cancella" takes it away, a typed amount is judged as typed.
+TEST_F(FinestraScadenze, Issue109_AnUnreadAmountLineRefusesOnlyItsOwnRowWhereverItMoves)
+{
+    // "Tasse" holds the line that did not read; "Affitto" shows the very same text.
+    scriviRegistro({voce(1, 4, 2024, u"Tasse"_s, 500), voce(1, 5, 2024, u"Affitto"_s, 1250.5)});
+    QByteArray byte = testsupport::readBytes(NomeFileScadenze());
+    ASSERT_TRUE(byte.contains("500.00000000"));
+    byte.replace("\n500.00000000", "\n1 250,50");
+    testsupport::writeBytes(NomeFileScadenze(), byte);
+    struct Caso {
+        const char* nome;
+        std::function<void(docstore::ui::TFormScaden&, QTableWidget*)> azione;
+        bool salvato;
+        QString errore;                                    // the refusal shown, when not saved
+        std::vector<std::pair<QString, double>> registro;  // what reads back when saved
+    };
+    const std::vector<Caso> casi = {
+        {"nothing done: the bad row itself is refused",
+         [](docstore::ui::TFormScaden&, QTableWidget*) {},
+         false,
+         u"Errore: Nel salvataggio dati: Valore numerico errato (1 250,50) (riga 1, Importo)"_s,
+         {}},
+        {"Cancella on the bad row",
+         [](docstore::ui::TFormScaden& f, QTableWidget* g) {
+             g->setCurrentCell(0, ColDescrizioneSc);
+             control<QPushButton>(f, "Button_Canc")->click();
+         },
+         true,
+         {},
+         {{u"Affitto"_s, 1250.5}}},
+        {"the amount typed anew",
+         [](docstore::ui::TFormScaden&, QTableWidget* g) {
+             digita(g, 0, ColImportoSc, u"1250,5"_s);
+         },
+         true,
+         {},
+         {{u"Tasse"_s, 1250.5}, {u"Affitto"_s, 1250.5}}},
+        {"sorted: the refusal names the row the line moved to",
+         [](docstore::ui::TFormScaden& f, QTableWidget* g) {
+             ordinaPer(f, ColDescrizioneSc);
+             EXPECT_EQ(cella(g, 0, ColDescrizioneSc), u"Affitto"_s);
+         },
+         false,
+         u"Errore: Nel salvataggio dati: Valore numerico errato (1 250,50) (riga 2, Importo)"_s,
+         {}},
+        {"sorted, then the bad row deleted",
+         [](docstore::ui::TFormScaden& f, QTableWidget* g) {
+             ordinaPer(f, ColDescrizioneSc);
+             ASSERT_EQ(cella(g, 1, ColDescrizioneSc), u"Tasse"_s);
+             g->setCurrentCell(1, ColDescrizioneSc);
+             control<QPushButton>(f, "Button_Canc")->click();
+         },
+         true,
+         {},
+         {{u"Affitto"_s, 1250.5}}},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        testsupport::writeBytes(NomeFileScadenze(), byte);
+        CaricaScadenze();
+        m_rec.clear();
+        bool aperta = false;
+        quandoApertoScaden<QDialog>([&](QDialog& d) {
+            auto* finestra = qobject_cast<docstore::ui::TFormScaden*>(&d);
+            ASSERT_TRUE(finestra);
+            docstore::ui::TFormScaden& f = *finestra;
+            aperta = true;
+            auto* g = control<QTableWidget>(f, "JvSg");
+            ASSERT_EQ(cella(g, 0, ColImportoSc), u"1 250,50"_s);
+            ASSERT_EQ(cella(g, 1, ColImportoSc), u"1 250,50"_s);
+            k.azione(f, g);
+            m_rec.clear();
+            control<QPushButton>(f, "BitBtn2")->click();
+            EXPECT_EQ(f.isVisible(), !k.salvato);
+            if (!k.salvato) {
+                EXPECT_EQ(m_rec.texts().filter(u"Nel salvataggio"_s), QStringList{k.errore})
+                    << m_rec.texts().join(u'\n').toStdString();
+            }
+            // Closed without saving, whatever the case left.
+            m_rec.answers = {base::RispostaNo};
+        });
+        EXPECT_EQ(docstore::ui::ApriScadenzario(true, false, QString()), k.salvato);
+        ASSERT_TRUE(aperta);
+        if (!k.salvato) {
+            EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), byte) << "the file stays whole";
+            continue;
+        }
+        CaricaScadenze();
+        std::vector<std::pair<QString, double>> letti;
+        for (const RecGSCA& v : statoScadenze().ListaScadenze)
+            letti.emplace_back(v.Annotz, v.IMPORTO);
+        EXPECT_EQ(letti, k.registro);
+    }
+}
+
+// A paid date typed into a new row was refused as the cell was left, then saved without an
+// error when it was the text of another row's paid-date key that is no date. Only the row
+// that holds such a key keeps it; a typed one is judged as typed.
+TEST_F(FinestraScadenze, Issue109_ATypedPaidDateEqualToAnotherRowsUnreadKeyIsRefusedOnSave)
+{
+    RecGSCA a = voce(1, 4, 2024, u"Tasse"_s, 500, true);
+    a.DataPag = 1013031;  // 31/00/2026
+    scriviRegistro({a, voce(1, 5, 2024, u"Affitto"_s, 200)});
+    const QByteArray prima = testsupport::readBytes(NomeFileScadenze());
+    struct Caso {
+        const char* nome;
+        bool ordina;  // sorted by description first: "Tasse" moves to the second row
+        QString dataPag;
+        QString errore;
+    };
+    const Caso casi[] = {
+        {"the other row's key", false, u"1013031"_s,
+         u"Errore: Nel salvataggio dati: Data \"1013031\" errata (riga 3, Data Pag.)"_s},
+        {"the other row's key, rows sorted", true, u"1013031"_s,
+         u"Errore: Nel salvataggio dati: Data \"1013031\" errata (riga 3, Data Pag.)"_s},
+        {"a date", true, u"02/05/2024"_s, {}},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        testsupport::writeBytes(NomeFileScadenze(), prima);
+        CaricaScadenze();
+        m_rec.clear();
+        bool aperta = false;
+        quandoApertoScaden<QDialog>([&](QDialog& d) {
+            auto* finestra = qobject_cast<docstore::ui::TFormScaden*>(&d);
+            ASSERT_TRUE(finestra);
+            docstore::ui::TFormScaden& f = *finestra;
+            aperta = true;
+            auto* g = control<QTableWidget>(f, "JvSg");
+            if (k.ordina)
+                ordinaPer(f, ColDescrizioneSc);
+            digita(g, 2, ColDataSc, u"10/06/2024"_s);
+            digita(g, 2, ColDescrizioneSc, u"Nuova"_s);
+            digita(g, 2, ColDataPagSc, k.dataPag);
+            m_rec.clear();
+            control<QPushButton>(f, "BitBtn2")->click();
+            EXPECT_EQ(m_rec.texts().filter(u"Nel salvataggio"_s),
+                      k.errore.isEmpty() ? QStringList() : QStringList{k.errore})
+                << m_rec.texts().join(u'\n').toStdString();
+            m_rec.answers = {base::RispostaNo};
+        });
+        const bool salvato = docstore::ui::ApriScadenzario(true, false, QString());
+        ASSERT_TRUE(aperta);
+        EXPECT_EQ(salvato, k.errore.isEmpty());
+        if (!salvato) {
+            EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), prima);
+            continue;
+        }
+        CaricaScadenze();
+        const std::vector<RecGSCA>& l = statoScadenze().ListaScadenze;
+        ASSERT_EQ(l.size(), 3u);
+        EXPECT_EQ(l[0].Annotz, u"Tasse"_s);
+        EXPECT_EQ(l[0].DataPag, 1013031) << "the row's own key goes back as read";
+        EXPECT_EQ(l[2].DataPag, base::ChiaveData(2, 5, 2024));
+    }
+}
+
+// While the register held an amount line that did not read, every "Ordina" counted as a
+// change and closing asked to save, whether or not the sort moved anything the register keeps.
+TEST_F(FinestraScadenze, Issue109_ASortThatMovesNothingIsNoChangeBesideAnUnreadAmount)
+{
+    // Two instalments of one date and description: their order is the one the file keeps.
+    scriviRegistro({voce(1, 3, 2024, u"Rata"_s, 20), voce(1, 3, 2024, u"Rata"_s, 777),
+                    voce(1, 5, 2024, u"Affitto"_s, 30)});
+    QByteArray byte = testsupport::readBytes(NomeFileScadenze());
+    ASSERT_TRUE(byte.contains("777.00000000"));
+    byte.replace("777.00000000", "12,5x");
+    struct Caso {
+        const char* nome;
+        int colonna;
+        bool chiesto;
+    };
+    const Caso casi[] = {
+        {"by description: the load sorts by date anyway", ColDescrizioneSc, false},
+        {"by date: nothing moves", ColDataSc, false},
+        {"by notes: nothing moves", ColNoteSc, false},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        testsupport::writeBytes(NomeFileScadenze(), byte);
+        CaricaScadenze();
+        m_rec.clear();
+        m_rec.answers = {base::RispostaNo};
+        bool aperta = false;
+        quandoApertoScaden<QDialog>([&](QDialog& d) {
+            auto* finestra = qobject_cast<docstore::ui::TFormScaden*>(&d);
+            ASSERT_TRUE(finestra);
+            docstore::ui::TFormScaden& f = *finestra;
+            aperta = true;
+            ordinaPer(f, k.colonna);
+            EXPECT_EQ(f.modificato(), k.chiesto);
+            control<QPushButton>(f, "BitBtnChiudi")->click();
+            EXPECT_FALSE(f.isVisible());
+        });
+        (void)docstore::ui::ApriScadenzario(true, false, QString());
+        ASSERT_TRUE(aperta);
+        EXPECT_EQ(!m_rec.texts().filter(u"Salvare le modifiche"_s).isEmpty(), k.chiesto)
+            << m_rec.texts().join(u'\n').toStdString();
+        EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), byte);
+    }
+}
+
+// "Cancella" emptied the current row and left Segna "Pagata" enabled on a row with no date;
+// "Anno +1" cleared the paid mark and left it disabled. It follows the row as the commands
+// leave it.
+TEST_F(FinestraScadenze, Issue109_SegnaPagataFollowsTheRowThatCancellaOrNextYearLeaves)
+{
+    struct Caso {
+        const char* nome;
+        bool pagata;
+        const char* pulsante;
+        bool prima;
+        bool dopo;
+    };
+    const Caso casi[] = {
+        {"Cancella on an unpaid row", false, "Button_Canc", true, false},
+        {"Cancella on a paid row", true, "Button_Canc", false, false},
+        {"Anno +1 on a paid row", true, "Button_Anno", false, true},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        scriviRegistro({voce(1, 4, 2024, u"Affitto"_s, 500, k.pagata)});
+        bool aperta = false;
+        quandoApertoScaden<QDialog>([&](QDialog& d) {
+            auto* finestra = qobject_cast<docstore::ui::TFormScaden*>(&d);
+            ASSERT_TRUE(finestra);
+            docstore::ui::TFormScaden& f = *finestra;
+            aperta = true;
+            auto* g = control<QTableWidget>(f, "JvSg");
+            g->setCurrentCell(0, ColDescrizioneSc);
+            auto* pag = control<QPushButton>(f, "Button_Pag");
+            EXPECT_EQ(pag->isEnabled(), k.prima);
+            control<QPushButton>(f, k.pulsante)->click();
+            EXPECT_EQ(g->currentRow(), 0);
+            EXPECT_EQ(pag->isEnabled(), k.dopo);
+            m_rec.answers = {base::RispostaNo};
+        });
+        (void)docstore::ui::ApriScadenzario(true, false, QString());
+        ASSERT_TRUE(aperta);
+    }
+}
+
+// "Cancella" on an empty row, "Anno +1" on a row without a date, "Annuale" on a yearly entry
+// and the conversion of a register without amounts changed nothing, yet closing asked to save.
+// A row command is a change only where it changes the grid.
+TEST_F(FinestraScadenze, Issue109_ARowCommandThatChangesNothingIsNoChangeToAskAbout)
+{
+    base::impostazioni().ComandiConversioneOk = true;
+    RecGSCA annuale = voce(1, 4, 2024, u"Affitto"_s, 500);
+    annuale.TIPOSC = u"ANNUALE"_s;
+    RecGSCA senzaImporto = voce(1, 5, 2024, u"Nota"_s, 0);
+    struct Caso {
+        const char* nome;
+        std::vector<RecGSCA> registro;
+        int riga;
+        const char* pulsante;
+        bool chiesto;
+    };
+    const Caso casi[] = {
+        {"Cancella on an empty row", {annuale}, 1, "Button_Canc", false},
+        {"Cancella on an entry", {annuale}, 0, "Button_Canc", true},
+        {"Anno +1 on an empty row", {annuale}, 1, "Button_Anno", false},
+        {"Anno +1 on an entry", {annuale}, 0, "Button_Anno", true},
+        {"Annuale on a yearly entry", {annuale}, 0, "Button_Annuale", false},
+        {"Annuale on another entry", {senzaImporto}, 0, "Button_Annuale", true},
+        {"conversion without amounts", {senzaImporto}, 0, "Button1", false},
+        {"conversion with an amount", {annuale}, 0, "Button1", true},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        scriviRegistro(k.registro);
+        const QByteArray prima = testsupport::readBytes(NomeFileScadenze());
+        m_rec.clear();
+        m_rec.answers = {base::RispostaNo};
+        bool aperta = false;
+        quandoApertoScaden<QDialog>([&](QDialog& d) {
+            auto* f = qobject_cast<docstore::ui::TFormScaden*>(&d);
+            ASSERT_TRUE(f);
+            aperta = true;
+            control<QTableWidget>(*f, "JvSg")->setCurrentCell(k.riga, ColDescrizioneSc);
+            control<QPushButton>(*f, k.pulsante)->click();
+            EXPECT_EQ(f->modificato(), k.chiesto);
+            control<QPushButton>(*f, "BitBtnChiudi")->click();
+            EXPECT_FALSE(f->isVisible());
+        });
+        (void)docstore::ui::ApriScadenzario(true, false, QString());
+        ASSERT_TRUE(aperta);
+        EXPECT_EQ(!m_rec.texts().filter(u"Salvare le modifiche"_s).isEmpty(), k.chiesto)
+            << m_rec.texts().join(u'\n').toStdString();
+        EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), prima);
+    }
+}

@@ -15,6 +15,7 @@
 #include "base/ui/entry_point.h"
 #include "docstore/scadenzari.h"
 #include "docstore/ui/file_non_letto.h"
+#include "docstore/ui/griglia_scaden.h"
 #include "report/anteprima.h"
 #include "report/griglia.h"
 #include "report/tabella.h"
@@ -48,61 +49,12 @@ namespace docstore::ui {
 
 namespace {
 
-const QColor coloreScaduta(255, 214, 214);
-// Amber: apart from the light yellow of the default alternate rows.
-const QColor coloreOggi(255, 222, 150);
-
 /// The saved column widths of the grid.
 constexpr char16_t NomeLayoutColonne[] = u"FormScaden";
 
-base::ui::GrigliaModificabile* nuovaGriglia(QWidget* parent, const QString& nome)
-{
-    auto* t = new base::ui::GrigliaModificabile(0, NumColonneSc, parent);
-    t->setObjectName(nome);
-    QStringList testate;
-    for (int c = 0; c < NumColonneSc; ++c)
-        testate << IntestazioneScadenze(c);
-    t->setHorizontalHeaderLabels(testate);
-    report::ui::impostaParteFissa(t, 1, 0);
-    report::ui::ImpostaGrigliaJvSg(t);
-    t->horizontalHeader()->setStretchLastSection(true);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The register draws its own cells: the painter takes its colours from the items the
-    // window colours.
-    auto* d = new report::ui::DelegatoGriglia(t);
-    d->stile = [t](int col, int row) {
-        report::ui::StileCella s;
-        const QTableWidgetItem* i = t->item(row - 1, col);
-        if (!i)
-            return s;
-        const auto colore = [](const QColor& c) {
-            return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
-        };
-        if (i->background().style() != Qt::NoBrush)
-            s.sfondo = colore(i->background().color());
-        if (i->foreground().style() != Qt::NoBrush)
-            s.testo = colore(i->foreground().color());
-        s.destro = col == ColImportoSc;
-        return s;
-    };
-    return t;
-}
-
-/// Widens the weekday and date columns to a weekday with its mark and a whole date: the
-/// headings alone, all an empty register gives to measure, are narrower than what is typed.
-void larghezzeMinime(QTableWidget* t)
-{
-    QStringList giorni;
-    // 1 January 2024 is a Monday: a week of short names.
-    for (int g = 1; g <= 7; ++g)
-        giorni << base::NomeGiornoBreve(g, 1, 2024) + u" <"_s;
-    QStringList date;
-    for (char16_t c = u'0'; c <= u'9'; ++c)
-        date << QString(2, c) + u'/' + QString(2, c) + u'/' + QString(4, c);
-    shell::ui::AllargaColonnaPerTesti(t, ColGiornoSc, giorni);
-    shell::ui::AllargaColonnaPerTesti(t, ColDataSc, date);
-    shell::ui::AllargaColonnaPerTesti(t, ColDataPagSc, date);
-}
+const QColor coloreScaduta(255, 214, 214);
+// Amber: apart from the light yellow of the default alternate rows.
+const QColor coloreOggi(255, 222, 150);
 
 QString somma(double x, int tipoArr)
 {
@@ -203,8 +155,8 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     vista->addWidget(m_comboCerca);
     vista->addWidget(m_cercaAvanti);
 
-    m_jvSg = nuovaGriglia(this, u"JvSg"_s);
-    m_jvSg2 = nuovaGriglia(this, u"JvSg2"_s);
+    m_jvSg = NuovaGrigliaScadenze(this, u"JvSg"_s);
+    m_jvSg2 = NuovaGrigliaScadenze(this, u"JvSg2"_s);
     m_jvSg2->setMaximumHeight(110);
 
     m_labelTotali = new QLabel(this);
@@ -295,16 +247,20 @@ TFormScaden::TFormScaden(bool modifica, bool scorrimento, const QString& paginaA
     });
     connect(m_ordina, &QPushButton::clicked, this, [this] {
         const GrigliaScadenze g = leggi(m_jvSg);
+        const IllegibiliScadenze ill = LeggiIllegibili(m_jvSg);
         const int ultima = UltimaRigaConDescrizione(g);
         const int colonna = std::max(0, m_jvSg->currentColumn());
         report::ui::OrdinaDatiJvSg(m_jvSg, u"Ordina "_s + m_titolo, IntestazioneScadenze(colonna),
                                    colonna, 0, 1, ultima, 2, 2, 2, false);
+        // The sort moves texts: what did not read goes with the row that shows it.
+        SeguiRighe(m_jvSg, g, ill);
         // Saved in the grid's order, read back by date and description: a sort is a change
         // where it moved entries those leave in the order they are saved in.
         if (OrdineScadenzeCambiato(g, leggi(m_jvSg), m_tipoArr))
             segnaModificato();
         ricolora(m_jvSg);
         aggiornaTotali();
+        aggiornaPulsanti();
     });
     const auto cerca = [this](int rigaInizio, int colonnaInizio) {
         int trovata = 0;
@@ -361,15 +317,13 @@ void TFormScaden::setCella(QTableWidget* t, int colonna, int riga, const QString
         t->setItem(riga, colonna, i);
     }
     i->setText(testo);
+    // A value the program gives is no longer the file's line that did not read.
+    i->setData(RuoloIllegibile, QVariant());
 }
 
 GrigliaScadenze TFormScaden::leggi(const QTableWidget* t) const
 {
-    GrigliaScadenze g(std::size_t(t->rowCount()));
-    for (int r = 0; r < t->rowCount(); ++r)
-        for (int c = 0; c < NumColonneSc; ++c)
-            g[std::size_t(r)][std::size_t(c)] = cella(t, c, r);
-    return g;
+    return LeggiGrigliaScadenze(t);
 }
 
 void TFormScaden::scriviGriglia(QTableWidget* t, const GrigliaScadenze& g)
@@ -435,13 +389,15 @@ void TFormScaden::riempi()
                           m_chiaveLavoro);
     scriviGriglia(m_jvSg, visibili);
     scriviGriglia(m_jvSg2, nascoste);
+    ScriviIllegibili(m_jvSg, IllegibiliDaLista(statoScadenze().ListaScadenze, false));
+    ScriviIllegibili(m_jvSg2, IllegibiliDaLista(statoScadenze().ListaScadenze, true));
     // The totals follow below, once: the load has reported what did not read.
     const QSignalBlocker fermo(m_jvSg);
     m_jvSg->setCurrentCell(int(visibili.size()) - RigheVuoteScadenze, ColDataSc);
     m_jvSg->resizeColumnsToContents();
     m_jvSg2->resizeColumnsToContents();
-    larghezzeMinime(m_jvSg);
-    larghezzeMinime(m_jvSg2);
+    LarghezzeMinimeScadenze(m_jvSg);
+    LarghezzeMinimeScadenze(m_jvSg2);
     m_modificato = false;
     // The load reported the amounts of the file that did not read.
     m_importiSegnalati.clear();
@@ -484,7 +440,7 @@ void TFormScaden::aggiornaPulsanti()
 void TFormScaden::adattaColonne()
 {
     shell::ui::AdattaColonneJvSgTutte(m_jvSg);
-    larghezzeMinime(m_jvSg);
+    LarghezzeMinimeScadenze(m_jvSg);
 }
 
 void TFormScaden::aggiornaTotali(Segnala segnala)
@@ -531,7 +487,8 @@ bool TFormScaden::lasciaCella(QTableWidget* t, const base::ui::CellaLasciata& c)
         report::ui::RipetiCellaJvSgRC(t, colonna, riga + 1, 1);
         const QString testo = cella(t, colonna, riga);
         const QString nuovo = UscitaCellaScadenze(colonna, testo, m_tipoArr);
-        if (nuovo != testo)
+        // What is typed is judged as typed, even the text of the line that did not read.
+        if (nuovo != testo || (colonna == ColImportoSc || colonna == ColDataPagSc))
             setCella(t, colonna, riga, nuovo);
         // Its message was shown just now.
         if (double x = 0; t == m_jvSg && colonna == ColImportoSc &&
@@ -624,7 +581,7 @@ void TFormScaden::showEvent(QShowEvent* evento)
         m_colonneCaricate = true;
         if (!shell::ui::LoadColJvSg(m_jvSg, QString::fromUtf16(NomeLayoutColonne))) {
             m_jvSg->resizeColumnsToContents();
-            larghezzeMinime(m_jvSg);
+            LarghezzeMinimeScadenze(m_jvSg);
         }
     }
 }
@@ -649,11 +606,15 @@ void TFormScaden::CancellaClick()
     const int r = m_jvSg->currentRow();
     if (!m_modifica || r < 0)
         return;
+    // An empty row stays as it was: nothing to ask about on closing.
+    const RigaScadenze prima = leggi(m_jvSg)[std::size_t(r)];
     for (int c = 0; c < NumColonneSc; ++c)
         setCella(m_jvSg, c, r, QString());
     coloraRiga(m_jvSg, r);
-    segnaModificato();
+    if (prima != RigaScadenze{})
+        segnaModificato();
     aggiornaTotali();
+    aggiornaPulsanti();
 }
 
 void TFormScaden::AnnoSuccessivoClick()
@@ -661,19 +622,27 @@ void TFormScaden::AnnoSuccessivoClick()
     const int r = m_jvSg->currentRow();
     if (!m_modifica || r < 0)
         return;
-    RigaScadenze riga = leggi(m_jvSg)[std::size_t(r)];
+    const RigaScadenze prima = leggi(m_jvSg)[std::size_t(r)];
+    RigaScadenze riga = prima;
     TrasferisciAnnoSuccessivo(riga, m_chiaveLavoro);
+    // A row without a date is left as it is.
+    if (riga == prima)
+        return;
     for (const int c : {int(ColGiornoSc), int(ColDataSc), int(ColPagatoSc)})
         setCella(m_jvSg, c, r, riga[std::size_t(c)]);
     coloraRiga(m_jvSg, r);
     segnaModificato();
     aggiornaTotali();
+    aggiornaPulsanti();
 }
 
 void TFormScaden::AnnualeClick()
 {
     const int r = m_jvSg->currentRow();
     if (!m_modifica || r < 0)
+        return;
+    // A yearly entry chosen again is no change.
+    if (cella(m_jvSg, ColTipoSc, r) == u"ANNUALE"_s)
         return;
     setCella(m_jvSg, ColTipoSc, r, u"ANNUALE"_s);
     segnaModificato();
@@ -683,6 +652,7 @@ void TFormScaden::ConversioneClick()
 {
     if (!m_modifica)
         return;
+    bool convertiti = false;
     for (int r = 0; r < m_jvSg->rowCount(); ++r) {
         const QString testo = cella(m_jvSg, ColImportoSc, r);
         if (testo.trimmed().isEmpty())
@@ -692,8 +662,11 @@ void TFormScaden::ConversioneClick()
             continue;
         setCella(m_jvSg, ColImportoSc, r,
                  base::FormattaNumero(m_tipoArr, true, base::EuroInLire(x)));
+        convertiti = true;
     }
-    segnaModificato();
+    // A register without amounts has nothing converted to save.
+    if (convertiti)
+        segnaModificato();
     aggiornaTotali(Segnala::Tutti);
 }
 
@@ -742,7 +715,9 @@ bool TFormScaden::salva()
     // An empty grid over a register that could not be read would replace it.
     if (statoScadenze().RegistroNonLetto && !SostituireFileNonLetto(NomeFileScadenze()))
         return false;
-    const platform::Result r = SalvaGriglieScadenze(leggi(m_jvSg), leggi(m_jvSg2), m_titolo);
+    const platform::Result r =
+        SalvaGriglieScadenze(leggi(m_jvSg), leggi(m_jvSg2), m_titolo,
+                             std::pair{LeggiIllegibili(m_jvSg), LeggiIllegibili(m_jvSg2)});
     if (!r) {
         base::MostraErrore(u"Nel salvataggio dati: "_s + r.message +
                            (r.location.isEmpty() ? QString() : u" ("_s + r.location + u')'));
