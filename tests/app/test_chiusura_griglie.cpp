@@ -436,6 +436,13 @@ TEST_F(ChiusuraGriglie, Issue97_TextLeftInACellEditorIsSavedOrAskedAboutHoweverT
         digita(w, {u"JvSg"_s, 0, 2}, u"Incasso"_s);
         clicca(w, u"ToolButton4"_s);
     };
+    // A due date on the row typed into: a row with a description and no date is refused.
+    const auto scadenzaDatata = [](QWidget& w) {
+        auto* g = w.findChild<QAbstractItemView*>(u"JvSg"_s);
+        if (!testoCella(g, 0, 1).isEmpty())
+            return;
+        digita(w, {u"JvSg"_s, 0, 1}, u"20/12/2026"_s);
+    };
     const auto rigaRiepilogo = [](QWidget& w) {
         auto* g = w.findChild<QAbstractItemView*>(u"StringGrid1"_s);
         if (!testoCella(g, 1, 1).isEmpty())
@@ -470,6 +477,7 @@ TEST_F(ChiusuraGriglie, Issue97_TextLeftInACellEditorIsSavedOrAskedAboutHoweverT
          .voce = u"StampaFatture1"_s,
          .strada = {{u"FormFattSt"_s, registroClienti}},
          .finestra = u"FormScaden"_s,
+         .prepara = scadenzaDatata,
          .cella = {u"JvSg"_s, 0, 2},
          .file = u"GSCA"_s,
          .modi = {titolo(), altF4(), esc(), pulsante("BitBtnChiudi", Esito::Salvato, salvare),
