@@ -12,6 +12,7 @@
 #include "cashbook/file_mese.h"
 #include "cashbook/preferenze_scheda.h"
 #include "cashbook/scheda.h"
+#include "report/controlli.h"
 #include "report/scelta_file.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/griglia_widget.h"
@@ -413,6 +414,31 @@ TEST_F(FormRicercTest, Issue109_ADateTypedInsideTheBoxIsARealDateOrRefusedNeverA
         EXPECT_EQ(f.windowTitle(), u"Ricerca dal "_s + attesa.toString(u"dd/MM/yyyy"_s) +
                                        u" al 31/12/2024 sul conto Cassa"_s);
     }
+}
+
+// A working-date label clicked while a date is being typed sets the period; leaving the box
+// then must not take the older typing over it.
+TEST_F(FormRicercTest, APeriodSetWhileADateIsTypedReplacesTheTyping)
+{
+    analysis::ui::TFormpRicerc f;
+    f.prepara();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    figlio<QRadioButton>(f, u"RadioButton_dal"_s)->click();
+    auto* dal = figlio<QDateEdit>(f, u"DateTimePicker_dal"_s);
+    dal->setDate(QDate(2024, 2, 16));
+    dal->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(dal, Qt::Key_Home);
+    QTest::keyClicks(dal, u"31"_s);
+    QTest::mouseClick(figlio<QLabel>(f, u"Label7_mm"_s), Qt::LeftButton);
+    const auto periodo = report::PeriodoDate(2);
+    ASSERT_TRUE(periodo);
+    EXPECT_EQ(dal->findChild<QLineEdit*>()->text(), periodo->da.toString(u"dd/MM/yyyy"_s));
+    QTest::keyClick(dal, Qt::Key_Tab);
+    EXPECT_EQ(dal->date(), periodo->da);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
 TEST_F(FormRicercTest, ConfigurationRoundTripThroughTheWindow)

@@ -59,6 +59,12 @@ CampoData::CampoData(QWidget* parent) : QDateEdit(parent)
     setDisplayFormat(u"dd/MM/yyyy"_s);
     setCalendarPopup(true);
     lineEdit()->installEventFilter(this);
+    // A date set by the window (a period chosen, the calendar) while a text is being typed
+    // replaces that text: leaving the box must not take the older typing over it.
+    connect(this, &QDateTimeEdit::dateChanged, this, [this] {
+        if (m_inCorso)
+            ripristina();
+    });
 }
 
 CampoData::CampoData(const QDate& data, QWidget* parent) : CampoData(parent)
