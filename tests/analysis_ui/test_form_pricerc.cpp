@@ -12,6 +12,7 @@
 #include "cashbook/file_mese.h"
 #include "cashbook/preferenze_scheda.h"
 #include "cashbook/scheda.h"
+#include "report/controlli.h"
 #include "report/scelta_file.h"
 #include "report/ui/controlli_ui.h"
 #include "report/ui/griglia_widget.h"
@@ -324,6 +325,120 @@ TEST_F(FormRicercTest, Issue29_ResultsThatCannotBeSavedAreReportedAndNotShown)
     EXPECT_EQ(QString::fromUtf8(esito.report),
               u"Errore: Impossibile scrivere il file "_s + percorso);
     EXPECT_EQ(readBytes(percorso), prima);
+}
+
+// Home, then "31/02/2026" typed into "dal ...": the box's own section editing made it 01/02
+// without a word and the search ran from there.
+TEST_F(FormRicercTest, Issue109_ADateTypedInsideTheBoxIsARealDateOrRefusedNeverAnother)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<Qt::Key> prima;  ///< keys before the text (Shift+Right marked as Key_Select)
+        QString testo;
+        Qt::Key prende;  ///< Return, or Tab to leave the box
+        QString errata;  ///< the text in 'Data "…" errata'; empty when the date is taken
+        QDate dopo;
+    };
+    const QDate iniziale(2024, 2, 16);
+    const std::vector<Caso> casi{
+        {"Home, Enter", {Qt::Key_Home}, u"31/02/2024"_s, Qt::Key_Return, u"31/02/2024"_s, iniziale},
+        {"Home, Tab", {Qt::Key_Home}, u"31/02/2024"_s, Qt::Key_Tab, u"31/02/2024"_s, iniziale},
+        {"End, Backspace x4, letter O",
+         {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace},
+         u"2O24"_s,
+         Qt::Key_Return,
+         u"16/02/2O24"_s,
+         iniziale},
+        {"the day alone",
+         {Qt::Key_Home, Qt::Key_Select, Qt::Key_Select},
+         u"31"_s,
+         Qt::Key_Tab,
+         u"31/02/2024"_s,
+         iniziale},
+        {"the day alone, a day of February",
+         {Qt::Key_Home, Qt::Key_Select, Qt::Key_Select},
+         u"29"_s,
+         Qt::Key_Return,
+         {},
+         {2024, 2, 29}},
+        {"Home, a real date", {Qt::Key_Home}, u"14/03/2024"_s, Qt::Key_Tab, {}, {2024, 3, 14}},
+        {"End, another year",
+         {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace},
+         u"23"_s,
+         Qt::Key_Return,
+         {},
+         {2023, 2, 16}},
+        {"Home, Right, the month",
+         {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right},
+         u"03"_s,
+         Qt::Key_Return,
+         {},
+         {2024, 3, 16}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();  // the same error twice in a row is said once
+        analysis::ui::TFormpRicerc f;
+        f.prepara();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        figlio<QRadioButton>(f, u"RadioButton_dal"_s)->click();
+        auto* dal = figlio<QDateEdit>(f, u"DateTimePicker_dal"_s);
+        auto* al = figlio<QDateEdit>(f, u"DateTimePicker_al"_s);
+        dal->setDate(iniziale);
+        al->setDate(QDate(2024, 12, 31));
+        QTest::keyClicks(figlio<QLineEdit>(f, u"Edit3"_s), u"negozio"_s);
+        dal->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        for (Qt::Key k : c.prima) {
+            if (k == Qt::Key_Select)
+                QTest::keyClick(dal, Qt::Key_Right, Qt::ShiftModifier);
+            else
+                QTest::keyClick(dal, k);
+        }
+        QTest::keyClicks(dal, c.testo);
+        QTest::keyClick(dal, c.prende);
+        QApplication::processEvents();
+        const QDate attesa = c.dopo;
+        EXPECT_EQ(dal->date(), attesa);
+        EXPECT_EQ(dal->findChild<QLineEdit*>()->text(), attesa.toString(u"dd/MM/yyyy"_s));
+        if (c.errata.isEmpty())
+            EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+        else
+            EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Data \""_s + c.errata + u"\" errata"_s});
+        // Nothing was searched on the refused date; the search runs from the date kept.
+        EXPECT_EQ(f.windowTitle(), u"Ricerca"_s);
+        figlio<QPushButton>(f, u"BitBtn1"_s)->click();
+        EXPECT_EQ(f.windowTitle(), u"Ricerca dal "_s + attesa.toString(u"dd/MM/yyyy"_s) +
+                                       u" al 31/12/2024 sul conto Cassa"_s);
+    }
+}
+
+// A working-date label clicked while a date is being typed sets the period; leaving the box
+// then must not take the older typing over it.
+TEST_F(FormRicercTest, APeriodSetWhileADateIsTypedReplacesTheTyping)
+{
+    analysis::ui::TFormpRicerc f;
+    f.prepara();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    figlio<QRadioButton>(f, u"RadioButton_dal"_s)->click();
+    auto* dal = figlio<QDateEdit>(f, u"DateTimePicker_dal"_s);
+    dal->setDate(QDate(2024, 2, 16));
+    dal->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(dal, Qt::Key_Home);
+    QTest::keyClicks(dal, u"31"_s);
+    QTest::mouseClick(figlio<QLabel>(f, u"Label7_mm"_s), Qt::LeftButton);
+    const auto periodo = report::PeriodoDate(2);
+    ASSERT_TRUE(periodo);
+    EXPECT_EQ(dal->findChild<QLineEdit*>()->text(), periodo->da.toString(u"dd/MM/yyyy"_s));
+    QTest::keyClick(dal, Qt::Key_Tab);
+    EXPECT_EQ(dal->date(), periodo->da);
+    EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
 }
 
 TEST_F(FormRicercTest, ConfigurationRoundTripThroughTheWindow)

@@ -1,9 +1,11 @@
 #include "base/date.h"
+#include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/ui/campo_data.h"
 #include "platform/state_reset.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -173,4 +176,78 @@ TEST_F(CampoDataTest, Issue98_AClickIntoTheFocusedBoxSelectsTheDateSoADateTypedR
     digita(u"15032026"_s);
     EXPECT_EQ(m_data->date(), QDate(2026, 3, 15));
     EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+}
+
+// Home and "31/02/2026" went through the box's own editing of the day, which made it another
+// date without a word; pasted, deleted or escaped the text follows the same rule.
+TEST_F(CampoDataTest, Issue109_EditedInPlaceTheTextIsTakenWholeOrRefused)
+{
+    QLineEdit* testo = m_data->findChild<QLineEdit*>();
+    struct Caso {
+        const char* nome;
+        std::function<void()> tasti;
+        QString errata;  ///< empty when the date is taken
+        QDate dopo;
+    };
+    const QDate iniziale(2026, 2, 16);
+    const std::vector<Caso> casi{
+        {"pasted over the date",
+         [&] {
+             QApplication::clipboard()->setText(u"31/02/2026"_s);
+             QTest::keyClick(m_data, Qt::Key_V, Qt::ControlModifier);
+             QTest::keyClick(m_data, Qt::Key_Return);
+         },
+         u"31/02/2026"_s, iniziale},
+        {"Delete on the day, then 30",
+         [&] {
+             QTest::keyClick(m_data, Qt::Key_Home);
+             QTest::keyClick(m_data, Qt::Key_Delete);
+             QTest::keyClick(m_data, Qt::Key_Delete);
+             digita(u"30"_s);
+             m_altro->setFocus(Qt::TabFocusReason);
+         },
+         u"30/02/2026"_s, iniziale},
+        {"Escape after an edit in place",
+         [&] {
+             QTest::keyClick(m_data, Qt::Key_Home);
+             digita(u"31"_s);
+             QTest::keyClick(m_data, Qt::Key_Escape);
+             m_altro->setFocus(Qt::TabFocusReason);
+         },
+         {},
+         iniziale},
+        {"a real date typed from Home",
+         [&] {
+             QTest::keyClick(m_data, Qt::Key_Home);
+             digita(u"28/02/2027"_s);
+             QTest::keyClick(m_data, Qt::Key_Return);
+         },
+         {},
+         {2027, 2, 28}},
+        {"nothing left after Backspace",
+         [&] {
+             QTest::keyClick(m_data, Qt::Key_End);
+             for (int i = 0; i < 10; ++i)
+                 QTest::keyClick(m_data, Qt::Key_Backspace);
+             m_altro->setFocus(Qt::TabFocusReason);
+         },
+         {},
+         iniziale},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_rec.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        m_data->setDate(iniziale);
+        entra();
+        c.tasti();
+        QApplication::processEvents();
+        EXPECT_EQ(m_data->date(), c.dopo);
+        EXPECT_EQ(testo->text(), c.dopo.toString(u"dd/MM/yyyy"_s));
+        EXPECT_TRUE(m_data->digitato().isEmpty());
+        if (c.errata.isEmpty())
+            EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'|').toStdString();
+        else
+            EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Data \""_s + c.errata + u"\" errata"_s});
+    }
 }
