@@ -2,6 +2,7 @@
 // a file.
 
 #include "archive/archivio.h"
+#include "archive/file_a1r.h"
 #include "archive/struttura.h"
 #include "fuzz_support.h"
 
@@ -30,8 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t tipo = 0;
     std::int32_t numero = 0;
     archive::TINF_CAMPI campi{};
-    if (!archive::LeggiStrutturaArchivio(nome, arita, tipo, campi, numero) || arita != s.Arita)
+    // A structure without fields or a known record kind is refused, never half loaded.
+    const bool usabile = !bytes.isEmpty() && s.Arita >= 1 && s.Arita <= archive::MaxCampiArchivio &&
+                         archive::kindIndex(s.TP_ARC) >= 0;
+    const bool caricata = archive::LeggiStrutturaArchivio(nome, arita, tipo, campi, numero);
+    if (caricata != usabile || (caricata && arita != s.Arita))
         std::abort();
+    if (!caricata)
+        return 0;
     archive::CorreggiLunghezzeCampi(arita, campi);
     return 0;
 }
