@@ -45,6 +45,8 @@ TEST_F(FormMessaggio, OpenShowsMessageClockAndHourglass)
     EXPECT_TRUE(finestra()->isVisible());
     EXPECT_EQ(control<QLabel>(finestra(), "LabelMessaggio")->text(), u"Avvio programma"_s);
     EXPECT_EQ(finestra()->windowTitle(), u"Messaggio"_s);
+    // Above a modal dialog that runs the work, such as the printing dialog's range run.
+    EXPECT_TRUE(finestra()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(control<QProgressBar>(finestra(), "ProgressBar1")->isVisible());
     EXPECT_TRUE(control<QTimer>(finestra(), "Timer_Crono")->isActive());
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);

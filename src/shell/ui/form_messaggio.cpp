@@ -33,7 +33,9 @@ TFormMessaggio::TFormMessaggio(QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"FormMessaggio"_s);
     setWindowTitle(base::AggiungiPrefissoTitolo(base::TraduciFrase(u"Messaggio"_s)));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // It has no owner (it outlives the windows that open it): on top, or a modal dialog open
+    // beside it, such as the printing dialog's range run, would hide it.
+    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowStaysOnTopHint);
     setCursor(Qt::WaitCursor);
     resize(420, 150);
 
