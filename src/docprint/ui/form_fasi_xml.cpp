@@ -1,7 +1,7 @@
 #include "docprint/ui/form_fasi_xml.h"
 
-#include "base/impostazioni_condivise.h"
 #include "base/domanda.h"
+#include "base/impostazioni_condivise.h"
 #include "base/messaggi.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
