@@ -188,20 +188,14 @@ void TFormFasiXml::reject()
 {
     if (m_modifica) {
         leggiControlli();
-        if (RigheFasiFE(m_parametri) != m_righeSalvate) {
-            switch (base::ChiediSalvaModifiche()) {
-                case base::RispostaSi:
-                    salvaModifiche();
-                    // Saved in a settings mode closes the window; a save refused keeps it.
-                    if (!isVisible() || m_modifica)
-                        return;
-                    break;
-                case base::RispostaNo:
-                    break;
-                default:
-                    return;
-            }
-        }
+        // Saved in a settings mode the window has closed already; a save refused keeps it.
+        const auto salva = [this] {
+            salvaModifiche();
+            return !m_modifica || !isVisible();
+        };
+        if (RigheFasiFE(m_parametri) != m_righeSalvate &&
+            (!base::chiusuraConSalvataggio(salva) || !isVisible()))
+            return;
     }
     QDialog::reject();
 }
