@@ -716,6 +716,8 @@ bool IntervalloDocumenti(const FiltriDocumenti& f, int& primo, int& ultimo)
     // walked one position at a time.
     if (!f.unSoloDocumento && f.ultimaPosizione >= 0)
         ultimo = std::min(ultimo, f.ultimaPosizione);
+    // Documents are numbered from 1: a 0 typed names none (the reader would take document 1).
+    primo = std::max(primo, 1);
     return ultimo < primo;
 }
 

@@ -34,6 +34,14 @@ TEST(DialogoStampa, RangeFollowsTheChoiceOfDocuments)
     EXPECT_EQ(r.ultimo, 9);
     EXPECT_TRUE(IntervalloDocumenti(piuDocumenti(9, 5)).vuoto());
 
+    // Document 0 is none: a 0 typed never reaches document 1 twice or alone.
+    OpzioniStampaDocumenti zero;
+    zero.numero = 0;
+    EXPECT_TRUE(IntervalloDocumenti(zero).vuoto());
+    r = IntervalloDocumenti(piuDocumenti(0, 3));
+    EXPECT_EQ(r.primo, 1);
+    EXPECT_EQ(r.ultimo, 3);
+
     OpzioniStampaDocumenti periodo = piuDocumenti(5, 9);
     periodo.periodo = 3;
     r = IntervalloDocumenti(periodo);

@@ -5,10 +5,12 @@
 #include "support/control.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -45,8 +47,6 @@ TEST_F(FormMessaggio, OpenShowsMessageClockAndHourglass)
     EXPECT_TRUE(finestra()->isVisible());
     EXPECT_EQ(control<QLabel>(finestra(), "LabelMessaggio")->text(), u"Avvio programma"_s);
     EXPECT_EQ(finestra()->windowTitle(), u"Messaggio"_s);
-    // Above a modal dialog that runs the work, such as the printing dialog's range run.
-    EXPECT_TRUE(finestra()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(control<QProgressBar>(finestra(), "ProgressBar1")->isVisible());
     EXPECT_TRUE(control<QTimer>(finestra(), "Timer_Crono")->isActive());
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
@@ -130,6 +130,24 @@ TEST_F(FormMessaggio, UpdateOnAHiddenWindowOpensItAgain)
     EXPECT_TRUE(control<QProgressBar>(finestra(), "ProgressBar1")->isVisible());
     EXPECT_EQ(control<QProgressBar>(finestra(), "ProgressBar1")->value(), 0);
     EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Opened without an owner while the printing dialog ran a range, the wait window lay under it.
+TEST_F(FormMessaggio, Issue109_OpenedOverAModalDialogItStaysAboveIt)
+{
+    QDialog dialogo;
+    dialogo.setModal(true);
+    dialogo.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialogo);
+    ApriAttesa(u"Aggiorno documenti da 1 a 3"_s, true);
+    ASSERT_NE(finestra()->windowHandle(), nullptr);
+    EXPECT_EQ(finestra()->windowHandle()->transientParent(), dialogo.windowHandle());
+    ChiudiAttesa();
+    dialogo.close();
+    // With no dialog open it has no owner.
+    ApriAttesa(u"Avvio programma"_s, false);
+    EXPECT_EQ(finestra()->windowHandle()->transientParent(), nullptr);
+    ChiudiAttesa();
 }
 
 TEST_F(FormMessaggio, CloseWithoutWindowLeavesOtherCursorsAlone)

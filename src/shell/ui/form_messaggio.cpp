@@ -6,6 +6,7 @@
 #include "shell/attesa.h"
 #include "shell/ui/contratto_finestra.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -33,9 +35,7 @@ TFormMessaggio::TFormMessaggio(QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"FormMessaggio"_s);
     setWindowTitle(base::AggiungiPrefissoTitolo(base::TraduciFrase(u"Messaggio"_s)));
-    // It has no owner (it outlives the windows that open it): on top, or a modal dialog open
-    // beside it, such as the printing dialog's range run, would hide it.
-    setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowStaysOnTopHint);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setCursor(Qt::WaitCursor);
     resize(420, 150);
 
@@ -145,7 +145,14 @@ void ApriAttesa(const QString& messaggio, bool barra)
     f->m_labelTitolo->setText(TestoOrologioAttesa(s.inizio, s.inizio));
     if (!s.mostrata) {
         s.mostrata = true;
+        // Above the modal dialog that runs the work (the printing dialog's range run), which
+        // would hide a window of no owner; a question the work asks later still comes on top.
+        f->winId();
+        QWidget* modale = QApplication::activeModalWidget();
+        f->windowHandle()->setTransientParent(modale && modale != f ? modale->windowHandle()
+                                                                    : nullptr);
         f->show();
+        f->raise();
     }
     f->repaint();
 }
