@@ -446,7 +446,7 @@ void TFormScaden::adattaColonne()
 void TFormScaden::aggiornaTotali(Segnala segnala)
 {
     const GrigliaScadenze g = leggi(m_jvSg);
-    m_totali = CalcolaTotaliScadenze(g, m_jvSg->currentRow(), m_tipoArr);
+    m_totali = CalcolaTotaliScadenze(g, m_jvSg->currentRow(), m_tipoArr, LeggiIllegibili(m_jvSg));
     const TotaliScadenze& t = m_totali;
     m_labelTotali->setText(u"Totali      Pagate: "_s + conteggio(t.nPagate) + u"  "_s +
                            somma(t.pagate, m_tipoArr) + u"      Non pagate: "_s +
