@@ -65,6 +65,8 @@ private:
     /// Every date box and notification date is a date or empty, and is shown as
     /// "dd/mm/yyyy"; false at the first that is not, said and chosen for the user to mend.
     bool dateValide();
+    /// A record read in part or not at all is replaced only after asking; false on "No".
+    bool sostituzioneConfermata();
     /// The phase panels' heights by their ticks, and the inner panel's.
     void aggiornaFasi();
     /// The channel list's width by its font, and the height factor it gives.
