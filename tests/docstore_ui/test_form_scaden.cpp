@@ -13,6 +13,7 @@
 #include "base/multiutente.h"
 #include "base/numeri.h"
 #include "base/presenter.h"
+#include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/colori.h"
 #include "base/ultima.h"
@@ -2070,4 +2071,31 @@ TEST_F(FinestraScadenze, Issue109_AnUnreadAmountLineIsLeftOutOfTheTotalsAndRaise
         EXPECT_TRUE(righe[i + 1].endsWith(somma(k.totale))) << righe[i + 1].toStdString();
         f.hide();
     }
+}
+
+// "Conversione" read the amount line of the file that did not read as a number, converted it
+// and so wrote it into the register as a real amount. It is left as it is, still refused.
+TEST_F(FinestraScadenze, Issue109_TheConversionLeavesAnUnreadAmountLineAsItIs)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Tasse"_s, 500), voce(1, 5, 2024, u"Affitto"_s, 200)});
+    QByteArray byte = testsupport::readBytes(NomeFileScadenze());
+    ASSERT_TRUE(byte.contains("500.00000000"));
+    byte.replace("\n500.00000000", "\n1 250,50");
+    testsupport::writeBytes(NomeFileScadenze(), byte);
+    CaricaScadenze();
+    base::impostazioni().ComandiConversioneOk = true;
+    const int tipoArr = base::impostazioni().TipoArrScadenze;
+    docstore::ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    control<QPushButton>(f, "Button1")->click();
+    EXPECT_EQ(cella(g, 0, ColImportoSc), u"1 250,50"_s);
+    EXPECT_EQ(cella(g, 1, ColImportoSc),
+              base::FormattaNumero(tipoArr, true, base::EuroInLire(200)));
+    m_rec.clear();
+    control<QPushButton>(f, "BitBtn2")->click();
+    EXPECT_EQ(m_rec.texts().filter(u"Nel salvataggio"_s),
+              QStringList{u"Errore: Nel salvataggio dati: Valore numerico errato (1 250,50) "
+                          u"(riga 1, Importo)"_s})
+        << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), byte);
 }

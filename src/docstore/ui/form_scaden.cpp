@@ -657,6 +657,11 @@ void TFormScaden::ConversioneClick()
         const QString testo = cella(m_jvSg, ColImportoSc, r);
         if (testo.trimmed().isEmpty())
             continue;
+        // The file's line that did not read is no amount to convert: it stays refused.
+        if (const QTableWidgetItem* i = m_jvSg->item(r, ColImportoSc);
+            i && !i->data(RuoloIllegibile).toString().isEmpty() &&
+            testo.trimmed() == i->data(RuoloIllegibile).toString())
+            continue;
         double x = 0;
         if (!base::TestoInNumeroOk(testo, x, m_tipoArr))
             continue;
