@@ -732,25 +732,11 @@ void TFormConXml::SalvaClick()
     if (!base::ui::confermaCelleAperte(this))
         return;
     scriviRiga();
-    if (!dateValide() || !sostituzioneConfermata())
+    if (!dateValide() || !SostituzioneConfermataFE(m_lettura, m_percorso))
         return;
     m_salva = true;
     m_chiusa = true;
     close();
-}
-
-bool TFormConXml::sostituzioneConfermata()
-{
-    // The window shows the document's defaults or part of the record: the file may hold more
-    // than it shows. Asked while the window is open, so a "No" keeps what was typed.
-    if (m_lettura != LetturaArchivioFE::NonLetto && m_lettura != LetturaArchivioFE::InParte)
-        return true;
-    return base::DomandaTrPiuTr(u"Il file "_s, m_percorso,
-                                m_lettura == LetturaArchivioFE::InParte
-                                    ? u" è stato letto solo in parte: sostituirlo con i "
-                                      u"dati mostrati?"_s
-                                    : u" non è stato letto: sostituirlo con i dati "
-                                      u"mostrati?"_s);
 }
 
 void TFormConXml::EsciClick()
@@ -765,7 +751,7 @@ void TFormConXml::closeEvent(QCloseEvent* event)
         if (FotografiaRecordFE(record()) != m_fotografia) {
             switch (base::ChiediSalvaModifiche()) {
                 case base::RispostaSi:
-                    if (!dateValide() || !sostituzioneConfermata()) {
+                    if (!dateValide() || !SostituzioneConfermataFE(m_lettura, m_percorso)) {
                         event->ignore();
                         return;
                     }

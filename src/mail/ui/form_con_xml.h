@@ -65,8 +65,6 @@ private:
     /// Every date box and notification date is a date or empty, and is shown as
     /// "dd/mm/yyyy"; false at the first that is not, said and chosen for the user to mend.
     bool dateValide();
-    /// A record read in part or not at all is replaced only after asking; false on "No".
-    bool sostituzioneConfermata();
     /// The phase panels' heights by their ticks, and the inner panel's.
     void aggiornaFasi();
     /// The channel list's width by its font, and the height factor it gives.
@@ -107,5 +105,8 @@ private:
 /// The window on the current document; true when the record was saved on closing. With
 /// salta nothing is shown and valore is returned.
 bool ApriDatiArchiviazioneFE(bool salta, bool valore);
+/// Asks before the record at percorso, read in part or not at all, is replaced by the window's
+/// data; true with nothing to ask, false on "No".
+[[nodiscard]] bool SostituzioneConfermataFE(LetturaArchivioFE lettura, const QString& percorso);
 
 }  // namespace mail::ui
