@@ -263,7 +263,8 @@ QString UscitaCellaScadenze(int colonna, const QString& testo, int tipoArr)
     }
 }
 
-TotaliScadenze CalcolaTotaliScadenze(const GrigliaScadenze& g, int rigaCorrente, int tipoArr)
+TotaliScadenze CalcolaTotaliScadenze(const GrigliaScadenze& g, int rigaCorrente, int tipoArr,
+                                     const IllegibiliScadenze& ill)
 {
     TotaliScadenze t;
     for (int i = int(g.size()) - 1; i >= 0; --i)
@@ -297,7 +298,11 @@ TotaliScadenze CalcolaTotaliScadenze(const GrigliaScadenze& g, int rigaCorrente,
             const Chiave chiave{testo.constData(), testo.size()};
             const auto trovato = condiviso ? letti.find(chiave) : letti.end();
             bool errato = false;
-            if (trovato != letti.end() && trovato->second.errato) {
+            // The save refuses the row's line that did not read: the totals count it as bad.
+            if (std::size_t(i) < ill.size() && !ill[std::size_t(i)].importo.isEmpty() &&
+                testo.trimmed() == ill[std::size_t(i)].importo) {
+                errato = true;
+            } else if (trovato != letti.end() && trovato->second.errato) {
                 x = base::TestoInNumeroErr(testo, tipoArr, errato);
             } else if (trovato != letti.end()) {
                 x = trovato->second.valore;

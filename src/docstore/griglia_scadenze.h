@@ -99,8 +99,10 @@ struct TotaliScadenze {
     int nTutteParz() const { return nPagateParz + nNonPagateParz; }
     double tutteParz() const { return pagateParz + nonPagateParz; }
 };
+/// An amount cell still showing its row's line of ill (the file's line that did not read) is
+/// a bad amount, whatever its text reads as.
 [[nodiscard]] TotaliScadenze CalcolaTotaliScadenze(const GrigliaScadenze& g, int rigaCorrente,
-                                                   int tipoArr);
+                                                   int tipoArr, const IllegibiliScadenze& ill = {});
 /// The bad amounts reported already, by row and text.
 using ImportiSegnalati = std::set<std::pair<int, QString>>;
 /// The first bad amount of t (over g) to report: one not in segnalati, or any with tutti (a

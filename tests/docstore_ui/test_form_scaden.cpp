@@ -13,6 +13,7 @@
 #include "base/multiutente.h"
 #include "base/numeri.h"
 #include "base/presenter.h"
+#include "base/routine_varie.h"
 #include "base/testo.h"
 #include "base/ui/colori.h"
 #include "base/ultima.h"
@@ -2012,4 +2013,89 @@ TEST_F(FinestraScadenze, Issue109_ARowCommandThatChangesNothingIsNoChangeToAskAb
             << m_rec.texts().join(u'\n').toStdString();
         EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), prima);
     }
+}
+
+// An amount line of the file that did not read ("1 250,50") was refused by the save, yet the
+// footer and the printout's totals read its text as a number and raised no read-error flag.
+// Such a cell counts as a bad amount until the user types a value, then it is judged as typed.
+TEST_F(FinestraScadenze, Issue109_AnUnreadAmountLineIsLeftOutOfTheTotalsAndRaisesTheFlag)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Tasse"_s, 500), voce(1, 5, 2024, u"Affitto"_s, 200)});
+    QByteArray byte = testsupport::readBytes(NomeFileScadenze());
+    ASSERT_TRUE(byte.contains("500.00000000"));
+    byte.replace("\n500.00000000", "\n1 250,50");
+    base::ultima().ModiStampaReport = QString(15, u'N');
+    const int tipoArr = base::impostazioni().TipoArrScadenze;
+    const auto somma = [tipoArr](double x) { return base::FormattaNumero(tipoArr, true, x); };
+    struct Caso {
+        const char* nome;
+        QString digitato;  // typed into the unread cell, empty for none
+        double totale;
+        bool segnalato;
+    };
+    const std::vector<Caso> casi = {
+        {"the unread line shown", {}, 200, true},
+        // Shown again as "1 250,50", the very text of the line, now typed.
+        {"the same amount typed anew", u"1250,5"_s, 1450.5, false},
+        {"another amount typed", u"300"_s, 500, false},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.nome);
+        testsupport::writeBytes(NomeFileScadenze(), byte);
+        CaricaScadenze();
+        docstore::ui::TFormScaden f(true, false, QString());
+        f.show();
+        QApplication::setActiveWindow(&f);
+        auto* g = control<QTableWidget>(f, "JvSg");
+        ASSERT_EQ(cella(g, 0, ColImportoSc), u"1 250,50"_s);
+        if (!k.digitato.isEmpty())
+            digita(g, 0, ColImportoSc, k.digitato);
+        EXPECT_EQ(cella(g, 0, ColImportoSc), k.digitato == u"300"_s ? u"300,00"_s : u"1 250,50"_s);
+        g->setCurrentCell(1, ColDescrizioneSc);
+        const QString footer = control<QLabel>(f, "LabelTotali")->text();
+        EXPECT_TRUE(footer.endsWith(u"Sommano: 2  "_s + somma(k.totale))) << footer.toStdString();
+
+        QStringList righe;
+        report::statoAnteprima().mostraFinestra = [&] { righe = report::statoAnteprima().righe; };
+        m_rec.clear();
+        control<QPushButton>(f, "BitBtnStampa")->click();
+        const QStringList flag = m_rec.texts().filter(u"Dati numerici errati"_s);
+        EXPECT_EQ(flag.size(), k.segnalato ? 1 : 0) << m_rec.texts().join(u'\n').toStdString();
+        if (k.segnalato && !flag.isEmpty()) {
+            EXPECT_TRUE(flag[0].contains(u"1 250,50"_s)) << flag[0].toStdString();
+        }
+        qsizetype i = 0;
+        while (i < righe.size() && !righe[i].contains(u"Sommano"_s))
+            ++i;
+        ASSERT_LT(i + 1, righe.size()) << righe.join(u'\n').toStdString();
+        EXPECT_TRUE(righe[i + 1].endsWith(somma(k.totale))) << righe[i + 1].toStdString();
+        f.hide();
+    }
+}
+
+// "Conversione" read the amount line of the file that did not read as a number, converted it
+// and so wrote it into the register as a real amount. It is left as it is, still refused.
+TEST_F(FinestraScadenze, Issue109_TheConversionLeavesAnUnreadAmountLineAsItIs)
+{
+    scriviRegistro({voce(1, 4, 2024, u"Tasse"_s, 500), voce(1, 5, 2024, u"Affitto"_s, 200)});
+    QByteArray byte = testsupport::readBytes(NomeFileScadenze());
+    ASSERT_TRUE(byte.contains("500.00000000"));
+    byte.replace("\n500.00000000", "\n1 250,50");
+    testsupport::writeBytes(NomeFileScadenze(), byte);
+    CaricaScadenze();
+    base::impostazioni().ComandiConversioneOk = true;
+    const int tipoArr = base::impostazioni().TipoArrScadenze;
+    docstore::ui::TFormScaden f(true, false, QString());
+    auto* g = control<QTableWidget>(f, "JvSg");
+    control<QPushButton>(f, "Button1")->click();
+    EXPECT_EQ(cella(g, 0, ColImportoSc), u"1 250,50"_s);
+    EXPECT_EQ(cella(g, 1, ColImportoSc),
+              base::FormattaNumero(tipoArr, true, base::EuroInLire(200)));
+    m_rec.clear();
+    control<QPushButton>(f, "BitBtn2")->click();
+    EXPECT_EQ(m_rec.texts().filter(u"Nel salvataggio"_s),
+              QStringList{u"Errore: Nel salvataggio dati: Valore numerico errato (1 250,50) "
+                          u"(riga 1, Importo)"_s})
+        << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::readBytes(NomeFileScadenze()), byte);
 }

@@ -406,14 +406,20 @@ TEST_F(FormConXml, Issue106_ARecordNotReadWholeIsSavedOverOnlyWhenTheUserSaysSo)
             // The same error again within moments is not shown twice.
             base::statoMessaggi().UltimoErrore.clear();
             m_presenter.answers = {risposta};
-            CopioneModale copione({{u"FormConXml"_s, [](QWidget* w) {
+            QStringList testi;
+            CopioneModale copione({{u"FormConXml"_s, [this, &testi](QWidget* w) {
                                         control<QCheckBox>(w, "CheckBox_Fs5")->setChecked(true);
                                         control<QPushButton>(w, "BitBtn1_Sav")->click();
+                                        testi = m_presenter.texts();
+                                        // "No" keeps the window open: closed without saving.
+                                        if (w->isVisible()) {
+                                            m_presenter.answers = {base::RispostaNo};
+                                            control<QPushButton>(w, "BitBtn2_Esci")->click();
+                                        }
                                     }}});
             EXPECT_EQ(mail::ui::ApriDatiArchiviazioneFE(false, false),
                       risposta == base::RispostaSi);
             EXPECT_TRUE(copione.finito());
-            const QStringList testi = m_presenter.texts();
             EXPECT_TRUE(testi.join(u'\n').contains(u"Lettura file "_s + record()) ||
                         testi.join(u'\n').contains(u"Dati numerici errati"_s))
                 << testi.join(u'\n').toStdString();
@@ -430,6 +436,58 @@ TEST_F(FormConXml, Issue106_ARecordNotReadWholeIsSavedOverOnlyWhenTheUserSaysSo)
                 EXPECT_TRUE(r.fase5);
             }
         }
+    }
+}
+
+// The question before replacing a record read only in part came once the window had closed:
+// "No" dropped what the user had typed. It is asked at "Salva" and at the closing question's
+// "Sì", with the window still open; "No" keeps the window and what was typed, the file as it
+// was.
+TEST_F(FormConXml, Issue109_NoToReplacingARecordReadInPartKeepsTheWindowAndWhatWasTyped)
+{
+    ASSERT_TRUE(QDir().mkpath(cartellaAnno()));
+    for (const fatturatest::RecordDanneggiato& caso : fatturatest::recordDanneggiati()) {
+        SCOPED_TRACE(caso.caso);
+        caso.scrivi(record());
+        const QByteArray prima = testsupport::readBytes(record());
+        m_presenter.clear();
+        base::statoMessaggi().UltimoErrore.clear();
+        const auto domanda = [this] {
+            const QStringList testi = m_presenter.texts();
+            return !testi.isEmpty() && testi.back().startsWith(u"Il file "_s + record()) &&
+                   testi.back().endsWith(u": sostituirlo con i dati mostrati?"_s);
+        };
+        CopioneModale copione(
+            {{u"FormConXml"_s, [&](QWidget* w) {
+                  control<QCheckBox>(w, "CheckBox_Fs5")->setChecked(true);
+                  control<QLineEdit>(w, "Ed_Fs5_Data")->setText(u"10/03/2024"_s);
+                  // "Salva", then "No" to replacing the file.
+                  m_presenter.clear();
+                  m_presenter.answers = {base::RispostaNo};
+                  control<QPushButton>(w, "BitBtn1_Sav")->click();
+                  EXPECT_TRUE(domanda()) << m_presenter.texts().join(u'\n').toStdString();
+                  EXPECT_TRUE(w->isVisible());
+                  EXPECT_EQ(testsupport::readBytes(record()), prima);
+                  // "Esci": "Sì" to saving the changes, "No" to replacing.
+                  m_presenter.clear();
+                  m_presenter.answers = {base::RispostaSi, base::RispostaNo};
+                  control<QPushButton>(w, "BitBtn2_Esci")->click();
+                  EXPECT_EQ(m_presenter.texts().size(), 2);
+                  EXPECT_TRUE(domanda()) << m_presenter.texts().join(u'\n').toStdString();
+                  EXPECT_TRUE(w->isVisible());
+                  EXPECT_EQ(testsupport::readBytes(record()), prima);
+                  EXPECT_TRUE(control<QCheckBox>(w, "CheckBox_Fs5")->isChecked());
+                  EXPECT_EQ(control<QLineEdit>(w, "Ed_Fs5_Data")->text(), u"10/03/2024"_s);
+                  // "Salva" again, "Sì": what was typed is written.
+                  m_presenter.answers = {base::RispostaSi};
+                  control<QPushButton>(w, "BitBtn1_Sav")->click();
+              }}});
+        EXPECT_TRUE(mail::ui::ApriDatiArchiviazioneFE(false, false));
+        EXPECT_TRUE(copione.finito());
+        mail::RecordFE r;
+        ASSERT_EQ(mail::LeggiArchivioFE(record(), m_doc, r), mail::LetturaArchivioFE::Letto);
+        EXPECT_TRUE(r.fase5);
+        EXPECT_EQ(r.dataValidazione, u"10/03/2024"_s);
     }
 }
 

@@ -446,7 +446,7 @@ void TFormScaden::adattaColonne()
 void TFormScaden::aggiornaTotali(Segnala segnala)
 {
     const GrigliaScadenze g = leggi(m_jvSg);
-    m_totali = CalcolaTotaliScadenze(g, m_jvSg->currentRow(), m_tipoArr);
+    m_totali = CalcolaTotaliScadenze(g, m_jvSg->currentRow(), m_tipoArr, LeggiIllegibili(m_jvSg));
     const TotaliScadenze& t = m_totali;
     m_labelTotali->setText(u"Totali      Pagate: "_s + conteggio(t.nPagate) + u"  "_s +
                            somma(t.pagate, m_tipoArr) + u"      Non pagate: "_s +
@@ -656,6 +656,11 @@ void TFormScaden::ConversioneClick()
     for (int r = 0; r < m_jvSg->rowCount(); ++r) {
         const QString testo = cella(m_jvSg, ColImportoSc, r);
         if (testo.trimmed().isEmpty())
+            continue;
+        // The file's line that did not read is no amount to convert: it stays refused.
+        if (const QTableWidgetItem* i = m_jvSg->item(r, ColImportoSc);
+            i && !i->data(RuoloIllegibile).toString().isEmpty() &&
+            testo.trimmed() == i->data(RuoloIllegibile).toString())
             continue;
         double x = 0;
         if (!base::TestoInNumeroOk(testo, x, m_tipoArr))

@@ -732,7 +732,7 @@ void TFormConXml::SalvaClick()
     if (!base::ui::confermaCelleAperte(this))
         return;
     scriviRiga();
-    if (!dateValide())
+    if (!dateValide() || !SostituzioneConfermataFE(m_lettura, m_percorso))
         return;
     m_salva = true;
     m_chiusa = true;
@@ -751,7 +751,7 @@ void TFormConXml::closeEvent(QCloseEvent* event)
         if (FotografiaRecordFE(record()) != m_fotografia) {
             switch (base::ChiediSalvaModifiche()) {
                 case base::RispostaSi:
-                    if (!dateValide()) {
+                    if (!dateValide() || !SostituzioneConfermataFE(m_lettura, m_percorso)) {
                         event->ignore();
                         return;
                     }

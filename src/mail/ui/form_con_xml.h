@@ -105,5 +105,8 @@ private:
 /// The window on the current document; true when the record was saved on closing. With
 /// salta nothing is shown and valore is returned.
 bool ApriDatiArchiviazioneFE(bool salta, bool valore);
+/// Asks before the record at percorso, read in part or not at all, is replaced by the window's
+/// data; true with nothing to ask, false on "No".
+[[nodiscard]] bool SostituzioneConfermataFE(LetturaArchivioFE lettura, const QString& percorso);
 
 }  // namespace mail::ui

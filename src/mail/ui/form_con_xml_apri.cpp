@@ -50,6 +50,20 @@ using namespace Qt::StringLiterals;
 
 namespace mail::ui {
 
+bool SostituzioneConfermataFE(LetturaArchivioFE lettura, const QString& percorso)
+{
+    // The window shows the document's defaults or part of the record: the file may hold more
+    // than it shows. Asked while the window is open, so a "No" keeps what was typed.
+    if (lettura != LetturaArchivioFE::NonLetto && lettura != LetturaArchivioFE::InParte)
+        return true;
+    return base::DomandaTrPiuTr(u"Il file "_s, percorso,
+                                lettura == LetturaArchivioFE::InParte
+                                    ? u" è stato letto solo in parte: sostituirlo con i "
+                                      u"dati mostrati?"_s
+                                    : u" non è stato letto: sostituirlo con i dati "
+                                      u"mostrati?"_s);
+}
+
 bool ApriDatiArchiviazioneFE(bool salta, bool valore)
 {
     if (salta)
@@ -69,17 +83,7 @@ bool ApriDatiArchiviazioneFE(bool salta, bool valore)
             finestra.exec();
             if (!finestra.salvataggioRichiesto())
                 return false;
-            // The window shows the document's defaults or part of the record: the file may
-            // hold more than it shows.
-            const LetturaArchivioFE l = finestra.lettura();
-            if ((l == LetturaArchivioFE::NonLetto || l == LetturaArchivioFE::InParte) &&
-                !base::DomandaTrPiuTr(u"Il file "_s, percorso,
-                                      l == LetturaArchivioFE::InParte
-                                          ? u" è stato letto solo in parte: sostituirlo con i "
-                                            u"dati mostrati?"_s
-                                          : u" non è stato letto: sostituirlo con i dati "
-                                            u"mostrati?"_s))
-                return false;
+            // The window asked before replacing a record it read in part or not at all.
             return SalvaArchivioFE(percorso, finestra.record());
         },
         false);
