@@ -29,6 +29,14 @@ void elaboraEventi()
     QCoreApplication::processEvents();
 }
 
+/// A question asked during the work raises its own dialog over the window: each step of the
+/// work brings the window back on top.
+void sopra(TFormMessaggio* f)
+{
+    if (f->isVisible())
+        f->raise();
+}
+
 }  // namespace
 
 TFormMessaggio::TFormMessaggio(QWidget* parent) : QDialog(parent)
@@ -187,6 +195,7 @@ void AggiornaAttesa(const QString& messaggio, int passo, int totale)
     TFormMessaggio* f = s.finestra.get();
     if (totale <= 0) {
         f->m_labelMessaggio->setText(messaggio);
+        sopra(f);
         f->repaint();
         elaboraEventi();
         return;
@@ -196,6 +205,7 @@ void AggiornaAttesa(const QString& messaggio, int passo, int totale)
     if (posizione != barra->value()) {
         f->m_labelMessaggio->setText(messaggio);
         barra->setValue(std::clamp(posizione, 0, barra->maximum()));
+        sopra(f);
         elaboraEventi();
     }
     elaboraEventi();
@@ -215,6 +225,7 @@ void AvanzaAttesa(int passo, int totale)
     const int posizione = PosizioneAttesa(passo, totale, barra->maximum());
     if (posizione > barra->value()) {
         barra->setValue(std::clamp(posizione, 0, barra->maximum()));
+        sopra(f);
         f->repaint();
         elaboraEventi();
     }
