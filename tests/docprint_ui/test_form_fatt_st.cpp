@@ -302,6 +302,31 @@ TEST_F(FormFattStTest, RangeAndPeriodReachTheJob)
     EXPECT_EQ(m_intervallo.ultimo, 12);
 }
 
+// A run processes events: a second click on "Stampa" started a run within the first, which
+// then waited for ever on the lock the first one held, and "Chiudi" closed the dialog under it.
+TEST_F(FormFattStTest, Issue109_AClickWhileARunGoesStartsNoSecondRunAndClosesNothing)
+{
+    ContestoStampa c = contesto(1);
+    TFormFattSt* finestra = nullptr;
+    int corse = 0;
+    bool aperta = false;
+    c.lavori.stampa = [&](const OpzioniStampaDocumenti&, const IntervalloStampa&) {
+        ++corse;
+        trova<QPushButton>(*finestra, u"BitBtn1_St"_s)->click();
+        finestra->reject();
+        aperta = finestra->isVisible();
+    };
+    TFormFattSt f(std::move(c));
+    finestra = &f;
+    f.show();
+    trova<QPushButton>(f, u"BitBtn1_St"_s)->click();
+    EXPECT_EQ(corse, 1);
+    EXPECT_TRUE(aperta);
+    // Once the run is over both work again.
+    trova<QPushButton>(f, u"BitBtn1_St"_s)->click();
+    EXPECT_EQ(corse, 2);
+}
+
 TEST_F(FormFattStTest, AnInvoicePostedForStockProposesTheOtherSteps)
 {
     ContestoStampa c = contesto(1);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -301,13 +302,13 @@ void TFormFattSt::collega(QPushButton* b, const LavoriStampa::Lavoro& lavoro, bo
 
 void TFormFattSt::esegui(const LavoriStampa::Lavoro& lavoro, bool controllaConti, bool chiudi)
 {
-    if (!lavoro)
-        return;
-    if (controllaConti && !ControllaContiPN())
+    // A run processes events: a click while it goes starts no second run within it.
+    if (!lavoro || m_inCorso || (controllaConti && !ControllaContiPN()))
         return;
     m_modulo->conservaOpzioni(m_c.parametri);
     const OpzioniStampaDocumenti o = LeggiOpzioniStampa();
     const IntervalloStampa r = IntervalloDocumenti(o);
+    const QScopedValueRollback inCorso(m_inCorso, true);
     lavoro(o, r);
     AggiornaDocumentoSelezionato();
     if (chiudi)
@@ -331,7 +332,7 @@ void TFormFattSt::mostraPagina(QWidget* pagina)
 void TFormFattSt::reject()
 {
     // Esc, "Chiudi" and the title bar alike: what was typed is asked about, never dropped.
-    if (base::ui::confermaCelleAperte(this) &&
+    if (!m_inCorso && base::ui::confermaCelleAperte(this) &&
         std::ranges::all_of(m_controlliChiusura, [](const auto& c) { return !c || c(); }))
         QDialog::reject();
 }

@@ -221,6 +221,7 @@ private:
     ContestoStampa m_c;
     shell::ui::ContrattoFinestra* m_contratto = nullptr;
     bool m_elenco = false;
+    bool m_inCorso = false;  ///< a print or posting run is going
     bool m_guardiaAggiorna = false;
     bool m_guardiaSerie = false;
     bool m_registriCaricati = false;
