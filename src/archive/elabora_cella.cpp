@@ -324,9 +324,14 @@ bool AssegnaCodiceBarre()
                             u" delle opzioni dell'archivio non è stato letto"_s);
         return false;
     }
+    const double prima = arc->DAT.UltimoCodBar;
     if (!ProssimoCodiceBarre(*arc))
         return false;
-    SalvaOpzioniCondivise(*arc);
+    // A code whose counter could not be kept would be given again at the next start.
+    if (!SalvaOpzioniCondivise(*arc) && !base::impostazioni().MultiutenteOk) {
+        arc->DAT.UltimoCodBar = prima;
+        return false;
+    }
     ScriviValoreCampoInser(arc->DAT.NumCCodBarAuto,
                            base::FormattaNumero(0, false, arc->DAT.UltimoCodBar));
     return true;

@@ -803,12 +803,12 @@ void CaricaOpzioniArchivio(RecArchivio& arc)
     d.GestRicercaRapidaOk = d.EsisteCampoRicercaRapidaOk && d.ParGestireRicercaRapidaOk;
 }
 
-void SalvaOpzioniCondivise(const RecArchivio& arc)
+bool SalvaOpzioniCondivise(const RecArchivio& arc)
 {
     if (chiusuraForzata() || arc.opzioniCondiviseIlleggibili)
-        return;
-    scriviFileArchivio(PercorsoOpzioniCondivise(arc.NOME_ARCH7), u"SaveDatiArchMulti"_s,
-                       formatOpzioniCondivise(arc.DAT));
+        return false;
+    return scriviFileArchivio(PercorsoOpzioniCondivise(arc.NOME_ARCH7), u"SaveDatiArchMulti"_s,
+                              formatOpzioniCondivise(arc.DAT));
 }
 
 void SalvaOpzioniStazione(const RecArchivio& arc)

@@ -135,7 +135,7 @@ platform::Result SalvaCampiAttiviStazione(const QString& nome, std::int32_t arit
 /// Defaults, shared options file, station options file, names filled in. A file that does
 /// not read is reported and marked, and its save then writes nothing.
 void CaricaOpzioniArchivio(RecArchivio& arc);
-void SalvaOpzioniCondivise(const RecArchivio& arc);
+bool SalvaOpzioniCondivise(const RecArchivio& arc);
 void SalvaOpzioniStazione(const RecArchivio& arc);
 
 // Column widths of search grid n.

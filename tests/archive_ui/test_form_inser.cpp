@@ -1681,6 +1681,34 @@ TEST_F(FormInser, Issue109_NoBarcodeIsGivenWhileTheSharedOptionsThatKeepItsCount
     EXPECT_TRUE(QFileInfo(opzioni).isDir());
 }
 
+TEST_F(FormInser, Issue109_ABarcodeWhoseCounterCannotBeWrittenIsNotGiven)
+{
+    // One station: the last code lives only in the archive's shared options.
+    SalvaOpzioniCondivise(articoliConCodiceBarre());
+    const QString opzioni = archivi(u"ARTICOLI.DAT"_s);
+    const QByteArray prima = readBytes(opzioni);
+    QStringList codici;
+    quandoAperto([&codici](TFormInser* f) {
+        codici << cella(f, 2);
+        // A full disk while the command keeps the next code.
+        platform::injectFileFault(1, platform::FileFault::Fail, 1000);
+        w(f, u"BitBtn_CodFis"_s)->click();
+        const bool guasto = platform::fileFaultHappened();
+        platform::injectFileFault(0);
+        EXPECT_TRUE(guasto);
+        codici << cella(f, 2);
+        f->reject();
+    });
+    EXPECT_FALSE(ui::InserisciElemento(m_arc, false, false, nullptr, false, false));
+    // The code given at opening stays; the command's code, never kept, is not shown.
+    EXPECT_EQ(codici, (QStringList{u"21000003"_s, u"21000003"_s}));
+    EXPECT_EQ(m_arc->DAT.UltimoCodBar, 21'000'003);
+    EXPECT_TRUE(m_rec.texts().join(u'\n').contains(u"Nel salvataggio"_s))
+        << m_rec.texts().join(u'\n').toStdString();
+    EXPECT_NE(readBytes(opzioni), prima);
+    EXPECT_EQ(readBytes(opzioni).split('\n').value(18).trimmed(), QByteArray("21000003"));
+}
+
 TEST_F(FormInser, Issue109_OptionsThatDoNotReadAreSaidOnceAndEveryCloseIsSilent)
 {
     // A folder in the options file's place, named in other capitals.
