@@ -16,7 +16,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <functional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using calctest::controllo;
@@ -352,6 +355,53 @@ TEST_F(FormCalc, Issue100_AValueThatCannotBeReadCountsAsZero)
         if (c.errore) {
             EXPECT_TRUE(testi.front().contains(u"Dati numerici errati"_s));
         }
+    }
+}
+
+// Figures computed for other values stayed beside a changed rate, and "Riporta" handed them back.
+TEST_F(FormCalc, Issue109_AChangedValueEmptiesTheFiguresComputedBeforeIt)
+{
+    using Cambio = std::function<void(mail::ui::TFormCalcIn*)>;
+    const std::vector<std::pair<const char*, Cambio>> cambi = {
+        {"tasso",
+         [](auto* i) { QTest::keyClicks(controllo<QLineEdit>(i, u"EditTasso"_s), u"x"_s); }},
+        {"capitale",
+         [](auto* i) { QTest::keyClicks(controllo<QLineEdit>(i, u"EditCapitale"_s), u"0"_s); }},
+        {"dal",
+         [](auto* i) {
+             controllo<QDateEdit>(i, u"DateTimePickerDal"_s)->setDate({2023, 6, 1});
+         }},
+        {"al",
+         [](auto* i) {
+             controllo<QDateEdit>(i, u"DateTimePickerAl"_s)->setDate({2025, 6, 1});
+         }},
+        {"capitalizza",
+         [](auto* i) { controllo<QCheckBox>(i, u"CheckBoxCapitalizza"_s)->click(); }},
+    };
+    for (const auto& [nome, cambia] : cambi) {
+        SCOPED_TRACE(nome);
+        base::ultima().InteressiCapitalizzatiOk = true;
+        QStringList figure;
+        quandoAperto<mail::ui::TFormCalcIn>([&](mail::ui::TFormCalcIn* i) {
+            controllo<QDateEdit>(i, u"DateTimePickerDal"_s)->setDate({2023, 1, 1});
+            controllo<QDateEdit>(i, u"DateTimePickerAl"_s)->setDate({2025, 1, 1});
+            controllo<QLineEdit>(i, u"EditTasso"_s)->setText(u"5"_s);
+            controllo(i, u"ButtonCalcola"_s)->click();
+            figure << controllo<QLineEdit>(i, u"EditTotale"_s)->text();
+            cambia(i);
+            for (const char* nomeFigura : {"LabelGiorni", "LabelAnni"})
+                figure << controllo<QLabel>(i, QString::fromLatin1(nomeFigura))->text();
+            for (const char* nomeFigura : {"EditInteressi", "EditTotale"})
+                figure << controllo<QLineEdit>(i, QString::fromLatin1(nomeFigura))->text();
+            controllo(i, u"ButtonRiporta"_s)->click();
+        });
+        bool accettato = false;
+        QString risultato;
+        mail::ui::ApriCalcoloInteressi(accettato, u"1.000,00"_s, risultato);
+        EXPECT_EQ(figure.value(0), u"1.102,50"_s);
+        EXPECT_EQ(figure.mid(1), QStringList(4, QString()));
+        EXPECT_TRUE(accettato);
+        EXPECT_EQ(risultato, QString());
     }
 }
 

@@ -138,6 +138,19 @@ TFormCalcIn::TFormCalcIn(const QString& capitale, QWidget* parent) : QDialog(par
     connect(m_tasso, &QLineEdit::editingFinished, this, [this] {
         m_tasso->setText(base::RiformattaNumero(m_tasso->text(), codiceTasso, false));
     });
+    // Figures shown always belong to the values beside them: "Riporta" never hands back a
+    // total computed for another capital, rate or period.
+    const auto svuotaRisultati = [this] {
+        m_giorni->clear();
+        m_anni->clear();
+        m_interessi->clear();
+        m_totale->clear();
+    };
+    connect(m_capitale, &QLineEdit::textEdited, this, svuotaRisultati);
+    connect(m_tasso, &QLineEdit::textEdited, this, svuotaRisultati);
+    connect(m_dal, &QDateEdit::dateChanged, this, svuotaRisultati);
+    connect(m_al, &QDateEdit::dateChanged, this, svuotaRisultati);
+    connect(m_capitalizza, &QCheckBox::toggled, this, svuotaRisultati);
     connect(copiaInteressi, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(m_interessi->text()); });
     connect(copiaTotale, &QPushButton::clicked, this,
