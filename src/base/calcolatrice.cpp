@@ -574,18 +574,20 @@ QString PercentoInEspressione(const QString& text)
 
 namespace {
 
-/// The rate in place of the euro text at pos: a number or bracket beside it multiplies it, so
-/// "2 €" is two euros in lire and not the digits 2 and 1 936,27 run together.
+/// The rate in place of the euro text at pos: a number (a separator too: "2." and ",5" are
+/// numbers) or bracket beside it multiplies it, so "2 €" is two euros in lire and not the
+/// digits 2 and 1 936,27 run together.
 void sostituisciCambio(QString& s, qsizetype pos, qsizetype lunghezza, const QString& cambio)
 {
     qsizetype p = pos;
     while (p > 0 && s[p - 1].isSpace())
         --p;
-    const bool prima = p > 0 && (s[p - 1].isDigit() || s[p - 1] == u')' || s[p - 1] == u',');
+    const auto numerico = [](QChar c) { return c.isDigit() || c == u',' || c == u'.'; };
+    const bool prima = p > 0 && (numerico(s[p - 1]) || s[p - 1] == u')');
     qsizetype q = pos + lunghezza;
     while (q < s.size() && s[q].isSpace())
         ++q;
-    const bool dopo = q < s.size() && (s[q].isDigit() || s[q] == u'(');
+    const bool dopo = q < s.size() && (numerico(s[q]) || s[q] == u'(');
     s.replace(pos, lunghezza, (prima ? u"*"_s : QString()) + cambio + (dopo ? u"*"_s : QString()));
 }
 

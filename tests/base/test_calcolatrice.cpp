@@ -57,6 +57,11 @@ TEST_F(Calcolatrice, Issue109_ANumberBesideTheEuroSignMultipliesTheRate)
         {u"\u20AC 2"_s, 2 * cambio, 0},
         {u"(1+1)euro"_s, 2 * cambio, 0},
         {u"\u20AC"_s, cambio, 0},
+        // A separator beside the sign belongs to the number there.
+        {u"2.euro"_s, 2 * cambio, 0},
+        {u"euro.5"_s, 0.5 * cambio, 0},
+        {u"\u20AC,5"_s, 0.5 * cambio, 0},
+        {u"2,5 \u20AC"_s, 2.5 * cambio, 0},
     });
 }
 
