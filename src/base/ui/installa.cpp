@@ -7,6 +7,7 @@
 #include "base/ui/colori.h"
 #include "base/ui/form_dir_lav.h"
 #include "base/ui/form_domand.h"
+#include "base/ui/invio_pulsanti.h"
 #include "base/ui/rotella_caselle.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ void installa()
 {
     installaPresenterDialoghi();
     installaGuardiaRotella();
+    installaInvioPulsanti();
     serviziAvvio().ApriCartellaLavoro = &ApriCartellaLavoro;
     statoMultiutente().busyCursor = [](bool on) {
         if (on)
