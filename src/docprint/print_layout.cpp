@@ -9,6 +9,7 @@
 #include "docprint/valori_layout.h"
 #include "docstore/scarico_magazzino.h"
 #include "docstore/tipi_documento.h"
+#include "docstore/totali_doc.h"
 #include "docstore/uscita_doc.h"
 #include "platform/paths.h"
 #include "platform/state_reset.h"
@@ -979,9 +980,13 @@ struct MotoreLayout::Impl {
             AltezzaContenuto = std::max(AltezzaContenuto, proprio + altezzaTesto / s.ScalaY);
     }
 
-    double importoRiga(const docstore::ARTC* riga)
+    // The row's own amount, unrounded: a price below the printed decimals still makes one.
+    static double importoRiga(const docstore::ARTC* riga)
     {
-        return riga ? ImportoRigaStampa(c, false, riga) : 0;
+        if (!riga)
+            return 0;
+        const docstore::Rec_DettFatt2v& r = riga->REC;
+        return r.QTA1 * r.PRZ * docstore::FattoreSconti(r.SC_3, r.SC2, r.SC1);
     }
 
     bool separatoreVoluto(docstore::RigheDoc::const_iterator it, const docstore::RigheDoc& righe)

@@ -1268,4 +1268,44 @@ TEST_F(PrintLayoutTest, Issue109_TheAnnotationCheckLeavesTheRunningSubtotalsAlon
     }
 }
 
+// A price below the printed decimals still makes a row amount: 0,004 x 1000 is 4, not 0, when
+// the separators follow the amounts.
+TEST_F(PrintLayoutTest, Issue109_TheSeparatorsFollowTheRowsOwnAmountNotItsPrintedPrice)
+{
+    struct Caso {
+        const char* nome;
+        bool dopo;
+        std::vector<double> prezzi;
+        int linee;
+    };
+    const std::vector<Caso> casi = {
+        {"after a row of 4 made of a price of 0,004", true, {0.004, 0}, 1},
+        {"after a row whose next row makes 4", false, {1, 0.004}, 2},
+        {"no amount at all", true, {0, 0}, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        m_doc.righe.clear();
+        righe(int(c.prezzi.size()));
+        auto prezzo = c.prezzi.cbegin();
+        for (docstore::ARTC& r : m_doc.righe) {
+            r.REC.QTA1 = 1000;
+            r.REC.PRZ = *prezzo++;
+        }
+        m_layout->RigaSepOk = true;
+        m_layout->RigaSepImportiOk = true;
+        m_layout->RigaSepDopoOk = c.dopo;
+        m_layout->RigaSepColore = 0x123456;
+        m_layout->RigaSepX1 = 10;
+        m_layout->RigaSepX2 = 190;
+        TelaRegistrata tela(TargetLayout::Anteprima, {1000, 1400});
+        ASSERT_TRUE(disegna(tela));
+        int linee = 0;
+        for (const auto& f : tela.formeDi(u"linea"_s))
+            if (f.penna == 0x123456)
+                ++linee;
+        EXPECT_EQ(linee, c.linee);
+    }
+}
+
 }  // namespace
