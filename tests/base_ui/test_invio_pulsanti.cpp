@@ -27,15 +27,15 @@ struct Finestra {
     Finestra()
     {
         auto* righe = new QHBoxLayout(&dialogo);
-        for (QWidget* w : std::initializer_list<QWidget*>{nome, seleziona, annulla, azzera, opzione})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{nome, seleziona, annulla, azzera, opzione})
             righe->addWidget(w);
         for (QPushButton* b : {seleziona, annulla}) {
             b->setAutoDefault(false);
             QObject::connect(b, &QPushButton::clicked, &dialogo,
                              [this, b] { premuti << b->text(); });
         }
-        QObject::connect(azzera, &QToolButton::clicked, &dialogo,
-                         [this] { premuti << u"x"_s; });
+        QObject::connect(azzera, &QToolButton::clicked, &dialogo, [this] { premuti << u"x"_s; });
         base::ui::installaInvioPulsanti();
         base::ui::installaInvioPulsanti();
         dialogo.show();
