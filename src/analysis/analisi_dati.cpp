@@ -199,6 +199,23 @@ bool tabellaRiempita()
     return std::any_of(t.cbegin(), t.cend(), inUso);
 }
 
+/// Slot 1 is the start date's period; a month's total or a week day is the same slot from any
+/// start, as a code or an account is.
+bool contaDallInizio(int raggruppamento)
+{
+    switch (raggruppamento) {
+        case PerQuindicina:
+        case PerMese:
+        case PerTrimestre:
+        case PerSemestre:
+        case PerAnno:
+        case PerGiorno:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void accumulaPeriodi(const ParametriAnalisi& p, int raggruppamento, const QString& filtro)
 {
     StatoAnalisi& s = statoAnalisi();
@@ -400,6 +417,19 @@ bool ControllaPeriodoAnalisi(const ParametriAnalisi& p)
     return true;
 }
 
+bool ControllaSommaAnalisi(const ParametriAnalisi& p)
+{
+    const StatoAnalisi& s = statoAnalisi();
+    if (!p.sommaPrecedenti || !tabellaRiempita() || !contaDallInizio(s.raggruppamento))
+        return true;
+    if (p.d1 == s.giornoTabella && p.m1 == s.meseTabella && p.y1 == s.annoTabella)
+        return true;
+    base::ErroreTrPiuTr(u"Per sommare ai dati precedenti il periodo deve iniziare il "_s,
+                        base::DataInTesto(s.giornoTabella, s.meseTabella, s.annoTabella),
+                        u", come la tabella"_s);
+    return false;
+}
+
 QString TestoPeriodoAnalisi(const ParametriAnalisi& p)
 {
     return u"dal "_s + base::DataInTesto(p.d1, p.m1, p.y1) + u" al "_s +
@@ -532,6 +562,9 @@ RisultatoAnalisi analisiDeiConti(const ParametriAnalisi& p,
         s.grezza.assign(MaxSlotAnalisi, {});
         s.contiTabella.clear();
         s.raggruppamento = RaggruppamentoDellaCorsa(p);
+        s.giornoTabella = p.d1;
+        s.meseTabella = p.m1;
+        s.annoTabella = p.y1;
         s.erroreArmato = true;
     }
     for (const cashbook::Conto& c : conti)
@@ -578,7 +611,7 @@ RisultatoAnalisi analisiDeiConti(const ParametriAnalisi& p,
 bool EseguiAnalisi(const ParametriAnalisi& p, const std::vector<cashbook::Conto>& conti,
                    report::Griglia& griglia)
 {
-    if (!ControllaPeriodoAnalisi(p))
+    if (!ControllaPeriodoAnalisi(p) || !ControllaSommaAnalisi(p))
         return false;
     const RisultatoAnalisi r = analisiDeiConti(p, conti);
     RiempiGrigliaAnalisi(griglia, r);

@@ -105,6 +105,8 @@ struct StatoAnalisi {
     /// The accounts the table's runs read, whose codes describe its labels.
     std::vector<cashbook::Conto> contiTabella;
     int raggruppamento = PerMese;
+    /// The start date of the run that began the table: a period's slot is counted from it.
+    int giornoTabella = 1, meseTabella = 1, annoTabella = 2000;
     bool erroreArmato = true;
     int MovimentiAnalizzati = 0;
     std::vector<TMovAnalisi> movimenti;
@@ -122,6 +124,10 @@ QString NomeUtilizzo(int utilizzo);
 
 /// The 30-year question, "Intervallo errato" and "data errata". False: do not run.
 bool ControllaPeriodoAnalisi(const ParametriAnalisi& p);
+/// A run of p that adds to a table whose slots count periods from its start must start there
+/// too, or its figures would land under other periods' labels: false, with the message, when
+/// it does not.
+bool ControllaSommaAnalisi(const ParametriAnalisi& p);
 /// "dal dd/mm/yyyy al dd/mm/yyyy".
 QString TestoPeriodoAnalisi(const ParametriAnalisi& p);
 /// The grouping a run of p fills: the table's when p adds to a table a run filled, else p's.
@@ -172,7 +178,8 @@ RisultatoAnalisi analisiDeiConti(const ParametriAnalisi& p,
                                  const std::vector<cashbook::Conto>& conti);
 
 /// The whole run over conti into the grid (5 columns), sorted and marked when p asks for
-/// it. False when the checks stopped it, and then nothing changed.
+/// it. False when the checks (period, then what it adds to) stopped it, and then nothing
+/// changed.
 bool EseguiAnalisi(const ParametriAnalisi& p, const std::vector<cashbook::Conto>& conti,
                    report::Griglia& griglia);
 

@@ -2,6 +2,7 @@
 #include "analysis/analisi_dati.h"
 #include "analysis/configurazione_analisi.h"
 #include "base/domanda.h"
+#include "base/messaggi.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "report/griglia.h"
@@ -361,6 +362,64 @@ TEST_F(AnalisiDatiTest, PeriodChecksStopTheRunBeforeAnythingChanges)
         if (!c.esegue) {
             EXPECT_EQ(statoAnalisi().raggruppamento, prima);
         }
+    }
+}
+
+// A period's slot is counted from the start of the run that began the table: a run adding to
+// it from another start day would put its figures under other periods' labels. Months' totals,
+// week days, codes and accounts are the same slots from any start.
+TEST_F(AnalisiDatiTest, Issue109_SommaByPeriodFromAnotherStartLeavesTheTableAlone)
+{
+    struct Caso {
+        int raggruppamento;
+        bool somma;
+    };
+    const std::vector<Caso> casi{
+        {PerTotaliMese, true}, {PerGiorniSettimana, true}, {PerQuindicina, false},
+        {PerMese, false},      {PerTrimestre, false},      {PerSemestre, false},
+        {PerAnno, false},      {PerCodici, true},          {PerConti, true},
+        {PerGiorno, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.raggruppamento);
+        m_rec.clear();
+        // The same error within seconds is shown once: each case is a new moment.
+        base::statoMessaggi().UltimoErrore.clear();
+        p.sommaPrecedenti = false;
+        p.raggruppamento = c.raggruppamento;
+        p.d1 = 20;
+        ASSERT_TRUE(EseguiAnalisi(p, g));
+        int n = 0;
+        const QStringList prima = posti(n);
+        const QStringList righePrima = righe();
+        const int movimenti = statoAnalisi().MovimentiAnalizzati;
+
+        ParametriAnalisi q = p;
+        q.sommaPrecedenti = true;
+        q.d1 = 19;
+        EXPECT_EQ(EseguiAnalisi(q, g), c.somma);
+        if (c.somma) {
+            EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+            EXPECT_NE(posti(n), prima);
+            continue;
+        }
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Per sommare ai dati precedenti il periodo "
+                                             u"deve iniziare il 20/03/2023, come la tabella"_s});
+        EXPECT_EQ(posti(n), prima);
+        EXPECT_EQ(righe(), righePrima);
+        EXPECT_EQ(statoAnalisi().MovimentiAnalizzati, movimenti);
+
+        // From the table's own start it adds as before, and the refusal changed nothing of it.
+        m_rec.clear();
+        q.d1 = 20;
+        ASSERT_TRUE(EseguiAnalisi(q, g));
+        EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+        QStringList doppi;
+        for (const QString& posto : prima) {
+            const qsizetype i = posto.lastIndexOf(u':');
+            doppi << posto.left(i + 1) + QString::number(2 * posto.mid(i + 1).toDouble());
+        }
+        EXPECT_EQ(posti(n), doppi);
     }
 }
 

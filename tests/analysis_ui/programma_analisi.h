@@ -27,10 +27,11 @@ protected:
         QString codice;
     };
 
-    /// The month file of the active account in its year, as the sheet writes it.
-    void movimenti(int mese, std::initializer_list<Movimento> lista)
+    /// The month file of the active account in a year (its working year for 0), as the sheet
+    /// writes it.
+    void movimenti(int mese, std::initializer_list<Movimento> lista, int annoFile = 0)
     {
-        const int anno = cashbook::statoContoAttivo().AnnoAttivo;
+        const int anno = annoFile != 0 ? annoFile : cashbook::statoContoAttivo().AnnoAttivo;
         QByteArray b;
         int progressivo = 1;
         for (const Movimento& m : lista)

@@ -806,6 +806,114 @@ TEST_F(FormAnalisiProgramma, Issue109_WithSommaTheTitleAndTheRowsAreThoseOfTheTa
     EXPECT_TRUE(presenter.texts().isEmpty()) << presenter.texts().join(u'\n').toStdString();
 }
 
+// With "Somma ai dati precedenti" a run by month over another year added its months into the
+// rows of the table's own year, still labelled with that year. A run by period now adds only
+// from the table's start; codes (and months' totals) add any period, which is what the option
+// is for.
+TEST_F(FormAnalisiProgramma, Issue109_SommaByPeriodAddsOnlyFromTheTablesStart)
+{
+    const int a = cashbook::statoContoAttivo().AnnoAttivo;
+    const QString aa = QString::number(a);
+    movimenti(3, {{5, 3.70, u"Cancelleria"_s, u"U0002"_s}, {6, 900, u"Vendita"_s, u"E0001"_s}});
+    movimenti(4, {{7, 4, u"Francobolli"_s, u"U0002"_s}});
+    movimenti(3, {{9, 50, u"Affitto"_s, u"U0003"_s}}, a - 1);
+    struct Caso {
+        const char* raggruppamento;
+        int anno;  ///< typed in "Anno " with "Somma ai dati precedenti" ticked
+        QStringList prima;
+        QStringList dopo;  ///< empty: as before
+        QStringList messaggi;
+    };
+    const QString data = u"01/01/"_s + aa;
+    const std::vector<Caso> casi{
+        {"RadioGroup2_3",
+         a - 1,
+         {u"Mar."_s + aa + u"|3,70|48,1%|Si|1"_s, u"Apr."_s + aa + u"|4,00|51,9%|Si|2"_s},
+         {},
+         {u"Errore: Per sommare ai dati precedenti il periodo deve iniziare il "_s + data +
+          u", come la tabella"_s}},
+        {"RadioGroup2_3",
+         a,
+         {u"Mar."_s + aa + u"|3,70|48,1%|Si|1"_s, u"Apr."_s + aa + u"|4,00|51,9%|Si|2"_s},
+         {u"Mar."_s + aa + u"|7,40|48,1%|Si|1"_s, u"Apr."_s + aa + u"|8,00|51,9%|Si|2"_s},
+         {}},
+        {"RadioGroup2_7",
+         a - 1,
+         {u"U0002|7,70|100,0%|Si|1"_s},
+         {u"U0002|7,70|13,3%|Si|1"_s, u"U0003|50,00|86,7%|Si|2"_s},
+         {}},
+        {"RadioGroup2_0",
+         a - 1,
+         {u"Marzo|3,70|48,1%|Si|1"_s, u"Aprile|4,00|51,9%|Si|2"_s},
+         {u"Marzo|53,70|93,1%|Si|1"_s, u"Aprile|4,00|6,9%|Si|2"_s},
+         {}},
+    };
+    // A control is clicked on its own page, shown first.
+    const auto scegli = [](QWidget& f, int pagina, const QString& nome) {
+        f.findChild<QTabWidget*>(u"PageControl1"_s)->setCurrentIndex(pagina);
+        auto* b = f.findChild<QAbstractButton*>(nome);
+        ASSERT_TRUE(b && b->isVisible()) << nome.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    };
+    const auto righe = [](analysis::ui::TFormpStat& f) {
+        QStringList r;
+        for (int i = 1; i <= analysis::RigheDatiAnalisi(report::ui::GrigliaWidget(f.griglia()));
+             ++i)
+            r << riga(f.griglia(), i);
+        return r;
+    };
+    // Typed in "Anno ", taken when the box is left; it sets the dates.
+    const auto annoScritto = [](QWidget& f, int valore) {
+        auto* anno = f.findChild<QSpinBox*>(u"SpinEdit_Anno"_s);
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        anno->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([anno] { return anno->hasFocus(); }));
+        anno->selectAll();
+        QTest::keyClicks(anno, QString::number(valore));
+        QTest::keyClick(anno, Qt::Key_Tab);
+        EXPECT_EQ(f.findChild<QDateEdit*>(u"DateTimePicker_dal"_s)->date(), QDate(valore, 1, 1));
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.raggruppamento) + " " + std::to_string(c.anno));
+        presenter.clear();
+        QStringList prima, dopo;
+        QString titoloPrima, titoloDopo, didascaliaPrima, didascaliaDopo;
+        quandoAperta(u"FormpStat"_s, [&](QWidget& w) {
+            auto& f = static_cast<analysis::ui::TFormpStat&>(w);
+            auto* somma = f.findChild<QCheckBox*>(u"CheckBox13"_s);
+            if (somma->isChecked())
+                scegli(f, 0, u"CheckBox13"_s);
+            annoScritto(f, a);
+            scegli(f, 0, QString::fromLatin1(c.raggruppamento));
+            scegli(f, 1, u"RadioGroup1_1"_s);
+            // Descriptions would hide which code a row sums.
+            scegli(f, 2, u"RadioGroup4_0"_s);
+            QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+            prima = righe(f);
+            titoloPrima = f.findChild<QLineEdit*>(u"Edit2"_s)->text();
+            didascaliaPrima = f.windowTitle();
+
+            scegli(f, 0, u"CheckBox13"_s);
+            annoScritto(f, c.anno);
+            QTest::mouseClick(f.findChild<QPushButton*>(u"BitBtn3"_s), Qt::LeftButton);
+            dopo = righe(f);
+            titoloDopo = f.findChild<QLineEdit*>(u"Edit2"_s)->text();
+            didascaliaDopo = f.windowTitle();
+            chiudi(f);
+        });
+        comando(u"Grafici1"_s);
+        EXPECT_EQ(prima, c.prima);
+        EXPECT_EQ(dopo, c.dopo.isEmpty() ? c.prima : c.dopo);
+        EXPECT_EQ(presenter.texts(), c.messaggi);
+        if (c.dopo.isEmpty()) {
+            // Refused: the window still names the table it shows.
+            EXPECT_EQ(titoloDopo, titoloPrima);
+            EXPECT_EQ(didascaliaDopo, didascaliaPrima);
+        }
+    }
+}
+
 // The pages beside the grid widen and narrow with what they show (the active account's name
 // appears with "attivo" and goes with "selezionati") while the window keeps its size; the
 // columns kept the widths of the grid as it was, leaving a gap or a scroll bar.
