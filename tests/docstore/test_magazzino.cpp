@@ -1070,6 +1070,38 @@ TEST_F(MagazzinoSuArchivio, AFailureAtAnyFileCallIsShownAndLeavesTheRunWholeOrUn
     FAIL() << "the run never finished";
 }
 
+// Issue 109: a posting run whose movements file did not take its records left no line in the
+// diagnostic log; a failure at any other file still leaves none.
+TEST_F(MagazzinoSuArchivio, Issue109_ARunWhoseMovementsDoNotLandIsLoggedUnderTheCloseTag)
+{
+    base::statoLogIO().diagnosticMode = true;
+    const QString log = base::PercorsoSys(u"ErrDebug.dat"_s);
+    int suiMovimenti = 0;
+    int altrove = 0;
+    for (int passo = 1; passo < 50; ++passo) {
+        SCOPED_TRACE(passo);
+        rimetti(m_prima);
+        QFile::remove(log);
+        const testsupport::ChildOutcome o = vendiInFiglio(passo, platform::FileFault::Fail);
+        ASSERT_TRUE(o.exited);
+        if (o.report.startsWith("completo"))
+            break;
+        const QString detto = QString::fromUtf8(o.report);
+        if (!detto.contains(u"Nella scrittura dei movimenti di magazzino"_s))
+            continue;
+        const bool movimenti = detto.contains(u'(' + fileMov(false) + u')') ||
+                               detto.contains(u'(' + fileMov(true) + u')');
+        (movimenti ? suiMovimenti : altrove) += 1;
+        const QString righe = QString::fromLatin1(testsupport::readBytes(log));
+        EXPECT_EQ(righe.contains(u"@ write ChiudiPnot Errore IO  = 31"_s), movimenti)
+            << detto.toStdString() << '\n'
+            << righe.toStdString();
+    }
+    rimetti(m_prima);
+    EXPECT_GT(suiMovimenti, 0);
+    EXPECT_GT(altrove, 0);
+}
+
 TEST_F(MagazzinoSuArchivio, AFullDiskLeavesTheArticlesAndTheMovementsAsTheyWere)
 {
     const qint64 movimenti = testsupport::readBytes(fileMov(false)).size();
