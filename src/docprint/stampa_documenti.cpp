@@ -6,6 +6,7 @@
 #include "archive/motore_record.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
 #include "base/numeri.h"
@@ -1126,6 +1127,10 @@ EsitoStampaDocumenti documentiIntervallo(const OpzioniLavoroStampa& o, bool stam
         // The articles in memory may hold stock the files no longer do.
         if (archive::RecArchivio* arc = archive::statoArchivi().ArchArticoli.get())
             arc->reloadNeeded = true;
+        // A stock movement file that did not take its records is logged under its close's tag.
+        if (const auto f = gruppo->file.constFind(chiave(r.location));
+            f != gruppo->file.constEnd() && f->genere == FilePiano::Genere::Movimenti)
+            (void)base::ControllaIOScrittura(u"ChiudiPnot"_s, 31);
         base::MostraErrore(u"Nella contabilizzazione del documento: "_s + r.message + u" ("_s +
                            r.location + u')');
         esito.conErrori += int(gruppo->conferme.size());

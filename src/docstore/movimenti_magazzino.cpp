@@ -348,6 +348,8 @@ platform::Result AccodaMovimentiMag(std::vector<REC_PNOT2v> movimenti, bool quan
             return r;
         }
     }
+    // The movements did not land: the diagnostic log says so under the close's tag.
+    (void)base::ControllaIOScrittura(u"ChiudiPnot"_s, 31);
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include "archive/motore_record.h"
 #include "base/date.h"
 #include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/numeri.h"
 #include "base/routine_varie.h"
@@ -193,16 +194,22 @@ bool scriviScarico(archive::RecArchivio& arc, ContestoScarico& ctx, bool senzaMa
     }
     if (modifiche.empty())
         return true;
-    if (senzaMarca) {
-        for (const ModificaFile& m : modifiche)
-            if (platform::Result r = platform::writePatches(m.percorso, m.patch); !r.ok) {
-                mostraErroreMovimenti(r);
-                return false;
-            }
-    } else if (platform::Result r = ApplicaModifiche(NomeMarcaScaricoMag(ctx.anno), modifiche);
-               !r.ok) {
+    // A movement file that did not take its records is logged under its close's tag, as a
+    // single append is.
+    const auto fallito = [&accodi](const platform::Result& r) {
+        if (std::any_of(accodi.begin(), accodi.end(),
+                        [&r](const AccodoMovMag& a) { return a.percorso == r.location; }))
+            (void)base::ControllaIOScrittura(u"ChiudiPnot"_s, 31);
         mostraErroreMovimenti(r);
         return false;
+    };
+    if (senzaMarca) {
+        for (const ModificaFile& m : modifiche)
+            if (platform::Result r = platform::writePatches(m.percorso, m.patch); !r.ok)
+                return fallito(r);
+    } else if (platform::Result r = ApplicaModifiche(NomeMarcaScaricoMag(ctx.anno), modifiche);
+               !r.ok) {
+        return fallito(r);
     }
     if (!ctx.articoliInSospeso.empty())
         arc.DAT.ArchModifOk = true;

@@ -272,6 +272,10 @@ void Calcolo::SommaTotaliDoc(bool forfait)
 
 void Calcolo::CalcolaTotali()
 {
+    // Locked totals keep the whole header, the percentage a forfait was spread into too: the
+    // stored totals and the e-invoice's discount line are made of it.
+    if (t.TpBloccaTot == 1)
+        return;
     if (t.ScontoForf3 != 0)
         t.ScontoPerc1 = 0;
     const bool milleValido = p.SpesaIncassoMille > 0.01 && p.SpesaIncassoMille < 1000;
@@ -292,7 +296,7 @@ void Calcolo::CalcolaTotali()
         }
     }
     SommaTotaliDoc(false);
-    if (eccedente || t.ScontoForf3 == 0 || t.TpBloccaTot == 1)
+    if (eccedente || t.ScontoForf3 == 0)
         return;
     const double totale = t.TOT_FATTURA;
     const double forfait = t.ScontoForf3;

@@ -9,8 +9,10 @@
 #include "archive/motore_record.h"
 #include "base/cartelle.h"
 #include "base/impostazioni.h"
+#include "base/log_io.h"
 #include "base/messaggi.h"
 #include "base/multiutente.h"
+#include "base/nomi_file.h"
 #include "cashbook/conto.h"
 #include "cashbook/conto_attivo.h"
 #include "cashbook/file_mese.h"
@@ -827,4 +829,43 @@ TEST_F(ContabilizzazioneInterrotta,
         testsupport::CheckIn::ThisProcess, 24, 3, 6);
     RecordProperty("dischi", dischi);
     EXPECT_GT(dischi, 500);
+}
+
+// Issue 109: a posting run whose stock movement file did not take its records said so but left
+// no line in the diagnostic log; a failure at any other file still leaves none.
+TEST_F(ContabilizzazioneInterrotta, Issue109_AMovementFileThatFailsInARunIsLoggedUnderTheCloseTag)
+{
+    base::statoLogIO().diagnosticMode = true;
+    const QString log = base::PercorsoSys(u"ErrDebug.dat"_s);
+    const QString movimenti[] = {docstore::NomeFileMovMag(2024, true),
+                                 docstore::NomeFileMovMag(2024, false)};
+    int suiMovimenti = 0;
+    int altrove = 0;
+    for (int chiamata = 1; chiamata < 400; ++chiamata) {
+        SCOPED_TRACE(chiamata);
+        ripristina();
+        QFile::remove(log);
+        const testsupport::ChildOutcome e = testsupport::runInChild([&](QByteArray& report) {
+            platform::injectFileFault(chiamata);
+            (void)StampaAggiornaDocumenti(corsa(false));
+            report = (platform::fileFaultHappened() ? "guasto\n" : "completo\n") +
+                     m_rec.texts().join(u'\n').toUtf8();
+            return 0;
+        });
+        ASSERT_TRUE(e.exited);
+        if (e.report.startsWith("completo"))
+            break;
+        const QString detto = QString::fromUtf8(e.report);
+        if (!detto.contains(u"Nella contabilizzazione del documento: "_s))
+            continue;
+        const bool mov = detto.contains(u'(' + movimenti[0] + u')') ||
+                         detto.contains(u'(' + movimenti[1] + u')');
+        (mov ? suiMovimenti : altrove) += 1;
+        const QString righe = QString::fromLatin1(readBytes(log));
+        EXPECT_EQ(righe.contains(u"@ write ChiudiPnot Errore IO  = 31"_s), mov)
+            << detto.toStdString() << '\n'
+            << righe.toStdString();
+    }
+    EXPECT_GT(suiMovimenti, 0);
+    EXPECT_GT(altrove, 0);
 }

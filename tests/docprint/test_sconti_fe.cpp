@@ -403,3 +403,41 @@ TEST_F(ScontiFeTest, HeaderDiscountsListedInTheOrderTheTotalsApplyThem)
         EXPECT_NEAR(fattore, atteso, 1e-12);
     }
 }
+
+// Issue 109: the stamp duty the e-invoice window charges works the totals out again; on a
+// locked document with a forfait discount that cleared the percentage the forfait was spread
+// into, and the invoice lost its discount line while its summary kept the discount.
+TEST_F(ScontiFeTest, Issue109_ALockedForfaitDiscountKeepsItsLineWhenTheStampDutyIsCharged)
+{
+    Documento x;
+    x.t.DGG = 15;
+    x.t.DMM = 1;
+    x.t.DAA = 2025;
+    x.righe = {riga(u"Viti"_s, 3, 120, 22), riga(u"Visita"_s, 1, 100, 0)};
+    x.t.ScontoForf3 = 25;
+    ASSERT_TRUE(docstore::CalcolaTotaliDoc(x.t, x.righe, x.iva.totali).ok);
+    const double percentuale = x.t.ScontoPerc1;
+    ASSERT_GT(percentuale, 4);
+    x.t.TpBloccaTot = 1;
+    x.d.Ed_21162 = u"2,00"_s;
+
+    const EsitoBolloDocumentoFE e = CalcolaBolloDocumentoFE(
+        x.d, x.t, x.righe, true, OpzioniBolloFE{true, 77.47, false, true, 12}, x.iva.totali, {});
+    ASSERT_TRUE(e.errore.isEmpty()) << e.errore.toStdString();
+    ASSERT_DOUBLE_EQ(x.t.SPEBOLLI, 2);
+    EXPECT_DOUBLE_EQ(x.t.ScontoPerc1, percentuale);
+
+    x.d.RadioButton_Prv6 = true;
+    x.d.Ed_CodUf1 = u"0000000"_s;
+    x.d.Ed_ProgrFile1 = u"00007"_s;
+    FatturaFE f = FatturaDaDocumento(x.t, x.righe, x.d, ditta(), cliente(), QDate(2025, 1, 15),
+                                     u"7"_s, {}, {}, x.iva);
+    f.progressivoInvio = u"00007"_s;
+    const QByteArray xml = ScriviFatturaPA(f);
+    EXPECT_EQ(s_ordinaria->valida(xml), QStringList()) << xml.toStdString();
+    const Letta l = leggi(xml);
+    ASSERT_GE(l.linee.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(sconti(l.linee[i]), std::vector<QString>{u"SC importo"_s}) << xml.toStdString();
+    lineeTornano(l);
+}

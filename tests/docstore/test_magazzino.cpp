@@ -9,7 +9,9 @@
 #include "base/domanda.h"
 #include "base/impostazioni.h"
 #include "base/impostazioni_sistema.h"
+#include "base/log_io.h"
 #include "base/multiutente.h"
+#include "base/nomi_file.h"
 #include "base/numeri.h"
 #include "base/presenter.h"
 #include "docstore/campi_doc.h"
@@ -630,6 +632,67 @@ TEST_F(Magazzino, Issue99_TheMovementFileIsOpenedWithAtMostSixAttempts)
     EXPECT_DOUBLE_EQ(dopo[2].QTA, 3);
 }
 
+// Issue 109: a movement that did not land left no line in the diagnostic log, where every
+// other write failure leaves its tag; the user is told as before.
+TEST_F(Magazzino, Issue109_AMovementThatDoesNotLandIsLoggedUnderTheCloseTag)
+{
+    docstore::installa();
+    const auto& hook = archive::serviziArchivio().RegistraVariazioneGiacenza;
+    ASSERT_TRUE(hook);
+    m_rec.answers = {1};
+    hook(9, 3, 2, 2024, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {});
+    ASSERT_EQ(movimenti(true).size(), 2u);
+    const QByteArray prima = testsupport::readBytes(fileMov(true));
+    const QString log = base::PercorsoSys(u"ErrDebug.dat"_s);
+    const auto registra = [&hook] { hook(9, 3, 2, 2024, u"x"_s, u"A1"_s, {}, {}, u"5"_s, {}); };
+    struct Caso {
+        const char* nome;
+        bool diagnostica;
+        int guasti;  // failed calls of the file layer in a row; six fail every attempt
+        bool discoPieno;
+        bool riga;
+    };
+    for (const Caso& k : {Caso{"every attempt refused", true, 6, false, true},
+                          Caso{"a full disk", true, 0, true, true},
+                          Caso{"a later attempt lands", true, 5, false, false},
+                          Caso{"no diagnostic mode", false, 6, false, false}}) {
+        SCOPED_TRACE(k.nome);
+        QFile::remove(log);
+        base::statoLogIO().diagnosticMode = k.diagnostica;
+        const QByteArray esistente = testsupport::readBytes(fileMov(true));
+        m_rec.clear();
+        QStringList messaggi;
+        if (k.discoPieno) {
+            // Room for the append's mark and the log line, not for the movement.
+            const testsupport::ChildOutcome c = testsupport::runInChild(
+                [&](QByteArray& report) {
+                    registra();
+                    report = m_rec.texts().join(u'\n').toUtf8();
+                    return 0;
+                },
+                rlim_t(esistente.size() + 100));
+            ASSERT_TRUE(c.exited);
+            messaggi = QString::fromUtf8(c.report).split(u'\n');
+        } else {
+            platform::injectFileFault(1, platform::FileFault::Fail, k.guasti);
+            registra();
+            platform::injectFileFault(0);
+            messaggi = m_rec.texts();
+        }
+        const QString righe = QString::fromLatin1(testsupport::readBytes(log));
+        EXPECT_EQ(righe.contains(u"@ write ChiudiPnot Errore IO  = 31"_s), k.riga)
+            << righe.toStdString();
+        if (k.riga) {
+            ASSERT_EQ(messaggi.size(), 1);
+            EXPECT_TRUE(messaggi.front().startsWith(u"Errore: "_s) &&
+                        messaggi.front().contains(u" - "_s + fileMov(true)))
+                << messaggi.front().toStdString();
+            EXPECT_EQ(testsupport::readBytes(fileMov(true)), esistente);
+        }
+    }
+    EXPECT_EQ(testsupport::readBytes(fileMov(true)).size(), prima.size() + 361);
+}
+
 TEST_F(Magazzino, BillsOfMaterialsFollowBoundedChains)
 {
     auto linea = [](std::int32_t successiva, const QString& codice, double qta) {
@@ -1005,6 +1068,38 @@ TEST_F(MagazzinoSuArchivio, AFailureAtAnyFileCallIsShownAndLeavesTheRunWholeOrUn
         }
     }
     FAIL() << "the run never finished";
+}
+
+// Issue 109: a posting run whose movements file did not take its records left no line in the
+// diagnostic log; a failure at any other file still leaves none.
+TEST_F(MagazzinoSuArchivio, Issue109_ARunWhoseMovementsDoNotLandIsLoggedUnderTheCloseTag)
+{
+    base::statoLogIO().diagnosticMode = true;
+    const QString log = base::PercorsoSys(u"ErrDebug.dat"_s);
+    int suiMovimenti = 0;
+    int altrove = 0;
+    for (int passo = 1; passo < 50; ++passo) {
+        SCOPED_TRACE(passo);
+        rimetti(m_prima);
+        QFile::remove(log);
+        const testsupport::ChildOutcome o = vendiInFiglio(passo, platform::FileFault::Fail);
+        ASSERT_TRUE(o.exited);
+        if (o.report.startsWith("completo"))
+            break;
+        const QString detto = QString::fromUtf8(o.report);
+        if (!detto.contains(u"Nella scrittura dei movimenti di magazzino"_s))
+            continue;
+        const bool movimenti = detto.contains(u'(' + fileMov(false) + u')') ||
+                               detto.contains(u'(' + fileMov(true) + u')');
+        (movimenti ? suiMovimenti : altrove) += 1;
+        const QString righe = QString::fromLatin1(testsupport::readBytes(log));
+        EXPECT_EQ(righe.contains(u"@ write ChiudiPnot Errore IO  = 31"_s), movimenti)
+            << detto.toStdString() << '\n'
+            << righe.toStdString();
+    }
+    rimetti(m_prima);
+    EXPECT_GT(suiMovimenti, 0);
+    EXPECT_GT(altrove, 0);
 }
 
 TEST_F(MagazzinoSuArchivio, AFullDiskLeavesTheArticlesAndTheMovementsAsTheyWere)

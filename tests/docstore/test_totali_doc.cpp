@@ -423,3 +423,40 @@ TEST_F(TotaliDoc, Issue109_TheSharedDocumentDiscountOptionDecidesWhetherHeaderDi
         EXPECT_EQ(ParametriEdiCorrenti({}).ScontiTestataOk, k.opzione);
     }
 }
+
+// Issue 109: with a forfait discount the totals cleared the header's percentage before they
+// saw the lock, so a locked document lost the percentage its stored totals were made with.
+TEST_F(TotaliDoc, Issue109_LockedTotalsLeaveTheWholeHeaderAsStored)
+{
+    struct Caso {
+        const char* nome;
+        bool speseIncasso;
+    };
+    for (const Caso& k : {Caso{"forfait", false}, Caso{"forfait and collection charges", true}}) {
+        SCOPED_TRACE(k.nome);
+        StatoDocumenti& s = stato();
+        s.Righe.clear();
+        s.Righe.push_back(riga(1, 90.16, 22));
+        s.Testata.REC = {};
+        s.Testata.REC.DAA = 2024;
+        s.Testata.REC.ScontoForf3 = 10;
+        s.Testata.REC.RISPOSTE3[0] = u"RIBA 30 GG"_s;
+        s.ParametriDoc.SpeseIncassoAutoOk = k.speseIncasso;
+        s.ParametriDoc.PagamentiSpeseIncasso = u"riba"_s;
+        s.ParametriDoc.SpesaIncassoFissa = 3;
+        // Worked out once unlocked: the forfait becomes the header's percentage.
+        ASSERT_TRUE(CalcolaTotaliDoc().ok);
+        const double percentuale = s.Testata.REC.ScontoPerc1;
+        ASSERT_GT(percentuale, 8);
+        // Locked, then changed charges and rows: nothing of the header moves.
+        s.Testata.REC.TpBloccaTot = 1;
+        s.Testata.REC.SPEBOLLI = 0;
+        s.Testata.REC.SPEVARIE = 0;
+        const Rec_TestFatt2v bloccata = s.Testata.REC;
+        s.Righe.push_back(riga(2, 50, 10));
+        ASSERT_TRUE(CalcolaTotaliDoc().ok);
+        EXPECT_DOUBLE_EQ(s.Testata.REC.ScontoPerc1, percentuale);
+        EXPECT_DOUBLE_EQ(s.Testata.REC.SPEBOLLI, 0);
+        EXPECT_TRUE(s.Testata.REC == bloccata);
+    }
+}
