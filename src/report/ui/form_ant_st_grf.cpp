@@ -6,6 +6,7 @@
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
+#include "base/ui/casella_decimale.h"
 #include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
@@ -434,9 +435,17 @@ bool TFormAntStGrf::eventFilter(QObject* oggetto, QEvent* evento)
     return QDialog::eventFilter(oggetto, evento);
 }
 
+bool TFormAntStGrf::prendiValori()
+{
+    if (!base::ui::confermaCelleAperte(this) || !base::ui::prendiCaselleNumeri(this))
+        return false;
+    LeggiValori();
+    return true;
+}
+
 void TFormAntStGrf::richiedi(bool anteprima, bool stampa)
 {
-    if (!base::ui::confermaCelleAperte(this))
+    if (!prendiValori())
         return;
     m_stato.richiesta = {anteprima, stampa};
     m_azione = true;
@@ -445,6 +454,9 @@ void TFormAntStGrf::richiedi(bool anteprima, bool stampa)
 
 void TFormAntStGrf::stampa()
 {
+    // A value refused is mended before the printer is chosen.
+    if (!prendiValori())
+        return;
     if (!dialogoStampa || !dialogoStampa(m_stampante))
         return;
     if (!m_stampante.isValid()) {
@@ -465,16 +477,16 @@ void TFormAntStGrf::pdf()
 // asked once.
 void TFormAntStGrf::email()
 {
-    if (!EmailDisponibile())
+    if (!EmailDisponibile() || !prendiValori())
         return;
-    LeggiValori();
     InviaTabellaEmail(this);
     MostraValori();
 }
 
 void TFormAntStGrf::esporta()
 {
-    LeggiValori();
+    if (!prendiValori())
+        return;
     EsportaTabella(this);
     MostraValori();
 }
@@ -501,15 +513,15 @@ void TFormAntStGrf::salvaConfigurazione()
     const QString file =
         ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(), u"~16"_s,
                              QString(), QString(), QString(), true, false, true);
-    if (file.isEmpty())
+    if (file.isEmpty() || !prendiValori())
         return;
-    LeggiValori();
     (void)SalvaConfigurazioneStampa(file, m_stato.finestra);
 }
 
 void TFormAntStGrf::salvaDefault()
 {
-    LeggiValori();
+    if (!prendiValori())
+        return;
     (void)SaveDatiSt(m_stato.chiamata.fileParametri, m_stato.impostazioni, m_stato.finestra);
 }
 
@@ -533,7 +545,8 @@ void TFormAntStGrf::impostaColorePannello(quint32 c)
 void TFormAntStGrf::carattere(int quale)
 {
     base::ui::entryPoint([&] {
-        LeggiValori();
+        if (!prendiValori())
+            return;
         CarattereStampa& c = CarattereDi(m_stato.finestra, quale);
         QFont font = FontDaCarattere(c);
         quint32 colore = c.colore;

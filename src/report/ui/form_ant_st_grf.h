@@ -79,6 +79,9 @@ private:
     template <class T, class... Altri>
     void prendi(T*& membro, std::u16string_view nome, Altri&&... altri);
     void collega();
+    /// What a command that prints or saves reads: the open cell and the number boxes are
+    /// taken first; false when one of them was refused (it said why) and nothing is read.
+    bool prendiValori();
 
     void richiedi(bool anteprima, bool stampa);
     void stampa();
