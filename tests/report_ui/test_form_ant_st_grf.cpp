@@ -12,6 +12,7 @@
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_ant_st_grf.h"
 #include "report/ui/installa.h"
+#include "shell/arrotondamento.h"
 #include "shell/note.h"
 #include "support/tab_order.h"
 
@@ -1255,6 +1256,66 @@ TEST_F(FormAntStGrf, Issue109_ALogoMillimetreThatIsNoNumberIsRefusedAndNeverSave
             figlio<QPushButton>(d, "Button4_Def")->click();
         });
         EXPECT_EQ(righeLogo(), c.righe);
+    }
+}
+
+// A rounding code typed into its cell is taken only when it is a code the chooser offers; any
+// other text is refused with the program's message and the cell shows the code it had. An
+// empty cell is no rounding.
+TEST_F(FormAntStGrf, Issue109_ARoundingCodeTypedMustBeOneTheChooserOffers)
+{
+    struct Caso {
+        const char* digitato;
+        bool rifiutato;
+        QString codice;  // the cell and the parameter file's code afterwards
+    };
+    const std::vector<Caso> casi = {
+        {"1x", true, u"5"_s},   {"999", true, u"5"_s},  {"20", true, u"5"_s},
+        {"12", false, u"12"_s}, {"41", false, u"41"_s}, {"-100", false, u"-100"_s},
+        {" ", false, u"0"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        QStringList righe(73);
+        righe[0] = u"Vesione291203"_s;
+        righe[40] = u"0|0|5|"_s;
+        for (int i = 0; i < 120; ++i)
+            righe.append(QString());
+        righe.append(u"ScNfilVx9Ukj"_s);
+        writeBytes(fileParametri(), platform::joinCp1252Lines(righe));
+        m_rec.clear();
+        QString descrizione;
+        apri([&](TFormAntStGrf& d) {
+            figlio<QTabWidget>(d, "PageControl1")->setCurrentIndex(4);
+            auto* codici = figlio<QTableWidget>(d, "StringGrid_ArrTot");
+            ASSERT_EQ(testo(codici, 2, 2), u"5"_s);
+            QApplication::setActiveWindow(&d);
+            codici->setFocus();
+            codici->setCurrentCell(2, 2);
+            // The first key opens the editor, the others go into it.
+            const QString digitato = QString::fromLatin1(c.digitato);
+            QTest::keyClicks(codici, digitato.left(1));
+            auto* editor = codici->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, digitato.mid(1));
+            EXPECT_EQ(editor->text(), digitato);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(testo(codici, 2, 2), c.codice);
+            descrizione = testo(codici, 2, 1);
+            if (c.rifiutato)
+                EXPECT_EQ(m_rec.texts(),
+                          QStringList{u"Errore: Numero \""_s + QString::fromLatin1(c.digitato) +
+                                      u"\" errato"_s});
+            else
+                EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+            figlio<QPushButton>(d, "Button4_Def")->click();
+        });
+        QString atteso;
+        shell::DescrizioneArrotondamento(c.codice.toInt(), atteso);
+        EXPECT_EQ(descrizione, c.codice == u"0"_s ? QString() : atteso);
+        EXPECT_EQ(platform::splitCp1252Lines(readBytes(fileParametri())).value(40),
+                  u"0|0|"_s + c.codice + u"|"_s);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "report/ui/controlli_ui.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/stampa_tabella.h"
+#include "shell/arrotondamento.h"
 #include "shell/note.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_arro_sc.h"
@@ -284,9 +285,7 @@ void TFormAntStGrf::collega()
     // A code typed is taken once its editor is closed.
     if (auto* g = dynamic_cast<base::ui::GrigliaModificabile*>(m_stringGridArrTot))
         g->regole = [this](const base::ui::CellaLasciata& c) {
-            if (c.cambiata)
-                codiceDigitato(c.cella.row(), c.cella.column());
-            return true;
+            return !c.cambiata || codiceDigitato(c.cella.row(), c.cella.column());
         };
     connect(m_checkListBoxTot, &QListWidget::itemChanged, this, [this] {
         LeggiValori();
@@ -695,20 +694,27 @@ void TFormAntStGrf::sceltaArrotondamento(int riga)
     });
 }
 
-void TFormAntStGrf::codiceDigitato(int riga, int colonna)
+bool TFormAntStGrf::codiceDigitato(int riga, int colonna)
 {
+    bool preso = true;
     base::ui::entryPoint([&] {
         std::vector<int>& codici = m_stato.finestra.arrotondamenti;
         if (colonna != 2 || riga < 0 || std::size_t(riga) >= codici.size())
             return;
-        // A text that is not a code puts the cell back as it was.
-        bool errore = false;
+        // A text that is no code the chooser offers is said and the cell shows its code
+        // again; an empty cell is no rounding.
         const QString testo = m_stringGridArrTot->item(riga, colonna)->text().trimmed();
+        bool errore = false;
         const int codice = testo.isEmpty() ? 0 : base::TestoInInteroErr(testo, errore);
-        codici[std::size_t(riga)] = errore ? codici[std::size_t(riga)] : codice;
+        preso = !errore && shell::CodiceArrotondamentoOfferto(codice);
+        if (preso)
+            codici[std::size_t(riga)] = codice;
         mostraArrotondamenti();
         m_stringGridArrTot->resizeColumnsToContents();
+        if (!preso)
+            base::MostraErrore(u"Numero \""_s + testo + u"\" errato"_s);
     });
+    return preso;
 }
 
 void TFormAntStGrf::mostraGriglia()

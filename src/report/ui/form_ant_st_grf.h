@@ -105,7 +105,9 @@ private:
     void aggiornaParteFissa();
     void colonnaSpostata(int logica, int da, int a);
     void sceltaArrotondamento(int riga);
-    void codiceDigitato(int riga, int colonna);
+    /// false when the text typed is no code the rounding chooser offers: the cell shows its
+    /// code again.
+    bool codiceDigitato(int riga, int colonna);
     void mostraGriglia();
     void leggiGriglia();
     void mostraArrotondamenti();
