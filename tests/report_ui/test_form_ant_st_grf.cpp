@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -1182,11 +1183,11 @@ void mostraPaginaDi(TFormAntStGrf& d, QWidget* w)
 
 // The logo's millimetres keep what is typed until it is taken: a text that is no number is
 // refused with the program's message, never read as the digits it holds, and the box shows
-// its value again; a "Salva in Default" that finds such a text in any number box of the
-// dialog writes nothing.
+// its value again, also when another tab is clicked; a "Salva in Default" that finds such a
+// text in any number box of the dialog writes nothing.
 TEST_F(FormAntStGrf, Issue109_ALogoMillimetreThatIsNoNumberIsRefusedAndNeverSaved)
 {
-    enum class Presa { Invio, Uscita, Comando };
+    enum class Presa { Invio, Uscita, Comando, Pagina };
     struct Caso {
         const char* casella;
         const char* digitato;
@@ -1203,6 +1204,8 @@ TEST_F(FormAntStGrf, Issue109_ALogoMillimetreThatIsNoNumberIsRefusedAndNeverSave
         {"Edit_X2", "12,5", Presa::Invio, false, {"12,25", "12,5", "0,05", "2,5"}},
         {"Edit_Y1", "7", Presa::Comando, false, {"12,25", "150,75", "7", "2,5"}},
         {"SpinEdit2", "1x", Presa::Comando, true, prima},
+        {"Edit_Y2", "03/2026", Presa::Pagina, true, prima},
+        {"SpinEdit2", "1x", Presa::Pagina, true, prima},
     };
     const auto righeLogo = [this] {
         const QStringList righe = platform::splitCp1252Lines(readBytes(fileParametri()));
@@ -1243,6 +1246,14 @@ TEST_F(FormAntStGrf, Issue109_ALogoMillimetreThatIsNoNumberIsRefusedAndNeverSave
                 case Presa::Comando:
                     figlio<QPushButton>(d, "Button4_Def")->click();
                     break;
+                case Presa::Pagina: {
+                    // A click on another tab, which takes no focus itself.
+                    QTabBar* linguette = figlio<QTabWidget>(d, "PageControl1")->tabBar();
+                    const int altra = linguette->currentIndex() == 4 ? 5 : 4;
+                    QTest::mouseClick(linguette, Qt::LeftButton, {},
+                                      linguette->tabRect(altra).center());
+                    break;
+                }
             }
             if (c.rifiutato) {
                 EXPECT_EQ(m_rec.texts(),

@@ -4,6 +4,7 @@
 #include "base/ui/casella_intero.h"
 
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -104,6 +105,16 @@ bool prendiCaselleNumeri(QWidget* finestra)
         }
     }
     return true;
+}
+
+void CasellaDecimale::hideEvent(QHideEvent* event)
+{
+    // A page of tabs that changes hides the box before it loses the focus, and Qt would put
+    // its last value back without a word: the refusal is said here. A window closing hides
+    // it too, after the window itself, and takes nothing.
+    if (!testoLeggibile() && window()->isVisible())
+        rifiuta();
+    QDoubleSpinBox::hideEvent(event);
 }
 
 }  // namespace base::ui

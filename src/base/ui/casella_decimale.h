@@ -24,6 +24,7 @@ protected:
     QString textFromValue(double valore) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     bool testoLeggibile() const;
