@@ -168,6 +168,16 @@ void ControlliDaCodice(int codice, ControlliArrotondamento& c)
     c.zeri = m >= 5 ? 1 : 0;
 }
 
+bool CodiceArrotondamentoOfferto(int codice)
+{
+    if (codice < 0)
+        return true;
+    // A code the items stand for comes back from its own items.
+    ControlliArrotondamento c;
+    ControlliDaCodice(codice, c);
+    return CodiceDaControlli(c) == codice;
+}
+
 void DescrizioneArrotondamento(int codice, QString& testo)
 {
     if (codice == 0) {

@@ -31,6 +31,9 @@ QStringList vociVisualizzaDecimali(int cifreDec);
 int CodiceDaControlli(const ControlliArrotondamento& c);
 /// Sets the controls for a code; the decimal controls stay as they are for codes 33 to 40.
 void ControlliDaCodice(int codice, ControlliArrotondamento& c);
+/// Whether the chooser offers the code: 0, a negative multiple ("Altro") or a code its items
+/// stand for. Codes such as 9, 20, 33 to 40 or 999 are none.
+bool CodiceArrotondamentoOfferto(int codice);
 /// The code in words; codes 33 to 40 leave testo as it was.
 void DescrizioneArrotondamento(int codice, QString& testo);
 

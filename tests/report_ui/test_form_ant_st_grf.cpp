@@ -12,6 +12,7 @@
 #include "report/tabelle_fixture.h"
 #include "report/ui/form_ant_st_grf.h"
 #include "report/ui/installa.h"
+#include "shell/arrotondamento.h"
 #include "shell/note.h"
 #include "support/tab_order.h"
 
@@ -34,6 +35,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -1167,3 +1169,165 @@ TEST_F(FormAntStGrf, Issue109_ANewSizeAloneKeepsTheTableFontFamily)
     EXPECT_EQ(righe[11], u"Arial"_s);
     EXPECT_EQ(righe[13], u"14"_s);
 }
+
+namespace {
+
+// The tab of the page that holds w, made current.
+void mostraPaginaDi(TFormAntStGrf& d, QWidget* w)
+{
+    auto* pagine = figlio<QTabWidget>(d, "PageControl1");
+    for (int i = 0; i < pagine->count(); ++i)
+        if (pagine->widget(i)->isAncestorOf(w))
+            pagine->setCurrentIndex(i);
+}
+
+// The logo's millimetres keep what is typed until it is taken: a text that is no number is
+// refused with the program's message, never read as the digits it holds, and the box shows
+// its value again, also when another tab is clicked; a "Salva in Default" that finds such a
+// text in any number box of the dialog writes nothing.
+TEST_F(FormAntStGrf, Issue109_ALogoMillimetreThatIsNoNumberIsRefusedAndNeverSaved)
+{
+    enum class Presa { Invio, Uscita, Comando, Pagina };
+    struct Caso {
+        const char* casella;
+        const char* digitato;
+        Presa presa;
+        bool rifiutato;
+        QList<QByteArray> righe;  // lines 68-71 of the parameter file after Salva in Default
+    };
+    const QList<QByteArray> prima = {"12,25", "150,75", "0,05", "2,5"};
+    const std::vector<Caso> casi = {
+        {"Edit_X1", "1x/05/2026", Presa::Invio, true, prima},
+        {"Edit_Y2", "03/2026", Presa::Invio, true, prima},
+        {"Edit_X1", "1x/05/2026", Presa::Uscita, true, prima},
+        {"Edit_X2", "03/2026", Presa::Comando, true, prima},
+        {"Edit_X2", "12,5", Presa::Invio, false, {"12,25", "12,5", "0,05", "2,5"}},
+        {"Edit_Y1", "7", Presa::Comando, false, {"12,25", "150,75", "7", "2,5"}},
+        {"SpinEdit2", "1x", Presa::Comando, true, prima},
+        {"Edit_Y2", "03/2026", Presa::Pagina, true, prima},
+        {"SpinEdit2", "1x", Presa::Pagina, true, prima},
+    };
+    const auto righeLogo = [this] {
+        const QStringList righe = platform::splitCp1252Lines(readBytes(fileParametri()));
+        QList<QByteArray> logo;
+        for (int i = 67; i < 71; ++i)
+            logo.append(righe.value(i).toLatin1());
+        return logo;
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.casella) + " " + c.digitato);
+        QStringList righe(73);
+        righe[0] = u"Vesione291203"_s;
+        righe[64] = u"1"_s;
+        for (int i = 0; i < 4; ++i)
+            righe[67 + i] = QString::fromLatin1(prima[i]);
+        for (int i = 0; i < 120; ++i)
+            righe.append(QString());
+        righe.append(u"ScNfilVx9Ukj"_s);
+        writeBytes(fileParametri(), platform::joinCp1252Lines(righe));
+        const QByteArray scritto = readBytes(fileParametri());
+        m_rec.clear();
+        apri([&](TFormAntStGrf& d) {
+            auto* casella = figlio<QAbstractSpinBox>(d, c.casella);
+            const QString mostrato = casella->text();
+            mostraPaginaDi(d, casella);
+            QApplication::setActiveWindow(&d);
+            casella->setFocus();
+            casella->selectAll();
+            QTest::keyClicks(casella, QString::fromLatin1(c.digitato));
+            EXPECT_EQ(casella->text(), QString::fromLatin1(c.digitato));
+            switch (c.presa) {
+                case Presa::Invio:
+                    QTest::keyClick(casella, Qt::Key_Return);
+                    break;
+                case Presa::Uscita:
+                    figlio<QWidget>(d, "EditIm2")->setFocus();
+                    break;
+                case Presa::Comando:
+                    figlio<QPushButton>(d, "Button4_Def")->click();
+                    break;
+                case Presa::Pagina: {
+                    // A click on another tab, which takes no focus itself.
+                    QTabBar* linguette = figlio<QTabWidget>(d, "PageControl1")->tabBar();
+                    const int altra = linguette->currentIndex() == 4 ? 5 : 4;
+                    QTest::mouseClick(linguette, Qt::LeftButton, {},
+                                      linguette->tabRect(altra).center());
+                    break;
+                }
+            }
+            if (c.rifiutato) {
+                EXPECT_EQ(m_rec.texts(),
+                          QStringList{u"Errore: Numero \""_s + QString::fromLatin1(c.digitato) +
+                                      u"\" errato"_s});
+                EXPECT_EQ(casella->text(), mostrato);
+                EXPECT_EQ(readBytes(fileParametri()), scritto);
+            } else {
+                EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+            }
+            figlio<QPushButton>(d, "Button4_Def")->click();
+        });
+        EXPECT_EQ(righeLogo(), c.righe);
+    }
+}
+
+// A rounding code typed into its cell is taken only when it is a code the chooser offers; any
+// other text is refused with the program's message and the cell shows the code it had. An
+// empty cell is no rounding.
+TEST_F(FormAntStGrf, Issue109_ARoundingCodeTypedMustBeOneTheChooserOffers)
+{
+    struct Caso {
+        const char* digitato;
+        bool rifiutato;
+        QString codice;  // the cell and the parameter file's code afterwards
+    };
+    const std::vector<Caso> casi = {
+        {"1x", true, u"5"_s},   {"999", true, u"5"_s},  {"20", true, u"5"_s},
+        {"12", false, u"12"_s}, {"41", false, u"41"_s}, {"-100", false, u"-100"_s},
+        {" ", false, u"0"_s},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.digitato);
+        QStringList righe(73);
+        righe[0] = u"Vesione291203"_s;
+        righe[40] = u"0|0|5|"_s;
+        for (int i = 0; i < 120; ++i)
+            righe.append(QString());
+        righe.append(u"ScNfilVx9Ukj"_s);
+        writeBytes(fileParametri(), platform::joinCp1252Lines(righe));
+        m_rec.clear();
+        QString descrizione;
+        apri([&](TFormAntStGrf& d) {
+            figlio<QTabWidget>(d, "PageControl1")->setCurrentIndex(4);
+            auto* codici = figlio<QTableWidget>(d, "StringGrid_ArrTot");
+            ASSERT_EQ(testo(codici, 2, 2), u"5"_s);
+            QApplication::setActiveWindow(&d);
+            codici->setFocus();
+            codici->setCurrentCell(2, 2);
+            // The first key opens the editor, the others go into it.
+            const QString digitato = QString::fromLatin1(c.digitato);
+            QTest::keyClicks(codici, digitato.left(1));
+            auto* editor = codici->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, digitato.mid(1));
+            EXPECT_EQ(editor->text(), digitato);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(testo(codici, 2, 2), c.codice);
+            descrizione = testo(codici, 2, 1);
+            if (c.rifiutato)
+                EXPECT_EQ(m_rec.texts(),
+                          QStringList{u"Errore: Numero \""_s + QString::fromLatin1(c.digitato) +
+                                      u"\" errato"_s});
+            else
+                EXPECT_TRUE(m_rec.texts().isEmpty()) << m_rec.texts().join(u'\n').toStdString();
+            figlio<QPushButton>(d, "Button4_Def")->click();
+        });
+        QString atteso;
+        shell::DescrizioneArrotondamento(c.codice.toInt(), atteso);
+        EXPECT_EQ(descrizione, c.codice == u"0"_s ? QString() : atteso);
+        EXPECT_EQ(platform::splitCp1252Lines(readBytes(fileParametri())).value(40),
+                  u"0|0|"_s + c.codice + u"|"_s);
+    }
+}
+
+}  // namespace

@@ -875,3 +875,62 @@ TEST_F(FormAnteprima, Issue109_WithEveryColumnUntickedTheStatusLineHasNoOldFigur
 }
 
 }  // namespace
+
+namespace {
+
+// The edit commands follow the selection: once a menu was opened with nothing selected, a
+// selection made afterwards is still cut, copied or deleted by the keys, from the text or from
+// another control of the window.
+TEST_F(FormAnteprima, Issue109_TheEditKeysFollowTheSelectionMadeAfterTheMenuOpened)
+{
+    struct Caso {
+        const char* nome;
+        const char* fuoco;  // the control the key is pressed in
+        QKeySequence tasto;
+        QString testoDopo;
+        QString appunti;
+    };
+    const QString testo = u" riga uno\n riga due"_s;
+    const std::vector<Caso> casi = {
+        {"Cancella nel testo", "Editor", QKeySequence(u"Ctrl+D"_s), QString(), u"prima"_s},
+        {"Cancella da un pulsante", "BitBtnStampa", QKeySequence(u"Ctrl+D"_s), QString(),
+         u"prima"_s},
+        {"Copia da un pulsante", "BitBtnStampa", QKeySequence(u"Ctrl+C"_s), testo, testo},
+        {"Taglia da un pulsante", "BitBtnStampa", QKeySequence(u"Ctrl+X"_s), QString(), testo},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        report::statoAnteprima().righe = {u" riga uno"_s, u" riga due"_s};
+        QString dopo;
+        bool cancellaAttiva = false;
+        bool copiaAttiva = false;
+        QString appunti;
+        mostra({{u"FormAnteprimaSt"_s, [&](QWidget*) {
+                     QApplication::clipboard()->setText(u"prima"_s);
+                     auto* editor = control<QTextEdit>(m_form, "Editor");
+                     m_form->activateWindow();
+                     editor->setFocus();
+                     QApplication::processEvents();
+                     emit control<QMenu>(m_form, "MenuModifica")->aboutToShow();
+                     EXPECT_FALSE(control<QAction>(m_form, "Cancella1")->isEnabled());
+                     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+                     cancellaAttiva = control<QAction>(m_form, "Cancella1")->isEnabled();
+                     copiaAttiva = control<QAction>(m_form, "Copia1")->isEnabled() &&
+                                   control<QAction>(m_form, "Taglia1")->isEnabled();
+                     QWidget* fuoco = control<QWidget>(m_form, c.fuoco);
+                     fuoco->setFocus();
+                     QApplication::processEvents();
+                     QTest::keyClick(fuoco, c.tasto[0].key(), c.tasto[0].keyboardModifiers());
+                     dopo = editor->toPlainText();
+                     appunti = QApplication::clipboard()->text();
+                     m_presenter.answers = {base::RispostaNo};
+                     m_form->close();
+                 }}});
+        EXPECT_TRUE(cancellaAttiva);
+        EXPECT_TRUE(copiaAttiva);
+        EXPECT_EQ(dopo, c.testoDopo);
+        EXPECT_EQ(appunti, c.appunti);
+    }
+}
+
+}  // namespace

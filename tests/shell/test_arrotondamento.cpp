@@ -107,6 +107,20 @@ TEST_F(Arrotondamento, EveryChooserCodeSurvivesControlsAndBack)
     EXPECT_TRUE(m_presenter.texts().isEmpty());
 }
 
+// A code typed where the chooser could have given it is taken only when the chooser offers it.
+TEST_F(Arrotondamento, Issue109_OnlyTheCodesTheChooserOffersAreOffered)
+{
+    for (const Caso& c : codiciDelSelettore()) {
+        SCOPED_TRACE(c.codice);
+        EXPECT_TRUE(shell::CodiceArrotondamentoOfferto(c.codice));
+    }
+    for (const int codice : {9, 20, 33, 36, 40, 46, 99, 999, 1000000}) {
+        SCOPED_TRACE(codice);
+        EXPECT_FALSE(shell::CodiceArrotondamentoOfferto(codice));
+    }
+    EXPECT_TRUE(m_presenter.texts().isEmpty());
+}
+
 TEST_F(Arrotondamento, CodesSelectTheNamedControls)
 {
     ControlliArrotondamento c;

@@ -3,6 +3,7 @@
 #include "base/messaggi.h"
 
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -74,6 +75,16 @@ void CasellaIntero::focusOutEvent(QFocusEvent* event)
         }
     }
     QSpinBox::focusOutEvent(event);
+}
+
+void CasellaIntero::hideEvent(QHideEvent* event)
+{
+    // A page of tabs that changes hides the box before it loses the focus, and Qt would put
+    // its last value back without a word: the refusal is said here. A window closing hides
+    // it too, after the window itself, and takes nothing.
+    if (!testoLeggibile() && window()->isVisible())
+        rifiuta();
+    QSpinBox::hideEvent(event);
 }
 
 }  // namespace base::ui

@@ -1,12 +1,12 @@
 #include "report/ui/controlli_stampa_griglia.h"
 
+#include "base/ui/casella_decimale.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/griglia_modificabile.h"
 #include "shell/ui/gruppo_radio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,36 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace report::ui {
-
-namespace {
-
-// The logo's millimetres: the file keeps them with up to eight decimals, so the box holds as
-// many, or a value read and saved back unchanged would come back rounded. Trailing zeros are
-// not shown.
-class SpinMillimetri : public QDoubleSpinBox {
-public:
-    explicit SpinMillimetri(QWidget* genitore) : QDoubleSpinBox(genitore)
-    {
-        setDecimals(8);
-        setRange(-1e9, 1e9);
-    }
-
-protected:
-    QString textFromValue(double valore) const override
-    {
-        QString testo = QDoubleSpinBox::textFromValue(valore);
-        const QString virgola = locale().decimalPoint();
-        if (!testo.contains(virgola))
-            return testo;
-        while (testo.endsWith(u'0'))
-            testo.chop(1);
-        if (testo.endsWith(virgola))
-            testo.chop(virgola.size());
-        return testo;
-    }
-};
-
-}  // namespace
 
 QString TestoControlloStampa(std::u16string_view testo)
 {
@@ -78,8 +48,15 @@ QWidget* CreaControlloStampa(const ControlloStampa& c, QWidget* genitore)
             s->setMinimumWidth(64);
             return s;
         }
-        case TipoControlloStampa::NumeroMm:
-            return new SpinMillimetri(genitore);
+        case TipoControlloStampa::NumeroMm: {
+            // The logo's millimetres: the file keeps them with up to eight decimals, so the
+            // box holds as many, or a value read and saved back unchanged would come back
+            // rounded.
+            auto* s = new base::ui::CasellaDecimale(genitore);
+            s->setDecimals(8);
+            s->setRange(-1e9, 1e9);
+            return s;
+        }
         case TipoControlloStampa::Testo:
             return new QLineEdit(genitore);
         case TipoControlloStampa::Scelta: {

@@ -6,6 +6,7 @@
 #include "base/numeri.h"
 #include "base/percorsi_condivisi.h"
 #include "base/routine_varie.h"
+#include "base/ui/casella_decimale.h"
 #include "base/ui/colori.h"
 #include "base/ui/controlli_comuni.h"
 #include "base/ui/entry_point.h"
@@ -20,6 +21,7 @@
 #include "report/ui/controlli_ui.h"
 #include "report/ui/form_tab_ord.h"
 #include "report/ui/stampa_tabella.h"
+#include "shell/arrotondamento.h"
 #include "shell/note.h"
 #include "shell/ui/contratto_finestra.h"
 #include "shell/ui/form_arro_sc.h"
@@ -283,9 +285,7 @@ void TFormAntStGrf::collega()
     // A code typed is taken once its editor is closed.
     if (auto* g = dynamic_cast<base::ui::GrigliaModificabile*>(m_stringGridArrTot))
         g->regole = [this](const base::ui::CellaLasciata& c) {
-            if (c.cambiata)
-                codiceDigitato(c.cella.row(), c.cella.column());
-            return true;
+            return !c.cambiata || codiceDigitato(c.cella.row(), c.cella.column());
         };
     connect(m_checkListBoxTot, &QListWidget::itemChanged, this, [this] {
         LeggiValori();
@@ -434,9 +434,17 @@ bool TFormAntStGrf::eventFilter(QObject* oggetto, QEvent* evento)
     return QDialog::eventFilter(oggetto, evento);
 }
 
+bool TFormAntStGrf::prendiValori()
+{
+    if (!base::ui::confermaCelleAperte(this) || !base::ui::prendiCaselleNumeri(this))
+        return false;
+    LeggiValori();
+    return true;
+}
+
 void TFormAntStGrf::richiedi(bool anteprima, bool stampa)
 {
-    if (!base::ui::confermaCelleAperte(this))
+    if (!prendiValori())
         return;
     m_stato.richiesta = {anteprima, stampa};
     m_azione = true;
@@ -445,6 +453,9 @@ void TFormAntStGrf::richiedi(bool anteprima, bool stampa)
 
 void TFormAntStGrf::stampa()
 {
+    // A value refused is mended before the printer is chosen.
+    if (!prendiValori())
+        return;
     if (!dialogoStampa || !dialogoStampa(m_stampante))
         return;
     if (!m_stampante.isValid()) {
@@ -465,16 +476,16 @@ void TFormAntStGrf::pdf()
 // asked once.
 void TFormAntStGrf::email()
 {
-    if (!EmailDisponibile())
+    if (!EmailDisponibile() || !prendiValori())
         return;
-    LeggiValori();
     InviaTabellaEmail(this);
     MostraValori();
 }
 
 void TFormAntStGrf::esporta()
 {
-    LeggiValori();
+    if (!prendiValori())
+        return;
     EsportaTabella(this);
     MostraValori();
 }
@@ -501,15 +512,15 @@ void TFormAntStGrf::salvaConfigurazione()
     const QString file =
         ScegliConfigurazione(windowTitle(), QString(), base::CartellaDatiUtente(), u"~16"_s,
                              QString(), QString(), QString(), true, false, true);
-    if (file.isEmpty())
+    if (file.isEmpty() || !prendiValori())
         return;
-    LeggiValori();
     (void)SalvaConfigurazioneStampa(file, m_stato.finestra);
 }
 
 void TFormAntStGrf::salvaDefault()
 {
-    LeggiValori();
+    if (!prendiValori())
+        return;
     (void)SaveDatiSt(m_stato.chiamata.fileParametri, m_stato.impostazioni, m_stato.finestra);
 }
 
@@ -533,7 +544,8 @@ void TFormAntStGrf::impostaColorePannello(quint32 c)
 void TFormAntStGrf::carattere(int quale)
 {
     base::ui::entryPoint([&] {
-        LeggiValori();
+        if (!prendiValori())
+            return;
         CarattereStampa& c = CarattereDi(m_stato.finestra, quale);
         QFont font = FontDaCarattere(c);
         quint32 colore = c.colore;
@@ -682,20 +694,27 @@ void TFormAntStGrf::sceltaArrotondamento(int riga)
     });
 }
 
-void TFormAntStGrf::codiceDigitato(int riga, int colonna)
+bool TFormAntStGrf::codiceDigitato(int riga, int colonna)
 {
+    bool preso = true;
     base::ui::entryPoint([&] {
         std::vector<int>& codici = m_stato.finestra.arrotondamenti;
         if (colonna != 2 || riga < 0 || std::size_t(riga) >= codici.size())
             return;
-        // A text that is not a code puts the cell back as it was.
-        bool errore = false;
+        // A text that is no code the chooser offers is said and the cell shows its code
+        // again; an empty cell is no rounding.
         const QString testo = m_stringGridArrTot->item(riga, colonna)->text().trimmed();
+        bool errore = false;
         const int codice = testo.isEmpty() ? 0 : base::TestoInInteroErr(testo, errore);
-        codici[std::size_t(riga)] = errore ? codici[std::size_t(riga)] : codice;
+        preso = !errore && shell::CodiceArrotondamentoOfferto(codice);
+        if (preso)
+            codici[std::size_t(riga)] = codice;
         mostraArrotondamenti();
         m_stringGridArrTot->resizeColumnsToContents();
+        if (!preso)
+            base::MostraErrore(u"Numero \""_s + testo + u"\" errato"_s);
     });
+    return preso;
 }
 
 void TFormAntStGrf::mostraGriglia()

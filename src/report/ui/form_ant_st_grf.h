@@ -79,6 +79,9 @@ private:
     template <class T, class... Altri>
     void prendi(T*& membro, std::u16string_view nome, Altri&&... altri);
     void collega();
+    /// What a command that prints or saves reads: the open cell and the number boxes are
+    /// taken first; false when one of them was refused (it said why) and nothing is read.
+    bool prendiValori();
 
     void richiedi(bool anteprima, bool stampa);
     void stampa();
@@ -102,7 +105,9 @@ private:
     void aggiornaParteFissa();
     void colonnaSpostata(int logica, int da, int a);
     void sceltaArrotondamento(int riga);
-    void codiceDigitato(int riga, int colonna);
+    /// false when the text typed is no code the rounding chooser offers: the cell shows its
+    /// code again.
+    bool codiceDigitato(int riga, int colonna);
     void mostraGriglia();
     void leggiGriglia();
     void mostraArrotondamenti();

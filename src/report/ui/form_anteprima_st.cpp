@@ -172,6 +172,12 @@ TFormAnteprimaSt::TFormAnteprimaSt(QWidget* parent)
         aggiornaModifica();
         m_popupMenu1->popup(m_editor->viewport()->mapToGlobal(punto));
     });
+    // The edit commands follow the selection and the clipboard as they change, so their keys
+    // act whenever there is something to act on, not only after a menu was opened.
+    connect(m_editor, &QTextEdit::selectionChanged, this, &TFormAnteprimaSt::aggiornaModifica);
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            &TFormAnteprimaSt::aggiornaModifica);
+    aggiornaModifica();
 
     sceltaFileApri = [](const QString& cartella) {
         return dialogoFile({u"Apri"_s, QString(), cartella, filtroFile, false});
