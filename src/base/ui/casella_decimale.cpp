@@ -19,11 +19,24 @@ CasellaDecimale::CasellaDecimale(QWidget* parent) : QDoubleSpinBox(parent)
     setKeyboardTracking(false);
 }
 
+bool CasellaDecimale::leggi(const QString& testo, double& x) const
+{
+    return LeggiNumeroCasella(TestoSenzaContorno(testo, prefix(), suffix()), x) && x >= minimum() &&
+           x <= maximum();
+}
+
 QValidator::State CasellaDecimale::validate(QString& input, int& pos) const
 {
+    Q_UNUSED(pos);
     // Every key is kept: the text is judged whole once taken, not key by key.
-    const QValidator::State s = QDoubleSpinBox::validate(input, pos);
-    return s == QValidator::Invalid ? QValidator::Intermediate : s;
+    double x = 0;
+    return leggi(input, x) ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+double CasellaDecimale::valueFromText(const QString& text) const
+{
+    double x = 0;
+    return leggi(text, x) ? x : value();
 }
 
 QString CasellaDecimale::textFromValue(double valore) const
@@ -41,9 +54,8 @@ QString CasellaDecimale::textFromValue(double valore) const
 
 bool CasellaDecimale::testoLeggibile() const
 {
-    QString testo = text();
-    int pos = 0;
-    return QDoubleSpinBox::validate(testo, pos) == QValidator::Acceptable;
+    double x = 0;
+    return leggi(text(), x);
 }
 
 void CasellaDecimale::mostraValore()

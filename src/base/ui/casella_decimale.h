@@ -22,11 +22,13 @@ public:
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
     QString textFromValue(double valore) const override;
+    double valueFromText(const QString& text) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    bool leggi(const QString& testo, double& x) const;
     bool testoLeggibile() const;
     void rifiuta();
     void mostraValore();

@@ -1,12 +1,15 @@
 #include "base/ui/casella_intero.h"
 
 #include "base/messaggi.h"
+#include "base/numeri.h"
 
 #include <QFocusEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -18,18 +21,58 @@ CasellaIntero::CasellaIntero(QWidget* parent) : QSpinBox(parent)
     setKeyboardTracking(false);
 }
 
+QString TestoSenzaContorno(QString testo, const QString& prefisso, const QString& suffisso)
+{
+    if (!prefisso.isEmpty() && testo.startsWith(prefisso))
+        testo.remove(0, prefisso.size());
+    if (!suffisso.isEmpty() && testo.endsWith(suffisso))
+        testo.chop(suffisso.size());
+    return testo;
+}
+
+bool LeggiNumeroCasella(const QString& testo, double& x)
+{
+    const QString t = testo.trimmed();
+    bool cifra = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c >= u'0' && c <= u'9')
+            cifra = true;
+        else if (c != u'.' && c != u',' && c != u' ' && !(c == u'-' && i == 0))
+            return false;
+    }
+    // Eight decimals at most, as the program's finest picture code keeps.
+    return cifra && base::TestoInNumeroOk(t, x, 30);
+}
+
+bool CasellaIntero::leggi(const QString& testo, int& n) const
+{
+    double x = 0;
+    if (!LeggiNumeroCasella(TestoSenzaContorno(testo, prefix(), suffix()), x) ||
+        x != std::floor(x) || x < minimum() || x > maximum())
+        return false;
+    n = int(x);
+    return true;
+}
+
 QValidator::State CasellaIntero::validate(QString& input, int& pos) const
 {
+    Q_UNUSED(pos);
     // Every key is kept: the text is judged whole once taken, not key by key.
-    const QValidator::State s = QSpinBox::validate(input, pos);
-    return s == QValidator::Invalid ? QValidator::Intermediate : s;
+    int n = 0;
+    return leggi(input, n) ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+int CasellaIntero::valueFromText(const QString& text) const
+{
+    int n = 0;
+    return leggi(text, n) ? n : value();
 }
 
 bool CasellaIntero::testoLeggibile() const
 {
-    QString testo = text();
-    int pos = 0;
-    return QSpinBox::validate(testo, pos) == QValidator::Acceptable;
+    int n = 0;
+    return leggi(text(), n);
 }
 
 void CasellaIntero::rifiuta()
