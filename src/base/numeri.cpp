@@ -818,6 +818,22 @@ bool TestoInNumeroOk(const QString& text, double& x, int code)
     return true;
 }
 
+bool TestoInNumeroSoloCifre(const QString& text, double& x, int code)
+{
+    const QString t = text.trimmed();
+    bool cifra = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c >= u'0' && c <= u'9')
+            cifra = true;
+        else if (c != u'.' && c != u',' && c != u' ' && !(c == u'-' && i == 0))
+            return false;
+    }
+    // Without an operator, the calculator only reads what the picture code's reading cannot
+    // (more decimals than it places).
+    return cifra && TestoInNumeroOk(t, x, code);
+}
+
 double TestoInNumero(const QString& text, int code)
 {
     double x = 0.0;

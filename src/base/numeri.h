@@ -77,6 +77,9 @@ QString NumeroCampoFisso(bool withSign, int digits, int decimals, double x);
 
 /// Reads text by picture code; falls back on the calculator for an expression.
 [[nodiscard]] bool TestoInNumeroOk(const QString& text, double& x, int code);
+/// TestoInNumeroOk for a text of a sign, digits and separators only: "03/2026" or "10+2" typed
+/// where one number is asked for is no number, never an expression worked out.
+[[nodiscard]] bool TestoInNumeroSoloCifre(const QString& text, double& x, int code);
 /// 0 for a text that is not a number, without a message.
 double TestoInNumero(const QString& text, int code);
 /// 0 and the error "Valore numerico errato (text)" for a text that is not a number.

@@ -379,8 +379,9 @@ void LoadDatiSt(const QString& percorso, ImpostazioniStampaGriglia& impostazioni
         if (w.interlineaTesto.isEmpty())
             w.interlineaTesto = base::FormattaNumero(12, false, v.interlinea);
         double interlinea = 0;
-        w.valori.interlinea =
-            base::TestoInNumeroOk(w.interlineaTesto, interlinea, 12) ? interlinea : v.interlinea;
+        w.valori.interlinea = base::TestoInNumeroSoloCifre(w.interlineaTesto, interlinea, 12)
+                                  ? interlinea
+                                  : v.interlinea;
         if (w.salvaColonne)
             chiamata.colonne = d.colonne;
         if (w.salvaTitolo)
@@ -449,7 +450,7 @@ bool CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGrigl
     for (QString* s : {&w.colonneGrassetto, &w.colonneRosso, &w.colonneBlu})
         *s = SpunteColonne(*s, n, false);
     double interlinea = 0;
-    if (base::TestoInNumeroOk(w.interlineaTesto, interlinea, 12))
+    if (base::TestoInNumeroSoloCifre(w.interlineaTesto, interlinea, 12))
         w.valori.interlinea = interlinea;
     finestra = std::move(w);
     base::SegnalaDatiErrati(f.datiErrati(), percorso);

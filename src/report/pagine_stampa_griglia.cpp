@@ -248,7 +248,8 @@ std::vector<std::array<QString, 3>> RigheArrotondamentiTotali(const FinestraStam
     for (std::size_t r = 0; r < std::size_t(w.vociColonne.size()); ++r) {
         const int codice = r < w.arrotondamenti.size() ? w.arrotondamenti[r] : 0;
         QString descrizione;
-        if (codice != 0)
+        // A multiple of "Altro" (a negative code) shows no description, as 0 does.
+        if (codice > 0)
             shell::DescrizioneArrotondamento(codice, descrizione);
         righe.push_back({w.vociColonne[qsizetype(r)], descrizione, QString::number(codice)});
     }

@@ -134,7 +134,8 @@ bool ParametriDaFinestra(const FinestraStampaGriglia& finestra,
     const double interlineaPrima = impostazioni.valori.interlinea;
     impostazioni.valori = finestra.valori;
     double interlinea = 0;
-    const bool ok = base::TestoInNumeroOk(finestra.interlineaTesto, interlinea, 12);
+    // One number: "03/2026" worked out as a division would print every row over the last.
+    const bool ok = base::TestoInNumeroSoloCifre(finestra.interlineaTesto, interlinea, 12);
     impostazioni.valori.interlinea = ok ? interlinea : interlineaPrima;
     chiamata.colonne = finestra.colonneStampate;
     impostazioni.colonneTotali = finestra.colonneTotali;

@@ -1,4 +1,5 @@
 #include "base/impostazioni.h"
+#include "base/messaggi.h"
 #include "base/presenter.h"
 #include "base/ui/casella_decimale.h"
 #include "base/ui/casella_intero.h"
@@ -84,6 +85,31 @@ TEST_F(CaselleNumeri, Issue109_ABoxReadsATypedNumberAsTheProgramReadsIt)
         EXPECT_EQ(box.value(), int(c.valore));
         EXPECT_EQ(m_rec.texts().size(), c.letto ? 0 : 1) << m_rec.texts().join(u'|').toStdString();
     }
+}
+
+// An arrow key over a text that is no number put the last value back without a word.
+TEST_F(CaselleNumeri, Issue109_AStepOverATextThatIsNoNumberIsRefusedAsEnterIs)
+{
+    base::ui::CasellaIntero intero;
+    intero.setRange(0, 100);
+    intero.setValue(7);
+    base::ui::CasellaDecimale decimale;
+    decimale.setRange(0, 100);
+    decimale.setValue(7);
+    for (QAbstractSpinBox* box : std::initializer_list<QAbstractSpinBox*>{&intero, &decimale}) {
+        m_rec.entries.clear();
+        // Past the pause that keeps one error from being shown twice in a row.
+        base::statoMessaggi().UltimoErrore.clear();
+        box->show();
+        box->selectAll();
+        QTest::keyClicks(box, u"abc"_s);
+        QTest::keyClick(box, Qt::Key_Up);
+        EXPECT_EQ(m_rec.texts(), QStringList{u"Errore: Numero \"abc\" errato"_s});
+        // A number steps as before.
+        QTest::keyClick(box, Qt::Key_Up);
+    }
+    EXPECT_EQ(intero.value(), 8);
+    EXPECT_DOUBLE_EQ(decimale.value(), 8);
 }
 
 }  // namespace

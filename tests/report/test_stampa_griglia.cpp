@@ -528,4 +528,30 @@ TEST_F(StampaGriglia, Issue109_AFontSizeOfZeroOrLessReadFromAFileTakesTheDefault
     }
 }
 
+// A spacing worked out by the calculator ("03/2026" as a division, 0) printed every row over the
+// last without a word; only one number typed is a spacing.
+TEST_F(StampaGriglia, Issue109_ALineSpacingThatIsNoSingleNumberIsRefused)
+{
+    struct Caso {
+        QString testo;
+        bool ok;
+        double interlinea;
+    };
+    const std::vector<Caso> casi = {
+        {u"1,5"_s, true, 1.5},   {u"2"_s, true, 2},       {u"03/2026"_s, false, 1.25},
+        {u"1+1"_s, false, 1.25}, {u"abc"_s, false, 1.25},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        ArgomentiStampaGriglia a;
+        a.nomeParametri = u"DsInterlinea"_s;
+        PreparaStampaGriglia(grigliaChiamante(), a, statoStampaGriglia());
+        StatoStampaGriglia& s = statoStampaGriglia();
+        s.impostazioni.valori.interlinea = 1.25;
+        s.finestra.interlineaTesto = c.testo;
+        EXPECT_EQ(ParametriDaFinestra(s.finestra, s.impostazioni, s.chiamata), c.ok);
+        EXPECT_DOUBLE_EQ(s.impostazioni.valori.interlinea, c.interlinea);
+    }
+}
+
 }  // namespace

@@ -1281,9 +1281,18 @@ TEST_F(FormAntStGrf, Issue109_ARoundingCodeTypedMustBeOneTheChooserOffers)
         QString codice;  // the cell and the parameter file's code afterwards
     };
     const std::vector<Caso> casi = {
-        {"1x", true, u"5"_s},   {"999", true, u"5"_s},  {"20", true, u"5"_s},
-        {"12", false, u"12"_s}, {"41", false, u"41"_s}, {"-100", false, u"-100"_s},
+        {"1x", true, u"5"_s},
+        {"999", true, u"5"_s},
+        {"20", true, u"5"_s},
+        {"12", false, u"12"_s},
+        {"41", false, u"41"_s},
+        {"-100", false, u"-100"_s},
         {" ", false, u"0"_s},
+        // One number, never worked out: a date, a decimal or a sum is no code.
+        {"31/02", true, u"5"_s},
+        {"12.5", true, u"5"_s},
+        {"10+2", true, u"5"_s},
+        {"03/2026", true, u"5"_s},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.digitato);
@@ -1324,7 +1333,8 @@ TEST_F(FormAntStGrf, Issue109_ARoundingCodeTypedMustBeOneTheChooserOffers)
         });
         QString atteso;
         shell::DescrizioneArrotondamento(c.codice.toInt(), atteso);
-        EXPECT_EQ(descrizione, c.codice == u"0"_s ? QString() : atteso);
+        // A multiple of "Altro" shows no description, as no rounding does.
+        EXPECT_EQ(descrizione, c.codice.toInt() <= 0 ? QString() : atteso);
         EXPECT_EQ(platform::splitCp1252Lines(readBytes(fileParametri())).value(40),
                   u"0|0|"_s + c.codice + u"|"_s);
     }

@@ -82,6 +82,15 @@ bool CasellaDecimale::prendiTesto()
     return true;
 }
 
+void CasellaDecimale::stepBy(int steps)
+{
+    if (!testoLeggibile()) {
+        rifiuta();
+        return;
+    }
+    QDoubleSpinBox::stepBy(steps);
+}
+
 void CasellaDecimale::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !testoLeggibile()) {

@@ -18,6 +18,9 @@ public:
     /// Takes the text typed: true when it reads (the value is then the number typed); false
     /// after the message, the last value shown again.
     bool prendiTesto();
+    /// A step (arrow, Page keys, the wheel with the focus) over a text that is no number is
+    /// refused as Enter is: the text is never dropped without a word.
+    void stepBy(int steps) override;
 
 protected:
     QValidator::State validate(QString& input, int& pos) const override;

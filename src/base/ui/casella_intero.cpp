@@ -32,17 +32,8 @@ QString TestoSenzaContorno(QString testo, const QString& prefisso, const QString
 
 bool LeggiNumeroCasella(const QString& testo, double& x)
 {
-    const QString t = testo.trimmed();
-    bool cifra = false;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const char16_t c = t.at(i).unicode();
-        if (c >= u'0' && c <= u'9')
-            cifra = true;
-        else if (c != u'.' && c != u',' && c != u' ' && !(c == u'-' && i == 0))
-            return false;
-    }
     // Eight decimals at most, as the program's finest picture code keeps.
-    return cifra && base::TestoInNumeroOk(t, x, 30);
+    return base::TestoInNumeroSoloCifre(testo, x, 30);
 }
 
 bool CasellaIntero::leggi(const QString& testo, int& n) const
@@ -94,6 +85,15 @@ bool CasellaIntero::prendiTesto()
     }
     interpretText();
     return true;
+}
+
+void CasellaIntero::stepBy(int steps)
+{
+    if (!testoLeggibile()) {
+        rifiuta();
+        return;
+    }
+    QSpinBox::stepBy(steps);
 }
 
 void CasellaIntero::keyPressEvent(QKeyEvent* event)

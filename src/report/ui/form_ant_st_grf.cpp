@@ -49,6 +49,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -334,7 +335,7 @@ void TFormAntStGrf::LeggiValori()
         shell::ui::LeggiValore(controllo(l.controllo), l.valore, &w);
     w.valori.coloreLinee = m_coloreLinee;
     double interlinea = 0;
-    if (base::TestoInNumeroOk(w.interlineaTesto, interlinea, 12))
+    if (base::TestoInNumeroSoloCifre(w.interlineaTesto, interlinea, 12))
         w.valori.interlinea = interlinea;
     w.valori.orientamento = m_radioGroup3->indice() == 1 ? 1 : 0;
     w.colonneStampate = SpunteInTesto(m_checkListBox1);
@@ -704,9 +705,12 @@ bool TFormAntStGrf::codiceDigitato(int riga, int colonna)
         // A text that is no code the chooser offers is said and the cell shows its code
         // again; an empty cell is no rounding.
         const QString testo = m_stringGridArrTot->item(riga, colonna)->text().trimmed();
-        bool errore = false;
-        const int codice = testo.isEmpty() ? 0 : base::TestoInInteroErr(testo, errore);
-        preso = !errore && shell::CodiceArrotondamentoOfferto(codice);
+        double letto = 0;
+        const bool numero =
+            testo.isEmpty() || (base::TestoInNumeroSoloCifre(testo, letto, 30) &&
+                                letto == std::floor(letto) && std::fabs(letto) < 1e9);
+        const int codice = numero ? int(letto) : 0;
+        preso = numero && shell::CodiceArrotondamentoOfferto(codice);
         if (preso)
             codici[std::size_t(riga)] = codice;
         mostraArrotondamenti();
