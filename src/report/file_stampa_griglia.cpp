@@ -379,9 +379,10 @@ void LoadDatiSt(const QString& percorso, ImpostazioniStampaGriglia& impostazioni
         if (w.interlineaTesto.isEmpty())
             w.interlineaTesto = base::FormattaNumero(12, false, v.interlinea);
         double interlinea = 0;
-        w.valori.interlinea = base::TestoInNumeroSoloCifre(w.interlineaTesto, interlinea, 12)
-                                  ? interlinea
-                                  : v.interlinea;
+        w.valori.interlinea =
+            base::TestoInNumeroSoloCifre(w.interlineaTesto, interlinea, 12) && interlinea > 0
+                ? interlinea
+                : v.interlinea;
         if (w.salvaColonne)
             chiamata.colonne = d.colonne;
         if (w.salvaTitolo)
@@ -450,7 +451,7 @@ bool CaricaConfigurazioneStampa(const QString& percorso, ImpostazioniStampaGrigl
     for (QString* s : {&w.colonneGrassetto, &w.colonneRosso, &w.colonneBlu})
         *s = SpunteColonne(*s, n, false);
     double interlinea = 0;
-    if (base::TestoInNumeroSoloCifre(w.interlineaTesto, interlinea, 12))
+    if (base::TestoInNumeroSoloCifre(w.interlineaTesto, interlinea, 12) && interlinea > 0)
         w.valori.interlinea = interlinea;
     finestra = std::move(w);
     base::SegnalaDatiErrati(f.datiErrati(), percorso);

@@ -135,7 +135,8 @@ bool ParametriDaFinestra(const FinestraStampaGriglia& finestra,
     impostazioni.valori = finestra.valori;
     double interlinea = 0;
     // One number: "03/2026" worked out as a division would print every row over the last.
-    const bool ok = base::TestoInNumeroSoloCifre(finestra.interlineaTesto, interlinea, 12);
+    const bool ok =
+        base::TestoInNumeroSoloCifre(finestra.interlineaTesto, interlinea, 12) && interlinea > 0;
     impostazioni.valori.interlinea = ok ? interlinea : interlineaPrima;
     chiamata.colonne = finestra.colonneStampate;
     impostazioni.colonneTotali = finestra.colonneTotali;

@@ -538,8 +538,14 @@ TEST_F(StampaGriglia, Issue109_ALineSpacingThatIsNoSingleNumberIsRefused)
         double interlinea;
     };
     const std::vector<Caso> casi = {
-        {u"1,5"_s, true, 1.5},   {u"2"_s, true, 2},       {u"03/2026"_s, false, 1.25},
-        {u"1+1"_s, false, 1.25}, {u"abc"_s, false, 1.25},
+        {u"1,5"_s, true, 1.5},
+        {u"2"_s, true, 2},
+        {u"03/2026"_s, false, 1.25},
+        {u"1+1"_s, false, 1.25},
+        {u"abc"_s, false, 1.25},
+        // No spacing at all, or one upward, would print every row on one line or off the page.
+        {u"0"_s, false, 1.25},
+        {u"-1"_s, false, 1.25},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo.toStdString());

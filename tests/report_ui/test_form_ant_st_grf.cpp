@@ -1293,6 +1293,9 @@ TEST_F(FormAntStGrf, Issue109_ARoundingCodeTypedMustBeOneTheChooserOffers)
         {"12.5", true, u"5"_s},
         {"10+2", true, u"5"_s},
         {"03/2026", true, u"5"_s},
+        {"5,0", true, u"5"_s},
+        {"1.000", true, u"5"_s},
+        {"1 2", true, u"5"_s},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.digitato);

@@ -41,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -49,7 +50,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -335,7 +335,7 @@ void TFormAntStGrf::LeggiValori()
         shell::ui::LeggiValore(controllo(l.controllo), l.valore, &w);
     w.valori.coloreLinee = m_coloreLinee;
     double interlinea = 0;
-    if (base::TestoInNumeroSoloCifre(w.interlineaTesto, interlinea, 12))
+    if (base::TestoInNumeroSoloCifre(w.interlineaTesto, interlinea, 12) && interlinea > 0)
         w.valori.interlinea = interlinea;
     w.valori.orientamento = m_radioGroup3->indice() == 1 ? 1 : 0;
     w.colonneStampate = SpunteInTesto(m_checkListBox1);
@@ -705,11 +705,10 @@ bool TFormAntStGrf::codiceDigitato(int riga, int colonna)
         // A text that is no code the chooser offers is said and the cell shows its code
         // again; an empty cell is no rounding.
         const QString testo = m_stringGridArrTot->item(riga, colonna)->text().trimmed();
-        double letto = 0;
-        const bool numero =
-            testo.isEmpty() || (base::TestoInNumeroSoloCifre(testo, letto, 30) &&
-                                letto == std::floor(letto) && std::fabs(letto) < 1e9);
-        const int codice = numero ? int(letto) : 0;
+        // A sign and digits only: "5,0", "1.000" or "1 2" are no code either.
+        static const QRegularExpression forma(u"^-?[0-9]{1,9}$"_s);
+        const bool numero = testo.isEmpty() || forma.match(testo).hasMatch();
+        const int codice = numero && !testo.isEmpty() ? testo.toInt() : 0;
         preso = numero && shell::CodiceArrotondamentoOfferto(codice);
         if (preso)
             codici[std::size_t(riga)] = codice;
