@@ -829,9 +829,19 @@ bool TestoInNumeroSoloCifre(const QString& text, double& x, int code)
         else if (c != u'.' && c != u',' && c != u' ' && !(c == u'-' && i == 0))
             return false;
     }
+    if (!cifra)
+        return false;
     // Without an operator, the calculator only reads what the picture code's reading cannot
-    // (more decimals than it places).
-    return cifra && TestoInNumeroOk(t, x, code);
+    // (more decimals than it places); a blank it would drop is a thousands separator only where
+    // the picture code's reading places one, so "1 5" is no 15.
+    if (!t.contains(u' '))
+        return TestoInNumeroOk(t, x, code);
+    bool& calcolatrice = statoNumeri().CalcolatriceNumeriOk;
+    const bool prima = calcolatrice;
+    calcolatrice = false;
+    const bool ok = TestoInNumeroOk(t, x, code);
+    calcolatrice = prima;
+    return ok;
 }
 
 double TestoInNumero(const QString& text, int code)

@@ -70,9 +70,9 @@ TEST_F(CaselleNumeri, Issue109_ABoxReadsATypedNumberAsTheProgramReadsIt)
                           : QStringList{u"Errore: Numero \""_s + c.digitato + u"\" errato"_s});
     }
     const std::vector<Caso> interi = {
-        {u"12"_s, true, 12},    {u"1 234"_s, true, 1234}, {u"12.5"_s, false, 7},
-        {u"12,5"_s, false, 7},  {u"03/2026"_s, false, 7}, {u"2026x"_s, false, 7},
-        {u"99999"_s, false, 7}, {u" "_s, false, 7},
+        {u"12"_s, true, 12},    {u"1 5"_s, false, 7},   {u"1 234"_s, true, 1234},
+        {u"12.5"_s, false, 7},  {u"12,5"_s, false, 7},  {u"03/2026"_s, false, 7},
+        {u"2026x"_s, false, 7}, {u"99999"_s, false, 7}, {u" "_s, false, 7},
     };
     for (const Caso& c : interi) {
         SCOPED_TRACE(c.digitato.toStdString());

@@ -546,6 +546,7 @@ TEST_F(StampaGriglia, Issue109_ALineSpacingThatIsNoSingleNumberIsRefused)
         // No spacing at all, or one upward, would print every row on one line or off the page.
         {u"0"_s, false, 1.25},
         {u"-1"_s, false, 1.25},
+        {u"1 5"_s, false, 1.25},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo.toStdString());

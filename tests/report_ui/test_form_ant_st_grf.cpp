@@ -1296,6 +1296,7 @@ TEST_F(FormAntStGrf, Issue109_ARoundingCodeTypedMustBeOneTheChooserOffers)
         {"5,0", true, u"5"_s},
         {"1.000", true, u"5"_s},
         {"1 2", true, u"5"_s},
+        {"+12", false, u"12"_s},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.digitato);

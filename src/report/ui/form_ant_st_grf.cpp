@@ -706,7 +706,7 @@ bool TFormAntStGrf::codiceDigitato(int riga, int colonna)
         // again; an empty cell is no rounding.
         const QString testo = m_stringGridArrTot->item(riga, colonna)->text().trimmed();
         // A sign and digits only: "5,0", "1.000" or "1 2" are no code either.
-        static const QRegularExpression forma(u"^-?[0-9]{1,9}$"_s);
+        static const QRegularExpression forma(u"^[+-]?[0-9]{1,9}$"_s);
         const bool numero = testo.isEmpty() || forma.match(testo).hasMatch();
         const int codice = numero && !testo.isEmpty() ? testo.toInt() : 0;
         preso = numero && shell::CodiceArrotondamentoOfferto(codice);
